@@ -8,6 +8,8 @@
 // and purpose, in one transaction. Each is taken in pairs in turn (import, floor, …), every
 // first import into a fresh copy of the filled book, until the ratio settles; it prints the
 // medians and the ratio's median and range. Goal: both imports at most 1.5 times their floor.
+// Every time is processor seconds of the process (the import and its floor run on one thread):
+// what the work costs, also on a busy machine.
 //
 // bench_import [new statements] [stored statements]
 #include <stdlib.h>
@@ -52,7 +54,7 @@ constexpr const char *kOtherNumber = "7654321";
 using bench::check;
 using bench::openBook;
 using bench::createBook;
-using bench::secondsOf;
+using bench::processorSecondsOf;
 
 uint32_t addBankAccount(BE_BOOK *book, const char *number) {
   be::BankAccountPtr ba(BE_BankAccount_new());
@@ -121,14 +123,14 @@ ZV_IMEXPORTER_CONTEXT *makeContext(int count) {
 }
 
 void printRow(const char *what, int statements, double seconds) {
-  std::printf("%-48s %8.2f s %10.0f statements/s\n", what, seconds, statements / seconds);
+  std::printf("%-48s %8.3f s %10.0f statements/s\n", what, seconds, statements / seconds);
 }
 
 // Both imports: at most this many times SQLite doing the same.
 constexpr double kGoalRatio = 1.5;
 
 void printPairRow(const char *what, int statements, const bench::Pairs &p) {
-  std::printf("%-48s %8.2f s %10.0f statements/s; SQLite %.2f s; import / SQLite: %s %s\n", what, p.medianWork(),
+  std::printf("%-48s %8.3f s %10.0f statements/s; SQLite %.3f s; import / SQLite: %s %s\n", what, p.medianWork(),
               statements / p.medianWork(), p.medianFloor(), p.ratioText().c_str(), p.ratioGoal(kGoalRatio).c_str());
 }
 
@@ -159,8 +161,8 @@ int main(int argc, char **argv) {
   {
     be::BookPtr book(createBook(filled));
     addMasterData(book.get(), ownAccount, otherAccount);
-    const double fill = secondsOf([&] { fillBook(book.get(), ownAccount, otherAccount, storedCount); });
-    std::printf("book filled with %d statements in %.2f s\n", storedCount, fill);
+    const double fill = processorSecondsOf([&] { fillBook(book.get(), ownAccount, otherAccount, storedCount); });
+    std::printf("book filled with %d statements in %.2f processor s\n", storedCount, fill);
     BE_Book_Close(book.get(), 0);
   }
   const long long storedOids = bench::raw::lastOid(bookFile(filled), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
@@ -179,14 +181,14 @@ int main(int argc, char **argv) {
         book = openBook(work);
         check(BE_StatementImport_ContextAssignAccountIds(book.get(), ctx.get()), "assign");
         added.reset(BE_Statement_List_new());
-        return secondsOf(
+        return processorSecondsOf(
             [&] { check(BE_StatementImport_ImportContext(book.get(), ctx.get(), added.get(), 0), "import"); });
       },
       [&] {
         if (imported == nullptr)
           imported = bench::raw::readRowsFrom(bookFile(work), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, storedOids + 1);
         copyFolder(filled, raw);
-        return secondsOf([&] {
+        return processorSecondsOf([&] {
           bench::raw::importRows(*imported, bookFile(raw), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, kStatementKeys,
                                  "bankAccountId");
         });
@@ -195,12 +197,12 @@ int main(int argc, char **argv) {
   const double firstImport = first.medianWork();
 
   be::TransactionListPtr transactions(BE_Transaction_List_new());
-  const double create = secondsOf([&] {
+  const double create = processorSecondsOf([&] {
     check(BE_Statement2Transaction_CreateTransactions(book.get(), added.get(), transactions.get()), "create");
   });
   printRow("transactions made", newCount, create);
   std::printf("transactions made: %u\n", BE_Transaction_List_GetCount(transactions.get()));
-  const double store = secondsOf(
+  const double store = processorSecondsOf(
       [&] { check(BE_Statement2Transaction_ImportTransactions(book.get(), transactions.get()), "store"); });
   printRow("transactions stored with balances", newCount, store);
 
@@ -210,13 +212,13 @@ int main(int argc, char **argv) {
   const bench::Pairs repeated = bench::measurePairs(
       [&] {
         be::StatementListPtr again(BE_Statement_List_new());
-        const double s = secondsOf(
+        const double s = processorSecondsOf(
             [&] { check(BE_StatementImport_ImportContext(book.get(), ctx.get(), again.get(), 0), "re-import"); });
         againCount = BE_Statement_List_GetCount(again.get());
         return s;
       },
       [&] {
-        return secondsOf([&] {
+        return processorSecondsOf([&] {
           bench::raw::importRows(*imported, bookFile(raw), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, kStatementKeys,
                                  "bankAccountId");
         });

@@ -78,12 +78,6 @@ struct Work {
   double count = 0;
 };
 
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 long minorPageFaults() {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
@@ -97,9 +91,9 @@ double lastCpuSeconds = 0;
 long lastPageFaults = 0;
 double timed(const std::function<void()> &work) {
   long faultsStart = minorPageFaults();
-  double cpuStart = cpuSeconds();
+  double cpuStart = bench::processorSeconds();
   double wall = secondsOf(work);
-  lastCpuSeconds = cpuSeconds() - cpuStart;
+  lastCpuSeconds = bench::processorSeconds() - cpuStart;
   lastPageFaults = minorPageFaults() - faultsStart;
   return wall;
 }

@@ -516,6 +516,54 @@ TEST(QueryReadFields, TheCallbackMayQueryTheSameTable) {
   EXPECT_EQ(4u * 8u, inner.innerRows);
 }
 
+// The text of a field, "-" when unset.
+std::string fieldText(STV_OBJECT *object, int index) {
+  const char *t = nullptr;
+  return STV_Object_GetFieldString(object, index, &t) == 0 && t ? std::string(t) : std::string("-");
+}
+
+// A picked read: pick sees the first fields of every match, fn sees all asked fields of the
+// matches pick takes, in id order.
+TEST(QueryReadPickedFields, ReadsTheOtherFieldsOnlyOfPickedObjects) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (int i = 0; i < 6; ++i)
+    book.addInEdit(i, i % 3 ? "kept" : "refused", 60 - static_cast<uint32_t>(i) * 10);
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  struct Seen {
+    std::vector<std::string> picked;
+    std::vector<FieldRow> taken;
+  } seen;
+  auto pick = [](STV_OBJECT *object, void *user) -> int {
+    static_cast<Seen *>(user)->picked.push_back(fieldText(object, kId));
+    int64_t id = 0;
+    STV_Object_GetFieldInt64(object, kId, &id);
+    return id % 3 ? 1 : 0;
+  };
+  auto take = [](STV_OBJECT *object, void *user) -> int {
+    static_cast<Seen *>(user)->taken.push_back(
+        FieldRow{STV_Object_GetObjectId(object), fieldText(object, kId), fieldText(object, kName), 2});
+    return 0;
+  };
+  const int fields[] = {kId, kName};
+  ASSERT_EQ(0, STV_DB_QueryReadPickedFields(book.db(), book.table(), "$id>=1", fields, 2, 1, pick, take, &seen));
+  EXPECT_EQ((std::vector<std::string>{"5", "4", "3", "2", "1"}), seen.picked);
+  EXPECT_EQ((std::vector<FieldRow>{{10, "5", "kept", 2}, {20, "4", "kept", 2}, {40, "2", "kept", 2},
+                                   {50, "1", "kept", 2}}),
+            seen.taken);
+
+  // fn's non-zero answer ends the read; bad arguments are refused.
+  auto stop = [](STV_OBJECT *, void *) { return 9; };
+  EXPECT_EQ(9, STV_DB_QueryReadPickedFields(book.db(), book.table(), nullptr, fields, 2, 1, pick, stop, &seen));
+  EXPECT_EQ(VELK_ERROR_INVALID,
+            STV_DB_QueryReadPickedFields(book.db(), book.table(), nullptr, fields, 2, 3, pick, take, &seen));
+  EXPECT_EQ(VELK_ERROR_INVALID,
+            STV_DB_QueryReadPickedFields(book.db(), book.table(), nullptr, fields, 2, 1, nullptr, take, &seen));
+  EXPECT_EQ(VELK_ERROR_INVALID,
+            STV_DB_QueryReadPickedFields(book.db(), book.table(), nullptr, fields, 2, 1, pick, nullptr, &seen));
+  EXPECT_EQ(VELK_ERROR_NOT_OPEN, STV_DB_QueryReadPickedFields(book.db(), 999, nullptr, fields, 2, 1, pick, take, &seen));
+}
+
 }  // namespace
 
 TEST(QueryHighestId, IsTheHighestStoredIdAlsoInsideAnEdit) {

@@ -40,6 +40,25 @@ TEST(Tables, OpenGivesTheIdAlsoWhenAlreadyOpenAndMinus51WhenMissing) {
   EXPECT_EQ(0, STV_DB_OpenTable(book.db(), "records", 0x60000, &id));
 }
 
+// Opening tables reuses its catalogue reads: a table another handle creates meanwhile is found
+// with its columns, also one whose name was looked up before it existed.
+TEST(Tables, OpenReadsTheCatalogueAsItIsNow) {
+  Book book;
+  DbPtr other = Factory(book.url());
+  ASSERT_EQ(0, STV_DB_Open(other.get(), 0x60000));
+  auto later = MakeColumns({{STV_DataType_Int, "id", 8}, {STV_DataType_String, "text", 32}});
+  ASSERT_EQ(0, STV_DB_CreateTable(other.get(), "later", 0x60000, later.get()));
+  uint32_t id = 0;
+  ASSERT_EQ(0, STV_DB_OpenTable(book.db(), "LATER", 0x60000, &id));
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(book.db(), id));
+  ASSERT_TRUE(columns);
+  EXPECT_EQ(2, STV_Column_List_GetCount(columns.get()));
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, STV_DB_OpenTable(book.db(), "latest", 0x60000, &id));
+  ASSERT_EQ(0, STV_DB_CreateTable(other.get(), "latest", 0x60000, later.get()));
+  EXPECT_EQ(0, STV_DB_OpenTable(book.db(), "latest", 0x60000, &id));
+  EXPECT_EQ(0, STV_DB_Close(other.get(), 0));
+}
+
 TEST(Tables, CreateWorksInsideAnEditAndIsDiscardedWithIt) {
   Book book;
   auto columns = MakeColumns({{STV_DataType_Int, "x", 8}});

@@ -105,6 +105,14 @@ int STV_DB_GetHighestObjectId(STV_DB *db, uint32_t tableId, uint32_t *highest);
 typedef int (*STV_DB_FIELDS_FN)(STV_OBJECT *object, void *userData);
 int STV_DB_QueryReadFields(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
                            uint32_t count, STV_DB_FIELDS_FN fn, void *userData);
+// The same in two steps per object, for reads that keep few of many objects: pick gets the
+// object with the first pickCount of the fields read (the others hold what an earlier object
+// left), and only when pick answers non-zero are the other fields read and fn called. Every
+// object's fields are read as STV_DB_QueryReadFields reads them; pick must not write the
+// database either. VELK_ERROR_INVALID also for pickCount above count or a NULL pick.
+int STV_DB_QueryReadPickedFields(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
+                                 uint32_t count, uint32_t pickCount, STV_DB_FIELDS_FN pick, STV_DB_FIELDS_FN fn,
+                                 void *userData);
 
 // One side of STV_DB_QueryReadLinked: a table, the index of its integer field that holds the
 // linking id, and the fields to read (count of them at fieldIndexes).

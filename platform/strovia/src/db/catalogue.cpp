@@ -55,8 +55,34 @@ bool hasUserSchema(sqlite3 *conn) {
                   0) > 0;
 }
 
-int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def) {
-  Statement table = prepare(conn, "SELECT name FROM stv_tables WHERE id=?");
+namespace {
+
+// A catalogue read: the kept statement (prepared on its first use), else one of its own in
+// local. Reset for the next use when the read is done.
+class CatalogueRead {
+public:
+  CatalogueRead(sqlite3 *conn, Statement *kept, const char *sql) : stmt_(kept ? *kept : local_) {
+    if (!stmt_)
+      stmt_ = prepare(conn, sql);
+  }
+  ~CatalogueRead() {
+    if (stmt_)
+      stmt_.reset();
+  }
+  CatalogueRead(const CatalogueRead &) = delete;
+  CatalogueRead &operator=(const CatalogueRead &) = delete;
+  sqlite3_stmt *get() const { return stmt_.get(); }
+  explicit operator bool() const { return static_cast<bool>(stmt_); }
+
+private:
+  Statement local_;
+  Statement &stmt_;
+};
+
+}  // namespace
+
+int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def, CatalogueReads *kept) {
+  CatalogueRead table(conn, kept ? &kept->tableName : nullptr, "SELECT name FROM stv_tables WHERE id=?");
   if (!table)
     return VELK_ERROR_GENERIC;
   sqlite3_bind_int64(table.get(), 1, tableId);
@@ -69,8 +95,8 @@ int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def) {
   def.name = reinterpret_cast<const char *>(sqlite3_column_text(table.get(), 0));
   def.columns.clear();
 
-  Statement columns =
-      prepare(conn, "SELECT name, type, size, mutable FROM stv_columns WHERE tab=? ORDER BY pos");
+  CatalogueRead columns(conn, kept ? &kept->columns : nullptr,
+                        "SELECT name, type, size, mutable FROM stv_columns WHERE tab=? ORDER BY pos");
   if (!columns)
     return VELK_ERROR_GENERIC;
   sqlite3_bind_int64(columns.get(), 1, tableId);
@@ -89,8 +115,8 @@ int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def) {
   return 0;
 }
 
-int findTableId(sqlite3 *conn, const char *name, uint32_t &tableId) {
-  Statement stmt = prepare(conn, "SELECT id FROM stv_tables WHERE lname=?");
+int findTableId(sqlite3 *conn, const char *name, uint32_t &tableId, CatalogueReads *kept) {
+  CatalogueRead stmt(conn, kept ? &kept->tableId : nullptr, "SELECT id FROM stv_tables WHERE lname=?");
   if (!stmt)
     return VELK_ERROR_GENERIC;
   std::string lname = asciiLower(name);

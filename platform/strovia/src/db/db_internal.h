@@ -111,6 +111,12 @@ struct EditState {
   std::vector<std::string> deferredIndexes;
 };
 
+// The catalogue reads of opening a table, prepared once per connection: a book opens some
+// forty tables, and preparing costs more than reading.
+struct CatalogueReads {
+  Statement tableId, tableName, columns;
+};
+
 }  // namespace stv
 
 struct STV_DB {
@@ -133,6 +139,7 @@ struct STV_DB {
   // collects an id per row, and fresh room for them costs a page fault per 4 KiB.
   std::vector<uint32_t> spareIds;
   stv::Statement journalInsert;  // prepared on the first change
+  stv::CatalogueReads catalogue;  // prepared when the first table is opened
   // Outside an edit, reads share one SQLite read transaction (one snapshot) while a query
   // is open or a reader holds it: a query and the reads that follow see one state, and
   // SQLite does not begin a transaction per object. Open queries count as holds.
@@ -191,9 +198,10 @@ int openConnection(STV_DB *db, bool readOnly, bool create, Connection &conn);
 int createSchema(sqlite3 *conn, bool userDb);
 int ensureUserSchema(sqlite3 *conn);
 bool hasUserSchema(sqlite3 *conn);
-int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def);
+// kept (may be NULL) holds the prepared reads for the next call on the same connection.
+int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def, CatalogueReads *kept = nullptr);
 // VELK_ERROR_NOT_FOUND when no table has that name (ignoring case).
-int findTableId(sqlite3 *conn, const char *name, uint32_t &tableId);
+int findTableId(sqlite3 *conn, const char *name, uint32_t &tableId, CatalogueReads *kept = nullptr);
 int listTables(sqlite3 *conn, std::vector<TableDef> &tables);
 int listTableIds(sqlite3 *conn, std::vector<uint32_t> &ids);
 

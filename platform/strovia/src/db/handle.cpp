@@ -71,6 +71,7 @@ void forgetOpenState(STV_DB *db) {
   db->queries.clear();
   db->tables.clear();
   db->journalInsert = Statement();
+  db->catalogue = CatalogueReads();
   db->edit = EditState();
   dropReadConnections(db);
   db->conn.reset();

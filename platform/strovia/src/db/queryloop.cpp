@@ -107,9 +107,10 @@ int collectIds(sqlite3 *conn, OpenTable &table, const std::string &where, const 
 }
 
 // Steps one statement over the query's rows, handing fn one reused object per row that holds
-// the wanted fields only.
+// the wanted fields only. With pick, the first pickCount fields are read first and the others
+// only for the rows pick takes.
 int readFields(sqlite3 *conn, const TableDef &def, const char *query, const int *fieldIndexes, uint32_t count,
-               STV_DB_FIELDS_FN fn, void *userData) {
+               uint32_t pickCount, STV_DB_FIELDS_FN pick, STV_DB_FIELDS_FN fn, void *userData) {
   std::string sql = "SELECT oid";
   for (uint32_t i = 0; i < count; ++i) {
     const int index = fieldIndexes[i];
@@ -136,7 +137,14 @@ int readFields(sqlite3 *conn, const TableDef &def, const char *query, const int 
   int result = 0;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     object->objectId = static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 0));
-    for (uint32_t i = 0; i < count; ++i)
+    uint32_t i = 0;
+    if (pick) {
+      for (; i < pickCount; ++i)
+        readField(stmt.get(), static_cast<int>(i) + 1, object->fields[static_cast<size_t>(fieldIndexes[i])]);
+      if (pick(object.get(), userData) == 0)
+        continue;
+    }
+    for (; i < count; ++i)
       readField(stmt.get(), static_cast<int>(i) + 1, object->fields[static_cast<size_t>(fieldIndexes[i])]);
     result = fn(object.get(), userData);
     if (result != 0)
@@ -289,6 +297,18 @@ int STV_DB_QueryReadFields(STV_DB *db, uint32_t tableId, const char *query, cons
     return VELK_ERROR_INVALID;
   return readInSnapshot(db, tableId, [&](OpenTable &table) {
     int rc = buildDeferredIndexes(db);
-    return rc < 0 ? rc : readFields(db->conn.get(), table.def, query, fieldIndexes, count, fn, userData);
+    return rc < 0 ? rc : readFields(db->conn.get(), table.def, query, fieldIndexes, count, 0, nullptr, fn, userData);
+  });
+}
+
+int STV_DB_QueryReadPickedFields(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
+                                 uint32_t count, uint32_t pickCount, STV_DB_FIELDS_FN pick, STV_DB_FIELDS_FN fn,
+                                 void *userData) {
+  if (!db || !pick || !fn || pickCount > count || (count > 0 && !fieldIndexes))
+    return VELK_ERROR_INVALID;
+  return readInSnapshot(db, tableId, [&](OpenTable &table) {
+    int rc = buildDeferredIndexes(db);
+    return rc < 0 ? rc
+                  : readFields(db->conn.get(), table.def, query, fieldIndexes, count, pickCount, pick, fn, userData);
   });
 }

@@ -196,7 +196,7 @@ int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tab
   if (rc < 0)
     return rc;
   uint32_t id = 0;
-  rc = findTableId(db->conn.get(), name, id);
+  rc = findTableId(db->conn.get(), name, id, &db->catalogue);
   if (rc < 0) {
     if (rc == VELK_ERROR_NOT_FOUND)
       VELK_LOG_INFO(STV_LOGDOMAIN, "Table \"%s\" does not exist", name);
@@ -206,7 +206,7 @@ int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tab
   if (db->tables.count(id))
     return VELK_ERROR_FOUND;
   auto table = std::make_unique<OpenTable>();
-  rc = loadTableDef(db->conn.get(), id, table->def);
+  rc = loadTableDef(db->conn.get(), id, table->def, &db->catalogue);
   if (rc < 0)
     return rc;
   db->tables[id] = std::move(table);
@@ -216,10 +216,12 @@ int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tab
 int STV_DB_CloseTable(STV_DB *db, uint32_t tableId, uint32_t flags) {
   if (!db)
     return VELK_ERROR_INVALID;
-  OpenTable *table = nullptr;
-  int rc = usableTable(db, tableId, TableUse::Read, table);
+  // Only found, not made usable: a table closed unused needs no prepared statements.
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
+  if (!findOpenTable(db, tableId))
+    return VELK_ERROR_NOT_OPEN;
   db->tables.erase(tableId);
   return 0;
 }

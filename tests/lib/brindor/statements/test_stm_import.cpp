@@ -1,5 +1,10 @@
 // Import of banking contexts: duplicate suppression per day, account assignment, skipped
 // account infos, balances, transfers, conversion details and category paths.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankbalance.h>
 #include <engine/lib/book/be_book_fieldreads.h>
@@ -11,6 +16,22 @@
 
 namespace stmtest {
 namespace {
+
+// A statement of 1 March 2026 as the book holds it: amount (NULL for none), remote name,
+// purpose and bank account (0 for none).
+Statement marchBooking(const char *amount, const char *remoteName, const char *purpose, uint32_t bankAccountId) {
+  Statement st(BE_Statement_new());
+  Date d = date("20260301");
+  BE_Statement_SetDate(st.get(), d.get());
+  if (amount) {
+    Value v = value(amount);
+    BE_Statement_SetValue(st.get(), v.get());
+  }
+  BE_Statement_SetRemoteName(st.get(), remoteName);
+  BE_Statement_SetPurpose(st.get(), purpose);
+  BE_Statement_SetBankAccountId(st.get(), bankAccountId);
+  return st;
+}
 
 // n identical bookings in the download against s identical ones in the book.
 struct DuplicateCase {
@@ -45,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DuplicateSuppression,
                                            DuplicateCase{2, 2, 0}, DuplicateCase{1, 2, 0},
                                            DuplicateCase{3, 1, 2}));
 
-// The import reads stored statements with the compared fields only: such a statement must
-// still tell apart every statement that differs from it in one of them.
+// The import reads stored statements as compared fields only, without making records: these
+// must still tell apart every statement that differs from the stored one in one of them, and
+// take purpose and remote name in their comparison forms.
 TEST_F(StmTest, StatementReadForComparisonKeepsEveryComparedField) {
   using Setter = void (*)(BE_STATEMENT *, const char *);
   struct TextField {
@@ -67,8 +89,8 @@ TEST_F(StmTest, StatementReadForComparisonKeepsEveryComparedField) {
       {BE_Statement_SetRemoteIban, "FR7630006000011234567890189", "FR7630006000011234567890188"},
       {BE_Statement_SetRemoteBic, "OTHRFRPP", "OTHRFRPQ"},
       {BE_Statement_SetCurrency, "EUR", "USD"},
-      {BE_Statement_SetPurpose, "Invoice 17", "Invoice 18"},
-      {BE_Statement_SetRemoteName, "Shop One", "Shop Two"},
+      {BE_Statement_SetPurpose, "Miete März", "Invoice 18"},
+      {BE_Statement_SetRemoteName, "  Hans   Müller ", "Shop Two"},
   };
   Statement stored(BE_Statement_new());
   for (const TextField &f : texts) f.set(stored.get(), f.stored);
@@ -80,17 +102,16 @@ TEST_F(StmTest, StatementReadForComparisonKeepsEveryComparedField) {
   BE_Statement_SetBankAccountId(stored.get(), firstAccount_);
   ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, stored.get(), 1));
 
-  StatementList read(BE_Statement_List_new());
-  ASSERT_EQ(0, BE_Book_ReadStatementsOfQuery(
-                   book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, nullptr, BE_Statement_CompareFieldNames(), nullptr,
-                   [](BE_STATEMENT *st, void *list) {
-                     BE_Statement_List_Add(st, static_cast<BE_STATEMENT_LIST *>(list));
-                     return 0;
-                   },
-                   read.get()));
-  ASSERT_EQ(1u, BE_Statement_List_GetCount(read.get()));
-  BE_STATEMENT *narrow = BE_Statement_List_First(read.get());
-  BE_Statement_PrepareCompare(narrow);
+  // What the read hands over lives for the call only: the test keeps a statement of it.
+  struct Read {
+    int picked = 0;
+    std::vector<std::pair<uint32_t, std::string>> seen;
+    std::function<void(const BE_STATEMENT_COMPARED *)> check;
+  } read;
+  auto pick = [](int date, const STV_VALUE *value, void *user) {
+    static_cast<Read *>(user)->picked++;
+    return date == 20260301 && value != nullptr ? 1 : 0;
+  };
   // One statement per compared field, differing from the stored one in that field alone.
   std::vector<std::pair<std::string, Statement>> changed;
   auto variant = [&](const std::string &what) -> BE_STATEMENT * {
@@ -102,13 +123,37 @@ TEST_F(StmTest, StatementReadForComparisonKeepsEveryComparedField) {
   BE_Statement_SetValutaDate(variant("valuta date"), otherDay.get());
   BE_Statement_SetValue(variant("value"), otherAmount.get());
   BE_Statement_SetBankAccountId(variant("bank account"), secondAccount_);
+  // The same booking as the bank sends it again: umlauts spelled out, blanks condensed.
   Statement same(BE_Statement_dup(stored.get()));
+  BE_Statement_SetPurpose(same.get(), "MIETE MAERZ");
+  BE_Statement_SetRemoteName(same.get(), "hans mueller");
   BE_Statement_PrepareCompare(same.get());
-  EXPECT_EQ(1, BE_Statement_Compare(narrow, same.get()));
-  for (auto &[what, st] : changed) {
-    BE_Statement_PrepareCompare(st.get());
-    EXPECT_EQ(0, BE_Statement_Compare(narrow, st.get())) << what;
-  }
+  for (auto &[what, st] : changed) BE_Statement_PrepareCompare(st.get());
+  read.check = [&](const BE_STATEMENT_COMPARED *fields) {
+    const BE_STATEMENT_COMPARED sameFields = BE_Statement_GetCompared(same.get());
+    EXPECT_EQ(1, BE_Statement_CompareFields(fields, &sameFields));
+    for (auto &[what, st] : changed) {
+      const BE_STATEMENT_COMPARED other = BE_Statement_GetCompared(st.get());
+      EXPECT_EQ(0, BE_Statement_CompareFields(fields, &other)) << what;
+    }
+  };
+  auto take = [](uint32_t dbId, const BE_STATEMENT_COMPARED *fields, void *user) {
+    auto *r = static_cast<Read *>(user);
+    r->seen.emplace_back(dbId, fields->purpose ? fields->purpose : "");
+    r->check(fields);
+    return 0;
+  };
+  ASSERT_EQ(0, BE_Book_ReadComparedStatements(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, nullptr, pick, take,
+                                              &read));
+  EXPECT_EQ(1, read.picked);
+  EXPECT_EQ((std::vector<std::pair<uint32_t, std::string>>{{BE_Statement_GetDbId(stored.get()), "MIETE MAERZ"}}),
+            read.seen);
+  // A statement pick refuses is not read further.
+  read = Read{};
+  read.check = [](const BE_STATEMENT_COMPARED *) { ADD_FAILURE() << "refused statement handed over"; };
+  ASSERT_EQ(0, BE_Book_ReadComparedStatements(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, "$date==\"20260301\"",
+                                              [](int, const STV_VALUE *, void *) { return 0; }, take, &read));
+  EXPECT_TRUE(read.seen.empty());
 }
 
 TEST_F(StmTest, SameContextTwiceAddsNothingAndRewritesTheBalance) {
@@ -285,13 +330,7 @@ TEST_F(StmTest, CategoryPathFindsOrCreatesAccounts) {
 }
 
 TEST_F(StmTest, StoredStatementWithoutBankAccountStillCountsAsStored) {
-  Statement st(BE_Statement_new());
-  Date d = date("20260301");
-  BE_Statement_SetDate(st.get(), d.get());
-  Value v = value("-10");
-  BE_Statement_SetValue(st.get(), v.get());
-  BE_Statement_SetRemoteName(st.get(), "Shop");
-  BE_Statement_SetPurpose(st.get(), "Goods");
+  Statement st = marchBooking("-10", "Shop", "Goods", 0);
   ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
   ContextBuilder ctx;
   ctx.statements(kFirstBank, {{"20260301", "-10"}, {"20260228", "-10"}});
@@ -313,14 +352,7 @@ class StoredValues : public StmTest, public ::testing::WithParamInterface<ValueC
 
 TEST_P(StoredValues, DecideDuplicatesAsTheComparisonDoes) {
   const ValueCase c = GetParam();
-  Statement st(BE_Statement_new());
-  Date d = date("20260301");
-  BE_Statement_SetDate(st.get(), d.get());
-  Value v = value(c.stored);
-  if (c.stored) BE_Statement_SetValue(st.get(), v.get());
-  BE_Statement_SetRemoteName(st.get(), "Shop");
-  BE_Statement_SetPurpose(st.get(), "Goods");
-  BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+  Statement st = marchBooking(c.stored, "Shop", "Goods", firstAccount_);
   ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
   std::vector<Line> lines{{"20260301", c.imported}};
   if (c.sameDay) lines.push_back({"20260301", c.sameDay, "Other shop", "Other goods"});
@@ -336,6 +368,134 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredValues,
                                            ValueCase{"-10", "-11", nullptr, 1}, ValueCase{nullptr, "-10", nullptr, 1},
                                            ValueCase{"-10", nullptr, nullptr, 1}, ValueCase{"-10", "-11", "-10", 2},
                                            ValueCase{"-10", "-11", "-9", 2}));
+
+// The duplicate check compares stored statements by their stored fields: a field present on
+// both sides and different tells them apart; one missing on either side does not; purpose and
+// remote name compare in their comparison forms, codes without leading zeros.
+struct StoredFieldCase {
+  const char *name;
+  void (*change)(BE_STATEMENT *stored, uint32_t secondAccount);
+  Line imported;
+  int expectedNew;
+};
+
+const Line kBooking{"20260301", "-10", "Hans Mueller", "Miete Maerz", "F-1"};
+
+const StoredFieldCase kStoredFieldCases[] = {
+    {"same", [](BE_STATEMENT *, uint32_t) {}, kBooking, 0},
+    {"umlautsCaseAndBlanks",
+     [](BE_STATEMENT *st, uint32_t) {
+       BE_Statement_SetPurpose(st, "MIETE MÄRZ");
+       BE_Statement_SetRemoteName(st, "  Hans   Müller ");
+     },
+     kBooking, 0},
+    {"purposeDiffers", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetPurpose(st, "Miete April"); }, kBooking, 1},
+    {"purposeMissing", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetPurpose(st, nullptr); }, kBooking, 0},
+    {"purposeEmpty", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetPurpose(st, ""); }, kBooking, 0},
+    {"remoteNameDiffers", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetRemoteName(st, "Hans Meier"); }, kBooking,
+     1},
+    {"fiIdDiffers", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetFiId(st, "F-2"); }, kBooking, 1},
+    {"fiIdMissingOnImport", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetFiId(st, "F-2"); },
+     {"20260301", "-10", "Hans Mueller", "Miete Maerz"}, 0},
+    {"bankCodeWithLeadingZeros", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetLocalBankCode(st, "0010020030"); },
+     kBooking, 0},
+    {"accountNumberDiffers", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetLocalAccountNumber(st, "1234568"); },
+     kBooking, 1},
+    {"ibanCaseIgnored", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetLocalIban(st, "de00100200300001234567"); },
+     kBooking, 0},
+    {"ibanDiffers", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetLocalIban(st, "DE00100200300001234568"); },
+     kBooking, 1},
+    {"currencyDiffers", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetCurrency(st, "USD"); }, kBooking, 1},
+    {"remoteBicOnlyStored", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetRemoteBic(st, "OTHRFRPP"); }, kBooking,
+     0},
+    {"valutaDateOnlyStored",
+     [](BE_STATEMENT *st, uint32_t) {
+       Date valuta = date("20260303");
+       BE_Statement_SetValutaDate(st, valuta.get());
+     },
+     kBooking, 0},
+    {"exactValueOtherText",
+     [](BE_STATEMENT *st, uint32_t) {
+       Value v = value("-10.00");
+       BE_Statement_SetValue(st, v.get());
+     },
+     kBooking, 0},
+    {"otherDay",
+     [](BE_STATEMENT *st, uint32_t) {
+       Date d = date("20260302");
+       BE_Statement_SetDate(st, d.get());
+     },
+     kBooking, 1},
+    {"otherBankAccount", [](BE_STATEMENT *st, uint32_t second) { BE_Statement_SetBankAccountId(st, second); },
+     kBooking, 1},
+    {"noBankAccount", [](BE_STATEMENT *st, uint32_t) { BE_Statement_SetBankAccountId(st, 0); }, kBooking, 0},
+};
+
+class StoredFields : public StmTest, public ::testing::WithParamInterface<StoredFieldCase> {};
+
+TEST_P(StoredFields, DecideDuplicatesAsTheComparisonDoes) {
+  const StoredFieldCase &c = GetParam();
+  Statement st = marchBooking("-10", "Hans Mueller", "Miete Maerz", firstAccount_);
+  BE_Statement_SetCurrency(st.get(), "EUR");
+  BE_Statement_SetFiId(st.get(), "F-1");
+  BE_Statement_SetLocalBankCode(st.get(), kFirstBank.bankCode);
+  BE_Statement_SetLocalAccountNumber(st.get(), kFirstBank.accountNumber);
+  BE_Statement_SetLocalIban(st.get(), kFirstBank.iban);
+  c.change(st.get(), secondAccount_);
+  ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {c.imported});
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  EXPECT_EQ(static_cast<uint32_t>(c.expectedNew), BE_Statement_List_GetCount(added.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredFields, ::testing::ValuesIn(kStoredFieldCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Each imported booking pairs with the first stored one, in the order they were stored, that
+// matches and is not paired yet; statements without a bank account count in that order too.
+TEST_F(StmTest, ImportedBookingsPairWithStoredOnesInTheirOrder) {
+  auto store = [&](uint32_t bankAccountId, const char *purpose) {
+    Statement st = marchBooking("-10", "Shop", purpose, bankAccountId);
+    ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
+  };
+  // Stored first, without bank account or purpose: it matches either import and takes the first.
+  store(0, nullptr);
+  store(firstAccount_, "Coffee");
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260301", "-10", "Shop", "Coffee"}, {"20260301", "-10", "Shop", "Tea"}});
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  ASSERT_EQ(1u, BE_Statement_List_GetCount(added.get()));
+  EXPECT_STREQ("Tea", BE_Statement_GetPurpose(BE_Statement_List_First(added.get())));
+}
+
+// The hash of an imported statement is that of the banking transaction's conversion, also when
+// the valuta date stands in for a missing date (the hash is of the statement without date).
+TEST_F(StmTest, ImportedStatementsCarryTheHashOfTheirConversion) {
+  ContextBuilder ctx;
+  ZV_TRANSACTION *dated = bankingTransaction(kFirstBank, {"20260301", "-5"}, ZV_Transaction_TypeStatement);
+  ZV_TRANSACTION *undated = bankingTransaction(kFirstBank, {nullptr, "-6"}, ZV_Transaction_TypeStatement);
+  Date valuta = date("20260305");
+  ZV_Transaction_SetValutaDate(undated, valuta.get());
+  std::vector<std::string> expected;
+  for (const ZV_TRANSACTION *t : {dated, undated}) {
+    Statement converted(BE_Statement_new());
+    ASSERT_EQ(0, BE_StatementImport_TransactionToStatement(t, converted.get()));
+    ASSERT_NE(nullptr, BE_Statement_GetHash(converted.get()));
+    expected.push_back(BE_Statement_GetHash(converted.get()));
+  }
+  EXPECT_NE(expected[0], expected[1]);
+  ZV_ImExporterAccountInfo_AddTransaction(ctx.info(kFirstBank), dated);
+  ZV_ImExporterAccountInfo_AddTransaction(ctx.info(kFirstBank), undated);
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  std::vector<std::string> hashes;
+  for (BE_STATEMENT *st = BE_Statement_List_First(added.get()); st; st = BE_Statement_List_Next(st))
+    hashes.push_back(BE_Statement_GetHash(st) ? BE_Statement_GetHash(st) : "");
+  EXPECT_EQ(expected, hashes);
+}
 
 TEST_F(StmTest, ExtractionSelectsWithoutStoring) {
   ContextBuilder first;

@@ -8,7 +8,13 @@
 #include "engine/lib/book/be_bankaccount.h"
 #include "engine/lib/book/be_bankbalance.h"
 #include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_book_split_facts_p.h"
 #include "engine/lib/book/be_split.h"
+
+#include <strovia/object.h>
+#include <velkano/error.h>
+
+#include <vector>
 
 using namespace be_book_detail;
 
@@ -30,8 +36,10 @@ STV_VALUE *balanceValueOf(BE_ACCOUNT *account) {
   return BE_AccountBalance_GetValue(balance);
 }
 
-void addSplitToTree(BE_ACCOUNT_TREE *tree, const BE_SPLIT *split) {
-  uint32_t accountId = BE_Split_GetAccountId(split);
+// A split's booking added to its account's balance: the split's id, account, commodity and
+// amount (NULL when it has none).
+void addSplitToTree(BE_ACCOUNT_TREE *tree, uint32_t splitId, uint32_t accountId, uint32_t commodityId,
+                    const STV_VALUE *amount) {
   if (accountId == 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Account id in split is 0");
     return;
@@ -41,30 +49,54 @@ void addSplitToTree(BE_ACCOUNT_TREE *tree, const BE_SPLIT *split) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Account not found");
     return;
   }
-  if (BE_Account_GetPrimaryCommodityId(account) != BE_Split_GetCommodityId(split)) {
+  if (BE_Account_GetPrimaryCommodityId(account) != commodityId) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Split is not in primary commodity of the account");
     return;
   }
-  const STV_VALUE *amount = BE_Split_GetAmount(split);
   if (amount == NULL) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Split %u has no amount, skipped", BE_Split_GetId(split));
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Split %u has no amount, skipped", splitId);
     return;
   }
   STV_Value_AddValue(balanceValueOf(account), amount);
 }
 
-void *addSplitObject(BE_BOOK *book, int tableType, STV_OBJECT *object, void *userData) {
-  (void)book;
-  (void)tableType;
-  BE_SPLIT *raw = NULL;
-  int rv = BE_Split_fromObject(object, &raw);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return NULL;
+// The stored fields of a split that its booking needs, in reading order.
+struct SplitSumFields {
+  int id = columnIndexOf(BE_Split_CreateColumnList(), "id");
+  int accountId = columnIndexOf(BE_Split_CreateColumnList(), "accountId");
+  int commodityId = columnIndexOf(BE_Split_CreateColumnList(), "commodityId");
+  int amount = columnIndexOf(BE_Split_CreateColumnList(), "amount");
+  std::vector<int> all{id, accountId, commodityId, amount};
+};
+
+const SplitSumFields &splitSumFields() {
+  static const SplitSumFields fields;
+  return fields;
+}
+
+// One pass over the splits: the tree and one value every amount is read into.
+struct SplitSums {
+  BE_ACCOUNT_TREE *tree;
+  stv::ValuePtr amount{STV_Value_new()};
+};
+
+// A split's fields as its record reads them (the low 32 bits of an id); a split whose ids do
+// not read is skipped.
+int addSplitFields(STV_OBJECT *object, void *user) {
+  auto *sums = static_cast<SplitSums *>(user);
+  const SplitSumFields &at = splitSumFields();
+  int64_t id = 0, accountId = 0, commodityId = 0;
+  if (STV_Object_GetFieldInt64(object, at.id, &id) < 0 || STV_Object_GetFieldInt64(object, at.accountId, &accountId) < 0 ||
+      STV_Object_GetFieldInt64(object, at.commodityId, &commodityId) < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", VELK_ERROR_BAD_DATA);
+    return 0;
   }
-  be::SplitPtr split(raw);
-  addSplitToTree(static_cast<BE_ACCOUNT_TREE *>(userData), split.get());
-  return NULL;
+  const char *text = NULL;
+  const bool hasAmount = STV_Object_GetFieldString(object, at.amount, &text) >= 0 && text != NULL &&
+                         STV_Value_SetFromString(sums->amount.get(), text) >= 0;
+  auto low32 = [](int64_t v) { return static_cast<uint32_t>(static_cast<uint64_t>(v)); };
+  addSplitToTree(sums->tree, low32(id), low32(accountId), low32(commodityId), hasAmount ? sums->amount.get() : NULL);
+  return 0;
 }
 
 // A new list of the balances of a table; NULL (logged) when it cannot be read.
@@ -108,8 +140,11 @@ int BE_Book_ReadAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree) {
 }
 
 int BE_Book_CalcAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree) {
-  return walkResult(BE_Book_ForEveryQueryObject(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, NULL,
-                                                addSplitObject, tree, NULL));
+  // Only the fields a booking needs, with one statement: no record is made of a split.
+  const std::vector<int> &fields = splitSumFields().all;
+  SplitSums sums{tree};
+  return walkResult(readQueryFields(book, BE_BOOK_TABLE_TYPE_SPLIT, NULL, fields.data(),
+                                    static_cast<uint32_t>(fields.size()), addSplitFields, &sums));
 }
 
 int BE_Book_WriteAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree, int lock) {

@@ -19,6 +19,7 @@
 #include "engine/lib/book/be_book_split_facts_p.h"
 #include "engine/lib/book/be_split.h"
 #include "engine/lib/book/be_statement.h"
+#include "engine/lib/book/be_statement_fns.h"
 #include "engine/lib/book/be_transaction.h"
 
 using be_book_detail::columnIndexOf;
@@ -49,23 +50,10 @@ const JournalFields &journalFields() {
 struct StatementRead {
   BE_BOOK_STATEMENT_FN fn;
   void *userData;
-  BE_BOOK_STATEMENT_PICK_FN pick = nullptr;
-};
-
-// Where a statement's date and value are stored.
-struct StatementPickFields {
-  int date = columnIndexOf(BE_Statement_CreateColumnList(), "date");
-  int value = columnIndexOf(BE_Statement_CreateColumnList(), "value");
 };
 
 int takeStatement(STV_OBJECT *object, void *user) {
   auto *read = static_cast<StatementRead *>(user);
-  if (read->pick) {
-    static const StatementPickFields at;
-    velk::DatePtr date(STV_Object_GetFieldDate(object, at.date));
-    stv::ValuePtr value(STV_Object_GetFieldValue(object, at.value));
-    if (!read->pick(date.get(), value.get(), read->userData)) return 0;
-  }
   BE_STATEMENT *st = nullptr;
   if (const int rv = BE_Statement_fromObject(object, &st); rv < 0) {
     // As the book's reader: an object that is no statement is skipped.
@@ -74,6 +62,102 @@ int takeStatement(STV_OBJECT *object, void *user) {
   }
   BE_Statement_SetDbId(st, STV_Object_GetObjectId(object));
   return read->fn(st, read->userData);
+}
+
+// Where the compared fields of a statement are stored, date and value first (they pick).
+struct ComparedFields {
+  int at(const char *name) const { return columnIndexOf(BE_Statement_CreateColumnList(), name); }
+  int date = at("date"), value = at("value"), valutaDate = at("valutaDate"), bankAccountId = at("bankAccountId"),
+      fiId = at("fiId"), localCountry = at("localCountry"), localBankCode = at("localBankCode"),
+      localAccountNumber = at("localAccountNumber"), localIban = at("localIban"), localBic = at("localBic"),
+      remoteCountry = at("remoteCountry"), remoteBankCode = at("remoteBankCode"),
+      remoteAccountNumber = at("remoteAccountNumber"), remoteIban = at("remoteIban"), remoteBic = at("remoteBic"),
+      currency = at("currency"), purpose = at("purpose"), remoteName = at("remoteName");
+  // In reading order: the two that pick first.
+  std::vector<int> all{date,      value,          valutaDate,         bankAccountId,  fiId,
+                       localCountry, localBankCode, localAccountNumber, localIban,      localBic,
+                       remoteCountry, remoteBankCode, remoteAccountNumber, remoteIban, remoteBic,
+                       currency,  purpose,        remoteName};
+};
+
+const ComparedFields &comparedFields() {
+  static const ComparedFields fields;
+  return fields;
+}
+
+// One read of compared fields: the value and the comparison forms are reused for every
+// statement.
+struct ComparedRead {
+  BE_BOOK_STATEMENT_PICK_FN pick;
+  BE_BOOK_COMPARED_FN fn;
+  void *userData;
+  int date = 0;
+  bool hasValue = false;
+  stv::ValuePtr value{STV_Value_new()};
+  velk::BufferPtr purpose{velk::newBuffer(256)}, remoteName{velk::newBuffer(256)};
+};
+
+// A stored date as a record reads it: 0 when unset or empty, -1 when it is no date.
+int storedDate(const STV_OBJECT *object, int field) {
+  const char *text = nullptr;
+  if (STV_Object_GetFieldString(object, field, &text) < 0 || text == nullptr || *text == 0) return 0;
+  velk::DatePtr date(VELK_Date_fromString(text));
+  return date ? BE_Statement_ComparedDate(date.get()) : -1;
+}
+
+int pickCompared(STV_OBJECT *object, void *user) {
+  auto *read = static_cast<ComparedRead *>(user);
+  const ComparedFields &at = comparedFields();
+  read->date = storedDate(object, at.date);
+  const char *value = nullptr;
+  read->hasValue = STV_Object_GetFieldString(object, at.value, &value) >= 0 && value != nullptr &&
+                   STV_Value_SetFromString(read->value.get(), value) >= 0;
+  return read->pick(read->date > 0 ? read->date : 0, read->hasValue ? read->value.get() : nullptr, read->userData);
+}
+
+const char *fieldText(const STV_OBJECT *object, int field) {
+  const char *text = nullptr;
+  return STV_Object_GetFieldString(object, field, &text) < 0 ? nullptr : text;
+}
+
+// A buffer's text, NULL when empty.
+const char *bufferText(VELK_BUFFER *buffer) {
+  return VELK_Buffer_GetUsedBytes(buffer) ? VELK_Buffer_GetStart(buffer) : nullptr;
+}
+
+int takeCompared(STV_OBJECT *object, void *user) {
+  auto *read = static_cast<ComparedRead *>(user);
+  const ComparedFields &at = comparedFields();
+  const int valutaDate = storedDate(object, at.valutaDate);
+  int64_t bankAccountId = 0;
+  // As the record's reader: a statement whose dates or id do not read is skipped.
+  if (read->date < 0 || valutaDate < 0 || STV_Object_GetFieldInt64(object, at.bankAccountId, &bankAccountId) < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Stored statement %u does not read, skipped", STV_Object_GetObjectId(object));
+    return 0;
+  }
+  VELK_Buffer_Reset(read->purpose.get());
+  BE_Statement_AppendComparedPurpose(fieldText(object, at.purpose), read->purpose.get());
+  VELK_Buffer_Reset(read->remoteName.get());
+  BE_Statement_AppendComparedRemoteName(fieldText(object, at.remoteName), read->remoteName.get());
+  const BE_STATEMENT_COMPARED fields{static_cast<uint32_t>(static_cast<uint64_t>(bankAccountId)),
+                                     read->date,
+                                     valutaDate,
+                                     read->hasValue ? read->value.get() : nullptr,
+                                     fieldText(object, at.fiId),
+                                     fieldText(object, at.localCountry),
+                                     fieldText(object, at.localBankCode),
+                                     fieldText(object, at.localAccountNumber),
+                                     fieldText(object, at.localIban),
+                                     fieldText(object, at.localBic),
+                                     fieldText(object, at.remoteCountry),
+                                     fieldText(object, at.remoteBankCode),
+                                     fieldText(object, at.remoteAccountNumber),
+                                     fieldText(object, at.remoteIban),
+                                     fieldText(object, at.remoteBic),
+                                     fieldText(object, at.currency),
+                                     bufferText(read->purpose.get()),
+                                     bufferText(read->remoteName.get())};
+  return read->fn(STV_Object_GetObjectId(object), &fields, read->userData);
 }
 
 struct IdRead {
@@ -101,12 +185,26 @@ int BE_Book_ReadBookedStatementIds(BE_BOOK *book, BE_BOOK_ID_FN fn, void *userDa
 
 int BE_Book_ReadBankAccountStatements(BE_BOOK *book, uint32_t bankAccountId, BE_BOOK_STATEMENT_FN fn, void *userData) {
   return BE_Book_ReadStatementsOfQuery(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
-                                       be_book_detail::idQuery("bankAccountId", bankAccountId).c_str(), nullptr, nullptr,
-                                       fn, userData);
+                                       be_book_detail::idQuery("bankAccountId", bankAccountId).c_str(), nullptr, fn,
+                                       userData);
+}
+
+int BE_Book_ReadComparedStatements(BE_BOOK *book, int tableType, const char *query, BE_BOOK_STATEMENT_PICK_FN pick,
+                                   BE_BOOK_COMPARED_FN fn, void *userData) {
+  if (book == nullptr || pick == nullptr || fn == nullptr) return VELK_ERROR_INVALID;
+  int rv = be_book_detail::checkOpenAndType(book, tableType);
+  if (rv < 0) return rv;
+  const std::vector<int> &fields = comparedFields().all;
+  ComparedRead read{pick, fn, userData};
+  rv = STV_DB_QueryReadPickedFields(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType), query,
+                                    fields.data(), static_cast<uint32_t>(fields.size()), 2, pickCompared,
+                                    takeCompared, &read);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
 }
 
 int BE_Book_ReadStatementsOfQuery(BE_BOOK *book, int tableType, const char *query, const char *const *fieldNames,
-                                  BE_BOOK_STATEMENT_PICK_FN pick, BE_BOOK_STATEMENT_FN fn, void *userData) {
+                                  BE_BOOK_STATEMENT_FN fn, void *userData) {
   if (book == nullptr || fn == nullptr) return VELK_ERROR_INVALID;
   static const std::vector<int> all = allFields(BE_Statement_CreateColumnList());
   std::vector<int> named;
@@ -118,7 +216,7 @@ int BE_Book_ReadStatementsOfQuery(BE_BOOK *book, int tableType, const char *quer
     }
   }
   const std::vector<int> &fields = fieldNames ? named : all;
-  StatementRead read{fn, userData, pick};
+  StatementRead read{fn, userData};
   return be_book_detail::readQueryFields(book, tableType, query, fields.data(), static_cast<uint32_t>(fields.size()),
                                          takeStatement, &read);
 }

@@ -7,6 +7,7 @@
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_STATEMENT BE_STATEMENT;
+typedef struct BE_STATEMENT_COMPARED BE_STATEMENT_COMPARED;
 typedef struct STV_OBJECT STV_OBJECT;
 typedef struct STV_VALUE STV_VALUE;
 typedef struct VELK_DATE VELK_DATE;
@@ -17,15 +18,26 @@ typedef int (*BE_BOOK_STATEMENT_FN)(BE_STATEMENT *statement, void *userData);
 // object id as dbId, and hands it to fn; an object that is no statement is skipped (logged).
 // A non-zero value of fn ends the read. → 0, that value, or the read's negative code.
 int BE_Book_ReadBankAccountStatements(BE_BOOK *book, uint32_t bankAccountId, BE_BOOK_STATEMENT_FN fn, void *userData);
-// Tells from a stored statement's date and value (NULL when unset or not read) whether it is
-// to become a statement: 0 skips it.
-typedef int (*BE_BOOK_STATEMENT_PICK_FN)(const VELK_DATE *date, const STV_VALUE *value, void *userData);
 // The same for the statements query selects (NULL: every one) of a table of statement records
 // (bankstatement, banktransfer, ...), each with only the fields named in fieldNames (NULL-ended;
-// NULL: every field), those that pick (NULL: every one) takes. fn must not write the book.
-// VELK_ERROR_INVALID for an unknown name.
+// NULL: every field). fn must not write the book. VELK_ERROR_INVALID for an unknown name.
 int BE_Book_ReadStatementsOfQuery(BE_BOOK *book, int tableType, const char *query, const char *const *fieldNames,
-                                  BE_BOOK_STATEMENT_PICK_FN pick, BE_BOOK_STATEMENT_FN fn, void *userData);
+                                  BE_BOOK_STATEMENT_FN fn, void *userData);
+
+// Tells from a stored statement's date (as BE_Statement_ComparedDate gives it, 0 when unset or
+// no date) and value (NULL when unset or no number) whether it is wanted: 0 skips it.
+typedef int (*BE_BOOK_STATEMENT_PICK_FN)(int date, const STV_VALUE *value, void *userData);
+// Gets a stored statement's object id and compared fields, borrowed for the call only.
+typedef int (*BE_BOOK_COMPARED_FN)(uint32_t dbId, const BE_STATEMENT_COMPARED *fields, void *userData);
+// Reads of the statements query selects (NULL: every one) of a table of statement records, in id
+// order, the date and value, and of those pick takes the other fields BE_Statement_Compare
+// looks at (BE_Statement_CompareFieldNames), with purpose and remote name in their comparison
+// forms; hands these to fn. No record is made: the duplicate check of an import compares many
+// stored statements and keeps none. A statement that would not read as a record (a date or an
+// id that is no such) is skipped, as BE_Book_ReadStatementsOfQuery skips it. fn must not write
+// the book; a non-zero value of fn ends the read. → 0, that value, or the read's negative code.
+int BE_Book_ReadComparedStatements(BE_BOOK *book, int tableType, const char *query, BE_BOOK_STATEMENT_PICK_FN pick,
+                                   BE_BOOK_COMPARED_FN fn, void *userData);
 
 // Gets each id read; a non-zero value ends the read.
 typedef int (*BE_BOOK_ID_FN)(uint32_t id, void *userData);

@@ -35,14 +35,29 @@ void BE_Statement_List_SelectMatching(BE_STATEMENT_LIST *p_list, const char *tex
 namespace {
 
 // The comparison form of text; condensed for names.
-std::string comparisonForm(const char *text, bool condense) {
+void appendComparisonForm(const char *text, bool condense, VELK_BUFFER *out) {
+  if (!hasText(text)) return;
   velk::BufferPtr buffer = newBuffer(256);
   BE_Utils_NormalizeUtf8Umlauts(text, -1, buffer.get());
   if (condense) VELK_Text_CondenseBuffer(buffer.get());
+  VELK_Buffer_AppendBytes(out, VELK_Buffer_GetStart(buffer.get()), VELK_Buffer_GetUsedBytes(buffer.get()));
+}
+
+std::string comparisonForm(const char *text, bool condense) {
+  velk::BufferPtr buffer = newBuffer(256);
+  appendComparisonForm(text, condense, buffer.get());
   return bufferText(buffer.get());
 }
 
 }  // namespace
+
+void BE_Statement_AppendComparedPurpose(const char *purpose, VELK_BUFFER *buf) {
+  appendComparisonForm(purpose, false, buf);
+}
+
+void BE_Statement_AppendComparedRemoteName(const char *remoteName, VELK_BUFFER *buf) {
+  appendComparisonForm(remoteName, true, buf);
+}
 
 void BE_Statement_PrepareCompare(BE_STATEMENT *st) {
   VELK_ASSERT(st);
@@ -64,9 +79,7 @@ bool codesDiffer(const char *a, const char *b) {
   return textsDiffer(skipLeadingZeros(a), skipLeadingZeros(b));
 }
 
-bool datesDiffer(const VELK_DATE *a, const VELK_DATE *b) {
-  return a && b && VELK_Date_Compare(a, b) != 0;
-}
+bool datesDiffer(int a, int b) { return a && b && a != b; }
 
 }  // namespace
 
@@ -80,7 +93,33 @@ const char *const *BE_Statement_CompareFieldNames(void) {
   return kNames;
 }
 
-int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b) {
+int BE_Statement_ComparedDate(const VELK_DATE *date) {
+  return date ? VELK_Date_GetYear(date) * 10000 + VELK_Date_GetMonth(date) * 100 + VELK_Date_GetDay(date) : 0;
+}
+
+BE_STATEMENT_COMPARED BE_Statement_GetCompared(const BE_STATEMENT *st) {
+  VELK_ASSERT(st);
+  return BE_STATEMENT_COMPARED{st->bankAccountId,
+                               BE_Statement_ComparedDate(st->date),
+                               BE_Statement_ComparedDate(st->valutaDate),
+                               st->value,
+                               st->fiId,
+                               st->localCountry,
+                               st->localBankCode,
+                               st->localAccountNumber,
+                               st->localIban,
+                               st->localBic,
+                               st->remoteCountry,
+                               st->remoteBankCode,
+                               st->remoteAccountNumber,
+                               st->remoteIban,
+                               st->remoteBic,
+                               st->currency,
+                               st->normalizedPurpose,
+                               st->normalizedRemoteName};
+}
+
+int BE_Statement_CompareFields(const BE_STATEMENT_COMPARED *a, const BE_STATEMENT_COMPARED *b) {
   VELK_ASSERT(a);
   VELK_ASSERT(b);
   const bool differ =
@@ -96,8 +135,14 @@ int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b) {
       codesDiffer(a->remoteBankCode, b->remoteBankCode) ||
       codesDiffer(a->remoteAccountNumber, b->remoteAccountNumber) ||
       textsDiffer(a->remoteIban, b->remoteIban) || textsDiffer(a->remoteBic, b->remoteBic) ||
-      textsDiffer(a->currency, b->currency) ||
-      textsDiffer(a->normalizedPurpose, b->normalizedPurpose) ||
-      textsDiffer(a->normalizedRemoteName, b->normalizedRemoteName);
+      textsDiffer(a->currency, b->currency) || textsDiffer(a->purpose, b->purpose) ||
+      textsDiffer(a->remoteName, b->remoteName);
   return differ ? 0 : 1;
+}
+
+int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b) {
+  VELK_ASSERT(a);
+  VELK_ASSERT(b);
+  const BE_STATEMENT_COMPARED fieldsA = BE_Statement_GetCompared(a), fieldsB = BE_Statement_GetCompared(b);
+  return BE_Statement_CompareFields(&fieldsA, &fieldsB);
 }

@@ -3,7 +3,9 @@
 // the comparison of two statements for duplicate detection, and the report row and columns.
 #include <engine/lib/book/be_statement.h>
 
+typedef struct STV_VALUE STV_VALUE;
 typedef struct VELK_BUFFER VELK_BUFFER;
+typedef struct VELK_DATE VELK_DATE;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 typedef struct BR_REPORT_CFG_COLUMN_LIST BR_REPORT_CFG_COLUMN_LIST;
 
@@ -28,6 +30,42 @@ int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b);
 // The stored fields the two above look at (NULL-ended): a statement read with only these
 // compares as the whole one does.
 const char *const *BE_Statement_CompareFieldNames(void);
+
+// What BE_Statement_Compare looks at, borrowed from a statement or from stored texts: the
+// duplicate check of an import compares stored statements without making records of them.
+// Texts and the value are NULL when absent, dates are year * 10000 + month * 100 + day (0
+// when absent); purpose and remoteName are the comparison forms.
+typedef struct BE_STATEMENT_COMPARED {
+  uint32_t bankAccountId;
+  int date;
+  int valutaDate;
+  const STV_VALUE *value;
+  const char *fiId;
+  const char *localCountry;
+  const char *localBankCode;
+  const char *localAccountNumber;
+  const char *localIban;
+  const char *localBic;
+  const char *remoteCountry;
+  const char *remoteBankCode;
+  const char *remoteAccountNumber;
+  const char *remoteIban;
+  const char *remoteBic;
+  const char *currency;
+  const char *purpose;
+  const char *remoteName;
+} BE_STATEMENT_COMPARED;
+// The compared fields of st (borrowed: valid while st is unchanged); purpose and remote name
+// are its prepared forms (NULL unless BE_Statement_PrepareCompare ran).
+BE_STATEMENT_COMPARED BE_Statement_GetCompared(const BE_STATEMENT *st);
+// BE_Statement_Compare over compared fields: 1 when they may be the same booking, else 0.
+int BE_Statement_CompareFields(const BE_STATEMENT_COMPARED *a, const BE_STATEMENT_COMPARED *b);
+// Appends the comparison form of a purpose (umlauts spelled out) or of a remote name (also
+// condensed) to buf, as BE_Statement_PrepareCompare makes them; nothing for NULL or "".
+void BE_Statement_AppendComparedPurpose(const char *purpose, VELK_BUFFER *buf);
+void BE_Statement_AppendComparedRemoteName(const char *remoteName, VELK_BUFFER *buf);
+// A date as BE_STATEMENT_COMPARED holds it (0 for NULL).
+int BE_Statement_ComparedDate(const VELK_DATE *date);
 
 // Writes the statement as one report row (its configuration-tree form): 0 or the writer's code.
 int BE_Statement_toReportDb(const BE_STATEMENT *st, VELK_DB_NODE *db);

@@ -79,7 +79,7 @@ int be_stm::statusFromBanking(int bankingStatus) {
   return kMap[bankingStatus];
 }
 
-int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *t, BE_STATEMENT *st) {
+void be_stm::fillStatement(const ZV_TRANSACTION *t, BE_STATEMENT *st) {
   VELK_ASSERT(t);
   VELK_ASSERT(st);
   for (const be_stm::SharedTextField &field : be_stm::sharedTextFields())
@@ -93,6 +93,10 @@ int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *t, BE_STATEM
   BE_Statement_SetStatus(st, be_stm::statusFromBanking(ZV_Transaction_GetStatus(t)));
   BE_Statement_SetGroupId(st, ZV_Transaction_GetGroupId(t));
   setRecurrence(st, t);
+}
+
+int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *t, BE_STATEMENT *st) {
+  be_stm::fillStatement(t, st);
   int rv = BE_Statement_GenerateHash(st);
   if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
   return rv;

@@ -13,6 +13,7 @@
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_statement_fns.h>
 #include <engine/lib/statements/be_stm_day_p.h>
+#include <engine/lib/statements/be_stm_p.h>
 #include <strovia/object.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
@@ -67,6 +68,8 @@ public:
         VELK_LOG_ERROR(BE_LOGDOMAIN, "Statement has no date!");
         return VELK_ERROR_INVALID;
       }
+      // The hash is that of the statement as the bank sent it, without a date.
+      if (int rv = BE_Statement_GenerateHash(statement.get()); rv < 0) return rv;
       BE_Statement_SetDate(statement.get(), date);
       date = BE_Statement_GetDate(statement.get());
     }
@@ -96,26 +99,24 @@ public:
   // of a day of the import, and a value it has must be one of that day's imported values
   // (unless an imported statement of the day has none). The comparison tells every other
   // stored statement apart from all of them.
-  bool mightMatch(const VELK_DATE *date, const STV_VALUE *value) const {
+  bool mightMatch(int date, const STV_VALUE *value) const {
     if (!date) return false;
-    auto it = index_.find(keyOf(date));
+    auto it = index_.find(date);
     if (it == index_.end()) return false;
     const DayValues &day = values_[it->second];
     return !value || day.anyWithout ||
            std::binary_search(day.values.begin(), day.values.end(), value,
                               [](const STV_VALUE *a, const STV_VALUE *b) { return STV_Value_Compare(a, b) < 0; });
   }
-  // The day of date, or NULL when the import has none.
-  BE_STATEMENTDAY *find(const VELK_DATE *date) const {
-    auto it = index_.find(keyOf(date));
+  // The day of date (BE_Statement_ComparedDate form), or NULL when the import has none.
+  BE_STATEMENTDAY *find(int date) const {
+    auto it = index_.find(date);
     return it == index_.end() ? nullptr : days_[it->second].get();
   }
   // First and last date as "YYYYMMDD" keys; the list must not be empty.
   int firstKey() const { return index_.begin()->first; }
   int lastKey() const { return index_.rbegin()->first; }
-  static int keyOf(const VELK_DATE *date) {
-    return VELK_Date_GetYear(date) * 10000 + VELK_Date_GetMonth(date) * 100 + VELK_Date_GetDay(date);
-  }
+  static int keyOf(const VELK_DATE *date) { return BE_Statement_ComparedDate(date); }
 
 private:
   // The values of a day's imported statements (they stay in the day until the stored ones
@@ -129,11 +130,11 @@ private:
   std::map<int, size_t> index_;
 };
 
-// Converts a banking transaction and files it; the statement carries bankAccountId.
+// Converts a banking transaction and files it; the statement carries bankAccountId. Its hash
+// is made when it is stored: most statements of a repeated download are dropped unhashed.
 int convertInto(const ZV_TRANSACTION *t, uint32_t bankAccountId, DayList &days) {
   be::StatementPtr statement(BE_Statement_new());
-  int rv = BE_StatementImport_TransactionToStatement(t, statement.get());
-  if (rv < 0) return rv;
+  be_stm::fillStatement(t, statement.get());
   BE_Statement_SetBankAccountId(statement.get(), bankAccountId);
   return days.add(std::move(statement));
 }
@@ -181,42 +182,43 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
   return 0;
 }
 
-int mightMatch(const VELK_DATE *date, const STV_VALUE *value, void *userData) {
+int mightMatch(int date, const STV_VALUE *value, void *userData) {
   return static_cast<const DayList *>(userData)->mightMatch(date, value) ? 1 : 0;
 }
 
 // Files a stored statement under its day; statements of dates the import does not have are
 // dropped.
-int addSavedStatement(BE_STATEMENT *read, void *userData) {
-  be::StatementPtr statement(read);
-  const VELK_DATE *date = BE_Statement_GetDate(statement.get());
-  BE_STATEMENTDAY *day = date ? static_cast<const DayList *>(userData)->find(date) : nullptr;
-  if (day) BE_StatementDay_AddSavedStatement(day, statement.release());
+int addSavedStatement(uint32_t dbId, const BE_STATEMENT_COMPARED *fields, void *userData) {
+  if (BE_STATEMENTDAY *day = static_cast<const DayList *>(userData)->find(fields->date))
+    BE_StatementDay_AddSavedStatement(day, dbId, fields);
   return 0;
 }
 
 // The stored statements of the import's days that can match its statements: those of the
 // bank account and those without one (the comparison tells bank accounts apart, so others
-// never match). One read over the import's date range, narrowed by the bank account's
-// indexed id, with one statement of the database; a stored statement is only compared and
-// freed, so it is read with the fields the comparison looks at, and only when its date and
-// value leave it a chance to match.
+// never match). A read over the import's date range for each of the two, each along the
+// bank account's index in id order (one read of both would be sorted by SQLite); a stored
+// statement is only compared, so no record is made of it, and its compared fields beyond the
+// date and value are read only when these leave it a chance to match.
 int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days) {
   if (days.days().empty()) return 0;
-  char query[160];
-  if (bankAccountId)
-    snprintf(query, sizeof(query),
-             "(($bankAccountId==%u) || ($bankAccountId==0)) && ($date>=\"%08d\") && ($date<=\"%08d\")",
-             bankAccountId, days.firstKey(), days.lastKey());
-  else
-    snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
   days.sortValues();
-  int rv = BE_Book_ReadStatementsOfQuery(book, tableType, query, BE_Statement_CompareFieldNames(), mightMatch,
-                                         addSavedStatement, &days);
-  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
+  char query[160];
+  for (const uint32_t account : {bankAccountId, 0u}) {
+    if (bankAccountId)
+      snprintf(query, sizeof(query), "($bankAccountId==%u) && ($date>=\"%08d\") && ($date<=\"%08d\")", account,
+               days.firstKey(), days.lastKey());
+    else
+      snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
+    int rv = BE_Book_ReadComparedStatements(book, tableType, query, mightMatch, addSavedStatement, &days);
+    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      return rv;
+    }
+    if (!bankAccountId) return 0;
   }
+  // The two reads in one id order, so that a day's first match is the one it always was.
+  for (const be::StatementDayPtr &day : days.days()) BE_StatementDay_SortSaved(day.get());
   return 0;
 }
 
@@ -245,6 +247,12 @@ int storeDay(BE_BOOK *book, int tableType, uint32_t bankAccountId, BE_STATEMENTD
     be::StatementPtr st(first);
     BE_Statement_List_Del(first);
     BE_Statement_SetBankAccountId(st.get(), bankAccountId);
+    if (!BE_Statement_GetHash(st.get())) {
+      if (int rv = BE_Statement_GenerateHash(st.get()); rv < 0) {
+        VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+        return rv;
+      }
+    }
     if (!extracting) {
       int rv = BE_Book_AddStatement(book, tableType, st.get(), 0);
       if (rv < 0) {

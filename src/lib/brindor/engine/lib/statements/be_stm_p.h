@@ -67,6 +67,10 @@ bool bankDataAgree(const char *bankCodeA, const char *numberA, const char *ibanA
 // The translation of a key of the engine's text domain.
 const char *tr(const char *key);
 
+// Fills statement from one banking transaction, all but its hash (which depends on nothing
+// else: BE_Statement_GenerateHash makes it whenever it is wanted).
+void fillStatement(const ZV_TRANSACTION *transaction, BE_STATEMENT *statement);
+
 // The statement status of a banking status (-1 for an unknown one).
 int statusFromBanking(int bankingStatus);
 
