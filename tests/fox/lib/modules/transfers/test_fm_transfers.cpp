@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@
 
 #include "../../dialogs/user_steps.h"
 #include "foxbank.h"
+#include "program_gui.h"
 #include "session_answers.h"
 
 namespace {
@@ -60,10 +62,7 @@ class TransfersTest : public foxtest::BankWindowTest {
 protected:
   void SetUp() override {
     BankWindowTest::SetUp();
-    gui_ = std::make_unique<FF_Gui>(foxtest::app(), BE_GetUserDataFolder());
-    gui_->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
-    previousGui_ = VELK_Gui_GetGui();
-    VELK_Gui_SetGui(gui_->getCInterface());
+    gui_.emplace(foxtest::app());
     FF_DialogEntries &d = ffDialogs();
     d.editTransfer = stub("editTransfer");
     d.editInternalTransfer = stub("editInternalTransfer");
@@ -80,7 +79,6 @@ protected:
   }
   void TearDown() override {
     ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
-    VELK_Gui_SetGui(previousGui_);
     gui_.reset();
     BankWindowTest::TearDown();
   }
@@ -187,8 +185,7 @@ protected:
   }
 
   FF_DialogEntriesScope entries_;
-  std::unique_ptr<FF_Gui> gui_;
-  VELK_GUI *previousGui_ = nullptr;
+  std::optional<foxtest::ProgramGui> gui_;
   FM_Transfers *module_ = nullptr;
   FM_Outbox *outbox_ = nullptr;
   std::vector<DialogCall> calls_;
