@@ -196,6 +196,17 @@ void BankWindowTest::TearDown() {
   BankBookTest::TearDown();
 }
 
+void BankSessionTest::SetUp() {
+  BankWindowTest::SetUp();
+  gui_.emplace(app());
+}
+
+void BankSessionTest::TearDown() {
+  ZV_Transaction_List_Clear(app()->getOutbox());
+  gui_.reset();
+  BankWindowTest::TearDown();
+}
+
 unsigned BankWindowTest::statementCount(int tableType) {
   be::StatementListPtr list(BE_Statement_List_new());
   BE_Book_ReadStatementList(book_.get(), tableType, list.get());

@@ -32,25 +32,15 @@
 #include <views/ff_bankingjobtree.h>
 
 #include "foxbank.h"
-#include "program_gui.h"
 #include "session_answers.h"
 
 namespace {
 
-class OutboxPageTest : public foxtest::BankWindowTest {
+class OutboxPageTest : public foxtest::BankSessionTest {
 protected:
-  void SetUp() override {
-    BankWindowTest::SetUp();
-    gui_.emplace(foxtest::app());
-  }
   void addModules(FF_ModuleManager *mm) override {
     module_ = new FM_Outbox(mm);
     mm->addModule(module_);
-  }
-  void TearDown() override {
-    ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
-    gui_.reset();
-    BankWindowTest::TearDown();
   }
 
   // Queues a SEPA transfer of the book and a statement request, in this order.
@@ -91,7 +81,6 @@ protected:
     return group && group->getGroup() ? BE_Group_GetName(group->getGroup()) : "<none>";
   }
 
-  std::optional<foxtest::ProgramGui> gui_;
   FM_Outbox *module_ = nullptr;
   uint32_t transferId_ = 0;
   ZV_TRANSACTION *transferJob_ = nullptr;

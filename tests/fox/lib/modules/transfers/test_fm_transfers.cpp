@@ -44,7 +44,6 @@
 
 #include "../../dialogs/user_steps.h"
 #include "foxbank.h"
-#include "program_gui.h"
 #include "session_answers.h"
 
 namespace {
@@ -58,11 +57,10 @@ struct DialogCall {
   std::string date;
 };
 
-class TransfersTest : public foxtest::BankWindowTest {
+class TransfersTest : public foxtest::BankSessionTest {
 protected:
   void SetUp() override {
-    BankWindowTest::SetUp();
-    gui_.emplace(foxtest::app());
+    BankSessionTest::SetUp();
     FF_DialogEntries &d = ffDialogs();
     d.editTransfer = stub("editTransfer");
     d.editInternalTransfer = stub("editInternalTransfer");
@@ -76,11 +74,6 @@ protected:
     mm->addModule(module_);
     outbox_ = new FM_Outbox(mm);
     mm->addModule(outbox_);
-  }
-  void TearDown() override {
-    ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
-    gui_.reset();
-    BankWindowTest::TearDown();
   }
 
   // A transfer dialog that records its call and, when accept is set, fills the form as the
@@ -185,7 +178,6 @@ protected:
   }
 
   FF_DialogEntriesScope entries_;
-  std::optional<foxtest::ProgramGui> gui_;
   FM_Transfers *module_ = nullptr;
   FM_Outbox *outbox_ = nullptr;
   std::vector<DialogCall> calls_;
