@@ -48,9 +48,9 @@ enum OwnerWindowOptions : FXuint {
 };
 
 // Before each test a top-level window titled title, w × h, shown unless OWNER_HIDDEN:
-// window_, the owner of the dialogs under test; after it the actions still queued are
-// dropped, so that none outlives its test, and the window is deleted. Base: FoxTest or
-// BookTest.
+// window_, the owner of the dialogs under test or the parent of the widgets the test puts in
+// (and then shows); after it the actions still queued are dropped, so that none outlives its
+// test, and the window is deleted. Base: FoxTest or BookTest.
 template <class Base = BookTest>
 class OwnerWindowTest : public Base {
 protected:
