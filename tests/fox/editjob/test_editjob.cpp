@@ -177,12 +177,7 @@ TEST_F(EditJobTest, DeleteItemRemovesAnItemButNeverTheEmptyLine) {
   be::JobPtr j = job(BE_Job_Type_Invoice, {{"Chair", ids.eur, "100", "19"}, {"Desk", ids.eur, "300", "57"}});
   std::unique_ptr<FF_EditJob> d = filled(j.get());
   FF_ItemTable *table = d->getItemTable();
-  auto answer = [](FXuint button) {
-    guitest::laterWithModal<FXMessageBox>([button](FXMessageBox *box) {
-      EXPECT_EQ("Delete Item", std::string(box->getTitle().text()));
-      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
-    });
-  };
+  auto answer = [](FXuint button) { foxtest::answerNextBox("Delete Item", button); };
   table->setCurrentItem(0, 0);
   answer(FXMessageBox::ID_CLICKED_NO);
   guitest::command(d.get(), FF_EditJob::ID_DELETE_ITEM);

@@ -97,6 +97,13 @@ std::vector<std::string> MessageBoxes::shown() const {
   return out;
 }
 
+void answerNextBox(const std::string &title, FXuint button) {
+  guitest::laterWithModal<FXMessageBox>([title, button](FXMessageBox *box) {
+    EXPECT_EQ(title, std::string(box->getTitle().text()));
+    box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
+  });
+}
+
 std::vector<std::string> inputErrorBoxes(const char *text) {
   if (text == nullptr) return {};
   return {std::string("Input Error: ") + text};

@@ -52,6 +52,10 @@ std::vector<std::string> tabTitles(FXTabBook *tabs);
 // What MessageBoxes::shown() holds after one "Input Error" box with text; nothing for NULL.
 std::vector<std::string> inputErrorBoxes(const char *text);
 
+// Queues the answer button (FXMessageBox::ID_CLICKED_...) to the next message box, which must
+// be titled title.
+void answerNextBox(const std::string &title, FXuint button);
+
 // While it lives, every message box that opens (the toolkit's and the utility library's
 // messages) is recorded and answered with its first button (OK), or a toolkit box with the
 // button set by answer(). A test that answers a question box must do it here, not with a

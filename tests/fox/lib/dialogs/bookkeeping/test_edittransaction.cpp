@@ -209,12 +209,7 @@ TEST_F(EditTransactionTest, DeletingAsksAndKeepsTheNewSplitRow) {
   be::TransactionPtr t = transaction({{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}});
   std::unique_ptr<FF_EditTransaction> d = filled(t.get());
   FF_SplitTable *table = d->getSplitTable();
-  auto answer = [](FXuint button) {
-    guitest::laterWithModal<FXMessageBox>([button](FXMessageBox *box) {
-      EXPECT_EQ("Delete Split", std::string(box->getTitle().text()));
-      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
-    });
-  };
+  auto answer = [](FXuint button) { foxtest::answerNextBox("Delete Split", button); };
   table->setCurrentItem(0, 0);
   answer(FXMessageBox::ID_CLICKED_NO);
   guitest::command(d.get(), FF_EditTransaction::ID_DELETE_SPLIT);
