@@ -67,7 +67,7 @@ protected:
   }
   // A dialog filled from j without its modal run.
   std::unique_ptr<FF_EditJob> filled(const BE_JOB *j, bool incoming = false) {
-    auto d = std::make_unique<FF_EditJob>(BE_Job_GetType(j), incoming, foxtest::app(), window, "Edit Job");
+    auto d = std::make_unique<FF_EditJob>(BE_Job_GetType(j), incoming, foxtest::app(), window_, "Edit Job");
     d->create();
     EXPECT_EQ(0, d->toGui(j));
     d->show(PLACEMENT_OWNER);
@@ -93,31 +93,17 @@ protected:
   // A partner with a delivery address first, a billing address without name second, and a
   // bank account.
   uint32_t addPartnerWithAddresses(const char *title, const char *first, const char *last) {
-    be::PartnerPtr p(BE_Partner_new());
-    BE_Partner_SetTitle(p.get(), title);
-    BE_Partner_SetFirstName(p.get(), first);
-    BE_Partner_SetLastName(p.get(), last);
-    const struct {
-      uint32_t flags;
-      const char *name, *street, *city, *email;
-    } addresses[] = {{BE_ADDRESS_FLAGS_DELIVERY, "Warehouse", "Dock 4", "Hamburg", nullptr},
-                     {BE_ADDRESS_FLAGS_BILLING, nullptr, "Main St 1", "Bremen", "bills@example.org"}};
-    for (const auto &a : addresses) {
-      BE_ADDRESS *address = BE_Address_new();
-      BE_Address_SetFlags(address, a.flags);
-      BE_Address_SetName(address, a.name);
-      BE_Address_SetStreetNum(address, a.street);
-      BE_Address_SetCity(address, a.city);
-      BE_Address_SetEmail(address, a.email);
-      BE_Address_List_Add(address, BE_Partner_GetAddressList(p.get()));
-    }
-    BE_BANKACCOUNT *b = BE_BankAccount_new();
-    BE_BankAccount_SetBankName(b, "Harbour Bank");
-    BE_BankAccount_SetIban(b, "DE02120300000000202051");
-    BE_BankAccount_SetAccountName(b, "Miller GmbH");
-    BE_BankAccount_List_Add(b, BE_Partner_GetBankAccountList(p.get()));
-    EXPECT_EQ(0, BE_Book_ApplyPartner(book(), p.get(), nullptr, 1));
-    return BE_Partner_GetId(p.get());
+    return addPartnerWith(
+        {.title = title,
+         .firstName = first,
+         .lastName = last,
+         .addresses = {{.flags = BE_ADDRESS_FLAGS_DELIVERY, .name = "Warehouse", .street = "Dock 4", .city = "Hamburg"},
+                       {.flags = BE_ADDRESS_FLAGS_BILLING,
+                        .street = "Main St 1",
+                        .city = "Bremen",
+                        .email = "bills@example.org"}},
+         .bankAccounts = {
+             {.accountName = "Miller GmbH", .bankName = "Harbour Bank", .iban = "DE02120300000000202051"}}});
   }
 };
 
@@ -191,12 +177,7 @@ TEST_F(EditJobTest, DeleteItemRemovesAnItemButNeverTheEmptyLine) {
   be::JobPtr j = job(BE_Job_Type_Invoice, {{"Chair", ids.eur, "100", "19"}, {"Desk", ids.eur, "300", "57"}});
   std::unique_ptr<FF_EditJob> d = filled(j.get());
   FF_ItemTable *table = d->getItemTable();
-  auto answer = [](FXuint button) {
-    guitest::laterWithModal<FXMessageBox>([button](FXMessageBox *box) {
-      EXPECT_EQ("Delete Item", std::string(box->getTitle().text()));
-      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
-    });
-  };
+  auto answer = [](FXuint button) { foxtest::answerNextBox("Delete Item", button); };
   table->setCurrentItem(0, 0);
   answer(FXMessageBox::ID_CLICKED_NO);
   guitest::command(d.get(), FF_EditJob::ID_DELETE_ITEM);

@@ -13,33 +13,12 @@
 #include <views/ff_vehicletree.h>
 #include <zentavo/value.h>
 
-#include "foxtest.h"
+#include "foxbook.h"
 
 namespace {
 
 using Save = std::function<void(FXWindow *, const std::string &)>;
-
-be::GroupPtr group(uint32_t id, const char *name) {
-  be::GroupPtr g(BE_Group_new());
-  BE_Group_SetId(g.get(), id);
-  BE_Group_SetName(g.get(), name);
-  return g;
-}
-
-template <class Tree>
-void setFolderIcons(Tree *tree) {
-  tree->setOpenIcon(foxtest::app()->getIcon("minifolderopen"));
-  tree->setClosedIcon(foxtest::app()->getIcon("minifolder"));
-}
-
-// A top-level window with a tree of class Tree filling it, folder icons set.
-template <class Tree>
-Tree *treeWindow(FXMainWindow *&win, const char *title, FXint w, FXint h) {
-  win = guitest::newWindow(title, w, h);
-  auto *tree = new Tree(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  setFolderIcons(tree);
-  return tree;
-}
+using foxtest::group;
 
 void show(FXMainWindow *win, const Save &save, const char *name) {
   guitest::showWindow(win);
@@ -55,8 +34,8 @@ void shootVehicles(const Save &save) {
                    FF_VehicleTree::COLUMN_LICENSE_PLATE, FF_VehicleTree::COLUMN_MEMO,
                    FF_VehicleTree::COLUMN_FUEL_CAPACITY, FF_VehicleTree::COLUMN_FUEL_TYPE})
     tree->addColumn(type, type == FF_VehicleTree::COLUMN_NAME || type == FF_VehicleTree::COLUMN_FUEL_TYPE ? 170 : 115);
-  tree->addGroup(group(1, "Family").release());
-  tree->addGroup(group(2, "Business").release());
+  tree->addGroup(group(1, "Family"));
+  tree->addGroup(group(2, "Business"));
   const struct {
     uint32_t id, group;
     const char *name, *make, *model, *plate, *memo, *capacity;
@@ -126,7 +105,7 @@ void shootCounters(const Save &save) {
   for (int type : {FF_CounterTypeTree::COLUMN_NAME, FF_CounterTypeTree::COLUMN_X_LABEL,
                    FF_CounterTypeTree::COLUMN_Y_LABEL, FF_CounterTypeTree::COLUMN_Z_LABEL})
     types->addColumn(type, 120);
-  types->addGroup(group(1, "Flat").release());
+  types->addGroup(group(1, "Flat"));
   const struct {
     uint32_t id, group;
     const char *name, *x, *y;
@@ -180,7 +159,7 @@ void shootBankingJobs(const Save &save) {
   tree->setHeaderSize(FF_BankingJobTree::COLUMN_DETAILS, 340);
   tree->setHeaderSize(FF_BankingJobTree::COLUMN_BANK, 120);
   tree->setHeaderSize(FF_BankingJobTree::COLUMN_ACCOUNT, 210);
-  tree->addGroup(group(7, "Sample Savings Bank (session 1)").release());
+  tree->addGroup(group(7, "Sample Savings Bank (session 1)"));
   const struct {
     uint32_t id;
     int command, status;
@@ -212,15 +191,14 @@ void shootBankingJobs(const Save &save) {
 // The book's bank accounts as the bank-account page shows them: a payment waiting for the
 // first account, a statement request for the second.
 void shootBankAccountCells(const Save &save) {
-  FXMainWindow *win = guitest::newWindow("bank accounts", 900, 200);
-  auto *tree = new FF_BankAccountTree2(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  setFolderIcons(tree);
+  FXMainWindow *win = nullptr;
+  auto *tree = treeWindow<FF_BankAccountTree2>(win, "bank accounts", 900, 200);
   for (int type : {FF_BankAccountTree2::COLUMN_BANKNAME, FF_BankAccountTree2::COLUMN_ACCOUNTNAME,
                    FF_BankAccountTree2::COLUMN_IBAN, FF_BankAccountTree2::COLUMN_BOOKEDBALANCE,
                    FF_BankAccountTree2::COLUMN_NOTEDBALANCE, FF_BankAccountTree2::COLUMN_FLAGS})
     tree->addColumn(
         type, type == FF_BankAccountTree2::COLUMN_IBAN || type == FF_BankAccountTree2::COLUMN_BANKNAME ? 190 : 120);
-  be::GroupPtr family = group(1, "Family");
+  be::GroupPtr family(group(1, "Family"));
   tree->addGroup(family.get());
   const struct {
     uint32_t id, group;

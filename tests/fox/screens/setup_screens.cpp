@@ -30,6 +30,7 @@
 
 #include "foxbook.h"
 #include "object_trees.h"
+#include "picture_file.h"
 #include "testsupport.h"
 
 namespace {
@@ -37,15 +38,7 @@ namespace {
 int failures = 0;
 std::string dir;
 
-void save(FXWindow *w, const std::string &name) {
-  const std::string path = dir + "/" + name + ".png";
-  if (guitest::savePicture(w, path)) {
-    std::printf("%s\n", path.c_str());
-  } else {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    failures++;
-  }
-}
+void save(FXWindow *w, const std::string &name) { foxtest::savePictureFile(w, dir + "/" + name + ".png", failures); }
 
 void addOnlineAccount(ZV_BANKING *banking, const char *bank, const char *name, const char *iban, const char *bic) {
   ZV_ACCOUNTSPEC *spec = ZV_AccountSpec_new();
@@ -132,14 +125,8 @@ void shootTrees(BE_BOOK *book, uint32_t eurId, BE_ACCOUNT_TREE *plan) {
   save(win, "tree-accounts");
   delete win;
 
-  win = guitest::newWindow("trees", 1000, 240);
-  auto *banks = new FF_BankAccountTree(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  banks->setOpenIcon(foxtest::app()->getIcon("minifolderopen"));
-  banks->setClosedIcon(foxtest::app()->getIcon("minifolder"));
-  BE_GROUP *g = BE_Group_new();
-  BE_Group_SetId(g, 1);
-  BE_Group_SetName(g, "Family");
-  banks->addGroup(g);
+  auto *banks = treeWindow<FF_BankAccountTree>(win, "trees", 1000, 240);
+  banks->addGroup(foxtest::group(1, "Family"));
   const struct {
     const char *bank, *name, *iban, *booked, *noted;
     uint32_t group;
@@ -196,26 +183,13 @@ void saveTip(const FXString &text, const std::string &name) {
   delete tip;
 }
 
-void folderIcons(FF_GroupTree *tree) {
-  tree->setOpenIcon(foxtest::app()->getIcon("minifolderopen"));
-  tree->setClosedIcon(foxtest::app()->getIcon("minifolder"));
-}
-
-BE_GROUP *folder(uint32_t id, const char *name) {
-  BE_GROUP *g = BE_Group_new();
-  BE_Group_SetId(g, id);
-  BE_Group_SetName(g, name);
-  return g;
-}
-
 void shootTransfers() {
-  FXMainWindow *win = guitest::newWindow("transfers", 1000, 220);
-  auto *tree = new FF_TransferTree(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  folderIcons(tree);
+  FXMainWindow *win = nullptr;
+  auto *tree = treeWindow<FF_TransferTree>(win, "transfers", 1000, 220);
   const struct { int type, width; } columns[] = {{1, 100}, {2, 200}, {3, 260}, {4, 110}, {5, 110}, {6, 100}, {12, 50}};
   for (const auto &c : columns) tree->addColumn(c.type, c.width);
-  tree->addGroup(folder(1, "2026/03"));
-  tree->addGroup(folder(2, "2026/04"));
+  tree->addGroup(foxtest::group(1, "2026/03"));
+  tree->addGroup(foxtest::group(2, "2026/04"));
   const struct {
     uint32_t id, month;
     const char *date, *name, *purpose, *value;
@@ -333,8 +307,8 @@ void shootRecordTrees() {
     return box;
   };
   auto *partners = new FF_PartnerTree(cell("Partners"), nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  folderIcons(partners);
-  partners->addGroup(folder(1, "Customers"));
+  setFolderIcons(partners);
+  partners->addGroup(foxtest::group(1, "Customers"));
   const char *people[][3] = {{"Smith & Sons", nullptr, "1"}, {"Doe", "Jane", "1"}, {"Miller", "<Max>", "0"}};
   for (int i = 0; i < 3; i++) {
     BE_PARTNER *p = BE_Partner_new();
@@ -376,8 +350,8 @@ void shootRecordTrees() {
     addresses->addAddress(a, 0);
   }
   auto *profiles = new FF_Report2SettingsTree(cell("Report profiles"), nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  folderIcons(profiles);
-  profiles->addGroup(folder(1, "Monthly"));
+  setFolderIcons(profiles);
+  profiles->addGroup(foxtest::group(1, "Monthly"));
   const char *profileRows[][2] = {{"Spending", "Expenses by category"}, {"Income", "Salary & other income"}};
   for (int i = 0; i < 2; i++) {
     BR_REPORT2_SETTINGS *s = BR_Report2_Settings_new();
@@ -388,7 +362,7 @@ void shootRecordTrees() {
     profiles->addSettings(s);
   }
   auto *docs = new FF_PrintDocTree(cell("Print documents"), nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  folderIcons(docs);
+  setFolderIcons(docs);
   docs->setHeaderSize(0, 200);
   const char *docRows[][2] = {{"Invoices", "Invoice A4"}, {"invoices", "Invoice & delivery note"}, {"", "Letter"}};
   for (int i = 0; i < 3; i++) {

@@ -189,6 +189,7 @@
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "module_table.h"
+#include "picture_file.h"
 #include "session_answers.h"
 #include "testsupport.h"
 
@@ -199,13 +200,7 @@ int failures = 0;
 FXXApp *makeApp(const FXString &name) { return new FF_App(name, name); }
 
 void save(FXWindow *w, const std::string &dir, const std::string &name) {
-  const std::string path = dir + "/brindor-" + name + ".png";
-  if (guitest::savePicture(w, path)) {
-    std::printf("%s\n", path.c_str());
-  } else {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    failures++;
-  }
+  foxtest::savePictureFile(w, dir + "/brindor-" + name + ".png", failures);
 }
 
 // A dialog prepared by the runner's steps before its modal run (toGui: the filling step, NULL
@@ -215,6 +210,45 @@ void shootDialog(FF_Dialog &dialog, const std::string &dir, const std::string &n
   ffPrepareDialog(dialog, toGui);
   guitest::showWindow(&dialog);
   save(&dialog, dir, name);
+}
+
+// An editor of class Dialog made of args, filled from record, shown and saved as name.
+template <class Dialog, class Record, class... Args>
+void shootEditor(const std::string &dir, const std::string &name, Record *record, Args &&...args) {
+  Dialog dialog(std::forward<Args>(args)...);
+  shootDialog(dialog, dir, name, [&] { return dialog.toGui(record); });
+}
+
+// The pop-up menu that a right click at (x, y) of widget opens, as target gets the click with
+// the selector sel: saved as name from a picture of the screen where shown stands, with the
+// cascade of that text opened first (NULL: none). A menu that does not open, or lacks the
+// cascade, counts as a failure.
+void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *shown, FXWindow *target,
+                    FXWindow *widget, FXSelector sel, FXint x, FXint y, const char *cascade = nullptr) {
+  FXint rx = 0, ry = 0;
+  widget->translateCoordinatesTo(rx, ry, widget->getRoot(), x, y);
+  const std::string path = dir + "/brindor-" + name + ".png";
+  guitest::later(
+      [shown, path, cascade] {
+        auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
+        FXMenuCascade *opened = pane && cascade
+                                    ? guitest::findChild<FXMenuCascade>(
+                                          pane, [cascade](FXMenuCascade *c) { return c->getText() == cascade; })
+                                    : nullptr;
+        if (opened) opened->handle(opened, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+        guitest::flush();
+        if (pane && (opened || !cascade) && guitest::saveScreenPicture(shown, path))
+          std::printf("%s\n", path.c_str());
+        else
+          failures++;
+        if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+      },
+      200);
+  FXEvent ev{};
+  ev.type = SEL_RIGHTBUTTONRELEASE;
+  ev.root_x = rx;
+  ev.root_y = ry;
+  target->handle(widget, sel, &ev);
 }
 
 // A small household book: the main currency and a two-level chart of accounts.
@@ -473,30 +507,8 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     // filter rules' cascade open.
     FF_TransactionTable *table = dialog.getTable();
     table->setCurrentItem(2, 0);
-    FXint rx = 0, ry = 0;
-    table->translateCoordinatesTo(rx, ry, dialog.getRoot(), 200, 100);
-    const std::string path = dir + "/brindor-importcheck-menu.png";
-    guitest::later(
-        [&dialog, path] {
-          auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
-          FXMenuCascade *rules =
-              pane ? guitest::findChild<FXMenuCascade>(
-                         pane, [](FXMenuCascade *c) { return c->getText() == "Create a Filter Rule"; })
-                   : nullptr;
-          if (rules) rules->handle(rules, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
-          guitest::flush();
-          if (rules && guitest::saveScreenPicture(&dialog, path))
-            std::printf("%s\n", path.c_str());
-          else
-            failures++;
-          if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
-        },
-        200);
-    FXEvent ev{};
-    ev.type = SEL_RIGHTBUTTONRELEASE;
-    ev.root_x = rx;
-    ev.root_y = ry;
-    dialog.handle(table, FXSEL(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE), &ev);
+    shootPopupMenu(dir, "importcheck-menu", &dialog, &dialog, table,
+                   FXSEL(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE), 200, 100, "Create a Filter Rule");
   }
   {
     // An import of statements in two currencies the book lacks, beside three it can book.
@@ -553,8 +565,8 @@ void shootBankAccountDialogs(const std::string &dir, FF_App *app, MainWindow *wi
     shootDialog(dialog, dir, "selectbankaccount", [&] { return dialog.toGui(pattern.get(), 0); });
   }
   {
-    FF_EditBankAccount dialog(app, win, "Add Bank Account", DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
-    shootDialog(dialog, dir, "editbankaccount", [&] { return dialog.toGui(giro.get()); });
+    shootEditor<FF_EditBankAccount>(dir, "editbankaccount", giro.get(), app, win, "Add Bank Account",
+                                    DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
   }
   {
     be::CommodityPtr franc(BE_Commodity_new());
@@ -662,8 +674,7 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
     BE_Commodity_SetDescription(gold.get(), "Precious metal held in the depot");
     stv::ValuePtr unit(STV_Value_fromString("0.001"));
     BE_Commodity_SetSmallestUnit(gold.get(), unit.get());
-    FF_EditCurrency dialog(app, win, "Edit Currency");
-    shootDialog(dialog, dir, "editcurrency", [&] { return dialog.toGui(gold.get()); });
+    shootEditor<FF_EditCurrency>(dir, "editcurrency", gold.get(), app, win, "Edit Currency");
   }
   {
     FF_PickStartDate dialog(win, "Start Date");
@@ -1280,25 +1291,8 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
   {
     FF_StatementTable *table = page->getTable();
     table->setCurrentItem(2, 0);
-    FXint rx = 0, ry = 0;
-    table->translateCoordinatesTo(rx, ry, win->getRoot(), 200, table->rowY(2) + 4);
-    const std::string path = dir + "/brindor-bankaccount-statements-menu.png";
-    guitest::later(
-        [win, path] {
-          auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
-          guitest::flush();
-          if (pane && guitest::saveScreenPicture(win, path))
-            std::printf("%s\n", path.c_str());
-          else
-            failures++;
-          if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
-        },
-        200);
-    FXEvent ev{};
-    ev.type = SEL_RIGHTBUTTONRELEASE;
-    ev.root_x = rx;
-    ev.root_y = ry;
-    page->handle(table, FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BankAccountStmPage::ID_TABLE), &ev);
+    shootPopupMenu(dir, "bankaccount-statements-menu", win, page, table,
+                   FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BankAccountStmPage::ID_TABLE), 200, table->rowY(2) + 4);
   }
   // "Book Statements" on the selected rows: the check of the bookings, then cancelled (the
   // accounts made for it go again).
@@ -1505,8 +1499,7 @@ void shootTransactionEditor(const std::string &dir, FF_App *app) {
     BE_Split_SetMemo(s, sp.memo);
     BE_Transaction_AddSplit(t.get(), s);
   }
-  FF_EditTransaction dialog(app, app->getRootWindow(), "Edit Splits");
-  shootDialog(dialog, dir, "edittransaction", [&] { return dialog.toGui(t.get()); });
+  shootEditor<FF_EditTransaction>(dir, "edittransaction", t.get(), app, app->getRootWindow(), "Edit Splits");
 }
 
 // A memo of two lines as a bank sends it, in the transaction editor's memo field and the
@@ -1521,8 +1514,8 @@ void shootMemoLinesAndSafeQuestion(const std::string &dir, FF_App *app) {
   BE_Split_SetAmount(s, stv::ValuePtr(STV_Value_fromString("-750")).get());
   BE_Transaction_AddSplit(t.get(), s);
   {
-    FF_EditTransaction dialog(app, app->getRootWindow(), "Edit Splits");
-    shootDialog(dialog, dir, "edittransaction-memolines", [&] { return dialog.toGui(t.get()); });
+    shootEditor<FF_EditTransaction>(dir, "edittransaction-memolines", t.get(), app, app->getRootWindow(),
+                                    "Edit Splits");
   }
   FXMessageBox box(app->getRootWindow(), "Delete Account", "Are you sure you want to delete the selected account?",
                    nullptr, MBOX_YES_NO | DECOR_TITLE | DECOR_BORDER);
@@ -1755,8 +1748,7 @@ void shootJobDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_Item_SetCommodityId(item, first ? BE_Commodity_GetId(first) : 0);
   BE_Job_SetItems(payment.get(), BE_Item_List_new());
   BE_Item_List_Add(item, BE_Job_GetItems(payment.get()));
-  FF_EditPayment dialog(false, app, win, "Incoming Payment");
-  shootDialog(dialog, dir, "editpayment", [&] { return dialog.toGui(payment.get()); });
+  shootEditor<FF_EditPayment>(dir, "editpayment", payment.get(), false, app, win, "Incoming Payment");
 }
 
 // The job editor on the fixture book, each tab in turn: an invoice of three lines to the
@@ -1937,30 +1929,8 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
     return;
   }
   tree->setCurrentItem(row, FALSE);
-  FXint rx = 0, ry = 0;
-  tree->translateCoordinatesTo(rx, ry, win->getRoot(), 200, 80);
-  const std::string path = dir + "/brindor-business-menu.png";
-  guitest::later(
-      [win, path] {
-        auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
-        FXMenuCascade *jobCascade = pane ? guitest::findChild<FXMenuCascade>(
-                                               pane, [](FXMenuCascade *c) { return c->getText() == "Current Job"; })
-                                         : nullptr;
-        if (jobCascade) jobCascade->handle(jobCascade, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
-        guitest::flush();
-        if (guitest::saveScreenPicture(win, path))
-          std::printf("%s\n", path.c_str());
-        else
-          failures++;
-        if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
-      },
-      200);
-  FXEvent ev{};
-  ev.type = SEL_RIGHTBUTTONRELEASE;
-  ev.root_x = rx;
-  ev.root_y = ry;
-  ev.moved = FALSE;
-  sells->handle(tree, FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BusinessTaskPage::ID_TREE), &ev);
+  shootPopupMenu(dir, "business-menu", win, sells, tree, FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BusinessTaskPage::ID_TREE),
+                 200, 80, "Current Job");
   page->getTabBook()->setCurrent(0, TRUE);
 }
 
@@ -2066,8 +2036,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
   {
     // Edit > Item Templates > Add Item: a new item, its prices empty.
     be::ItemPtr fresh(BE_Item_new());
-    FF_EditItem dialog(app, app->getRootWindow(), "Add Item");
-    shootDialog(dialog, dir, "edititem-new", [&] { return dialog.toGui(fresh.get()); });
+    shootEditor<FF_EditItem>(dir, "edititem-new", fresh.get(), app, app->getRootWindow(), "Add Item");
   }
   {
     be::AddressPtr address(BE_Address_new());
@@ -2080,8 +2049,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     BE_Address_SetOfficePhone(address.get(), "+49 30 1234567");
     BE_Address_SetEmail(address.get(), "anna@example.org");
     BE_Address_SetFlags(address.get(), BE_ADDRESS_FLAGS_BILLING);
-    FF_EditAddress dialog(app, app->getRootWindow(), "Edit Address");
-    shootDialog(dialog, dir, "editaddress", [&] { return dialog.toGui(address.get()); });
+    shootEditor<FF_EditAddress>(dir, "editaddress", address.get(), app, app->getRootWindow(), "Edit Address");
   }
   for (const char *name : {"Garden bench, oak", "Delivery", "Assembly (hour)"}) {
     be::ItemPtr item(BE_Item_new());
@@ -2290,21 +2258,17 @@ void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
   auto *module = selectModule<FM_Vehicles>(win);
   if (module == nullptr) return;
   auto *page = static_cast<FM_VehiclesPage *>(module->getPage());
-  guitest::flush();
   save(win, dir, "vehicles");
   page->openRefuelingTab(car.get());
   guitest::flush();
   save(win, dir, "vehicles-refuelings");
   page->setCurrentPage(page->getPageAt(0));
-  {
-    FF_EditVehicle dialog(app, win, "Edit Vehicle");
-    shootDialog(dialog, dir, "editvehicle", [&] { return dialog.toGui(car.get()); });
-  }
+  shootEditor<FF_EditVehicle>(dir, "editvehicle", car.get(), app, win, "Edit Vehicle");
   {
     be::RefuelingListPtr list(BE_Refueling_List_new());
     BE_Book_ReadRefuelingList(win->getBook(), BE_BOOK_TABLE_TYPE_REFUELING, list.get());
-    FF_EditRefueling dialog(app, win, "Add Refueling", DECOR_ALL | EDITREFUELING_CREATE_ANOTHER);
-    shootDialog(dialog, dir, "editrefueling", [&] { return dialog.toGui(BE_Refueling_List_First(list.get())); });
+    shootEditor<FF_EditRefueling>(dir, "editrefueling", BE_Refueling_List_First(list.get()), app, win, "Add Refueling",
+                                  DECOR_ALL | EDITREFUELING_CREATE_ANOTHER);
   }
   // Deleting the vehicle takes its refuelings along.
   shootConflicts(dir, app, win->getBook(), BE_BOOK_TABLE_TYPE_VEHICLE, BE_Vehicle_GetId(car.get()), "vehicle",
@@ -2350,15 +2314,12 @@ void shootCounters(const std::string &dir, FF_App *app, MainWindow *win) {
   guitest::flush();
   saveWide(win, dir, "counters-values");
   page->setCurrentPage(page->getPageAt(0));
-  {
-    FF_EditCounterType dialog(app, win, "Edit Counter Type");
-    shootDialog(dialog, dir, "editcountertype", [&] { return dialog.toGui(meter.get()); });
-  }
+  shootEditor<FF_EditCounterType>(dir, "editcountertype", meter.get(), app, win, "Edit Counter Type");
   {
     be::CounterValueListPtr list(BE_CounterValue_List_new());
     BE_Book_ReadCounterValueList(win->getBook(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, list.get());
-    FF_EditCounterValue dialog(app, win, "Add Value", DECOR_ALL | EDITCOUNTERVALUE_CREATE_ANOTHER);
-    shootDialog(dialog, dir, "editcountervalue", [&] { return dialog.toGui(BE_CounterValue_List_First(list.get())); });
+    shootEditor<FF_EditCounterValue>(dir, "editcountervalue", BE_CounterValue_List_First(list.get()), app, win,
+                                     "Add Value", DECOR_ALL | EDITCOUNTERVALUE_CREATE_ANOTHER);
   }
   // Deleting the meter's group: its meter moves up or goes with it.
   shootConflicts(dir, app, win->getBook(), BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, BE_CounterType_GetGroupId(meter.get()),
@@ -2370,8 +2331,7 @@ void shootShareDialog(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_Share_SetName(share.get(), "Acme Industries");
   BE_Share_SetIsin(share.get(), "DE000A0ACME1");
   BE_Share_SetNote(share.get(), "Bought for the pension plan");
-  FF_EditShare dialog(app, win, "Add Share");
-  shootDialog(dialog, dir, "editshare", [&] { return dialog.toGui(share.get()); });
+  shootEditor<FF_EditShare>(dir, "editshare", share.get(), app, win, "Add Share");
 }
 
 // A depot with two shares: one bought, partly sold and bought again, one bought once, each
@@ -2631,8 +2591,8 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
     BE_BankAccount_SetOwnerName(foreign.get(), "Erika Beispiel");
     BE_BankAccount_SetIban(foreign.get(), "AT611904300234573201");
     BE_BankAccount_SetCurrency(foreign.get(), "EUR");
-    FF_EditBankAccount dialog(app, app->getRootWindow(), "Edit Bank Account", DECOR_ALL);
-    shootDialog(dialog, dir, "editbankaccount-nodirectory", [&] { return dialog.toGui(foreign.get()); });
+    shootEditor<FF_EditBankAccount>(dir, "editbankaccount-nodirectory", foreign.get(), app, app->getRootWindow(),
+                                    "Edit Bank Account", DECOR_ALL);
   }
   auto gui = std::make_unique<FF_Gui>(app, BE_GetUserDataFolder());
   gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);

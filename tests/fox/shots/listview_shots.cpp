@@ -36,6 +36,7 @@
 
 #include "guitest.h"
 #include "listview_shots.h"
+#include "picture_file.h"
 
 // The object list views, each in a small window with records of the fixture book or made
 // here: partners, taxes, items, planned transfers (coloured by their due dates), currencies,
@@ -43,13 +44,7 @@
 // and the rule dialog that names the destination account, with an example statement.
 void shootListViews(const std::string &dir, FF_App *app, FXWindow *win, BE_BOOK *book, int &failures) {
   const auto save = [&](FXWindow *w, const std::string &name) {
-    const std::string path = dir + "/brindor-" + name + ".png";
-    if (guitest::savePicture(w, path)) {
-      std::printf("%s\n", path.c_str());
-    } else {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      failures++;
-    }
+    foxtest::savePictureFile(w, dir + "/brindor-" + name + ".png", failures);
   };
   // The group of the table with the name under parent; made when the book has none yet.
   const auto storeGroup = [&](int table, const char *name, uint32_t parent = 0) {

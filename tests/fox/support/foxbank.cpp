@@ -167,12 +167,7 @@ uint32_t BankBookTest::addAccount(const char *name, uint32_t type) {
   be::CommodityListPtr list(BE_Commodity_List_new());
   BE_Book_ReadCommodityList(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, list.get());
   const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(list.get(), "EUR");
-  be::AccountPtr account(BE_Account_new());
-  BE_Account_SetName(account.get(), name);
-  BE_Account_SetType(account.get(), type);
-  BE_Account_SetPrimaryCommodityId(account.get(), eur ? BE_Commodity_GetId(eur) : 0);
-  EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 1));
-  return BE_Account_GetId(account.get());
+  return addAccountWith({.name = name, .type = static_cast<int>(type), .commodity = eur ? BE_Commodity_GetId(eur) : 0});
 }
 
 void BankBookTest::addRule(uint32_t accountId, const char *text) {
@@ -199,6 +194,17 @@ void BankWindowTest::TearDown() {
   app()->setListener(nullptr);
   delete window_;
   BankBookTest::TearDown();
+}
+
+void BankSessionTest::SetUp() {
+  BankWindowTest::SetUp();
+  gui_.emplace(app());
+}
+
+void BankSessionTest::TearDown() {
+  ZV_Transaction_List_Clear(app()->getOutbox());
+  gui_.reset();
+  BankWindowTest::TearDown();
 }
 
 unsigned BankWindowTest::statementCount(int tableType) {

@@ -3,11 +3,13 @@
 // of the scripted test bank of zentavo, book transfers to queue, and a shown window with the
 // module manager.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <zentavo/transaction.h>
 
 #include "foxbook.h"
+#include "program_gui.h"
 
 class FF_ModuleManager;
 class FF_TransactionTable;
@@ -65,6 +67,16 @@ protected:
   int keptContexts() const;
 
   FXMainWindow *window_ = nullptr;
+};
+
+// A BankWindowTest whose online sessions run on the program's GUI (gui_), with the outbox
+// emptied after the test.
+class BankSessionTest : public BankWindowTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::optional<ProgramGui> gui_;
 };
 
 }  // namespace foxtest

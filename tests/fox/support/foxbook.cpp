@@ -2,8 +2,16 @@
 
 #include <engine/lib/book/be_book_open.h>
 
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_address.h>
+#include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
 
 namespace foxtest {
 
@@ -41,12 +49,83 @@ brindortest::Book BookTest::openSecondHandle() {
   return other;
 }
 
-uint32_t BookTest::addCurrency(const char *code, const char *symbol) {
+BE_GROUP *group(uint32_t id, const char *name, uint32_t parent) {
+  BE_GROUP *g = BE_Group_new();
+  BE_Group_SetId(g, id);
+  BE_Group_SetName(g, name);
+  BE_Group_SetParentId(g, parent);
+  return g;
+}
+
+BE_SPLIT *splitCounterSide(BE_TRANSACTION *t, uint32_t account, const char *amount, uint32_t restAccount,
+                           const char *rest) {
+  BE_SPLIT *counter = BE_Split_List_Next(BE_Transaction_GetFirstSplit(t));
+  BE_Split_SetAccountId(counter, account);
+  stv::ValuePtr value(STV_Value_fromString(amount));
+  BE_Split_SetAmount(counter, value.get());
+  BE_SPLIT *third = BE_Split_dup(counter);
+  BE_Split_SetAccountId(third, restAccount);
+  stv::ValuePtr restValue(STV_Value_fromString(rest));
+  BE_Split_SetAmount(third, restValue.get());
+  BE_Transaction_AddSplit(t, third);
+  return third;
+}
+
+uint32_t BookTest::addCurrency(const char *code, const char *symbol, const char *name) {
   be::CommodityPtr c(BE_Commodity_new());
   BE_Commodity_SetCode(c.get(), code);
   BE_Commodity_SetSymbol(c.get(), symbol);
+  BE_Commodity_SetName(c.get(), name);
   EXPECT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
   return BE_Commodity_GetId(c.get());
+}
+
+uint32_t BookTest::storeGroup(int table, const char *name, uint32_t parent) {
+  be::GroupPtr g(group(0, name, parent));
+  EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), table, g.get(), 1));
+  return BE_Group_GetId(g.get());
+}
+
+uint32_t BookTest::addAccountWith(const NewAccount &account) {
+  be::AccountPtr a(BE_Account_new());
+  BE_Account_SetName(a.get(), account.name);
+  if (account.type) BE_Account_SetType(a.get(), *account.type);
+  BE_Account_SetParentId(a.get(), account.parent);
+  BE_Account_SetPrimaryCommodityId(a.get(), account.commodity);
+  BE_Account_SetCode(a.get(), account.code);
+  BE_Account_SetDescription(a.get(), account.description);
+  BE_Account_SetFlags(a.get(), account.flags);
+  EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+  return BE_Account_GetId(a.get());
+}
+
+uint32_t BookTest::addPartnerWith(const NewPartner &partner) {
+  be::PartnerPtr p(BE_Partner_new());
+  BE_Partner_SetTitle(p.get(), partner.title);
+  BE_Partner_SetFirstName(p.get(), partner.firstName);
+  BE_Partner_SetLastName(p.get(), partner.lastName);
+  for (const NewPartner::Address &a : partner.addresses) {
+    BE_ADDRESS *address = BE_Address_new();
+    BE_Address_SetFlags(address, a.flags);
+    BE_Address_SetName(address, a.name);
+    BE_Address_SetStreetNum(address, a.street);
+    BE_Address_SetCity(address, a.city);
+    BE_Address_SetEmail(address, a.email);
+    BE_Address_List_Add(address, BE_Partner_GetAddressList(p.get()));
+  }
+  for (const NewPartner::BankAccount &b : partner.bankAccounts) {
+    BE_BANKACCOUNT *ba = BE_BankAccount_new();
+    BE_BankAccount_SetCountry(ba, b.country);
+    BE_BankAccount_SetAccountName(ba, b.accountName);
+    BE_BankAccount_SetBankName(ba, b.bankName);
+    BE_BankAccount_SetBankCode(ba, b.bankCode);
+    BE_BankAccount_SetAccountNumber(ba, b.accountNumber);
+    BE_BankAccount_SetIban(ba, b.iban);
+    BE_BankAccount_SetBic(ba, b.bic);
+    BE_BankAccount_List_Add(ba, BE_Partner_GetBankAccountList(p.get()));
+  }
+  EXPECT_EQ(0, BE_Book_ApplyPartner(book_.get(), p.get(), nullptr, 1));
+  return BE_Partner_GetId(p.get());
 }
 
 std::string valueText(const STV_VALUE *v, const char *absent) {

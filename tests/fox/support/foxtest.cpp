@@ -60,14 +60,25 @@ std::string FoxTest::makeBook(const std::string &name) {
   return url(name);
 }
 
-std::vector<std::string> treeRows(FXFoldingList *tree) {
+std::vector<std::string> treeLines(FXFoldingList *tree, const std::function<std::string(FXFoldingItem *)> &line) {
   std::vector<std::string> out;
   for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
     int depth = 0;
     for (FXFoldingItem *p = i->getParent(); p; p = p->getParent()) depth++;
-    out.push_back(std::string(2 * depth, ' ') + i->getText().text());
+    out.push_back(std::string(2 * depth, ' ') + line(i));
   }
   return out;
+}
+
+std::vector<std::string> treeRows(FXFoldingList *tree) {
+  return treeLines(tree, [](FXFoldingItem *i) { return std::string(i->getText().text()); });
+}
+
+std::vector<std::string> tabTitles(FXTabBook *tabs) {
+  std::vector<std::string> titles;
+  for (FXWindow *w = tabs->getFirst(); w; w = w->getNext())
+    if (auto *item = dynamic_cast<FXTabItem *>(w)) titles.emplace_back(item->getText().text());
+  return titles;
 }
 
 MessageBoxes::MessageBoxes() : state_(std::make_shared<State>()) { poll(state_); }
@@ -78,6 +89,24 @@ bool MessageBoxes::any(const std::string &titlePart) const {
   for (const Box &b : state_->boxes)
     if (b.title.find(titlePart) != std::string::npos) return true;
   return false;
+}
+
+std::vector<std::string> MessageBoxes::shown() const {
+  std::vector<std::string> out;
+  for (const Box &b : state_->boxes) out.push_back(b.title + ": " + b.text);
+  return out;
+}
+
+void answerNextBox(const std::string &title, FXuint button) {
+  guitest::laterWithModal<FXMessageBox>([title, button](FXMessageBox *box) {
+    EXPECT_EQ(title, std::string(box->getTitle().text()));
+    box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
+  });
+}
+
+std::vector<std::string> inputErrorBoxes(const char *text) {
+  if (text == nullptr) return {};
+  return {std::string("Input Error: ") + text};
 }
 
 void MessageBoxes::answer(const std::string &titlePart, FXuint button) {

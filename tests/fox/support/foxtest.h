@@ -40,9 +40,21 @@ protected:
 // → 1 when finished, 0 when cancelled.
 FXuint runWizard(FF_Wizard *wizard, const std::function<void(FXDialogBox *)> &action);
 
-// The labels of a tree's items in depth-first order (open or closed), children indented by
-// two blanks per level.
+// The lines line(item) of a tree's items in depth-first order (open or closed), children
+// indented by two blanks per level.
+std::vector<std::string> treeLines(FXFoldingList *tree, const std::function<std::string(FXFoldingItem *)> &line);
+// The labels of a tree's items as treeLines gives them.
 std::vector<std::string> treeRows(FXFoldingList *tree);
+
+// The titles of a tab book's tabs, in order.
+std::vector<std::string> tabTitles(FXTabBook *tabs);
+
+// What MessageBoxes::shown() holds after one "Input Error" box with text; nothing for NULL.
+std::vector<std::string> inputErrorBoxes(const char *text);
+
+// Queues the answer button (FXMessageBox::ID_CLICKED_...) to the next message box, which must
+// be titled title.
+void answerNextBox(const std::string &title, FXuint button);
 
 // While it lives, every message box that opens (the toolkit's and the utility library's
 // messages) is recorded and answered with its first button (OK), or a toolkit box with the
@@ -58,6 +70,8 @@ public:
   ~MessageBoxes();
   const std::vector<Box> &boxes() const { return state_->boxes; }
   bool any(const std::string &titlePart) const;
+  // The boxes opened so far, each as "title: text", in order.
+  std::vector<std::string> shown() const;
   // Answers the toolkit's boxes whose title holds titlePart with button (FXMessageBox::ID_CLICKED_…).
   void answer(const std::string &titlePart, FXuint button);
 

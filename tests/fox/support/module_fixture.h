@@ -3,17 +3,20 @@
 // the application's, that holds the module under test.
 #include <modules/ff_modulemanager.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace foxtest {
 
+// An open book and window_ (title, w × h, not shown yet); the test starts the module in it
+// with startModule and shows the window. The application's listener is unset after the test.
 template <class Module>
-class ModuleTest : public BookTest {
+class ModuleTest : public OwnerWindowTest<BookTest> {
 protected:
+  ModuleTest(const char *title, FXint w, FXint h) : OwnerWindowTest(title, w, h, OWNER_WITH_BOOK | OWNER_HIDDEN) {}
+
   void TearDown() override {
     app()->setListener(nullptr);
-    delete window_;
-    BookTest::TearDown();
+    OwnerWindowTest::TearDown();
   }
   // Puts a new module manager into window_ with the module (which reads an open book at
   // once); both are created at once when the window is.
@@ -25,7 +28,6 @@ protected:
     if (window_->id()) manager_->create();
   }
 
-  FXMainWindow *window_ = nullptr;
   FF_ModuleManager *manager_ = nullptr;
   Module *module_ = nullptr;
 };

@@ -6,23 +6,15 @@
 
 #include "ff_about.h"
 #include "ff_askupdate.h"
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
 using brindortest::DbNode;
 
-class DialogTest : public foxtest::FoxTest {
+class DialogTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
-  void SetUp() override {
-    FoxTest::SetUp();
-    owner = guitest::newWindow("owner", 300, 200);
-  }
-  void TearDown() override {
-    delete owner;
-    FoxTest::TearDown();
-  }
-  FXMainWindow *owner = nullptr;
+  DialogTest() : OwnerWindowTest("owner", 300, 200, foxtest::OWNER_HIDDEN) {}
   void storeSize(const char *name, int w, int h) {
     DbNode g(VELK_DB_Group_new("config"));
     VELK_DB_SetIntValue(g.get(), 0, "width", w);
@@ -37,7 +29,7 @@ protected:
 
 TEST_F(DialogTest, SizeWithoutUsableConfigurationIs480x400) {
   storeSize("FF_About", 600, 0);
-  FF_About about(foxtest::app(), owner, "About");
+  FF_About about(foxtest::app(), window_, "About");
   about.create();
   about.init();
   EXPECT_EQ(480, about.getWidth());
@@ -59,18 +51,18 @@ TEST_F(DialogTest, EachDialogKeepsItsOwnSize) {
     dialog->resize(700, 520);
     guitest::click(dialog->getAbortButton(), 3, 3);
   });
-  updated = FF_AskUpdate::askUpdate(foxtest::app(), owner, "Update", "1.2.0 (stable)");
+  updated = FF_AskUpdate::askUpdate(foxtest::app(), window_, "Update", "1.2.0 (stable)");
   EXPECT_FALSE(updated);
   EXPECT_EQ(700, storedWidth("FF_AskUpdate"));
   EXPECT_EQ(-1, storedWidth("FF_About"));
 
   guitest::later([] { guitest::command(guitest::findModal(), FXDialogBox::ID_ACCEPT); });
-  EXPECT_EQ(0, FF_About::showAbout(foxtest::app(), owner, "About"));
+  EXPECT_EQ(0, FF_About::showAbout(foxtest::app(), window_, "About"));
   EXPECT_NE(-1, storedWidth("FF_About"));
 }
 
 TEST_F(DialogTest, AbortIsTheDefaultAndOnlyUpdateSaysYes) {
-  FF_AskUpdate dialog(foxtest::app(), owner, "Update", "1.2.0");
+  FF_AskUpdate dialog(foxtest::app(), window_, "Update", "1.2.0");
   dialog.create();
   EXPECT_TRUE(dialog.getAbortButton()->isDefault());
   EXPECT_TRUE(dialog.getAbortButton()->isInitial());
@@ -82,7 +74,7 @@ TEST_F(DialogTest, AbortIsTheDefaultAndOnlyUpdateSaysYes) {
     ASSERT_NE(nullptr, d);
     guitest::click(d->getUpdateButton(), 3, 3);
   });
-  EXPECT_TRUE(FF_AskUpdate::askUpdate(foxtest::app(), owner, "Update", "1.2.0"));
+  EXPECT_TRUE(FF_AskUpdate::askUpdate(foxtest::app(), window_, "Update", "1.2.0"));
 }
 
 }  // namespace

@@ -109,13 +109,7 @@ TEST_F(AppAccountsTest, CheckSplitsQuietAndWithItsBoxes) {
       EXPECT_EQ(c.box == nullptr, foxtest::app()->checkSplits(nullptr, tree_.get(), commodities_.get(), t.get(), quiet))
           << c.name;
       guitest::flush();
-      if (quiet || c.box == nullptr) {
-        EXPECT_TRUE(boxes.boxes().empty()) << c.name;
-      } else {
-        ASSERT_EQ(1u, boxes.boxes().size()) << c.name;
-        EXPECT_EQ("Input Error", boxes.boxes()[0].title) << c.name;
-        EXPECT_EQ(c.box, boxes.boxes()[0].text) << c.name;
-      }
+      EXPECT_EQ(foxtest::inputErrorBoxes(quiet ? nullptr : c.box), boxes.shown()) << c.name;
     }
   }
 }

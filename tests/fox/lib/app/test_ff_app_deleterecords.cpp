@@ -22,7 +22,7 @@
 #include <engine/lib/book/trade/be_share.h>
 
 #include "../dialogs/user_steps.h"
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -31,19 +31,9 @@ void *countObject(BE_BOOK *, int, STV_OBJECT *, void *count) {
   return nullptr;
 }
 
-class AppDeleteRecordsTest : public foxtest::BookTest {
+class AppDeleteRecordsTest : public foxtest::OwnerWindowTest<> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    window_ = guitest::newWindow("owner", 400, 300);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    guitest::dropPendingActions();
-    delete window_;
-    BookTest::TearDown();
-  }
+  AppDeleteRecordsTest() : OwnerWindowTest("owner", 400, 300, foxtest::OWNER_WITH_BOOK) {}
 
 public:
   // Records of the table matching query (NULL: all).
@@ -120,8 +110,6 @@ public:
     EXPECT_EQ(0, BE_Book_AddPrice(book_.get(), BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 1));
     return BE_Price_GetId(p.get());
   }
-
-  FXMainWindow *window_ = nullptr;
 };
 
 using Fixture = AppDeleteRecordsTest;

@@ -9,21 +9,13 @@
 
 #include <velkano/error.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
-class ErrorBoxTest : public foxtest::FoxTest {
+class ErrorBoxTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
-  void SetUp() override {
-    FoxTest::SetUp();
-    window_ = guitest::newWindow("errors", 200, 100);
-  }
-  void TearDown() override {
-    delete window_;
-    FoxTest::TearDown();
-  }
-  FXMainWindow *window_ = nullptr;
+  ErrorBoxTest() : OwnerWindowTest("errors", 200, 100, foxtest::OWNER_HIDDEN) {}
 };
 
 TEST_F(ErrorBoxTest, ADatabaseErrorFillsTheStepWithItsValuesInOrder) {

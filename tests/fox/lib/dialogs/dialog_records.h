@@ -8,29 +8,22 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace dialogrecords {
 
 // A book with EUR (eur()) and a shown owner window (owner()).
-class DialogEntryTest : public foxtest::BookTest {
+class DialogEntryTest : public foxtest::OwnerWindowTest<> {
 protected:
+  DialogEntryTest() : OwnerWindowTest("owner", 300, 200, foxtest::OWNER_WITH_BOOK) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     eur_ = addCurrency("EUR");
-    window_ = guitest::newWindow("owner", 300, 200);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
   }
   uint32_t eur() const { return eur_; }
   FXWindow *owner() const { return window_; }
 
 private:
-  FXMainWindow *window_ = nullptr;
   uint32_t eur_ = 0;
 };
 

@@ -7,23 +7,13 @@
 #include <velkano/error.h>
 #include <widgora/datepicker.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
-class DatePickerTest : public foxtest::FoxTest {
+class DatePickerTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
-  void SetUp() override {
-    FoxTest::SetUp();
-    owner = guitest::newWindow("owner", 100, 100);
-    guitest::showWindow(owner);
-  }
-  void TearDown() override {
-    guitest::dropPendingActions();
-    delete owner;
-    FoxTest::TearDown();
-  }
-  FXMainWindow *owner = nullptr;
+  DatePickerTest() : OwnerWindowTest("owner", 100, 100) {}
 };
 
 // Clicks the calendar's cell of day (shown in the month on display).
@@ -39,7 +29,7 @@ void clickDay(FF_DatePicker *dialog, const FXDate &day) {
 }
 
 TEST_F(DatePickerTest, AcceptsTheDaysFrom1900To2500Only) {
-  FF_DatePicker dialog(owner, "Date Picker");
+  FF_DatePicker dialog(window_, "Date Picker");
   dialog.create();
   const struct {
     FXDate day;
@@ -65,7 +55,7 @@ TEST_F(DatePickerTest, OkReturnsTheClickedDayAndCancelKeepsTheDate) {
     clickDay(dialog, FXDate(2024, 2, 20));
     guitest::command(dialog, FXDialogBox::ID_ACCEPT);
   });
-  EXPECT_TRUE(FF_DatePicker::pickDate(owner, "Date Picker", &date));
+  EXPECT_TRUE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
   EXPECT_EQ(FXDate(2024, 2, 10), shown);
   EXPECT_EQ(FXDate(2024, 2, 20), date);
 
@@ -75,7 +65,7 @@ TEST_F(DatePickerTest, OkReturnsTheClickedDayAndCancelKeepsTheDate) {
     clickDay(dialog, FXDate(2024, 2, 1));
     guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
-  EXPECT_FALSE(FF_DatePicker::pickDate(owner, "Date Picker", &date));
+  EXPECT_FALSE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
   EXPECT_EQ(FXDate(2024, 2, 20), date);
 }
 
@@ -91,7 +81,7 @@ TEST_F(DatePickerTest, OkOnADayOutsideTheRangeSaysSoAndKeepsTheDialogOpen) {
     clickDay(dialog, FXDate(1900, 1, 1));
     guitest::command(dialog, FXDialogBox::ID_ACCEPT);
   });
-  EXPECT_TRUE(FF_DatePicker::pickDate(owner, "Date Picker", &date));
+  EXPECT_TRUE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
   EXPECT_TRUE(stillOpen);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Input Error", boxes.boxes()[0].title);

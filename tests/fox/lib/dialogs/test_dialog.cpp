@@ -18,7 +18,7 @@
 #include <app/ff_errorbox.h>
 #include <widgora/workarea.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -55,19 +55,17 @@ public:
   int checks = 0;
 };
 
-class DialogRunnerTest : public foxtest::FoxTest {
+class DialogRunnerTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
+  DialogRunnerTest() : OwnerWindowTest("owner", 600, 400) {}
   void SetUp() override {
-    FoxTest::SetUp();
-    owner = guitest::newWindow("owner", 600, 400);
-    guitest::showWindow(owner);
+    OwnerWindowTest::SetUp();
     logLines().clear();
     previousHook = VELK_Logger_SetHookFn(recordLog);
   }
   void TearDown() override {
     VELK_Logger_SetHookFn(previousHook);
-    delete owner;
-    FoxTest::TearDown();
+    OwnerWindowTest::TearDown();
   }
   // The dialog's trace lines in order.
   static std::vector<std::string> traced() {
@@ -80,7 +78,7 @@ protected:
   }
   // Runs a NameDialog through the runner while act works on it; → what the runner returned.
   bool run(const std::function<void(NameDialog *)> &act) {
-    NameDialog dialog(owner);
+    NameDialog dialog(window_);
     guitest::later([&dialog, act] {
       ASSERT_EQ(&dialog, guitest::findModal());
       act(&dialog);
@@ -100,7 +98,6 @@ protected:
     fill(group.get());
     ASSERT_EQ(0, foxtest::app()->setDialogConfig("NameDialog", group.get()));
   }
-  FXMainWindow *owner = nullptr;
   VELK_LOGGER_HOOK_FN previousHook = nullptr;
 };
 
@@ -164,7 +161,7 @@ TEST_F(DialogRunnerTest, AFailedCheckKeepsTheDialogOpenAndFocusesTheField) {
 }
 
 TEST_F(DialogRunnerTest, AFailingToGuiShowsNothingAndAFailingFromGuiReportsNoSuccess) {
-  NameDialog unseen(owner);
+  NameDialog unseen(window_);
   bool shown = false;
   guitest::later([&shown] { shown = guitest::findModal() != nullptr; });
   EXPECT_FALSE(ffRunDialog(unseen, [] { return VELK_ERROR_NOT_OPEN; }, nullptr));
@@ -173,7 +170,7 @@ TEST_F(DialogRunnerTest, AFailingToGuiShowsNothingAndAFailingFromGuiReportsNoSuc
   EXPECT_FALSE(shown);
   EXPECT_FALSE(unseen.shown());
 
-  NameDialog refused(owner);
+  NameDialog refused(window_);
   guitest::later([&refused] {
     refused.name->setText("Erika");
     guitest::command(&refused, FXDialogBox::ID_ACCEPT);
@@ -220,8 +217,8 @@ TEST_F(DialogRunnerTest, SizesComeFromTheKeptSettingsOrFitTheContent) {
     EXPECT_EQ(c.width ? c.width : defaultW, w) << c.what;
     EXPECT_EQ(c.height ? c.height : defaultH + 100, h) << c.what;
     // Centred on its owner.
-    EXPECT_NEAR(owner->getX() + owner->getWidth() / 2, centreX, 2) << c.what;
-    EXPECT_NEAR(owner->getY() + owner->getHeight() / 2, centreY, 2) << c.what;
+    EXPECT_NEAR(window_->getX() + window_->getWidth() / 2, centreX, 2) << c.what;
+    EXPECT_NEAR(window_->getY() + window_->getHeight() / 2, centreY, 2) << c.what;
   }
   // What the last run stored (also after Cancel) comes back.
   velk::DbNodePtr kept(foxtest::app()->getDialogConfig("NameDialog"));
@@ -274,7 +271,7 @@ TEST_F(DialogRunnerTest, DialogsOpenWithinTheScreensWorkArea) {
 
 TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilCheckAndWritePass) {
   foxtest::MessageBoxes boxes;
-  NameDialog dialog(owner);
+  NameDialog dialog(window_);
   dialog.setAcceptStyle(FF_ACCEPT_LOOPING);
   int runs = 0, writes = 0;
   FXString noteOnSecondRun;
@@ -306,7 +303,7 @@ TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilChec
             traced());
 
   // Cancel ends a looping entry at once.
-  NameDialog cancelled(owner);
+  NameDialog cancelled(window_);
   cancelled.setAcceptStyle(FF_ACCEPT_LOOPING);
   guitest::later([&cancelled] { guitest::command(&cancelled, FXDialogBox::ID_CANCEL); });
   EXPECT_FALSE(ffRunDialog(cancelled, nullptr, fromGui));
@@ -375,13 +372,13 @@ TEST_F(DialogRunnerTest, ARunAndDeleteQuestionGivesTheButtonClickedAndIsGone) {
       else
         guitest::user::click(q->getButton(button));
     });
-    EXPECT_EQ(FXuint(button), ffRunAndDelete(new Question(owner, &gone)));
+    EXPECT_EQ(FXuint(button), ffRunAndDelete(new Question(window_, &gone)));
     EXPECT_TRUE(gone);
   }
 }
 
 TEST_F(DialogRunnerTest, TheButtonRowHasCancelAtTheRightEdgeOkLeftOfItAndExtrasFurtherLeft) {
-  FXDialogBox dialog(owner, "Row");
+  FXDialogBox dialog(window_, "Row");
   FXVerticalFrame *frame = ffDialogFrame(&dialog);
   const FF_ButtonRow row = ffButtonRow(frame, &dialog, FF_N_("Next"), FXDialogBox::ID_ACCEPT);
   auto *extra = new ThemeButton(row.row, "Back", nullptr, &dialog, 0, FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);

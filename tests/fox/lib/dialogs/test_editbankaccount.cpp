@@ -47,12 +47,7 @@ protected:
     EXPECT_EQ(0, dialog_->toGui(record_.get()));
     return dialog_;
   }
-  uint32_t addGroup(const char *name) {
-    be::GroupPtr g(BE_Group_new());
-    BE_Group_SetName(g.get(), name);
-    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, g.get(), 1));
-    return BE_Group_GetId(g.get());
-  }
+  uint32_t addGroup(const char *name) { return storeGroup(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, name); }
   be::BankAccountPtr record_;
   FF_EditBankAccount *dialog_ = nullptr;
 };

@@ -416,16 +416,7 @@ TEST_F(ImportedTransactionsTest, TheSplitEditorRewritesTheCurrentRow) {
     EXPECT_EQ(FXString("Edit Splits"), title);
     opened++;
     // 10 on Food and 2.5 on Rent instead of 12.5 on one account.
-    BE_SPLIT *counter = BE_Split_List_Next(BE_Transaction_GetFirstSplit(t));
-    BE_Split_SetAccountId(counter, food);
-    stv::ValuePtr ten(STV_Value_fromString("10"));
-    BE_Split_SetAmount(counter, ten.get());
-    BE_SPLIT *third = BE_Split_dup(counter);
-    BE_Split_SetAccountId(third, rent);
-    stv::ValuePtr rest(STV_Value_fromString("2.5"));
-    BE_Split_SetAmount(third, rest.get());
-    BE_Split_SetRuntimeFlags(third, 0);
-    BE_Transaction_AddSplit(t, third);
+    BE_Split_SetRuntimeFlags(foxtest::splitCounterSide(t, food, "10", rent, "2.5"), 0);
     return true;
   };
   ASSERT_EQ(-1, table->getCurrentRow());

@@ -5,7 +5,7 @@
 #include <velkgui/fox16_html.h>
 #include <dialogs/ff_opendb.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -56,21 +56,13 @@ TEST(DbUrlRule, APresetShowsItsBackEndAndPath) {
   }
 }
 
-class OpenDbTest : public foxtest::BookTest {
+class OpenDbTest : public foxtest::OwnerWindowTest<> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    owner_ = guitest::newWindow("owner", 100, 100);
-  }
-  void TearDown() override {
-    delete owner_;
-    BookTest::TearDown();
-  }
-  FXMainWindow *owner_ = nullptr;
+  OpenDbTest() : OwnerWindowTest("owner", 100, 100, foxtest::OWNER_HIDDEN) {}
 };
 
 TEST_F(OpenDbTest, AnUnparsablePresetShowsTheFileBackEndWithItsHelp) {
-  FF_OpenDB dlg(foxtest::app(), owner_, "Open");
+  FF_OpenDB dlg(foxtest::app(), window_, "Open");
   dlg.create();
   ASSERT_EQ(0, dlg.toGui(""));
   EXPECT_EQ(0, dlg.getModuleCombo()->getCurrentItem());
@@ -80,7 +72,7 @@ TEST_F(OpenDbTest, AnUnparsablePresetShowsTheFileBackEndWithItsHelp) {
 }
 
 TEST_F(OpenDbTest, ADirPresetSelectsFolderWithoutChangingLabelOrHelp) {
-  FF_OpenDB dlg(foxtest::app(), owner_, "Open");
+  FF_OpenDB dlg(foxtest::app(), window_, "Open");
   dlg.create();
   ASSERT_EQ(0, dlg.toGui("dir:///home/user/book"));
   EXPECT_EQ(1, dlg.getModuleCombo()->getCurrentItem());
@@ -100,7 +92,7 @@ TEST_F(OpenDbTest, SelectingFolderAndPathReturnsTheDirUrl) {
     guitest::command(dlg, FXDialogBox::ID_ACCEPT);
   });
   EXPECT_STREQ("dir:///home/user/book",
-               FF_OpenDB::selectExistingDb(foxtest::app(), owner_, "Open Existing Database", "").text());
+               FF_OpenDB::selectExistingDb(foxtest::app(), window_, "Open Existing Database", "").text());
 }
 
 TEST_F(OpenDbTest, OkWithAnEmptyPathReopensTheDialogAndCancelReturnsNothing) {
@@ -116,7 +108,7 @@ TEST_F(OpenDbTest, OkWithAnEmptyPathReopensTheDialogAndCancelReturnsNothing) {
     }
   };
   guitest::laterWithModal(act);
-  EXPECT_TRUE(FF_OpenDB::selectNewDb(foxtest::app(), owner_, "Create Database", "").empty());
+  EXPECT_TRUE(FF_OpenDB::selectNewDb(foxtest::app(), window_, "Create Database", "").empty());
   EXPECT_EQ(2, shown);
 }
 

@@ -18,7 +18,7 @@
 
 #include <fxkeys.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -65,16 +65,12 @@ void writeBook(BE_BOOK *book, const FF_SetupWiz &wiz) {
   ASSERT_EQ(0, BE_Book_EndEdit(book, 0));
 }
 
-class SetupWizTest : public foxtest::BookTest {
+class SetupWizTest : public foxtest::OwnerWindowTest<> {
 protected:
+  SetupWizTest() : OwnerWindowTest("owner", 100, 100, foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
+    OwnerWindowTest::SetUp();
     setlocale(LC_MESSAGES, "C");
-    owner_ = guitest::newWindow("owner", 100, 100);
-  }
-  void TearDown() override {
-    delete owner_;
-    BookTest::TearDown();
   }
   void addOnlineAccount(const char *bank, const char *iban) {
     ZV_ACCOUNTSPEC *spec = ZV_AccountSpec_new();
@@ -91,14 +87,13 @@ protected:
     for (const auto &f : folders)
       VELK_PathManager_AddRelPath("test", "brindor", "datadir", f.c_str(), VELK_PATHMANAGER_RELMODE_NONE);
   }
-  FXMainWindow *owner_ = nullptr;
 };
 
 TEST_F(SetupWizTest, DrivenPageByPageItGathersABookThatIsThenCreatedOnDisk) {
   addOnlineAccount("First Bank", "DE02120300000000202051");
   addOnlineAccount("Second Bank", "DE02500105170137075030");
   const std::string path = home_.file("newbook");
-  FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
+  FF_SetupWiz wiz(window_, "Setup Wizard", nullptr);
   wiz.create();
   FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
     FXButton *next = wiz.getNextButton();
@@ -195,7 +190,7 @@ TEST_F(SetupWizTest, DrivenPageByPageItGathersABookThatIsThenCreatedOnDisk) {
 
 TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyLists) {
   addOnlineAccount("First Bank", "DE02120300000000202051");
-  FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
+  FF_SetupWiz wiz(window_, "Setup Wizard", nullptr);
   wiz.create();
   FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
     guitest::command(&wiz, FF_Wizard::ID_NEXT);
@@ -209,7 +204,7 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
   EXPECT_EQ(0u, BE_Account_Tree_GetCount(wiz.getAccountTree()));
   EXPECT_EQ(2u, BE_Commodity_List_GetCount(wiz.getCommodityList()));
 
-  FF_SetupWiz cancelled(owner_, "Setup Wizard", nullptr);
+  FF_SetupWiz cancelled(window_, "Setup Wizard", nullptr);
   cancelled.create();
   EXPECT_EQ(0u, foxtest::runWizard(&cancelled, [](FXDialogBox *d) { guitest::command(d, FXDialogBox::ID_CANCEL); }));
   EXPECT_TRUE(cancelled.getDatabaseUrl().empty());
@@ -219,7 +214,7 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
 // the path field just typed it presses Next as well, and on the last page Finish.
 TEST_F(SetupWizTest, EnterPressesNextAlsoFromTheFieldJustTypedAndFinishesOnTheLastPage) {
   const std::string path = home_.file("typed.db");
-  FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
+  FF_SetupWiz wiz(window_, "Setup Wizard", nullptr);
   wiz.create();
   std::vector<std::string> pages;
   FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
@@ -257,7 +252,7 @@ TEST_F(SetupWizTest, ThePlanFolderOfTheFirstDataFolderIsUsedUnderTheLocaleC) {
 
 TEST_F(SetupWizTest, TickedPlansMergeWithTheHigherPlanWinningAndNoForeignReferencesKept) {
   useDataFolders({BRINDOR_TEST_DATA "/fox/plans-a"});
-  FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
+  FF_SetupWiz wiz(window_, "Setup Wizard", nullptr);
   wiz.create();
   auto *page = dynamic_cast<FF_SetupWiz_Accounts *>(wiz.pageAtIndex(3));
   ASSERT_NE(nullptr, page);

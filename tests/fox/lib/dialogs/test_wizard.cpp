@@ -6,7 +6,7 @@
 #include <fxkeys.h>
 #include <widgora/theme.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -37,25 +37,20 @@ private:
   bool blocks;
 };
 
-class WizardTest : public foxtest::BookTest {
+class WizardTest : public foxtest::OwnerWindowTest<> {
 protected:
+  WizardTest() : OwnerWindowTest("owner", 100, 100, foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
+    OwnerWindowTest::SetUp();
     calls.clear();
-    owner_ = guitest::newWindow("owner", 100, 100);
-  }
-  void TearDown() override {
-    delete owner_;
-    BookTest::TearDown();
   }
   FF_Wizard *makeWizard(int pages) {
-    auto *w = new FF_Wizard(owner_, "Test", "TestWizard", nullptr);
+    auto *w = new FF_Wizard(window_, "Test", "TestWizard", nullptr);
     const char *names[] = {"one", "two", "three"};
     for (int i = 0; i < pages; i++) new NotingPage(w, names[i], i == 1);
     w->create();
     return w;
   }
-  FXMainWindow *owner_ = nullptr;
 };
 
 TEST_F(WizardTest, NextAndBackMoveThroughThePagesAndRelabelTheButtons) {

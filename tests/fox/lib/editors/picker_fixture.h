@@ -12,7 +12,7 @@
 #include <app/ff_dialogentries.h>
 #include <editors/ff_pickeredit.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace pickertest {
 
@@ -83,18 +83,13 @@ public:
   }
 };
 
-class PickerTest : public foxtest::BookTest {
+class PickerTest : public foxtest::OwnerWindowTest<> {
 protected:
+  PickerTest() : OwnerWindowTest("picker", 360, 60, foxtest::OWNER_WITH_BOOK | foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     selection = Selection();
     selection.book = book_.get();
-    window_ = guitest::newWindow("picker", 360, 60);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
   }
   // Shows the window once the picker is in it.
   void show() { guitest::showWindow(window_); }
@@ -107,7 +102,6 @@ protected:
   static std::string shown(const FF_PickerEdit *picker) { return picker->getText().text(); }
 
   Owner owner_;
-  FXMainWindow *window_ = nullptr;
 
 private:
   FF_DialogEntriesScope sharedEntries_;  // the program's table of dialog entries, put back after each test

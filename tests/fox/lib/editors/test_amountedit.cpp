@@ -11,7 +11,7 @@
 #include <editors/ff_amountedit.h>
 #include <engine/lib/book/be_book_families.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -29,27 +29,16 @@ public:
   }
 };
 
-class AmountEditTest : public foxtest::BookTest {
+class AmountEditTest : public foxtest::OwnerWindowTest<> {
 protected:
+  AmountEditTest() : OwnerWindowTest("amount", 300, 60, foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    window = guitest::newWindow("amount", 300, 60);
-    edit = new FF_AmountEdit(window, &receiver, 77, LAYOUT_FILL_X);
-    guitest::showWindow(window);
-  }
-  void TearDown() override {
-    delete window;
-    BookTest::TearDown();
+    OwnerWindowTest::SetUp();
+    edit = new FF_AmountEdit(window_, &receiver, 77, LAYOUT_FILL_X);
+    guitest::showWindow(window_);
   }
   // Stores a commodity with these texts (NULL: none) → its id.
-  uint32_t add(const char *code, const char *symbol, const char *name) {
-    be::CommodityPtr c(BE_Commodity_new());
-    BE_Commodity_SetCode(c.get(), code);
-    BE_Commodity_SetSymbol(c.get(), symbol);
-    BE_Commodity_SetName(c.get(), name);
-    EXPECT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
-    return BE_Commodity_GetId(c.get());
-  }
+  uint32_t add(const char *code, const char *symbol, const char *name) { return addCurrency(code, symbol, name); }
   void remove(uint32_t id) {
     BE_COMMODITY *raw = nullptr;
     ASSERT_EQ(0, BE_Book_ReadCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, id, &raw));
@@ -62,7 +51,6 @@ protected:
       out.push_back(edit->getCommodityCombo()->getItemText(i).text());
     return out;
   }
-  FXMainWindow *window = nullptr;
   FF_AmountEdit *edit = nullptr;
   Receiver receiver;
 };

@@ -10,7 +10,7 @@
 #include <editors/ff_commodityedit.h>
 #include <views/ff_currencytree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -24,34 +24,22 @@ public:
   }
 };
 
-class CommodityEditTest : public foxtest::BookTest {
+class CommodityEditTest : public foxtest::OwnerWindowTest<> {
 protected:
+  CommodityEditTest() : OwnerWindowTest("currency", 300, 60, foxtest::OWNER_WITH_BOOK | foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    window_ = guitest::newWindow("currency", 300, 60);
+    OwnerWindowTest::SetUp();
     edit_ = new FF_CommodityEdit(window_, &receiver_, 77, LAYOUT_FILL_X);
     guitest::showWindow(window_);
   }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
   // Stores a commodity (code or name may be NULL) → its id.
-  uint32_t store(const char *code, const char *name) {
-    be::CommodityPtr c(BE_Commodity_new());
-    BE_Commodity_SetCode(c.get(), code);
-    BE_Commodity_SetName(c.get(), name);
-    EXPECT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
-    return BE_Commodity_GetId(c.get());
-  }
+  uint32_t store(const char *code, const char *name) { return addCurrency(code, nullptr, name); }
   std::vector<std::string> entries() const {
     std::vector<std::string> out;
     for (FXint i = 0; i < edit_->getCombo()->getNumItems(); i++) out.push_back(edit_->getCombo()->getItem(i).text());
     return out;
   }
   Receiver receiver_;
-  FXMainWindow *window_ = nullptr;
   FF_CommodityEdit *edit_ = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include <editors/ff_dateedit.h>
 #include <velkano/vtime.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -30,23 +30,21 @@ public:
   int count(FXuint type) const { return int(std::count(types.begin(), types.end(), type)); }
 };
 
-class DateEditTest : public foxtest::FoxTest {
+class DateEditTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
+  DateEditTest() : OwnerWindowTest("date", 200, 60, foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    FoxTest::SetUp();
+    OwnerWindowTest::SetUp();
     velk::TimePtr now(VELK_Time_new(2024, 1, 10, 9, 30, 0, 0));  // 2024-02-10
     VELK_Time_SetFakeNow(now.get());
-    window = guitest::newWindow("date", 200, 60);
-    field = new FF_DateEdit(window, &receiver, 5, kTemplate);
-    guitest::showWindow(window);
+    field = new FF_DateEdit(window_, &receiver, 5, kTemplate);
+    guitest::showWindow(window_);
   }
   void TearDown() override {
-    delete window;
     VELK_Time_SetFakeNow(nullptr);
-    FoxTest::TearDown();
+    OwnerWindowTest::TearDown();
   }
   std::string shown() const { return field->getText().text(); }
-  FXMainWindow *window = nullptr;
   FF_DateEdit *field = nullptr;
   Receiver receiver;
 };
@@ -160,7 +158,7 @@ TEST_F(DateEditTest, TemplatesRoundTrip) {
       {"YYYY-MM-DD", FXDate(1900, 3, 1), "1900-03-01"},
   };
   for (const auto &c : cases) {
-    auto *other = new FF_DateEdit(window, nullptr, 0, c.tmpl);
+    auto *other = new FF_DateEdit(window_, nullptr, 0, c.tmpl);
     ASSERT_TRUE(other->setFxDate(c.date, false)) << c.tmpl;
     EXPECT_EQ(c.text, std::string(other->getText().text())) << c.tmpl;
     FXDate back;

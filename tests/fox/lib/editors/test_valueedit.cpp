@@ -6,7 +6,7 @@
 
 #include <editors/ff_valueedit.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -14,20 +14,15 @@ using brindortest::text;
 using brindortest::value;
 using brindortest::valueText;
 
-class ValueEditTest : public foxtest::FoxTest {
+class ValueEditTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
+  ValueEditTest() : OwnerWindowTest("value", 200, 60, foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    FoxTest::SetUp();
-    window = guitest::newWindow("value", 200, 60);
-    field = new FF_ValueEdit(window, 12);
-    guitest::showWindow(window);
-  }
-  void TearDown() override {
-    delete window;
-    FoxTest::TearDown();
+    OwnerWindowTest::SetUp();
+    field = new FF_ValueEdit(window_, 12);
+    guitest::showWindow(window_);
   }
   std::string shown() const { return field->getText().text(); }
-  FXMainWindow *window = nullptr;
   FF_ValueEdit *field = nullptr;
 };
 

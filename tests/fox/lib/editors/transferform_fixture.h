@@ -25,7 +25,7 @@
 #include <editors/ff_recurrenceedit.h>
 #include <editors/ff_transferedit.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace transfertest {
 
@@ -70,11 +70,11 @@ inline void offer(ZV_ACCOUNTSPEC *spec, const Limits &l) {
   ZV_AccountSpec_SetTransactionLimitsForCommand(spec, l.command, limits.get());
 }
 
-class TransferFormTest : public foxtest::BookTest {
+class TransferFormTest : public foxtest::OwnerWindowTest<> {
 protected:
+  TransferFormTest() : OwnerWindowTest("transfer", 900, 760, foxtest::OWNER_WITH_BOOK | foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     addCurrency("EUR");
     writeBankDirectory();
     giroId_ = addOwnAccount("Giro", kGiroNumber, kGiroIban, kBic, kOwner, 0,
@@ -88,11 +88,6 @@ protected:
     addBookAccount("Cash box", 0);      // no online access
     addBookAccount("Elsewhere", 9999);  // the banking library knows no such account
     partnerId_ = addPartner();
-    window_ = guitest::newWindow("transfer", 900, 760);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
   }
 
   // The bank directory of the test bank: its name, place and check-digit method.
@@ -143,34 +138,29 @@ protected:
   // with bank code and account number only, a Swiss one whose bank code looks German, an
   // Austrian one with an IBAN but no BIC, and (the last) one with IBAN and BIC.
   uint32_t addPartner() {
-    be::PartnerPtr p(BE_Partner_new());
-    BE_Partner_SetLastName(p.get(), "Garden Supplies");
-    BE_Partner_SetAddressList(p.get(), BE_Address_List_new());
-    BE_ADDRESS *address = BE_Address_new();
-    BE_Address_SetName(address, "Garden Supplies Ltd");
-    BE_Address_List_Add(address, BE_Partner_GetAddressList(p.get()));
-    BE_Partner_SetBankAccountList(p.get(), BE_BankAccount_List_new());
-    struct Account {
-      const char *country, *name, *bankName, *code, *number, *iban, *bic;
-    } accounts[] = {
-        {"de", nullptr, nullptr, kBankCode, kGiroNumber, nullptr, nullptr},
-        {"ch", "Zurich", "Example Bank Zurich", "23000000", "123456", nullptr, nullptr},
-        {"at", "Vienna", "Example Bank Austria", "19043", "00234573201", kViennaIban, nullptr},
-        {"de", "Main", "Example Bank", "37040044", "0532013000", kMainIban, kMainBic},
-    };
-    for (const Account &a : accounts) {
-      BE_BANKACCOUNT *ba = BE_BankAccount_new();
-      BE_BankAccount_SetCountry(ba, a.country);
-      BE_BankAccount_SetAccountName(ba, a.name);
-      BE_BankAccount_SetBankName(ba, a.bankName);
-      BE_BankAccount_SetBankCode(ba, a.code);
-      BE_BankAccount_SetAccountNumber(ba, a.number);
-      BE_BankAccount_SetIban(ba, a.iban);
-      BE_BankAccount_SetBic(ba, a.bic);
-      BE_BankAccount_List_Add(ba, BE_Partner_GetBankAccountList(p.get()));
-    }
-    EXPECT_EQ(0, BE_Book_ApplyPartner(book_.get(), p.get(), nullptr, 1));
-    return BE_Partner_GetId(p.get());
+    return addPartnerWith({.lastName = "Garden Supplies",
+                           .addresses = {{.name = "Garden Supplies Ltd"}},
+                           .bankAccounts = {
+                               {.country = "de", .bankCode = kBankCode, .accountNumber = kGiroNumber},
+                               {.country = "ch",
+                                .accountName = "Zurich",
+                                .bankName = "Example Bank Zurich",
+                                .bankCode = "23000000",
+                                .accountNumber = "123456"},
+                               {.country = "at",
+                                .accountName = "Vienna",
+                                .bankName = "Example Bank Austria",
+                                .bankCode = "19043",
+                                .accountNumber = "00234573201",
+                                .iban = kViennaIban},
+                               {.country = "de",
+                                .accountName = "Main",
+                                .bankName = "Example Bank",
+                                .bankCode = "37040044",
+                                .accountNumber = "0532013000",
+                                .iban = kMainIban,
+                                .bic = kMainBic},
+                           }});
   }
 
   // A new form of the job type in the window, shown (the form before it is destroyed).
@@ -223,7 +213,6 @@ protected:
   }
 
   uint32_t giroId_ = 0, savingsId_ = 0, partnerId_ = 0;
-  FXMainWindow *window_ = nullptr;
   FF_TransferEdit *form_ = nullptr;
 };
 

@@ -24,7 +24,7 @@
 #include <velkano/holders.h>
 #include <velkgui/fox16_dialogs.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -94,18 +94,16 @@ std::vector<uint8_t> pngBytes() {
   return bytes;
 }
 
-class FFGuiPasswordTest : public foxtest::FoxTest {
+class FFGuiPasswordTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
+  FFGuiPasswordTest() : OwnerWindowTest("requests", 300, 200) {}
   void SetUp() override {
-    FoxTest::SetUp();
+    OwnerWindowTest::SetUp();
     gui_ = std::make_unique<FF_Gui>(foxtest::app(), home_.path().c_str());
-    window_ = guitest::newWindow("requests", 300, 200);
-    guitest::showWindow(window_);
   }
   void TearDown() override {
-    delete window_;
     gui_.reset();
-    FoxTest::TearDown();
+    OwnerWindowTest::TearDown();
   }
   int ask(uint32_t method, VELK_DB_NODE *params, int minLen = 6, int maxLen = 8) {
     memset(buffer_, 'x', sizeof(buffer_));
@@ -125,7 +123,6 @@ protected:
   }
 
   std::unique_ptr<FF_Gui> gui_;
-  FXMainWindow *window_ = nullptr;
   char buffer_[16];
 };
 

@@ -8,7 +8,7 @@
 #include <modules/ff_modtabbook.h>
 #include <modules/ff_modtabpage.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -25,16 +25,12 @@ public:
   int reloads = 0;
 };
 
-class TabBookTest : public foxtest::FoxTest {
+class TabBookTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
+  TabBookTest() : OwnerWindowTest("tabs", 600, 400, foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    FoxTest::SetUp();
-    window = guitest::newWindow("tabs", 600, 400);
-    book = new FF_ModTabBook(nullptr, window, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  }
-  void TearDown() override {
-    delete window;
-    FoxTest::TearDown();
+    OwnerWindowTest::SetUp();
+    book = new FF_ModTabBook(nullptr, window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   }
   CountingPage *add(const char *name, bool closeable) {
     items.push_back(book->createTabItem(name, closeable));
@@ -52,8 +48,7 @@ protected:
     items[index]->handle(items[index], FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
   }
   FXint rightEnd(int index) { return items[index]->getWidth() - 3; }
-  void show() { guitest::showWindow(window); }
-  FXMainWindow *window = nullptr;
+  void show() { guitest::showWindow(window_); }
   FF_ModTabBook *book = nullptr;
   std::vector<FXTabItem *> items;
 };

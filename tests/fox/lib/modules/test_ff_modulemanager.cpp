@@ -10,8 +10,8 @@
 #include <modules/ff_modulemanager.h>
 #include <views/ff_listitem.h>
 
-#include "foxtest.h"
 #include "recording_module.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -28,25 +28,20 @@ public:
   IconModule(FF_ModuleManager *mm, int id, const char *name, FXIcon *ic) : RecModule(mm, id, name) { icon = ic; }
 };
 
-class ModuleManagerTest : public foxtest::FoxTest {
+class ModuleManagerTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
+  ModuleManagerTest() : OwnerWindowTest("modules", 600, 400, foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    FoxTest::SetUp();
+    OwnerWindowTest::SetUp();
     events.clear();
-    window = guitest::newWindow("modules", 600, 400);
-    mm = new FF_ModuleManager(foxtest::app(), window, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    mm = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     foxtest::app()->setListener(mm);
-  }
-  void TearDown() override {
-    delete window;
-    FoxTest::TearDown();
   }
   void addThree() {
     mm->addModule(new RecModule(mm, 1, "a"));
     mm->addModule(new RecModule(mm, 7, "b"));
     mm->addModule(new RecModule(mm, 7, "c"));
   }
-  FXMainWindow *window = nullptr;
   FF_ModuleManager *mm = nullptr;
 };
 
@@ -129,7 +124,7 @@ TEST_F(ModuleManagerTest, SelectingByIdTakesTheFirstAndTheListSelectsByPosition)
 
 TEST_F(ModuleManagerTest, SplitterColumnIsRestoredAndStoredAndModulesFinished) {
   addThree();
-  guitest::showWindow(window);
+  guitest::showWindow(window_);
   mm->readConfig();  // nothing stored: the split stays as laid out
   const FXint laidOut = mm->getSplitter()->getSplit(0);
   mm->getSplitter()->setSplit(0, 123);

@@ -22,7 +22,7 @@
 
 #include <editors/ff_pickeredit.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace tablestest {
 
@@ -48,36 +48,30 @@ struct Ids {
   uint32_t widget = 0;
 };
 
-class TableTest : public foxtest::BookTest {
+class TableTest : public foxtest::OwnerWindowTest<> {
 protected:
+  TableTest() : OwnerWindowTest("table", 900, 400, foxtest::OWNER_WITH_BOOK | foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     fillBook();
-    window = guitest::newWindow("table", 900, 400);
   }
   void TearDown() override {
-    delete window;
-    guitest::flush();
-    BookTest::TearDown();
+    delete window_;
+    window_ = nullptr;
+    guitest::flush();  // the window's last events
+    OwnerWindowTest::TearDown();
   }
 
   // Shows the window with the table in it.
   void show(FXXTable *table) {
     table->setAutoResize(false);
-    guitest::showWindow(window);
+    guitest::showWindow(window_);
   }
 
   BE_BOOK *book() const { return book_.get(); }
 
   uint32_t addAccount(const char *name, int type, uint32_t parent, uint32_t commodity) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetName(a.get(), name);
-    BE_Account_SetType(a.get(), type);
-    BE_Account_SetParentId(a.get(), parent);
-    BE_Account_SetPrimaryCommodityId(a.get(), commodity);
-    EXPECT_EQ(0, BE_Book_AddAccount(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    return BE_Account_GetId(a.get());
+    return addAccountWith({.name = name, .type = type, .parent = parent, .commodity = commodity});
   }
   uint32_t addPartner(const char *lastName) {
     be::PartnerPtr p(BE_Partner_new());
@@ -196,7 +190,6 @@ protected:
     EXPECT_FALSE(table->isEditing());
   }
 
-  FXMainWindow *window = nullptr;
   Receiver receiver;
   Ids ids;
 };

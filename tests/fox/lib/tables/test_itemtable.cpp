@@ -21,7 +21,8 @@ class ItemTableTest : public tablestest::TableTest {
 protected:
   void SetUp() override {
     TableTest::SetUp();
-    table = new FF_ItemTable(window, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y | FF_ItemTable::ITEMTABLE_ITEM_PICKER);
+    table =
+        new FF_ItemTable(window_, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y | FF_ItemTable::ITEMTABLE_ITEM_PICKER);
     for (int type = FF_ItemTable::COLUMN_CODE; type < FF_ItemTable::COLUMN_TYPE_COUNT; type++)
       table->addColumn(type, 60);
     ASSERT_EQ(0, table->readBookData());
@@ -231,7 +232,7 @@ TEST_F(ItemTableTest, TextCellsAreEscapedAndAnEmptyLineTotalsZero) {
 }
 
 TEST_F(ItemTableTest, WithoutThePickerTheCodeIsPlainText) {
-  auto *plain = new FF_ItemTable(window, nullptr, 0, LAYOUT_FILL_X);
+  auto *plain = new FF_ItemTable(window_, nullptr, 0, LAYOUT_FILL_X);
   EXPECT_FALSE(plain->getUseItemPicker());
   plain->addColumn(FF_ItemTable::COLUMN_CODE, 80);
   plain->create();

@@ -71,7 +71,7 @@ protected:
 
   void SetUp() override {
     TableTest::SetUp();
-    table = new Table(window, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    table = new Table(window_, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     for (int type = 1; type < Table::COLUMN_TYPE_COUNT; type++) table->addColumn(type, 60);
     known = table->getNumHeaders();
     show(table);

@@ -31,7 +31,7 @@ class SplitTableTest : public tablestest::TableTest {
 protected:
   void SetUp() override {
     TableTest::SetUp();
-    table = new FF_SplitTable(window, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    table = new FF_SplitTable(window_, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     for (int type = FF_SplitTable::COLUMN_MEMO; type < FF_SplitTable::COLUMN_TYPE_COUNT; type++)
       table->addColumn(type, 120);
     show(table);

@@ -30,7 +30,7 @@ class StatementTableTest : public tablestest::TableTest {
 protected:
   void SetUp() override {
     TableTest::SetUp();
-    table = new FF_StatementTable(window, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    table = new FF_StatementTable(window_, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     for (int type = FF_StatementTable::COLUMN_DATE; type < FF_StatementTable::COLUMN_TYPE_COUNT; type++)
       table->addColumn(type, 100);
     show(table);

@@ -53,7 +53,7 @@ class TransactionTableTest : public tablestest::TableTest {
 protected:
   void SetUp() override {
     TableTest::SetUp();
-    table = new FF_TransactionTable(window, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    table = new FF_TransactionTable(window_, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     for (int type = FF_TransactionTable::COLUMN_DATE; type < FF_TransactionTable::COLUMN_TYPE_COUNT; type++)
       table->addColumn(type, 80);
     ASSERT_EQ(0, table->readBookData());
@@ -237,10 +237,10 @@ TEST_F(TransactionTableTest, FlagIconsHaveTipsInWords) {
   const FXuint pause = foxtest::app()->getTooltipPause();
   foxtest::app()->setTooltipPause(10);
   // The window as wide as the table's columns, so that the Flags column is on the screen.
-  window->resize(table->getHeader()->getTotalSize() + 40, window->getHeight());
-  window->layout();
+  window_->resize(table->getHeader()->getTotalSize() + 40, window_->getHeight());
+  window_->layout();
   guitest::flush();
-  ASSERT_LT(table->getHeader()->getItemOffset(flags) + left, window->getWidth());
+  ASSERT_LT(table->getHeader()->getItemOffset(flags) + left, window_->getWidth());
   auto pointAt = [&](int row, FXint x) { guitest::user::move(table, x, table->rowY(row) + table->rowHeight(row) / 2); };
   auto tipShown = [&] { return tip->shown() ? tip->getText() : FXString("<none>"); };
   const FXint dateX = table->getHeader()->getItemOffset(col(FF_TransactionTable::COLUMN_DATE)) + 4;

@@ -6,7 +6,7 @@
 #include <views/ff_accounttree.h>
 #include <views/ff_grouptree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -38,23 +38,17 @@ std::vector<std::string> column(FXFoldingList *tree, int col) {
   return out;
 }
 
-class AccountTreeTest : public foxtest::BookTest {
+class AccountTreeTest : public foxtest::OwnerWindowTest<> {
 protected:
+  AccountTreeTest() : OwnerWindowTest("accounts", 500, 300, foxtest::OWNER_WITH_BOOK | foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     eurId_ = addCurrency("EUR", "\u20ac");
-    win_ = guitest::newWindow("accounts", 500, 300);
-    tree_ = new FF_AccountTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    tree_ = new FF_AccountTree(window_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     tree_->create();
     tree_->readCommodities();
   }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
   uint32_t eurId_ = 0;
-  FXMainWindow *win_ = nullptr;
   FF_AccountTree *tree_ = nullptr;
 };
 
@@ -131,8 +125,8 @@ TEST_F(AccountTreeTest, BalancesEndLeftOfTheVerticalScrollBar) {
   for (FXint i = 0; i < 4; i++) tree_->setHeaderSize(i, widths[i]);
   for (FXint windowWidth : {400, 560, 620, 630, 700}) {
     SCOPED_TRACE(windowWidth);
-    win_->resize(windowWidth, 300);
-    guitest::showWindow(win_);
+    window_->resize(windowWidth, 300);
+    guitest::showWindow(window_);
     guitest::flush();
     ASSERT_TRUE(tree_->verticalScrollBar()->shown());
     const FXint visible = tree_->getWidth() - tree_->verticalScrollBar()->getWidth();

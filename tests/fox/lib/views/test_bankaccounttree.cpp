@@ -5,7 +5,7 @@
 
 #include <views/ff_bankaccounttree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -33,20 +33,9 @@ std::vector<std::string> column(FXFoldingList *tree, int col) {
   return out;
 }
 
-class BankAccountTreeTest : public foxtest::BookTest {
+class BankAccountTreeTest : public foxtest::WidgetWindowTest<FF_BankAccountTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("bank accounts", 800, 300);
-    tree_ = new FF_BankAccountTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
-  FXMainWindow *win_ = nullptr;
-  FF_BankAccountTree *tree_ = nullptr;
+  BankAccountTreeTest() : WidgetWindowTest("bank accounts", 800, 300) {}
 };
 
 TEST_F(BankAccountTreeTest, AnAccountWhoseGroupIsMissingGoesToTheRootWithAnErrorLine) {

@@ -9,7 +9,7 @@
 #include <views/ff_bankaccounttree2.h>
 #include <views/ff_valuecolumn.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -29,20 +29,19 @@ std::string cellText(const FXXBaseTreeItem *item, int col) {
   return text ? text->getText().text() : "?";
 }
 
-class BankAccountTree2Test : public foxtest::BookTest {
+class BankAccountTree2Test : public foxtest::OwnerWindowTest<> {
 protected:
+  BankAccountTree2Test() : OwnerWindowTest("bank accounts", 800, 300, foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("bank accounts", 800, 300);
-    tree_ = new FF_BankAccountTree2(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    OwnerWindowTest::SetUp();
+    tree_ = new FF_BankAccountTree2(window_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     accounts_.reset(BE_BankAccount_List_new());
     groups_.reset(BE_Group_Tree_new());
   }
   void TearDown() override {
-    delete win_;
     accounts_.reset();
     groups_.reset();
-    BookTest::TearDown();
+    OwnerWindowTest::TearDown();
   }
   BE_BANKACCOUNT *account(uint32_t id, const char *name, uint32_t groupId = 0) {
     BE_BANKACCOUNT *ba = BE_BankAccount_new();
@@ -52,7 +51,6 @@ protected:
     BE_BankAccount_List_Add(ba, accounts_.get());
     return ba;
   }
-  FXMainWindow *win_ = nullptr;
   FF_BankAccountTree2 *tree_ = nullptr;
   be::BankAccountListPtr accounts_;
   be::GroupTreePtr groups_;
@@ -129,7 +127,7 @@ TEST_F(BankAccountTree2Test, FlagsLiveInTheStatusCellOnly) {
   tree_->addItemFlags(item, 1);
   EXPECT_EQ(3, tree_->getItemFlags(item));
 
-  FF_BankAccountTree2 plain(win_);
+  FF_BankAccountTree2 plain(window_);
   plain.addColumn(FF_BankAccountTree2::COLUMN_ACCOUNTNAME, 60);
   FXXBaseTreeItem *other = plain.addBankAccount(account(2, "B"), nullptr, nullptr);
   plain.setItemFlags(other, 3);  // no status cell: nothing happens

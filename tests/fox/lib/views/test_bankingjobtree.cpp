@@ -10,10 +10,11 @@
 
 #include <views/ff_bankingjobtree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
+using foxtest::group;
 using brindortest::LogCapture;
 
 struct JobSpec {
@@ -68,27 +69,9 @@ zv::TransactionPtr job(const JobSpec &s) {
   return t;
 }
 
-BE_GROUP *group(uint32_t id, const char *name) {
-  BE_GROUP *g = BE_Group_new();
-  BE_Group_SetId(g, id);
-  BE_Group_SetName(g, name);
-  return g;
-}
-
-class BankingJobTreeTest : public foxtest::BookTest {
+class BankingJobTreeTest : public foxtest::WidgetWindowTest<FF_BankingJobTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("jobs", 700, 300);
-    tree_ = new FF_BankingJobTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_EXTENDEDSELECT);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
-  FXMainWindow *win_ = nullptr;
-  FF_BankingJobTree *tree_ = nullptr;
+  BankingJobTreeTest() : WidgetWindowTest("jobs", 700, 300, FOLDINGLIST_EXTENDEDSELECT) {}
 };
 
 TEST_F(BankingJobTreeTest, RowTextsByCommandAndStatus) {

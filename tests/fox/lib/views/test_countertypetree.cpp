@@ -6,10 +6,11 @@
 #include <views/ff_countertypetree.h>
 
 #include "drawnrows.h"
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
+using foxtest::group;
 using brindortest::LogCapture;
 using foxtest::drawnRows;
 using foxtest::firstCells;
@@ -27,27 +28,9 @@ BE_COUNTER_TYPE *counter(uint32_t id, const char *name, uint32_t group = 0, cons
   return ct;
 }
 
-BE_GROUP *group(uint32_t id, const char *name) {
-  BE_GROUP *g = BE_Group_new();
-  BE_Group_SetId(g, id);
-  BE_Group_SetName(g, name);
-  return g;
-}
-
-class CounterTypeTreeTest : public foxtest::BookTest {
+class CounterTypeTreeTest : public foxtest::WidgetWindowTest<FF_CounterTypeTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("counters", 700, 300);
-    tree_ = new FF_CounterTypeTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_EXTENDEDSELECT);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
-  FXMainWindow *win_ = nullptr;
-  FF_CounterTypeTree *tree_ = nullptr;
+  CounterTypeTreeTest() : WidgetWindowTest("counters", 700, 300, FOLDINGLIST_EXTENDEDSELECT) {}
 };
 
 TEST_F(CounterTypeTreeTest, LabelColumnsShowTheirLabelsUnderTheirHeaders) {

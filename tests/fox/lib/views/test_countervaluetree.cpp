@@ -9,7 +9,7 @@
 #include <views/ff_countervaluetree.h>
 
 #include "drawnrows.h"
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -45,18 +45,9 @@ be::CounterValueListPtr series(std::initializer_list<Reading> readings) {
   return list;
 }
 
-class CounterValueTreeTest : public foxtest::BookTest {
+class CounterValueTreeTest : public foxtest::WidgetWindowTest<FF_CounterValueTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("readings", 900, 300);
-    tree_ = new FF_CounterValueTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
+  CounterValueTreeTest() : WidgetWindowTest("readings", 900, 300) {}
   // Moves the readings of list into the tree (mode 0), in list order.
   void add(be::CounterValueListPtr list) {
     while (BE_COUNTER_VALUE *cv = BE_CounterValue_List_First(list.get())) {
@@ -64,8 +55,6 @@ protected:
       tree_->addCounterValue(cv, 0);
     }
   }
-  FXMainWindow *win_ = nullptr;
-  FF_CounterValueTree *tree_ = nullptr;
 };
 
 TEST_F(CounterValueTreeTest, ReadingsShowTheirFiguresAndAFirstReadingNone) {

@@ -5,7 +5,7 @@
 
 #include <views/ff_currencytree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -26,20 +26,9 @@ std::vector<std::string> rows(FXFoldingList *tree) {
   return out;
 }
 
-class CurrencyTreeTest : public foxtest::BookTest {
+class CurrencyTreeTest : public foxtest::WidgetWindowTest<FF_CurrencyTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("currencies", 600, 300);
-    tree_ = new FF_CurrencyTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
-  FXMainWindow *win_ = nullptr;
-  FF_CurrencyTree *tree_ = nullptr;
+  CurrencyTreeTest() : WidgetWindowTest("currencies", 600, 300) {}
 };
 
 TEST_F(CurrencyTreeTest, ColumnsSortByTheirFieldsAndTheUnitByValue) {

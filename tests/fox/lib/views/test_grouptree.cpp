@@ -7,35 +7,21 @@
 #include <views/ff_grouptree.h>
 #include <views/ff_treecells.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
+using foxtest::group;
 using brindortest::LogCapture;
 
-BE_GROUP *group(uint32_t id, const char *name, uint32_t parent = 0) {
-  BE_GROUP *g = BE_Group_new();
-  BE_Group_SetId(g, id);
-  if (name) BE_Group_SetName(g, name);
-  BE_Group_SetParentId(g, parent);
-  return g;
-}
-
-class GroupTreeTest : public foxtest::BookTest {
+class GroupTreeTest : public foxtest::WidgetWindowTest<FF_GroupTree> {
 protected:
+  GroupTreeTest() : WidgetWindowTest("groups", 400, 300, 0, false) {}
   void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("groups", 400, 300);
-    tree_ = new FF_GroupTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    WidgetWindowTest::SetUp();
     tree_->appendHeader("Group Name", nullptr, 200);
     tree_->create();
   }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
-  FXMainWindow *win_ = nullptr;
-  FF_GroupTree *tree_ = nullptr;
 };
 
 TEST_F(GroupTreeTest, GroupsGoUnderTheirParentsAndOrphansToTheRootWithAnErrorLine) {

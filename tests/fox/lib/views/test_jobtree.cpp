@@ -10,7 +10,7 @@
 
 #include <views/ff_jobtree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -58,18 +58,9 @@ std::vector<std::string> cells(const FXString &row) {
   return out;
 }
 
-class JobTreeTest : public foxtest::BookTest {
+class JobTreeTest : public foxtest::WidgetWindowTest<FF_JobTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("jobs", 900, 300);
-    tree_ = new FF_JobTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
+  JobTreeTest() : WidgetWindowTest("jobs", 900, 300) {}
   BE_TASK *newTask(uint32_t id, std::function<void(BE_TASK *)> fill = nullptr) {
     BE_TASK *t = BE_Task_new();
     BE_Task_SetId(t, id);
@@ -83,8 +74,6 @@ protected:
   }
   FXIcon *icon(const char *name) { return dynamic_cast<FXXApp *>(win_->getApp())->getIcon(name); }
   std::vector<std::string> row(int jobId) { return cells(tree_->findJobItemById(jobId)->getText()); }
-  FXMainWindow *win_ = nullptr;
-  FF_JobTree *tree_ = nullptr;
 };
 
 TEST_F(JobTreeTest, JobRowsShowTheCellsOfTheirType) {

@@ -5,7 +5,7 @@
 
 #include <views/ff_listitem.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -20,18 +20,10 @@ public:
 
 FXColor rgb(FXColor c) { return FXRGB(FXREDVAL(c), FXGREENVAL(c), FXBLUEVAL(c)); }
 
-class ListItemTest : public foxtest::FoxTest {
+class ListItemTest : public foxtest::WidgetWindowTest<FXList, foxtest::FoxTest> {
 protected:
-  void SetUp() override {
-    FoxTest::SetUp();
-    win_ = guitest::newWindow("modules", 200, 300);
-    list_ = new FXList(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    win_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    FoxTest::TearDown();
-  }
+  ListItemTest() : WidgetWindowTest("modules", 200, 300) {}
+  FXList *list() const { return tree_; }
   // A plain icon of one colour, w wide and h high, kept by the test.
   FXIcon *icon(FXint w, FXint h) {
     std::vector<FXColor> pixels(static_cast<size_t>(w * h), kIconColour);
@@ -48,7 +40,7 @@ protected:
     picture_->create();
     {
       FXDCWindow dc(picture_.get());
-      item.draw(list_, dc, 0, 0, w, h);
+      item.draw(list(), dc, 0, 0, w, h);
     }
     picture_->restore();
     return picture_.get();
@@ -69,14 +61,12 @@ protected:
         }
     return b;
   }
-  FXMainWindow *win_ = nullptr;
-  FXList *list_ = nullptr;
   std::vector<std::unique_ptr<FXIcon>> icons_;
   std::unique_ptr<FXImage> picture_;
 };
 
 TEST_F(ListItemTest, MeasuresStackIconAndLabel) {
-  FXFont *font = list_->getFont();
+  FXFont *font = list()->getFont();
   const FXint line = font->getFontHeight();
   const FXint textWidth = font->getTextWidth("Bank Accounts");
   FXIcon *square = icon(32, 32);
@@ -96,8 +86,8 @@ TEST_F(ListItemTest, MeasuresStackIconAndLabel) {
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.label) + (c.icon ? " with icon" : ""));
     FF_ListItem item(c.label, c.icon, nullptr);
-    EXPECT_EQ(c.width, item.getWidth(list_));
-    EXPECT_EQ(c.height, item.getHeight(list_));
+    EXPECT_EQ(c.width, item.getWidth(list()));
+    EXPECT_EQ(c.height, item.getHeight(list()));
   }
 }
 
@@ -109,19 +99,19 @@ TEST_F(ListItemTest, AnItemWithoutLabelDrawsOnlyItsIconCentred) {
   EXPECT_EQ((60 - 20) / 2, b.top);
   EXPECT_EQ(b.left + 19, b.right);
   EXPECT_EQ(b.top + 19, b.bottom);
-  EXPECT_EQ(rgb(list_->getBackColor()), rgb(img->getPixel(0, 0)));
-  EXPECT_EQ(-1, boxOf(img, list_->getTextColor()).left) << "no label drawn";
+  EXPECT_EQ(rgb(list()->getBackColor()), rgb(img->getPixel(0, 0)));
+  EXPECT_EQ(-1, boxOf(img, list()->getTextColor()).left) << "no label drawn";
 }
 
 TEST_F(ListItemTest, IconAndLabelAreCentredAsOneBlock) {
-  FXFont *font = list_->getFont();
+  FXFont *font = list()->getFont();
   DrawnItem item("HHH", icon(20, 20), nullptr);
   const FXint w = 120, h = 100;
   FXImage *img = drawn(item, w, h);
-  const FXint top = (h - item.getHeight(list_)) / 2;
+  const FXint top = (h - item.getHeight(list())) / 2;
   const Box icon = boxOf(img, kIconColour);
   EXPECT_EQ(top, icon.top);
-  const Box text = boxOf(img, list_->getTextColor());
+  const Box text = boxOf(img, list()->getTextColor());
   ASSERT_GE(text.left, 0);
   // The label's line starts 4 pixels below the icon and its glyphs stand inside that line.
   EXPECT_GE(text.top, top + 20 + 4);
@@ -132,11 +122,11 @@ TEST_F(ListItemTest, IconAndLabelAreCentredAsOneBlock) {
 }
 
 TEST_F(ListItemTest, ALabelAloneIsOneLineCentredInTheCell) {
-  FXFont *font = list_->getFont();
+  FXFont *font = list()->getFont();
   DrawnItem item("HHH", nullptr, nullptr);
-  EXPECT_EQ(font->getFontHeight(), item.getHeight(list_));
+  EXPECT_EQ(font->getFontHeight(), item.getHeight(list()));
   FXImage *img = drawn(item, 120, 60);
-  const Box text = boxOf(img, list_->getTextColor());
+  const Box text = boxOf(img, list()->getTextColor());
   ASSERT_GE(text.left, 0);
   const FXint top = (60 - font->getFontHeight()) / 2;
   EXPECT_GE(text.top, top);
@@ -147,15 +137,15 @@ TEST_F(ListItemTest, ALabelAloneIsOneLineCentredInTheCell) {
 // A selected item fills its whole cell with the selection background and writes its label in
 // the selected-text colour; a disabled one writes it in the shadow of the background.
 TEST_F(ListItemTest, StatesChooseBackgroundAndLabelColours) {
-  list_->setSelBackColor(FXRGB(0, 0, 160));
-  list_->setSelTextColor(FXRGB(255, 255, 255));
+  list()->setSelBackColor(FXRGB(0, 0, 160));
+  list()->setSelTextColor(FXRGB(255, 255, 255));
   const struct {
     bool selected, enabled;
     FXColor background, label;
   } cases[] = {
-      {false, true, list_->getBackColor(), list_->getTextColor()},
-      {true, true, list_->getSelBackColor(), list_->getSelTextColor()},
-      {false, false, list_->getBackColor(), makeShadowColor(list_->getBackColor())},
+      {false, true, list()->getBackColor(), list()->getTextColor()},
+      {true, true, list()->getSelBackColor(), list()->getSelTextColor()},
+      {false, false, list()->getBackColor(), makeShadowColor(list()->getBackColor())},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::to_string(c.selected) + std::to_string(c.enabled));

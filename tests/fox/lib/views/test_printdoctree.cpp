@@ -5,7 +5,7 @@
 
 #include <views/ff_printdoctree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -17,18 +17,9 @@ BR_PRINT_DOC *doc(uint32_t id, const char *category, const char *name) {
   return d;
 }
 
-class PrintDocTreeTest : public foxtest::BookTest {
+class PrintDocTreeTest : public foxtest::WidgetWindowTest<FF_PrintDocTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("templates", 400, 300);
-    tree_ = new FF_PrintDocTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
+  PrintDocTreeTest() : WidgetWindowTest("templates", 400, 300) {}
   // Adds a template as the print-table editor does: the tree takes its own reference, the
   // caller drops its one.
   void add(uint32_t id, const char *category, const char *name) {
@@ -36,8 +27,6 @@ protected:
     tree_->addDoc(d, FALSE);
     BR_PrintDoc_free(d);
   }
-  FXMainWindow *win_ = nullptr;
-  FF_PrintDocTree *tree_ = nullptr;
 };
 
 TEST_F(PrintDocTreeTest, TemplatesGoIntoOneFolderPerCategoryIgnoringCase) {

@@ -7,7 +7,7 @@
 #include <views/ff_refuelingtree.h>
 
 #include "drawnrows.h"
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -44,30 +44,12 @@ BE_REFUELING *refueling(const RefuelingSpec &s) {
   return r;
 }
 
-class RefuelingTreeTest : public foxtest::BookTest {
+class RefuelingTreeTest : public foxtest::WidgetWindowTest<FF_RefuelingTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("refuelings", 900, 300);
-    tree_ = new FF_RefuelingTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_EXTENDEDSELECT);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
+  RefuelingTreeTest() : WidgetWindowTest("refuelings", 900, 300, FOLDINGLIST_EXTENDEDSELECT) {}
   // A commodity of the open book with these texts → its id.
-  uint32_t commodity(const char *code, const char *symbol, const char *name) {
-    be::CommodityPtr c(BE_Commodity_new());
-    BE_Commodity_SetCode(c.get(), code);
-    BE_Commodity_SetSymbol(c.get(), symbol);
-    BE_Commodity_SetName(c.get(), name);
-    EXPECT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
-    return BE_Commodity_GetId(c.get());
-  }
+  uint32_t commodity(const char *code, const char *symbol, const char *name) { return addCurrency(code, symbol, name); }
   std::string row(uint32_t id) { return tree_->findRefuelingItemById(id)->getItemText(tree_).text(); }
-  FXMainWindow *win_ = nullptr;
-  FF_RefuelingTree *tree_ = nullptr;
 };
 
 TEST_F(RefuelingTreeTest, EveryColumnTypeShowsItsCell) {

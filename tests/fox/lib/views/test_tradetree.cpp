@@ -9,7 +9,7 @@
 #include <views/ff_tradetree.h>
 #include <views/ff_valuecolumn.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -85,24 +85,14 @@ std::vector<Cell> rowOf(const FXXBaseTreeItem *item) {
   return cells;
 }
 
-class TradeTreeTest : public foxtest::BookTest {
+class TradeTreeTest : public foxtest::WidgetWindowTest<FF_TradeTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("depot", 900, 300);
-    tree_ = new FF_TradeTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
+  TradeTreeTest() : WidgetWindowTest("depot", 900, 300, 0, false) {}
   void addAllColumns() {
     for (int type = FF_TradeTree::COLUMN_NAME; type <= FF_TradeTree::COLUMN_CURRENT_VALUE; type++)
       tree_->addColumn(type, 80);
     tree_->create();
   }
-  FXMainWindow *win_ = nullptr;
-  FF_TradeTree *tree_ = nullptr;
 };
 
 TEST_F(TradeTreeTest, EveryColumnTypeShowsItsFieldOfTheNode) {

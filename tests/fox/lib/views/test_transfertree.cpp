@@ -8,7 +8,7 @@
 
 #include <views/ff_transfertree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -45,18 +45,9 @@ std::vector<std::string> cells(const FXString &row) {
   return out;
 }
 
-class TransferTreeTest : public foxtest::BookTest {
+class TransferTreeTest : public foxtest::WidgetWindowTest<FF_TransferTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("transfers", 800, 300);
-    tree_ = new FF_TransferTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
+  TransferTreeTest() : WidgetWindowTest("transfers", 800, 300) {}
   // The ids of the top-level items, in order (0 for a folder).
   std::vector<int> order() const {
     std::vector<int> ids;
@@ -66,8 +57,6 @@ protected:
     }
     return ids;
   }
-  FXMainWindow *win_ = nullptr;
-  FF_TransferTree *tree_ = nullptr;
 };
 
 TEST_F(TransferTreeTest, CellsFollowTheColumnTypes) {

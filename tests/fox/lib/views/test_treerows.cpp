@@ -29,7 +29,7 @@
 #include <views/ff_treecells.h>
 #include <views/ff_vehicletree.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -774,16 +774,9 @@ struct ListModeTree {
   int otherModes;  // what a mode other than 0, 1 and 2 acts as
 };
 
-class ListModesTest : public foxtest::FoxTest {
+class ListModesTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
-  void SetUp() override {
-    FoxTest::SetUp();
-    win_ = guitest::newWindow("modes", 500, 300);
-  }
-  void TearDown() override {
-    delete win_;
-    FoxTest::TearDown();
-  }
+  ListModesTest() : OwnerWindowTest("modes", 500, 300, foxtest::OWNER_HIDDEN) {}
 
   // Mode 0 hands out the tree's own records, 1 copies and 2 the same records with a reference;
   // copies and references outlive the tree (ASan reports a record read after it was freed),
@@ -793,7 +786,7 @@ protected:
     for (int mode : {0, 1, 2, 5}) {
       SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
       const int acts = mode >= 0 && mode <= 2 ? mode : t.otherModes;
-      auto *tree = new Tree(win_);
+      auto *tree = new Tree(window_);
       tree->create();
       t.add(tree, t.newRecord(1, 0));
       t.add(tree, t.newRecord(2, 0));
@@ -824,8 +817,6 @@ protected:
     t.freeList(list);
     return out;
   }
-
-  FXMainWindow *win_ = nullptr;
 };
 
 TEST_F(ListModesTest, TreesHandOutPointersCopiesAndReferences) {
@@ -877,7 +868,7 @@ TEST_F(ListModesTest, TreesHandOutPointersCopiesAndReferences) {
 TEST_F(ListModesTest, TransfersComeInAsPointersCopiesOrReferences) {
   for (int mode : {0, 1, 2, 7}) {
     SCOPED_TRACE(mode);
-    auto *tree = new FF_TransferTree(win_);
+    auto *tree = new FF_TransferTree(window_);
     tree->create();
     be::StatementList2Ptr list(BE_Statement_List2_new());
     BE_STATEMENT *st = newTransfer(4, 0);

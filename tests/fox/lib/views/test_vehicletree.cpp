@@ -8,10 +8,11 @@
 #include <views/ff_vehicletree.h>
 
 #include "drawnrows.h"
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
+using foxtest::group;
 using brindortest::LogCapture;
 using foxtest::drawnRows;
 using foxtest::firstCells;
@@ -52,13 +53,6 @@ BE_VEHICLE *vehicle(const VehicleSpec &s) {
   return v;
 }
 
-BE_GROUP *group(uint32_t id, const char *name) {
-  BE_GROUP *g = BE_Group_new();
-  BE_Group_SetId(g, id);
-  BE_Group_SetName(g, name);
-  return g;
-}
-
 std::vector<int> idsOf(BE_VEHICLE_LIST2 *list) {
   std::vector<int> ids;
   BE_Vehicle_List2_ForEach(
@@ -71,25 +65,14 @@ std::vector<int> idsOf(BE_VEHICLE_LIST2 *list) {
   return ids;
 }
 
-class VehicleTreeTest : public foxtest::BookTest {
+class VehicleTreeTest : public foxtest::WidgetWindowTest<FF_VehicleTree> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    win_ = guitest::newWindow("vehicles", 900, 300);
-    tree_ = new FF_VehicleTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_EXTENDEDSELECT);
-    tree_->create();
-  }
-  void TearDown() override {
-    delete win_;
-    BookTest::TearDown();
-  }
+  VehicleTreeTest() : WidgetWindowTest("vehicles", 900, 300, FOLDINGLIST_EXTENDEDSELECT) {}
   // Groups "Cars" (1) and "bikes" (2) at the root; the vehicles go into them by their group.
   void addGroups() {
     tree_->addGroup(group(1, "Cars"));
     tree_->addGroup(group(2, "bikes"));
   }
-  FXMainWindow *win_ = nullptr;
-  FF_VehicleTree *tree_ = nullptr;
 };
 
 TEST_F(VehicleTreeTest, EveryColumnTypeShowsItsCell) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "foxfints.h"
 #include "mainwindow.h"
 #include "module_table.h"
+#include "program_gui.h"
 #include "session_answers.h"
 
 namespace {
@@ -41,10 +43,7 @@ protected:
     bank = std::make_unique<fintstest::BankServer>();
     ASSERT_FALSE(bank->url().empty());
     FF_App *app = foxtest::app();
-    gui_ = std::make_unique<FF_Gui>(app, BE_GetUserDataFolder());
-    gui_->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
-    previousGui_ = VELK_Gui_GetGui();
-    VELK_Gui_SetGui(gui_->getCInterface());
+    gui_.emplace(app);
     win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
     registerModules(app, win->getModuleManager());
     win->create();
@@ -52,7 +51,6 @@ protected:
   void TearDown() override {
     ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
     delete win;
-    VELK_Gui_SetGui(previousGui_);
     gui_.reset();
     bank.reset();
     BookTest::TearDown();
@@ -76,8 +74,7 @@ protected:
   }
 
   std::unique_ptr<fintstest::BankServer> bank;
-  std::unique_ptr<FF_Gui> gui_;
-  VELK_GUI *previousGui_ = nullptr;
+  std::optional<foxtest::ProgramGui> gui_;
   MainWindow *win = nullptr;
 };
 

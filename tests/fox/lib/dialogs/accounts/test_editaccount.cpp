@@ -17,7 +17,7 @@
 #include <views/ff_accounttree.h>
 #include <views/ff_ruleview.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -25,34 +25,22 @@ using brindortest::text;
 
 constexpr uint32_t kAsset = 0x00000000, kExpense = 0x80000000;
 
-class EditAccountTest : public foxtest::BookTest {
+class EditAccountTest : public foxtest::OwnerWindowTest<> {
 protected:
+  EditAccountTest() : OwnerWindowTest("accounts", 600, 300, foxtest::OWNER_WITH_BOOK) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     eur_ = addCurrency("EUR");
     usd_ = addCurrency("USD");
-    window_ = guitest::newWindow("accounts", 600, 300);
-    guitest::showWindow(window_);
     assets_ = addAccount("Assets", kAsset, 0);
     giro_ = addAccount("Giro", 0x00000002, assets_);
     sub_ = addAccount("Sub", 0x00000002, giro_);
     misc_ = addAccount("Misc", kAsset, 0, BE_ACCOUNT_FLAGS_PLACEHOLDER);
     food_ = addAccount("Food", kExpense, 0);
   }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
   uint32_t addAccount(const char *name, uint32_t type, uint32_t parent, uint32_t flags = 0) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetName(a.get(), name);
-    BE_Account_SetType(a.get(), static_cast<int>(type));
-    BE_Account_SetParentId(a.get(), parent);
-    BE_Account_SetFlags(a.get(), flags);
-    BE_Account_SetPrimaryCommodityId(a.get(), eur_);
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    return BE_Account_GetId(a.get());
+    return addAccountWith(
+        {.name = name, .type = static_cast<int>(type), .parent = parent, .commodity = eur_, .flags = flags});
   }
   be::AccountPtr stored(uint32_t id) {
     BE_ACCOUNT *a = nullptr;
@@ -75,7 +63,6 @@ protected:
     return out;
   }
 
-  FXMainWindow *window_ = nullptr;
   uint32_t eur_ = 0, usd_ = 0, assets_ = 0, giro_ = 0, sub_ = 0, misc_ = 0, food_ = 0;
 };
 
@@ -151,13 +138,7 @@ TEST_F(EditAccountTest, InputIsCheckedInOrderWithItsMessages) {
     if (c.secondary) d->getSecondaryCurrency()->setCommodityId(usd_);
     foxtest::MessageBoxes boxes;
     EXPECT_EQ(c.rv, d->checkInput(false)) << c.name;
-    if (c.message) {
-      ASSERT_EQ(1u, boxes.boxes().size()) << c.name;
-      EXPECT_EQ("Input Error", boxes.boxes()[0].title);
-      EXPECT_EQ(c.message, boxes.boxes()[0].text) << c.name;
-    } else {
-      EXPECT_TRUE(boxes.boxes().empty()) << c.name;
-    }
+    EXPECT_EQ(foxtest::inputErrorBoxes(c.message), boxes.shown()) << c.name;
   }
 }
 

@@ -22,8 +22,7 @@
 #include <views/ff_accounttree.h>
 
 #include "../user_steps.h"
-#include "foxbook.h"
-#include "recording_module.h"
+#include "recording_window.h"
 
 namespace {
 
@@ -31,40 +30,27 @@ constexpr int kAsset = 0x00000000;
 constexpr int kBank = 0x00000002;
 constexpr int kExpense = 0x80000000;
 
-class SelectAccountTest : public foxtest::BookTest {
+class SelectAccountTest : public foxtest::RecordingWindowTest {
 protected:
+  SelectAccountTest() : RecordingWindowTest("accounts", 600, 300) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    RecordingWindowTest::SetUp();
     eur_ = addCurrency("EUR");
     usd_ = addCurrency("USD");
-    window_ = guitest::newWindow("accounts", 600, 300);
-    auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setListener(manager);
-    manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
-    guitest::showWindow(window_);
     assets_ = addAccount("Assets", kAsset, 0, eur_);
     bank_ = addAccount("Giro", kBank, assets_, eur_, "1200", "Main bank account");
     cash_ = addAccount("Cash", kAsset, assets_, eur_);
     food_ = addAccount("Food", kExpense, 0, usd_);
   }
-  void TearDown() override {
-    foxtest::app()->setListener(nullptr);
-    delete window_;
-    BookTest::TearDown();
-  }
 
   uint32_t addAccount(const char *name, int type, uint32_t parent, uint32_t currency, const char *code = nullptr,
                       const char *description = nullptr) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetName(a.get(), name);
-    BE_Account_SetCode(a.get(), code);
-    BE_Account_SetDescription(a.get(), description);
-    BE_Account_SetType(a.get(), type);
-    BE_Account_SetParentId(a.get(), parent);
-    BE_Account_SetPrimaryCommodityId(a.get(), currency);
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    return BE_Account_GetId(a.get());
+    return addAccountWith({.name = name,
+                           .type = type,
+                           .parent = parent,
+                           .commodity = currency,
+                           .code = code,
+                           .description = description});
   }
   // The expressions of the rules stored for the account, in stored order.
   std::vector<std::string> storedRules(uint32_t accountId) {
@@ -102,8 +88,6 @@ protected:
     return r;
   }
 
-  FXMainWindow *window_ = nullptr;
-  std::vector<std::string> events_;
   uint32_t eur_ = 0, usd_ = 0, assets_ = 0, bank_ = 0, cash_ = 0, food_ = 0;
 };
 

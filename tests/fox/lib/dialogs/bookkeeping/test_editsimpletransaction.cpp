@@ -18,39 +18,23 @@
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
 
-#include "foxbook.h"
-#include "recording_module.h"
+#include "recording_window.h"
 
 namespace {
 
-class SimpleEntryTest : public foxtest::BookTest {
+class SimpleEntryTest : public foxtest::RecordingWindowTest {
 protected:
+  SimpleEntryTest() : RecordingWindowTest("entry", 600, 300) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    RecordingWindowTest::SetUp();
     eur_ = addCurrency("EUR");
     usd_ = addCurrency("USD");
-    window_ = guitest::newWindow("entry", 600, 300);
-    auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setListener(manager);
-    manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
-    guitest::showWindow(window_);
     bank_ = addAccount("Giro", 0x00000002, eur_);
     food_ = addAccount("Food", static_cast<int>(0x80000000), eur_);
     travel_ = addAccount("Travel", static_cast<int>(0x80000000), usd_);
   }
-  void TearDown() override {
-    foxtest::app()->setListener(nullptr);
-    delete window_;
-    BookTest::TearDown();
-  }
   uint32_t addAccount(const char *name, int type, uint32_t currency) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetName(a.get(), name);
-    BE_Account_SetType(a.get(), type);
-    BE_Account_SetPrimaryCommodityId(a.get(), currency);
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    return BE_Account_GetId(a.get());
+    return addAccountWith({.name = name, .type = type, .commodity = currency});
   }
   unsigned transactionCount() {
     be::TransactionListPtr list(BE_Transaction_List_new());
@@ -78,8 +62,6 @@ protected:
     d->getAmountField()->setText(amount);
   }
 
-  FXMainWindow *window_ = nullptr;
-  std::vector<std::string> events_;
   uint32_t eur_ = 0, usd_ = 0, bank_ = 0, food_ = 0, travel_ = 0;
 };
 

@@ -54,7 +54,7 @@ protected:
   static FF_EditTransaction *modal() { return dynamic_cast<FF_EditTransaction *>(guitest::findModal()); }
   // A dialog filled from t without its modal run.
   std::unique_ptr<FF_EditTransaction> filled(const BE_TRANSACTION *t) {
-    auto d = std::make_unique<FF_EditTransaction>(foxtest::app(), window, "Edit Splits");
+    auto d = std::make_unique<FF_EditTransaction>(foxtest::app(), window_, "Edit Splits");
     d->create();
     d->toGui(t);
     d->show(PLACEMENT_OWNER);
@@ -106,7 +106,7 @@ TEST_F(EditTransactionTest, EditSplitsAndOk) {
     d->getDateField()->setText("2023/02/01");
     guitest::command(d, FXDialogBox::ID_ACCEPT);
   });
-  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_TRUE(openAfterRefusal);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("The sum of all splits does not equal zero", boxes.boxes()[0].text);
@@ -160,13 +160,7 @@ TEST_F(EditTransactionTest, OkNeedsAccountsCurrenciesAndABalancePerCurrency) {
     foxtest::MessageBoxes boxes;
     const int rv = d->checkInput(false);
     EXPECT_EQ(c.message ? VELK_ERROR_BAD_DATA : 0, rv) << c.name;
-    if (c.message) {
-      ASSERT_EQ(1u, boxes.boxes().size()) << c.name;
-      EXPECT_EQ("Input Error", boxes.boxes()[0].title);
-      EXPECT_EQ(c.message, boxes.boxes()[0].text) << c.name;
-    } else {
-      EXPECT_TRUE(boxes.boxes().empty()) << c.name;
-    }
+    EXPECT_EQ(foxtest::inputErrorBoxes(c.message), boxes.shown()) << c.name;
     EXPECT_EQ(rv, d->checkInput(true)) << c.name;
     d->getSplitTable()->cancelInput(false);
   }
@@ -215,12 +209,7 @@ TEST_F(EditTransactionTest, DeletingAsksAndKeepsTheNewSplitRow) {
   be::TransactionPtr t = transaction({{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}});
   std::unique_ptr<FF_EditTransaction> d = filled(t.get());
   FF_SplitTable *table = d->getSplitTable();
-  auto answer = [](FXuint button) {
-    guitest::laterWithModal<FXMessageBox>([button](FXMessageBox *box) {
-      EXPECT_EQ("Delete Split", std::string(box->getTitle().text()));
-      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
-    });
-  };
+  auto answer = [](FXuint button) { foxtest::answerNextBox("Delete Split", button); };
   table->setCurrentItem(0, 0);
   answer(FXMessageBox::ID_CLICKED_NO);
   guitest::command(d.get(), FF_EditTransaction::ID_DELETE_SPLIT);
@@ -271,7 +260,7 @@ TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
     d->getSplitTable()->setHeaderArrowDir(1, TRUE);
     guitest::command(d, FXDialogBox::ID_CANCEL);
   });
-  EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_EQ("<null>", text(BE_Split_GetMemo(BE_Transaction_GetFirstSplit(t.get()))));
   EXPECT_EQ(0u, BE_Transaction_GetRuntimeFlags(t.get()));
 
@@ -283,7 +272,7 @@ TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
     arrow = d->getSplitTable()->getHeaderArrowDir(1);
     guitest::command(d, FXDialogBox::ID_CANCEL);
   });
-  EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_EQ(77, width);
   EXPECT_EQ(TRUE, arrow);
   velk::DbNodePtr group = ffReadDialogConfig(foxtest::app(), "FF_EditTransaction");
@@ -320,7 +309,7 @@ TEST_P(EditTransactionTypingTest, ThreeSplitsAreEnteredByTyping) {
     guitest::user::click(okButton(d));
     EXPECT_FALSE(d->shown()) << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
   });
-  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
   const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t.get());
   ASSERT_EQ(3u, BE_Split_List_GetCount(splits));
@@ -359,7 +348,7 @@ TEST_P(EditTransactionTypingTest, EscapeInTheTableLeavesTheDialogOpen) {
     guitest::user::click(okButton(d));
     EXPECT_FALSE(d->shown()) << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
   });
-  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
   EXPECT_TRUE(openAfterEditorEscape);
   EXPECT_TRUE(openAfterListEscape);
@@ -390,7 +379,7 @@ TEST_F(EditTransactionTest, AMemoOfSeveralLinesIsShownWholeAndKeptByOk) {
     shownLines = field->countLines(0, field->getLength()) + 1;
     guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
   });
-  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_EQ(memo, shown);
   EXPECT_EQ(2, shownLines);
   EXPECT_EQ(memo, text(BE_Transaction_GetMemo(t.get())));
@@ -413,7 +402,7 @@ TEST_F(EditTransactionTest, ATypedMemoKeepsItsLineBreaks) {
     guitest::user::type("Miete November ");
     guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
   });
-  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_EQ("MUELLER\nMiete November", text(BE_Transaction_GetMemo(t.get())));
 }
 

@@ -48,12 +48,7 @@ protected:
     vat19_ = tax("VAT 19");
     vat7_ = tax("VAT 7");
   }
-  uint32_t account(const char *name) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetName(a.get(), name);
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    return BE_Account_GetId(a.get());
-  }
+  uint32_t account(const char *name) { return addAccountWith({.name = name}); }
   uint32_t tax(const char *name) {
     be::TaxPtr t(BE_Tax_new());
     BE_Tax_SetName(t.get(), name);

@@ -13,7 +13,7 @@
 #include <engine/lib/book/be_job.h>
 #include <velkano/error.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -23,20 +23,11 @@ using brindortest::valueText;
 constexpr int kIncoming = 0;
 constexpr int kOutgoing = 1;
 
-class EditPaymentTest : public foxtest::BookTest {
+class EditPaymentTest : public foxtest::OwnerWindowTest<> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    owner = guitest::newWindow("owner", 100, 100);
-    guitest::showWindow(owner);
-  }
-  void TearDown() override {
-    guitest::dropPendingActions();
-    delete owner;
-    BookTest::TearDown();
-  }
+  EditPaymentTest() : OwnerWindowTest("owner", 100, 100) {}
   std::unique_ptr<FF_EditPayment> makeDialog(int direction) {
-    auto dialog = std::make_unique<FF_EditPayment>(direction == kOutgoing, foxtest::app(), owner, "Payment");
+    auto dialog = std::make_unique<FF_EditPayment>(direction == kOutgoing, foxtest::app(), window_, "Payment");
     dialog->create();
     return dialog;
   }
@@ -66,13 +57,12 @@ protected:
     const BE_ITEM_LIST *items = BE_Job_GetItems(job);
     return items ? (int)BE_Item_List_GetCount(items) : 0;
   }
-  FXMainWindow *owner = nullptr;
 };
 
 // Opened without a kept size, the dialog is as high as its content: no empty band below
 // the buttons.
 TEST_F(EditPaymentTest, OpensAtTheHeightOfItsContent) {
-  auto dialog = std::make_unique<FF_EditPayment>(false, foxtest::app(), owner, "Payment");
+  auto dialog = std::make_unique<FF_EditPayment>(false, foxtest::app(), window_, "Payment");
   be::JobPtr job = payment({{"10", "0"}}, 0);
   ASSERT_EQ(0, ffPrepareDialog(*dialog, [&] { return dialog->toGui(job.get()); }));
   EXPECT_EQ(dialog->getDefaultHeight(), dialog->getHeight());
@@ -209,7 +199,7 @@ TEST_F(EditPaymentTest, TheModalEntryKeepsARefusedAmountOpenAndCancelLeavesTheJo
     dialog->getAmountEdit()->setText("99 EUR");
     guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
-  EXPECT_FALSE(FF_EditPayment::editPayment(foxtest::app(), owner, "Payment", job.get(), kIncoming));
+  EXPECT_FALSE(FF_EditPayment::editPayment(foxtest::app(), window_, "Payment", job.get(), kIncoming));
   EXPECT_EQ(valueText("50"), text(BE_Item_GetSellPriceValue(BE_Item_List_First(BE_Job_GetItems(job.get())))));
 
   int boxesSeen = -1;
@@ -227,7 +217,7 @@ TEST_F(EditPaymentTest, TheModalEntryKeepsARefusedAmountOpenAndCancelLeavesTheJo
     dialog->getAmountEdit()->setText("120 eur");
     guitest::command(dialog, FXDialogBox::ID_ACCEPT);
   });
-  EXPECT_TRUE(FF_EditPayment::editPayment(foxtest::app(), owner, "Payment", job.get(), kOutgoing));
+  EXPECT_TRUE(FF_EditPayment::editPayment(foxtest::app(), window_, "Payment", job.get(), kOutgoing));
   EXPECT_TRUE(openAfterEnter);
   EXPECT_EQ(1, boxesSeen);
   ASSERT_EQ(1, itemCount(job.get()));

@@ -23,22 +23,15 @@
 #include <views/ff_transferview.h>
 
 #include "../user_steps.h"
-#include "foxbook.h"
-#include "../user_steps.h"
-#include "recording_module.h"
+#include "recording_window.h"
 
 namespace {
 
-class ManagersTest : public foxtest::BookTest {
+class ManagersTest : public foxtest::RecordingWindowTest {
 protected:
+  ManagersTest() : RecordingWindowTest("managers", 600, 400, 99, "rec") {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    window_ = guitest::newWindow("managers", 600, 400);
-    auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setListener(manager);
-    manager->addModule(new foxtest::RecordingModule(manager, 99, "rec", &events_));
-    guitest::showWindow(window_);
+    RecordingWindowTest::SetUp();
     FF_DialogEntries &d = ffDialogs();
     d.editTransfer = [this](FF_App *, int, FXWindow *, const FXString &, BE_STATEMENT *st, FXuint) {
       BE_Statement_SetRemoteName(st, name_.c_str());
@@ -53,11 +46,6 @@ protected:
       BE_Item_SetName(i, name_.c_str());
       return true;
     };
-  }
-  void TearDown() override {
-    foxtest::app()->setListener(nullptr);
-    delete window_;
-    BookTest::TearDown();
   }
   bool broadcast(int table) {
     return std::count(events_.begin(), events_.end(), "rec:tableChanged" + std::to_string(table)) > 0;
@@ -111,8 +99,6 @@ protected:
   }
 
   FF_DialogEntriesScope entries_;
-  FXMainWindow *window_ = nullptr;
-  std::vector<std::string> events_;
   std::string name_ = "Landlord";
 };
 

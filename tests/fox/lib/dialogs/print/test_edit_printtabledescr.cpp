@@ -182,8 +182,7 @@ TEST_F(EditPrintTableDescrTest, TabsAndColumnRowsAreLaidOutAsDescribed) {
   std::vector<std::string> tabs, labels;
   std::vector<int> entries, visible;
   run(descr.get(), [&](FF_EditPrintTableDescr *d) {
-    for (FXWindow *w = d->getTabBook()->getFirst(); w; w = w->getNext())
-      if (auto *tab = dynamic_cast<FXTabItem *>(w)) tabs.emplace_back(tab->getText().text());
+    tabs = foxtest::tabTitles(d->getTabBook());
     for (int i = 0; i < d->getColumnCount(); i++) {
       auto *label = dynamic_cast<FXLabel *>(d->getColumnChoice(i)->getPrev());
       labels.emplace_back(label ? label->getText().text() : "");

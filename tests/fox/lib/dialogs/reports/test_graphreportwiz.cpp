@@ -20,30 +20,24 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
 using Settings = br::Report2SettingsPtr;
 constexpr FXuint kOpts = DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE;
 
-class GraphReportWizTest : public foxtest::BookTest {
+class GraphReportWizTest : public foxtest::OwnerWindowTest<> {
 protected:
+  GraphReportWizTest() : OwnerWindowTest("wizard", 400, 300, foxtest::OWNER_WITH_BOOK) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     addCurrency("EUR");
     for (const char *name : {"Expenses", "Income"}) {
       be::AccountPtr a(BE_Account_new());
       BE_Account_SetName(a.get(), name);
       ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
     }
-    window_ = guitest::newWindow("wizard", 400, 300);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
   }
   static void next(FF_GraphReportWiz *w) { w->handle(w, FXSEL(SEL_COMMAND, FF_Wizard::ID_NEXT), nullptr); }
   static bool nextEnabled(FF_GraphReportWiz *w) { return w->getNextButton()->isEnabled() != 0; }
@@ -85,7 +79,6 @@ protected:
   }
   static int julian(const VELK_DATE *d) { return d ? VELK_Date_GetJulian(d) : 0; }
 
-  FXMainWindow *window_ = nullptr;
   int stuckAt_ = -1;
   int pages_ = 0;
 };

@@ -17,34 +17,29 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
 using Settings = br::Report2SettingsPtr;
 
-class GeneralPageTest : public foxtest::BookTest {
+class GeneralPageTest : public foxtest::OwnerWindowTest<> {
 protected:
+  GeneralPageTest() : OwnerWindowTest("general", 900, 500, foxtest::OWNER_WITH_BOOK | foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     for (auto [code, name] : {std::pair{"EUR", "Euro"}, std::pair{"USD", "US Dollar"}}) {
       be::CommodityPtr c(BE_Commodity_new());
       BE_Commodity_SetCode(c.get(), code);
       BE_Commodity_SetName(c.get(), name);
       ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
     }
-    window_ = guitest::newWindow("general", 900, 500);
     auto *tabs = new FXVerticalFrame(window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     account_ = new FF_View_Report2Settings(tabs, LAYOUT_FILL_X);
     counter_ = new FF_View_Report2CounterSettings(tabs, LAYOUT_FILL_X);
     category_ = new FF_View_Report2CategorySettings(tabs, LAYOUT_FILL_X);
     guitest::showWindow(window_);
     for (FF_Report2GeneralPage *p : pages()) p->init(nullptr);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
   }
   std::vector<FF_Report2GeneralPage *> pages() const { return {account_, counter_, category_}; }
 
@@ -73,7 +68,6 @@ protected:
     return true;
   }
 
-  FXMainWindow *window_ = nullptr;
   FF_Report2GeneralPage *account_ = nullptr, *counter_ = nullptr, *category_ = nullptr;
 };
 

@@ -17,17 +17,17 @@
 #include <report2/br_report2_settings_graph_fns.h>
 #include <widgora/comboedit.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
 using Graph = br::Report2SettingsGraphPtr;
 
-class GraphPageTest : public foxtest::BookTest {
+class GraphPageTest : public foxtest::OwnerWindowTest<> {
 protected:
+  GraphPageTest() : OwnerWindowTest("graph", 900, 600, foxtest::OWNER_WITH_BOOK | foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     for (const char *name : {"Expenses", "Income"}) {
       be::AccountPtr a(BE_Account_new());
       BE_Account_SetName(a.get(), name);
@@ -41,17 +41,12 @@ protected:
       ASSERT_EQ(0, BE_Book_AddCounterType(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, t.get(), 1));
       meterIds_.push_back(BE_CounterType_GetId(t.get()));
     }
-    window_ = guitest::newWindow("graph", 900, 600);
     auto *frame = new FXVerticalFrame(window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     account_ = new FF_View_Report2Graph(frame, LAYOUT_FILL_X);
     counter_ = new FF_View_Report2CounterGraph(frame, LAYOUT_FILL_X);
     category_ = new FF_View_Report2CategoryGraph(frame, LAYOUT_FILL_X);
     guitest::showWindow(window_);
     for (FF_Report2GraphPage *p : {account_, counter_, category_}) p->init(nullptr);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
   }
   // An enabled line as the pages show it without change.
   static Graph line(std::vector<const char *> names = {}) {
@@ -77,7 +72,6 @@ protected:
   }
   std::string id(int meter) const { return "#" + std::to_string(meterIds_[meter]); }
 
-  FXMainWindow *window_ = nullptr;
   FF_Report2GraphPage *account_ = nullptr, *counter_ = nullptr, *category_ = nullptr;
   std::vector<uint32_t> meterIds_;
 };

@@ -18,25 +18,19 @@
 #include <velkano/dbnode.h>
 #include <views/ff_groupview.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
 using Settings = br::Report2SettingsPtr;
 using Entry = bool (*)(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *);
 
-class SettingsDialogTest : public foxtest::BookTest {
+class SettingsDialogTest : public foxtest::OwnerWindowTest<> {
 protected:
+  SettingsDialogTest() : OwnerWindowTest("dialogs", 400, 300, foxtest::OWNER_WITH_BOOK) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    OwnerWindowTest::SetUp();
     addCurrency("EUR");
-    window_ = guitest::newWindow("dialogs", 400, 300);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
   }
   // A profile the pages take as it is, with lines named "Line 1" ... "Line <lines>".
   static Settings profile(int lines) {
@@ -69,8 +63,6 @@ protected:
     });
     return entry(window_, "Edit Report Profile", s);
   }
-
-  FXMainWindow *window_ = nullptr;
 };
 
 const struct Kind {

@@ -25,13 +25,7 @@ protected:
     rent_ = addAccount("Rent");
     salary_ = addAccount("Salary");
   }
-  uint32_t addAccount(const char *name) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetName(a.get(), name);
-    BE_Account_SetType(a.get(), 1);
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    return BE_Account_GetId(a.get());
-  }
+  uint32_t addAccount(const char *name) { return addAccountWith({.name = name, .type = 1}); }
   static FF_EditAccountStatementRule *modal() {
     return dynamic_cast<FF_EditAccountStatementRule *>(guitest::findModal());
   }

@@ -2,22 +2,13 @@
 // column fitted to its rules.
 #include <views/ff_ruletree.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
-class RuleTreeTest : public foxtest::FoxTest {
+class RuleTreeTest : public foxtest::WidgetWindowTest<FF_RuleTree, foxtest::FoxTest> {
 protected:
-  void SetUp() override {
-    FoxTest::SetUp();
-    window = guitest::newWindow("rules", 400, 300);
-    tree = new FF_RuleTree(window, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    window->create();
-  }
-  void TearDown() override {
-    delete window;
-    FoxTest::TearDown();
-  }
+  RuleTreeTest() : WidgetWindowTest("rules", 400, 300) {}
   static be::RulePtr rule(uint32_t id, const char *expression, int mode) {
     be::RulePtr r(BE_Rule_new());
     BE_Rule_SetId(r.get(), id);
@@ -25,33 +16,31 @@ protected:
     BE_Rule_SetCombineMode(r.get(), mode);
     return r;
   }
-  FXMainWindow *window = nullptr;
-  FF_RuleTree *tree = nullptr;
 };
 
 TEST_F(RuleTreeTest, ItemsShowCopiesOfTheRulesAndTheLookupsFindThem) {
-  EXPECT_EQ(nullptr, tree->findRuleItemById(1));
-  EXPECT_EQ(nullptr, tree->getCurrentRule());
-  EXPECT_EQ(nullptr, tree->getFirstSelectedRule());
-  tree->selectRule(1, TRUE);
-  tree->makeRuleVisible(1);
-  EXPECT_STREQ("Rule", tree->getHeaderText(0).text());
+  EXPECT_EQ(nullptr, tree_->findRuleItemById(1));
+  EXPECT_EQ(nullptr, tree_->getCurrentRule());
+  EXPECT_EQ(nullptr, tree_->getFirstSelectedRule());
+  tree_->selectRule(1, TRUE);
+  tree_->makeRuleVisible(1);
+  EXPECT_STREQ("Rule", tree_->getHeaderText(0).text());
 
   be::RulePtr first = rule(1, "purpose\t?contains\trent\namount\t<\t0\n", 1);
   be::RuleListPtr list(BE_Rule_List_new());
   be::RulePtr second = rule(2, "a\t==\t1\nb\t==\t2", -1);
   BE_Rule_List_Add(BE_Rule_dup(second.get()), list.get());
   BE_Rule_List_Add(BE_Rule_dup(rule(3, nullptr, 0).get()), list.get());
-  tree->addRule(first.get());
-  tree->addRules(list.get());
-  ASSERT_EQ(3, tree->getNumItems());
-  EXPECT_STREQ("purpose ?contains rent&& amount < 0", tree->getItemText(tree->getFirstItem()).text());
-  EXPECT_STREQ("a == 1, b == 2", tree->getItemText(tree->getFirstItem()->getNext()).text());
-  EXPECT_STREQ("", tree->getItemText(tree->getLastItem()).text());
+  tree_->addRule(first.get());
+  tree_->addRules(list.get());
+  ASSERT_EQ(3, tree_->getNumItems());
+  EXPECT_STREQ("purpose ?contains rent&& amount < 0", tree_->getItemText(tree_->getFirstItem()).text());
+  EXPECT_STREQ("a == 1, b == 2", tree_->getItemText(tree_->getFirstItem()->getNext()).text());
+  EXPECT_STREQ("", tree_->getItemText(tree_->getLastItem()).text());
 
   // The caller's rule stays its own: changing it leaves the item as it was.
   BE_Rule_SetExpression(first.get(), "changed\t==\t1\n");
-  FF_RuleTreeItem *item = tree->findRuleItemById(1);
+  FF_RuleTreeItem *item = tree_->findRuleItemById(1);
   ASSERT_NE(nullptr, item);
   EXPECT_NE(first.get(), item->getRule());
   EXPECT_STREQ("purpose\t?contains\trent\namount\t<\t0\n", BE_Rule_GetExpression(item->getRule()));
@@ -61,32 +50,32 @@ TEST_F(RuleTreeTest, ItemsShowCopiesOfTheRulesAndTheLookupsFindThem) {
   item->updateText();
   EXPECT_STREQ("purpose ?contains rent|| amount < 0", item->getText().text());
 
-  tree->setCurrentItem(tree->getFirstItem()->getNext());
-  EXPECT_EQ(2u, BE_Rule_GetId(tree->getCurrentRule()));
-  tree->selectRule(3, TRUE);
-  EXPECT_EQ(3u, BE_Rule_GetId(tree->getFirstSelectedRule()));
-  tree->selectRule(99, TRUE);
-  EXPECT_EQ(nullptr, tree->findRuleItemById(99));
-  tree->expandAll();
-  tree->makeRuleVisible(3);
+  tree_->setCurrentItem(tree_->getFirstItem()->getNext());
+  EXPECT_EQ(2u, BE_Rule_GetId(tree_->getCurrentRule()));
+  tree_->selectRule(3, TRUE);
+  EXPECT_EQ(3u, BE_Rule_GetId(tree_->getFirstSelectedRule()));
+  tree_->selectRule(99, TRUE);
+  EXPECT_EQ(nullptr, tree_->findRuleItemById(99));
+  tree_->expandAll();
+  tree_->makeRuleVisible(3);
 }
 
 // The rule column follows its content as the other trees' columns do: as wide as the longest
 // rule once shown, until the user sizes it; widths kept for the user stay.
 TEST_F(RuleTreeTest, TheRuleColumnFitsItsRules) {
-  tree->addRule(rule(1, "purpose\t?contains\trent payment\namount\t<\t0\n", 1).get());
-  tree->addRule(rule(2, "a\t==\t1", 0).get());
-  guitest::showWindow(window);
-  const FXint longest = tree->getFont()->getTextWidth(tree->getItemText(tree->getFirstItem()));
-  EXPECT_GE(tree->getHeaderSize(0), longest);
-  EXPECT_LT(tree->getHeaderSize(0), longest + 40);
+  tree_->addRule(rule(1, "purpose\t?contains\trent payment\namount\t<\t0\n", 1).get());
+  tree_->addRule(rule(2, "a\t==\t1", 0).get());
+  guitest::showWindow(win_);
+  const FXint longest = tree_->getFont()->getTextWidth(tree_->getItemText(tree_->getFirstItem()));
+  EXPECT_GE(tree_->getHeaderSize(0), longest);
+  EXPECT_LT(tree_->getHeaderSize(0), longest + 40);
 
-  tree->setColumnsKept(true);
-  tree->setHeaderSize(0, 90);
-  tree->addRule(rule(3, "memo\t?contains\tanother rule with a long text", 0).get());
+  tree_->setColumnsKept(true);
+  tree_->setHeaderSize(0, 90);
+  tree_->addRule(rule(3, "memo\t?contains\tanother rule with a long text", 0).get());
   guitest::flush();
-  window->layout();
-  EXPECT_EQ(90, tree->getHeaderSize(0));
+  win_->layout();
+  EXPECT_EQ(90, tree_->getHeaderSize(0));
 }
 
 }  // namespace

@@ -17,17 +17,15 @@
 #include <fxkeys.h>
 
 #include "../user_steps.h"
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
-class SessionDlgTest : public foxtest::BookTest {
+class SessionDlgTest : public foxtest::OwnerWindowTest<> {
 protected:
+  SessionDlgTest() : OwnerWindowTest("sessions", 600, 400, foxtest::OWNER_WITH_BOOK) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    window_ = guitest::newWindow("sessions", 600, 400);
-    guitest::showWindow(window_);
+    OwnerWindowTest::SetUp();
     // Three sessions of our own, one minute apart: currencies AAA, BBB, CCC.
     const char *codes[] = {"AAA", "BBB", "CCC"};
     for (int i = 0; i < 3; i++) {
@@ -36,10 +34,6 @@ protected:
       addCurrency(codes[i]);
     }
     VELK_Time_SetFakeNow(nullptr);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
   }
   int sessionCount() {
     stv::SessionDescrListPtr list(STV_SessionDescr_List_new());
@@ -85,7 +79,6 @@ protected:
     firstSessionId_ = (int)highest - 2;
   }
 
-  FXMainWindow *window_ = nullptr;
   int firstSessionId_ = 0;
 };
 

@@ -9,7 +9,7 @@
 #include <app/ff_appspec.h>
 #include <dialogs/settings/ff_settings.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -35,20 +35,18 @@ TEST(SettingsConversions, Maturity) {
   EXPECT_EQ(2, ffMaturityOfEntry(0, 2));  // "(select)" keeps the value
 }
 
-class SettingsTest : public foxtest::FoxTest {
+class SettingsTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
+  SettingsTest() : OwnerWindowTest("settings", 400, 300) {}
   void SetUp() override {
-    FoxTest::SetUp();
+    OwnerWindowTest::SetUp();
     setSpecs(foxtest::app()->getPdfViewerSpecs(), {"Evince", "Okular", ""});
     setSpecs(foxtest::app()->getEmailClientSpecs(), {});
-    window_ = guitest::newWindow("settings", 400, 300);
-    guitest::showWindow(window_);
   }
   void TearDown() override {
     FF_AppSpec_List_Clear(foxtest::app()->getPdfViewerSpecs());
     FF_AppSpec_List_Clear(foxtest::app()->getEmailClientSpecs());
-    delete window_;
-    FoxTest::TearDown();
+    OwnerWindowTest::TearDown();
   }
   static void setSpecs(FF_APPSPEC_LIST *list, std::initializer_list<const char *> names) {
     FF_AppSpec_List_Clear(list);
@@ -63,7 +61,6 @@ protected:
     guitest::laterWithModal<FF_Settings>([action](FF_Settings *d) { action(d); });
     return FF_Settings::editSettings(foxtest::app(), window_, "Application Settings");
   }
-  FXMainWindow *window_ = nullptr;
 };
 
 // Experimental modules come and go with the next start: the dialog says so while the box

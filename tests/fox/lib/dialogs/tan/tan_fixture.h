@@ -36,6 +36,7 @@ public:
     previousHook = VELK_Logger_SetHookFn(recordLog);
   }
   ~Fixture() {
+    delete owner_;
     VELK_Logger_SetHookFn(previousHook);
     app->setConfigManager(nullptr);
     VELK_ConfigMgr_free(mgr);
@@ -45,10 +46,20 @@ public:
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
+  // A window of 100 × 100 to own the dialogs under test, shown when shown; it lives as long
+  // as the fixture.
+  FXMainWindow *owner(bool shown = true) {
+    owner_ = guitest::newWindow("owner", 100, 100);
+    if (shown) guitest::showWindow(owner_);
+    return owner_;
+  }
   FXXApp *app;
   testsupport::TempDir dir;
   VELK_CONFIGMGR *mgr;
   VELK_LOGGER_HOOK_FN previousHook;
+
+private:
+  FXMainWindow *owner_ = nullptr;
 };
 
 }  // namespace tantest

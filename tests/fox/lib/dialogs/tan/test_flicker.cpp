@@ -103,7 +103,7 @@ TEST(FlickerWidget, PaintsFiveBars) {
 
 TEST(FlickerDialog, SizeButtonsStopAtTheSmallestSize) {
   tantest::Fixture fx;
-  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
+  FXMainWindow *owner = fx.owner(false);
   FF_FlickerDialog dialog(fx.app, owner, "TAN");
   dialog.create();
   FF_FlickerWidget *w = dialog.getFlickerWidget();
@@ -122,12 +122,11 @@ TEST(FlickerDialog, SizeButtonsStopAtTheSmallestSize) {
   guitest::command(&dialog, FF_FlickerDialog::ID_PLUS);  // shown, without effect
   guitest::command(&dialog, FF_FlickerDialog::ID_MINUS);
   EXPECT_EQ(w->getWidth(), 50);
-  delete owner;
 }
 
 TEST(FlickerDialog, OkFollowsTheTanLength) {
   tantest::Fixture fx;
-  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
+  FXMainWindow *owner = fx.owner(false);
   FF_FlickerDialog dialog(fx.app, owner, "TAN");
   dialog.create();
   dialog.setTanBounds(4, 6);
@@ -143,13 +142,11 @@ TEST(FlickerDialog, OkFollowsTheTanLength) {
   guitest::key(field, KEY_BackSpace, "\b");
   enabled.push_back(dialog.getOkButton()->isEnabled());
   EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false, true}));
-  delete owner;
 }
 
 TEST(FlickerDialog, GetTanRunsModallyAndNeverLogsTheTan) {
   tantest::Fixture fx;
-  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
-  guitest::showWindow(owner);
+  FXMainWindow *owner = fx.owner();
   bool sawEarlyEnter = false;
   guitest::later([&] {
     auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
@@ -174,13 +171,11 @@ TEST(FlickerDialog, GetTanRunsModallyAndNeverLogsTheTan) {
   EXPECT_FALSE(FF_FlickerDialog::getTan(fx.app, owner, "Transfer", "text", "0A1B", 4, 7, tan));
   EXPECT_STREQ(tan.text(), "untouched");
   EXPECT_TRUE(fx.logged("Cancel"));
-  delete owner;
 }
 
 TEST(FlickerDialog, TestRunShowsTheBuiltInCode) {
   tantest::Fixture fx;
-  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
-  guitest::showWindow(owner);
+  FXMainWindow *owner = fx.owner();
   FXString title, code;
   guitest::later([&] {
     auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
@@ -192,13 +187,11 @@ TEST(FlickerDialog, TestRunShowsTheBuiltInCode) {
   EXPECT_TRUE(FF_FlickerDialog::runTest(fx.app, owner));
   EXPECT_STREQ(title.text(), "Test Dialog");
   EXPECT_STREQ(code.text(), "F0FF1140784159255021436587F94103C2031370");
-  delete owner;
 }
 
 TEST(FlickerDialog, SizesAreRestoredAndStored) {
   tantest::Fixture fx;
-  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
-  guitest::showWindow(owner);
+  FXMainWindow *owner = fx.owner();
   auto store = [&](int w, int h, int fw, int fh) {
     velk::DbNodePtr config(VELK_DB_Group_new("config"));
     VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", w);
@@ -243,7 +236,6 @@ TEST(FlickerDialog, SizesAreRestoredAndStored) {
     EXPECT_EQ(VELK_DB_GetIntValue(stored.get(), "flickerHeight", 0, 0), c.wantH);
     EXPECT_EQ(VELK_DB_GetIntValue(stored.get(), "height", 0, 0), std::max(c.h, naturalH));
   }
-  delete owner;
 }
 
 }  // namespace

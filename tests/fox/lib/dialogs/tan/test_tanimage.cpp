@@ -31,8 +31,7 @@ void storeSize(FXXApp *app, int w, int h) {
 
 TEST(TanImageDialog, OkAndEnterFollowTheTanLength) {
   tantest::Fixture fx;
-  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
-  guitest::showWindow(owner);
+  FXMainWindow *owner = fx.owner();
   Picture picture(120, 80);
   std::vector<bool> enabled;
   bool openAfterShortEnter = false;
@@ -58,13 +57,11 @@ TEST(TanImageDialog, OkAndEnterFollowTheTanLength) {
   EXPECT_TRUE(openAfterShortEnter);
   EXPECT_STREQ(tan.text(), "915372");
   EXPECT_FALSE(fx.logged("915372"));
-  delete owner;
 }
 
 TEST(TanImageDialog, PictureKeepsItsSizeAndTheDialogSizeIsKept) {
   tantest::Fixture fx;
-  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
-  guitest::showWindow(owner);
+  FXMainWindow *owner = fx.owner();
   Picture picture(150, 90);
   const struct {
     int w, h;
@@ -98,7 +95,6 @@ TEST(TanImageDialog, PictureKeepsItsSizeAndTheDialogSizeIsKept) {
     EXPECT_EQ(VELK_DB_GetIntValue(stored.get(), "width", 0, 0), dialogW);
   }
   EXPECT_NE(picture.image->id(), 0u);  // still the caller's, alive
-  delete owner;
 }
 
 }  // namespace

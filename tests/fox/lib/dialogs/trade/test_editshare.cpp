@@ -6,26 +6,17 @@
 
 #include <dialogs/trade/ff_editshare.h>
 
-#include "foxtest.h"
+#include "window_fixture.h"
 
 namespace {
 
-class EditShareTest : public foxtest::FoxTest {
+class EditShareTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
-  void SetUp() override {
-    FoxTest::SetUp();
-    window_ = guitest::newWindow("share", 300, 200);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    FoxTest::TearDown();
-  }
+  EditShareTest() : OwnerWindowTest("share", 300, 200) {}
   bool run(BE_SHARE *share, const std::function<void(FF_EditShare *)> &act) {
     guitest::laterWithModal<FF_EditShare>(act);
     return FF_EditShare::editShare(foxtest::app(), window_, "Add Share", share);
   }
-  FXMainWindow *window_ = nullptr;
 };
 
 TEST_F(EditShareTest, TextsAreSimplifiedAndABlankNoteClearsIt) {

@@ -15,27 +15,24 @@
 #include <velkano/vtime.h>
 #include <widgora/datepicker.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
 using brindortest::LogCapture;
 using brindortest::text;
 
-class EditTradeTest : public foxtest::BookTest {
+class EditTradeTest : public foxtest::OwnerWindowTest<> {
 protected:
+  EditTradeTest() : OwnerWindowTest("owner", 100, 100) {}
   void SetUp() override {
-    BookTest::SetUp();
+    OwnerWindowTest::SetUp();
     velk::TimePtr now(VELK_Time_new(2024, 4, 17, 10, 0, 0, 0));  // 2024-05-17
     VELK_Time_SetFakeNow(now.get());
-    owner = guitest::newWindow("owner", 100, 100);
-    guitest::showWindow(owner);
   }
   void TearDown() override {
-    guitest::dropPendingActions();
-    delete owner;
     VELK_Time_SetFakeNow(nullptr);
-    BookTest::TearDown();
+    OwnerWindowTest::TearDown();
   }
   uint32_t addShare(const char *name, const char *isin) {
     be::SharePtr share(BE_Share_new());
@@ -52,7 +49,7 @@ protected:
   }
   // The dialog built, created and filled from the book, not shown.
   std::unique_ptr<FF_EditTrade> makeDialog() {
-    auto dialog = std::make_unique<FF_EditTrade>(foxtest::app(), owner, "Edit Trade");
+    auto dialog = std::make_unique<FF_EditTrade>(foxtest::app(), window_, "Edit Trade");
     dialog->create();
     dialog->reloadLists();
     return dialog;
@@ -63,7 +60,6 @@ protected:
       out.push_back(list->getItemText(i).text());
     return out;
   }
-  FXMainWindow *owner = nullptr;
 };
 
 TEST_F(EditTradeTest, ListsSharesByNameAndIsinAndDepotsByNameOrUnnamed) {
@@ -164,7 +160,7 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     dialog->getDateEdit()->setText("not a date");
     guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
-  EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), owner, "Edit Trade", trade.get()));
+  EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(0u, BE_Trade_GetCommodityId(trade.get()));
   EXPECT_EQ(nullptr, BE_Trade_GetDate(trade.get()));
 
@@ -183,7 +179,7 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     guitest::command(dialog, FF_EditTrade::ID_PICK_DATE);
     guitest::command(dialog, FXDialogBox::ID_ACCEPT);
   });
-  EXPECT_TRUE(FF_EditTrade::editTrade(foxtest::app(), owner, "Edit Trade", trade.get()));
+  EXPECT_TRUE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(FXDate(2024, 5, 17), calendarOpenedAt);
   EXPECT_EQ(acme, BE_Trade_GetCommodityId(trade.get()));
   EXPECT_EQ("20240503", text(BE_Trade_GetDate(trade.get())));
@@ -202,7 +198,7 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     kept = dialog->getDateEdit()->getText().text();
     guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
-  EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), owner, "Edit Trade", trade.get()));
+  EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ("2024/02/30", kept);
   ASSERT_TRUE(boxes.any("Input Error"));

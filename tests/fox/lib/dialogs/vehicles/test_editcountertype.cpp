@@ -9,7 +9,7 @@
 
 #include <dialogs/vehicles/ff_editcountertype.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -23,23 +23,13 @@ TEST(CounterTypeUnits, UnitNamesInAnyCaseGiveTheirCode) {
   for (const Case &c : cases) EXPECT_EQ(c.units, FF_EditCounterType::unitsOfText(c.text)) << c.text;
 }
 
-class EditCounterTypeTest : public foxtest::BookTest {
+class EditCounterTypeTest : public foxtest::OwnerWindowTest<> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    window_ = guitest::newWindow("meter", 400, 300);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
+  EditCounterTypeTest() : OwnerWindowTest("meter", 400, 300, foxtest::OWNER_WITH_BOOK) {}
   bool run(BE_COUNTER_TYPE *ct, const std::function<void(FF_EditCounterType *)> &act) {
     guitest::laterWithModal<FF_EditCounterType>(act);
     return FF_EditCounterType::editCounterType(foxtest::app(), window_, "Add Counter Type", ct);
   }
-  FXMainWindow *window_ = nullptr;
 };
 
 TEST_F(EditCounterTypeTest, TextsAreSimplifiedAndUnitsStoredByName) {

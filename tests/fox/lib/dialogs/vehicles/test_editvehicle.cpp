@@ -13,35 +13,20 @@
 #include <editors/ff_dateedit.h>
 #include <views/ff_grouptree.h>
 
-#include "foxbook.h"
+#include "window_fixture.h"
 
 namespace {
 
-class EditVehicleTest : public foxtest::BookTest {
+class EditVehicleTest : public foxtest::OwnerWindowTest<> {
 protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    window_ = guitest::newWindow("vehicle", 400, 300);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
-  uint32_t addGroup(const char *name) {
-    be::GroupPtr g(BE_Group_new());
-    BE_Group_SetName(g.get(), name);
-    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, g.get(), 1));
-    return BE_Group_GetId(g.get());
-  }
+  EditVehicleTest() : OwnerWindowTest("vehicle", 400, 300, foxtest::OWNER_WITH_BOOK) {}
+  uint32_t addGroup(const char *name) { return storeGroup(BE_BOOK_TABLE_TYPE_VEHICLEGROUP, name); }
   // Runs the dialog on v; act fills it and ends it.
   bool run(BE_VEHICLE *v, const std::function<void(FF_EditVehicle *)> &act) {
     guitest::laterWithModal<FF_EditVehicle>(act);
     return FF_EditVehicle::editVehicle(foxtest::app(), window_, "Add Vehicle", v);
   }
   static std::string text(const STV_VALUE *v) { return foxtest::valueText(v); }
-  FXMainWindow *window_ = nullptr;
 };
 
 TEST_F(EditVehicleTest, ANewVehicleOpensWithTodayAndLitresAndStoresWhatWasTyped) {

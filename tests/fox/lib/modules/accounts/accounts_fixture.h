@@ -66,9 +66,9 @@ inline void answerQuestion(FXuint button) {
 
 class AccountsModuleTest : public foxtest::ModuleTest<FM_Accounts> {
 protected:
+  AccountsModuleTest() : ModuleTest("accounts", 800, 500) {}
   void SetUp() override {
     ModuleTest::SetUp();
-    openBook();
     eurId_ = addCurrency("EUR");
     const uint32_t assets = addAccount("Assets", BE_AccountType_Asset, 0);
     addAccount("Giro", BE_AccountType_Bank, assets, "1200");
@@ -83,23 +83,16 @@ protected:
     book("Giro", "Rent", "800");
     book("Cash", "Food", "20");
 
-    window_ = guitest::newWindow("accounts", 800, 500);
     startModule();
     guitest::showWindow(window_);
   }
 
   uint32_t addAccount(const char *name, int type, uint32_t parent, const char *code = nullptr,
                       const char *description = nullptr) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetName(a.get(), name);
-    BE_Account_SetType(a.get(), type);
-    BE_Account_SetParentId(a.get(), parent);
-    BE_Account_SetCode(a.get(), code);
-    BE_Account_SetDescription(a.get(), description);
-    BE_Account_SetPrimaryCommodityId(a.get(), eurId_);
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    ids_[name] = BE_Account_GetId(a.get());
-    return BE_Account_GetId(a.get());
+    const uint32_t id = addAccountWith(
+        {.name = name, .type = type, .parent = parent, .commodity = eurId_, .code = code, .description = description});
+    ids_[name] = id;
+    return id;
   }
 
   // Books amount from one account to another, with the stored balances; no broadcast → the

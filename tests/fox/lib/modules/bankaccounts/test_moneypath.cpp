@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include <velkano/gui.h>
 #include <zentavo/transaction.h>
 
+#include "program_gui.h"
 #include "session_answers.h"
 
 namespace {
@@ -78,10 +80,7 @@ class MoneyPathTest : public bankaccountstest::BankAccountsTest {
 protected:
   void SetUp() override {
     BankAccountsTest::SetUp();
-    gui_ = std::make_unique<FF_Gui>(foxtest::app(), BE_GetUserDataFolder());
-    gui_->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
-    previousGui_ = VELK_Gui_GetGui();
-    VELK_Gui_SetGui(gui_->getCInterface());
+    gui_.emplace(foxtest::app());
     // The bank gets its second account: the script's last line closes the bank.
     std::string script = foxtest::testBankScript();
     script.insert(script.rfind('}'), kSavingsAccount);
@@ -103,7 +102,6 @@ protected:
     mm->addModule(outbox_);
   }
   void TearDown() override {
-    VELK_Gui_SetGui(previousGui_);
     gui_.reset();
     BankAccountsTest::TearDown();
   }
@@ -193,8 +191,7 @@ protected:
   }
   static int rowOf(FF_TransactionTable *table, const char *purpose) { return foxtest::rowOfPurpose(table, purpose); }
 
-  std::unique_ptr<FF_Gui> gui_;
-  VELK_GUI *previousGui_ = nullptr;
+  std::optional<foxtest::ProgramGui> gui_;
   FM_Outbox *outbox_ = nullptr;
   uint32_t savingsSpecId_ = 0, savings_ = 0, oldStatement_ = 0;
   uint32_t salary_ = 0, food_ = 0, utilities_ = 0, rent_ = 0;
@@ -217,15 +214,7 @@ TEST_F(MoneyPathTest, StatementsComeCheckedBookedAndMarked) {
   };
   ffDialogs().editTransaction = [this](FF_App *, FXWindow *, const FXString &, BE_TRANSACTION *t) {
     // 30 of the 40 on food, 10 on rent (amounts of the counter side are positive).
-    BE_SPLIT *counter = BE_Split_List_Next(BE_Transaction_GetFirstSplit(t));
-    BE_Split_SetAccountId(counter, food_);
-    stv::ValuePtr thirty(STV_Value_fromString("30"));
-    BE_Split_SetAmount(counter, thirty.get());
-    BE_SPLIT *third = BE_Split_dup(counter);
-    BE_Split_SetAccountId(third, rent_);
-    stv::ValuePtr ten(STV_Value_fromString("10"));
-    BE_Split_SetAmount(third, ten.get());
-    BE_Transaction_AddSplit(t, third);
+    foxtest::splitCounterSide(t, food_, "30", rent_, "10");
     return true;
   };
   std::map<std::string, std::pair<std::string, FXColor>> before, after;

@@ -41,10 +41,9 @@ constexpr uint32_t kOpenBuy = BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING;
 
 class TaskCommandsTest : public foxtest::ModuleTest<FM_Business> {
 protected:
+  TaskCommandsTest() : ModuleTest("business", 900, 500) {}
   void SetUp() override {
     ModuleTest::SetUp();
-    openBook();
-    window_ = guitest::newWindow("business", 900, 500);
     startModule();
     manager_->addModule(new foxtest::RecordingModule(manager_, FF_MODULE_ID_OUTBOX, "rec", &events_));
     guitest::showWindow(window_);

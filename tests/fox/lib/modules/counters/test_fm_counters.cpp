@@ -24,35 +24,29 @@
 #include <views/ff_countervaluetree.h>
 
 #include "../../dialogs/user_steps.h"
-#include "foxbook.h"
+#include "module_fixture.h"
 
 namespace {
 
-class CountersModuleTest : public foxtest::BookTest {
+class CountersModuleTest : public foxtest::ModuleTest<FM_Counters> {
 protected:
+  CountersModuleTest() : ModuleTest("counters", 800, 500) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    ModuleTest::SetUp();
     power_ = addMeter("Power", "kWh", nullptr, nullptr);
     water_ = addMeter(nullptr, "Cold", nullptr, "Warm");
     // Entered out of date order.
     addReading(power_, 2024, 3, 1, "600");
     addReading(power_, 2024, 1, 1, "0");
     addReading(power_, 2024, 1, 31, "300");
-    window_ = guitest::newWindow("counters", 800, 500);
-    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setListener(manager_);
-    module_ = new FM_Counters(manager_);
-    manager_->addModule(module_);
+    startModule();
     guitest::showWindow(window_);
     page_ = static_cast<FM_CountersPage *>(module_->getPage());
     module_->bookOpened(book_.get());
   }
   void TearDown() override {
     module_->fini();
-    foxtest::app()->setListener(nullptr);
-    delete window_;
-    BookTest::TearDown();
+    ModuleTest::TearDown();
   }
   uint32_t addMeter(const char *name, const char *x, const char *y, const char *z) {
     be::CounterTypePtr ct(BE_CounterType_new());
@@ -79,12 +73,7 @@ protected:
     tab->handle(tab->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_ShellTab::ID_TREE), item);
     return dynamic_cast<FM_CountersValueTab *>(page_->getCurrentPage());
   }
-  std::vector<std::string> tabTitles() {
-    std::vector<std::string> titles;
-    for (FXWindow *w = page_->getTabBook()->getFirst(); w; w = w->getNext())
-      if (auto *item = dynamic_cast<FXTabItem *>(w)) titles.emplace_back(item->getText().text());
-    return titles;
-  }
+  std::vector<std::string> tabTitles() { return foxtest::tabTitles(page_->getTabBook()); }
   static std::string text(const STV_VALUE *v) { return foxtest::valueText(v, "-"); }
   size_t readings() {
     be::CounterValueListPtr list(BE_CounterValue_List_new());
@@ -92,9 +81,6 @@ protected:
     return BE_CounterValue_List_GetCount(list.get());
   }
 
-  FXMainWindow *window_ = nullptr;
-  FF_ModuleManager *manager_ = nullptr;
-  FM_Counters *module_ = nullptr;
   FM_CountersPage *page_ = nullptr;
   uint32_t power_ = 0, water_ = 0;
 };

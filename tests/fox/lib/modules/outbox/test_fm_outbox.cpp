@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,24 +36,11 @@
 
 namespace {
 
-class OutboxPageTest : public foxtest::BankWindowTest {
+class OutboxPageTest : public foxtest::BankSessionTest {
 protected:
-  void SetUp() override {
-    BankWindowTest::SetUp();
-    gui_ = std::make_unique<FF_Gui>(foxtest::app(), BE_GetUserDataFolder());
-    gui_->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
-    previousGui_ = VELK_Gui_GetGui();
-    VELK_Gui_SetGui(gui_->getCInterface());
-  }
   void addModules(FF_ModuleManager *mm) override {
     module_ = new FM_Outbox(mm);
     mm->addModule(module_);
-  }
-  void TearDown() override {
-    ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
-    VELK_Gui_SetGui(previousGui_);
-    gui_.reset();
-    BankWindowTest::TearDown();
   }
 
   // Queues a SEPA transfer of the book and a statement request, in this order.
@@ -93,8 +81,6 @@ protected:
     return group && group->getGroup() ? BE_Group_GetName(group->getGroup()) : "<none>";
   }
 
-  std::unique_ptr<FF_Gui> gui_;
-  VELK_GUI *previousGui_ = nullptr;
   FM_Outbox *module_ = nullptr;
   uint32_t transferId_ = 0;
   ZV_TRANSACTION *transferJob_ = nullptr;
@@ -121,7 +107,7 @@ TEST_F(OutboxPageTest, SendAllRunsOneSessionAndImportsItsResult) {
             accountBalances());
   EXPECT_EQ(1, keptContexts());
   // Nothing of the session's secrets is kept.
-  EXPECT_EQ(nullptr, VELK_DB_GetFirstVar(VELK_Gui_GetPasswordDb(gui_->getCInterface())));
+  EXPECT_EQ(nullptr, VELK_DB_GetFirstVar(VELK_Gui_GetPasswordDb(gui_->get()->getCInterface())));
 
   // Nothing new is left: a second press sends nothing.
   answers.state().seen.clear();

@@ -34,11 +34,10 @@ namespace {
 
 class PartnersModuleTest : public foxtest::ModuleTest<FM_Partners> {
 protected:
+  PartnersModuleTest() : ModuleTest("partners", 800, 500) {}
   void SetUp() override {
     ModuleTest::SetUp();
-    openBook();
     eurId_ = addCurrency("EUR");
-    window_ = guitest::newWindow("partners", 800, 500);
     startModule();
     guitest::showWindow(window_);
   }

@@ -36,9 +36,9 @@ namespace reportstest {
 
 class ReportsTest : public foxtest::ModuleTest<FM_Reports> {
 protected:
+  ReportsTest() : ModuleTest("reports", 900, 600) {}
   void SetUp() override {
     ModuleTest::SetUp();
-    openBook();
     eurId_ = addCurrency("EUR");
     const uint32_t assets = addAccount("Assets", BE_AccountType_Asset, 0);
     bankId_ = addAccount("Bank", BE_AccountType_Bank, assets);
@@ -46,18 +46,11 @@ protected:
     foodId_ = addAccount("Food", BE_AccountType_Expense, expenses);
     addAccount("Rent", BE_AccountType_Expense, expenses);
     bookFood("20240310", "42.50");
-    window_ = guitest::newWindow("reports", 900, 600);
   }
   void show() { guitest::showWindow(window_); }
 
   uint32_t addAccount(const char *name, int type, uint32_t parent) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetName(a.get(), name);
-    BE_Account_SetType(a.get(), type);
-    BE_Account_SetParentId(a.get(), parent);
-    BE_Account_SetPrimaryCommodityId(a.get(), eurId_);
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    return BE_Account_GetId(a.get());
+    return addAccountWith({.name = name, .type = type, .parent = parent, .commodity = eurId_});
   }
   void bookFood(const char *date, const char *amount) {
     be::TransactionPtr t(BE_Transaction_new());

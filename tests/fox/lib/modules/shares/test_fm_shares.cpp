@@ -33,7 +33,7 @@
 #include <views/ff_tradetree.h>
 
 #include "../../dialogs/user_steps.h"
-#include "foxbook.h"
+#include "module_fixture.h"
 #include "recording_module.h"
 
 namespace {
@@ -41,11 +41,11 @@ namespace {
 const char *kTrades = "Date;ISIN;Name;Units;Price;Currency;Fees;Amount\n";
 const char *kPrices = "Date;ISIN;Price;Currency\n";
 
-class SharesModuleTest : public foxtest::BookTest {
+class SharesModuleTest : public foxtest::ModuleTest<FM_Shares> {
 protected:
+  SharesModuleTest() : ModuleTest("shares", 900, 500) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    ModuleTest::SetUp();
     addCurrency("EUR");
     gui_ = std::make_unique<FOX16_Gui>(foxtest::app());
     previousGui_ = VELK_Gui_GetGui();
@@ -53,23 +53,15 @@ protected:
     const std::string profiles = home_.file("zentavo") + "/profiles/csv";
     std::filesystem::create_directories(profiles);
     testsupport::writeFile(profiles + "/depot.conf", testsupport::readFile(testsupport::dataPath("depot/trades.conf")));
-    window_ = guitest::newWindow("shares", 900, 500);
   }
   void TearDown() override {
-    if (manager_) {
-      module_->fini();
-      foxtest::app()->setListener(nullptr);
-    }
-    delete window_;
+    if (manager_) module_->fini();
     VELK_Gui_SetGui(previousGui_);
     gui_.reset();
-    BookTest::TearDown();
+    ModuleTest::TearDown();
   }
   void start() {
-    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setListener(manager_);
-    module_ = new FM_Shares(manager_);
-    manager_->addModule(module_);
+    startModule();
     manager_->addModule(new foxtest::RecordingModule(manager_, 99, "rec", &events_));
     guitest::showWindow(window_);
     auto *page = static_cast<FM_SharesPage *>(module_->getPage());
@@ -83,12 +75,7 @@ protected:
     EXPECT_EQ(0, BE_Book_AddStorage(book_.get(), BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1));
     return BE_Storage_GetId(depot.get());
   }
-  uint32_t addGroup(const char *name) {
-    be::GroupPtr g(BE_Group_new());
-    BE_Group_SetName(g.get(), name);
-    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_SHAREGROUP, g.get(), 1));
-    return BE_Group_GetId(g.get());
-  }
+  uint32_t addGroup(const char *name) { return storeGroup(BE_BOOK_TABLE_TYPE_SHAREGROUP, name); }
   void setPresets(const char *kind, const char *profile) {
     velk::DbNodePtr presets(VELK_DB_Group_new(kind));
     VELK_DB_SetCharValue(presets.get(), 0, "importer", "csv");
@@ -132,23 +119,17 @@ protected:
   }
   // The tree's rows depth first, each as its cells joined by "|", children indented.
   std::vector<std::string> rows() {
-    std::vector<std::string> out;
-    walk(tab_->getTree()->getFirstItem(), "", out);
-    return out;
-  }
-  static void walk(FXFoldingItem *item, const std::string &indent, std::vector<std::string> &out) {
-    for (; item; item = item->getNext()) {
+    return foxtest::treeLines(tab_->getTree(), [](FXFoldingItem *item) {
       auto *row = dynamic_cast<FXXBaseTreeItem *>(item);
-      std::string line = indent;
+      std::string line;
       for (int i = 0; row && i < row->getNumColumns(); i++) {
         const FXXBaseTreeColumn *cell = row->getColumn(i);
         const auto *text = dynamic_cast<const FXXTextColumn *>(cell);
         const auto *date = dynamic_cast<const FXXDateColumn *>(cell);
         line += (i ? "|" : "") + std::string(text ? text->getText().text() : date ? date->getText().text() : "?");
       }
-      out.push_back(line);
-      walk(item->getFirst(), indent + "  ", out);
-    }
+      return line;
+    });
   }
   // Number of stored shares, lots, trades and prices.
   std::vector<uint32_t> counts() {
@@ -195,9 +176,6 @@ protected:
 
   std::unique_ptr<FOX16_Gui> gui_;
   VELK_GUI *previousGui_ = nullptr;
-  FXMainWindow *window_ = nullptr;
-  FF_ModuleManager *manager_ = nullptr;
-  FM_Shares *module_ = nullptr;
   FM_SharesMainTab *tab_ = nullptr;
   std::vector<std::string> events_;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,14 +57,10 @@ struct DialogCall {
   std::string date;
 };
 
-class TransfersTest : public foxtest::BankWindowTest {
+class TransfersTest : public foxtest::BankSessionTest {
 protected:
   void SetUp() override {
-    BankWindowTest::SetUp();
-    gui_ = std::make_unique<FF_Gui>(foxtest::app(), BE_GetUserDataFolder());
-    gui_->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
-    previousGui_ = VELK_Gui_GetGui();
-    VELK_Gui_SetGui(gui_->getCInterface());
+    BankSessionTest::SetUp();
     FF_DialogEntries &d = ffDialogs();
     d.editTransfer = stub("editTransfer");
     d.editInternalTransfer = stub("editInternalTransfer");
@@ -77,12 +74,6 @@ protected:
     mm->addModule(module_);
     outbox_ = new FM_Outbox(mm);
     mm->addModule(outbox_);
-  }
-  void TearDown() override {
-    ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
-    VELK_Gui_SetGui(previousGui_);
-    gui_.reset();
-    BankWindowTest::TearDown();
   }
 
   // A transfer dialog that records its call and, when accept is set, fills the form as the
@@ -187,8 +178,6 @@ protected:
   }
 
   FF_DialogEntriesScope entries_;
-  std::unique_ptr<FF_Gui> gui_;
-  VELK_GUI *previousGui_ = nullptr;
   FM_Transfers *module_ = nullptr;
   FM_Outbox *outbox_ = nullptr;
   std::vector<DialogCall> calls_;

@@ -22,48 +22,35 @@
 #include <views/ff_vehicletree.h>
 
 #include "../../dialogs/user_steps.h"
-#include "foxbook.h"
+#include "module_fixture.h"
 
 namespace {
 
-class VehiclesModuleTest : public foxtest::BookTest {
+class VehiclesModuleTest : public foxtest::ModuleTest<FM_Vehicles> {
 protected:
+  VehiclesModuleTest() : ModuleTest("vehicles", 800, 500) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
+    ModuleTest::SetUp();
     cars_ = addGroup("Cars");
     golf_ = addVehicle("Golf", "B-AB 123", nullptr, cars_, 8);
     addVehicle(nullptr, "M-XY 9", nullptr, 0, 5);
     addVehicle(nullptr, nullptr, "WVW123", 0, 5);
     addVehicle(nullptr, nullptr, nullptr, 0, 5);
     addRefueling(golf_, "2024-03-01");
-    window_ = guitest::newWindow("vehicles", 800, 500);
   }
   void TearDown() override {
-    if (manager_) {
-      module_->fini();
-      foxtest::app()->setListener(nullptr);
-    }
-    delete window_;
-    BookTest::TearDown();
+    if (manager_) module_->fini();
+    ModuleTest::TearDown();
   }
   void start() {
-    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setListener(manager_);
-    module_ = new FM_Vehicles(manager_);
-    manager_->addModule(module_);
+    startModule();
     guitest::showWindow(window_);
     page_ = static_cast<FM_VehiclesPage *>(module_->getPage());
     ASSERT_NE(nullptr, page_);
     tab_ = page_->getVehicleTab();
     module_->bookOpened(book_.get());
   }
-  uint32_t addGroup(const char *name) {
-    be::GroupPtr g(BE_Group_new());
-    BE_Group_SetName(g.get(), name);
-    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, g.get(), 1));
-    return BE_Group_GetId(g.get());
-  }
+  uint32_t addGroup(const char *name) { return storeGroup(BE_BOOK_TABLE_TYPE_VEHICLEGROUP, name); }
   uint32_t addVehicle(const char *name, const char *plate, const char *vin, uint32_t group, int fuelType) {
     be::VehiclePtr v(BE_Vehicle_new());
     BE_Vehicle_SetName(v.get(), name);
@@ -87,26 +74,15 @@ protected:
   }
   // The tree's rows depth first: group names, vehicle names, children indented.
   std::vector<std::string> rows() {
-    std::vector<std::string> out;
-    walk(tab_->getTree()->getFirstItem(), "", out);
-    return out;
-  }
-  static void walk(FXFoldingItem *item, const std::string &indent, std::vector<std::string> &out) {
-    for (; item; item = item->getNext()) {
+    return foxtest::treeLines(tab_->getTree(), [](FXFoldingItem *item) {
       auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
       auto *v = dynamic_cast<FF_VehicleTreeItem *>(item);
       const char *name =
           v ? BE_Vehicle_GetName(v->getVehicle()) : (g && g->getGroup() ? BE_Group_GetName(g->getGroup()) : "?");
-      out.push_back(indent + (name ? name : "-"));
-      walk(item->getFirst(), indent + "  ", out);
-    }
+      return std::string(name ? name : "-");
+    });
   }
-  std::vector<std::string> tabTitles() {
-    std::vector<std::string> titles;
-    for (FXWindow *w = page_->getTabBook()->getFirst(); w; w = w->getNext())
-      if (auto *item = dynamic_cast<FXTabItem *>(w)) titles.emplace_back(item->getText().text());
-    return titles;
-  }
+  std::vector<std::string> tabTitles() { return foxtest::tabTitles(page_->getTabBook()); }
   size_t refuelingCount() {
     be::RefuelingListPtr list(BE_Refueling_List_new());
     BE_Book_ReadRefuelingList(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, list.get());
@@ -121,9 +97,6 @@ protected:
     return ids;
   }
 
-  FXMainWindow *window_ = nullptr;
-  FF_ModuleManager *manager_ = nullptr;
-  FM_Vehicles *module_ = nullptr;
   FM_VehiclesPage *page_ = nullptr;
   FM_VehiclesVehicleTab *tab_ = nullptr;
   uint32_t cars_ = 0, golf_ = 0;

@@ -31,11 +31,12 @@
 #include <views/ff_taxview.h>
 #include <views/ff_transferview.h>
 
-#include "foxbook.h"
 #include "recording_module.h"
+#include "window_fixture.h"
 
 namespace {
 
+using foxtest::group;
 using brindortest::LogCapture;
 
 // One message a view sent its target: type, data, and whether the record was in the tree at
@@ -83,20 +84,11 @@ struct Stub {
   }
 };
 
-BE_GROUP *group(uint32_t id, const char *name, uint32_t parent = 0) {
-  BE_GROUP *g = BE_Group_new();
-  BE_Group_SetId(g, id);
-  BE_Group_SetName(g, name);
-  BE_Group_SetParentId(g, parent);
-  return g;
-}
-
-class ListViewTest : public foxtest::BookTest {
+class ListViewTest : public foxtest::OwnerWindowTest<> {
 protected:
+  ListViewTest() : OwnerWindowTest("views", 700, 400, foxtest::OWNER_WITH_BOOK | foxtest::OWNER_HIDDEN) {}
   void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    window_ = guitest::newWindow("views", 700, 400);
+    OwnerWindowTest::SetUp();
     auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
     foxtest::app()->setListener(manager);
@@ -107,8 +99,7 @@ protected:
   }
   void TearDown() override {
     foxtest::app()->setListener(nullptr);
-    delete window_;
-    BookTest::TearDown();
+    OwnerWindowTest::TearDown();
   }
   // The view shown in the window with the owner as target (id 62).
   template <class View>
@@ -125,11 +116,6 @@ protected:
       if (e.rfind("m:tableChanged", 0) == 0) out.push_back(e.substr(2));
     events_.clear();
     return out;
-  }
-  uint32_t storeGroup(int table, const char *name, uint32_t parent = 0) {
-    be::GroupPtr g(group(0, name, parent));
-    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), table, g.get(), 1));
-    return BE_Group_GetId(g.get());
   }
   static bool enabled(FF_ObjectView *v, FF_ObjectViewId id) { return v->getButton(id)->isEnabled(); }
   // The enabled state of edit and delete of objects, then of groups.
@@ -164,7 +150,6 @@ protected:
   FF_DialogEntries &dialogs_ = ffDialogs();
   Stub<BE_GROUP> groupStub_;
   std::vector<int> groupTables_;
-  FXMainWindow *window_ = nullptr;
   Owner owner_;
   std::vector<std::string> events_;
 };

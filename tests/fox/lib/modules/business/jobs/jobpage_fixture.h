@@ -40,9 +40,9 @@ using brindortest::valueText;
 
 class JobPageTest : public foxtest::ModuleTest<FM_Business> {
 protected:
+  JobPageTest() : ModuleTest("business", 900, 500) {}
   void SetUp() override {
     ModuleTest::SetUp();
-    openBook();
     eur_ = addCurrency("EUR", "€");
     expenseAccount_ = addAccount(BE_AccountType_Expense, "Goods");
     incomeAccount_ = addAccount(BE_AccountType_Income, "Sales");
@@ -52,7 +52,6 @@ protected:
     ASSERT_EQ(0, BE_Book_AddPartner(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, partner.get(), 1));
     partner_ = BE_Partner_GetId(partner.get());
 
-    window_ = guitest::newWindow("business", 900, 500);
     startModule();
     manager_->addModule(new foxtest::RecordingModule(manager_, FF_MODULE_ID_OUTBOX, "rec", &events_));
     guitest::showWindow(window_);
@@ -61,12 +60,7 @@ protected:
   }
 
   uint32_t addAccount(int type, const char *name) {
-    be::AccountPtr a(BE_Account_new());
-    BE_Account_SetType(a.get(), type);
-    BE_Account_SetName(a.get(), name);
-    BE_Account_SetPrimaryCommodityId(a.get(), eur_);
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
-    return BE_Account_GetId(a.get());
+    return addAccountWith({.name = name, .type = type, .commodity = eur_});
   }
 
   FM_BusinessTaskPage *side(bool buys) const {
