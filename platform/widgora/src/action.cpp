@@ -27,10 +27,12 @@ FXXAction::FXXAction(const char *n, const FXString &l, FXIcon *i, FXObject *tgt,
     : name(n ? n : ""), label(l), icon(i), target(tgt), selector(id) {}
 
 FXXAction::~FXXAction() {
-  for (FXWindow *w : entries) {
-    auto *e = static_cast<FXXActionEntry *>(w);
-    e->action = nullptr;
-    e->setTarget(nullptr);
+  // The entries go with the action: a menu never keeps an entry that sends nothing.
+  std::vector<FXWindow *> own;
+  own.swap(entries);
+  for (FXWindow *w : own) {
+    static_cast<FXXActionEntry *>(w)->action = nullptr;
+    delete w;
   }
 }
 

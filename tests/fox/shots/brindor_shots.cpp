@@ -1584,7 +1584,8 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     BE_Statement_SetBankAccountId(st.get(), BE_BankAccount_GetId(giro));
     BE_Statement_SetPartnerId(st.get(), BE_Partner_GetId(partner));
     BE_Statement_SetRemoteName(st.get(), remoteName);
-    if (jobType == FF_TransferEdit::JobTypeSepaTransfer || jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder) {
+    if (jobType == FF_TransferEdit::JobTypeSepaTransfer || jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder ||
+        jobType == FF_TransferEdit::JobTypeSepaModifyStandingOrder) {
       BE_Statement_SetRemoteIban(st.get(), "DE50120300001234567897");
       BE_Statement_SetRemoteBic(st.get(), "TESTDEFFXXX");
     } else {
@@ -1595,9 +1596,7 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     BE_Statement_SetValue(st.get(), stv::ValuePtr(STV_Value_fromString("750")).get());
     BE_Statement_SetCurrency(st.get(), "EUR");
     BE_Statement_SetDate(st.get(), velk::DatePtr(VELK_Date_fromString("20261215")).get());
-    if (jobType == FF_TransferEdit::JobTypeCreateStandingOrder ||
-        jobType == FF_TransferEdit::JobTypeModifyStandingOrder ||
-        jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder) {
+    if (FF_TransferEdit::isStandingOrderJob(jobType)) {
       BE_RECURRENCE *r = BE_Recurrence_new();
       BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
       BE_Recurrence_SetEvery(r, 1);
@@ -1615,7 +1614,9 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
                  {FF_TRANSFER_ENTRY_STANDING_ORDER, "edittransfer-standingorder", "Edit Standing Order"},
                  {FF_TRANSFER_ENTRY_SEPA, "edittransfer-sepa", "New SEPA Transfer"},
                  {FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER, "edittransfer-newsepastandingorder",
-                  "Create SEPA Standing Order"}};
+                  "Create SEPA Standing Order"},
+                 {FF_TRANSFER_ENTRY_SEPA_STANDING_ORDER, "edittransfer-sepastandingorder",
+                  "Modify SEPA Standing Order"}};
   for (const auto &e : entries) {
     const FF_TransferEntrySpec &spec = ffTransferEntrySpec(e.entry);
     be::StatementPtr st = order("Home Rentals Ltd", "Rent December", spec.jobType);

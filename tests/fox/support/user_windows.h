@@ -4,6 +4,7 @@
 // next window.
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,23 +62,39 @@ inline std::string boxText(FXMessageBox *box) {
 }
 
 // Chooses an entry of a menu of the menu bar with the mouse, as a user does: a click on the
-// title of the menu (by its container name, as "File"), then on the entry labelled entry.
-// Fails the test when either is missing, disabled or the menu does not open.
-inline void clickMenuEntry(FXXMenuContainer *bar, const char *menu, const char *entry) {
+// title of the menu (by its container name, as "File"), then on each submenu's entry of path
+// ("Recently Opened...") as it opens, then on the entry labelled with the last of path.
+// Fails the test when any is missing, disabled or a menu does not open.
+inline void clickMenuEntry(FXXMenuContainer *bar, const char *menu, std::initializer_list<const char *> path) {
   ASSERT_NE(nullptr, bar);
+  ASSERT_NE(0u, path.size());
   FXXMenuContainer *c = bar->findContainer(menu);
   ASSERT_NE(nullptr, c) << menu;
-  FXMenuPane *pane = c->getMenuPane();
+  FXPopup *pane = c->getMenuPane();
   auto *title =
       guitest::findChild<FXMenuTitle>(bar->getMenuBar(), [pane](FXMenuTitle *t) { return t->getMenu() == pane; });
   ASSERT_NE(nullptr, title) << menu;
   ASSERT_TRUE(title->isEnabled()) << menu;
   guitest::user::click(title);
   ASSERT_TRUE(guitest::user::waitUntil([pane] { return pane->shown(); })) << menu;
+  for (auto step = path.begin(); step + 1 != path.end(); ++step) {
+    const char *label = *step;
+    auto *cascade =
+        guitest::findChild<FXMenuCascade>(pane, [label](FXMenuCascade *m) { return m->getText() == label; });
+    ASSERT_NE(nullptr, cascade) << label;
+    ASSERT_TRUE(cascade->isEnabled()) << label;
+    guitest::user::click(cascade);
+    pane = cascade->getMenu();
+    ASSERT_TRUE(guitest::user::waitUntil([pane] { return pane->shown(); })) << label;
+  }
+  const char *entry = *(path.end() - 1);
   auto *command = guitest::findChild<FXMenuCommand>(pane, [entry](FXMenuCommand *m) { return m->getText() == entry; });
   ASSERT_NE(nullptr, command) << entry;
   ASSERT_TRUE(command->isEnabled()) << entry;
   guitest::user::click(command);
+}
+inline void clickMenuEntry(FXXMenuContainer *bar, const char *menu, const char *entry) {
+  clickMenuEntry(bar, menu, {entry});
 }
 
 }  // namespace foxtest

@@ -185,18 +185,26 @@ void deliver() {
   flush();
 }
 
-// When the last button press was sent, to keep single clicks apart.
-std::chrono::steady_clock::time_point lastPress;
+using Clock = std::chrono::steady_clock;
 
-// Waits until a press now cannot join the one before into a double click.
-void keepClicksApart() {
-  auto gap = std::chrono::milliseconds(app()->getClickSpeed() + 50);
-  auto due = lastPress + gap;
-  while (std::chrono::steady_clock::now() < due) {
+// When the last button press was sent, to keep single clicks apart.
+Clock::time_point lastPress;
+
+// How long a hand rests on an entry of a pop-up (a menu, a list) before it presses a button.
+// Menus act on the motion that enters an entry (and open a submenu on a timer after it), so
+// a press at once after the move may find the entry not yet active, as in the real program.
+constexpr std::chrono::milliseconds kRest(200);
+
+// Lets the application handle events, timers and idle work until due.
+void handleUntil(Clock::time_point due) {
+  while (Clock::now() < due) {
     flush();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
+
+// Waits until a press now cannot join the one before into a double click.
+void keepClicksApart() { handleUntil(lastPress + std::chrono::milliseconds(app()->getClickSpeed() + 50)); }
 
 // Holds the modifier keys down (true) or lets them go.
 void modifierKeys(FXuint modifiers, bool down) {
@@ -242,8 +250,10 @@ void pointerTo(FXWindow *w, FXint x, FXint y) {
 void button(FXWindow *w, FXint x, FXint y, unsigned int number, FXint clicks, FXuint modifiers) {
   keepClicksApart();
   FXWindow *top = topOf(w);
-  if (!isPopup(top) && !hasXFocus(top)) activate(top);
+  const bool popup = isPopup(top);
+  if (!popup && !hasXFocus(top)) activate(top);
   pointerTo(w, x, y);
+  if (popup) handleUntil(Clock::now() + kRest);
   modifierKeys(modifiers, true);
   for (FXint i = 0; i < clicks; i++) {
     XTestFakeButtonEvent(display(), number, True, CurrentTime);
@@ -252,7 +262,7 @@ void button(FXWindow *w, FXint x, FXint y, unsigned int number, FXint clicks, FX
   }
   modifierKeys(modifiers, false);
   deliver();
-  lastPress = std::chrono::steady_clock::now();
+  lastPress = Clock::now();
 }
 
 // The keysym of a Unicode character.

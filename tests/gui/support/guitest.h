@@ -46,8 +46,10 @@ long command(FXObject *target, FXSelector id, void *data = nullptr);
 // a key given while a modal dialog is up goes to that dialog, and activate() gives it.
 namespace user {
 // Moves the pointer over x, y of w (window coordinates) and presses and releases the left
-// button there; clicks 2 is a double click. modifiers (SHIFTMASK, CONTROLMASK, ALTMASK) are
-// held meanwhile. A single click never joins a click just before into a double click.
+// button there; clicks 2 is a double click. Over a pop-up (a menu, a list) the pointer first
+// rests a moment while the application handles what the move caused (a menu entry becomes
+// active, a submenu opens), as a hand does. modifiers (SHIFTMASK, CONTROLMASK, ALTMASK)
+// are held meanwhile. A single click never joins a click just before into a double click.
 void click(FXWindow *w, FXint x, FXint y, FXint clicks = 1, FXuint modifiers = 0);
 void doubleClick(FXWindow *w, FXint x, FXint y);
 void rightClick(FXWindow *w, FXint x, FXint y);

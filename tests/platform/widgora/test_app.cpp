@@ -131,6 +131,39 @@ TEST(App, ActionsInMenusSendTheirCommand) {
   delete window;
 }
 
+// A menu whose actions are made anew (the recently opened books) shows only the new ones: an
+// action deleted takes its entries with it, rather than leaving entries that send nothing.
+TEST(App, ADeletedActionTakesItsEntriesWithIt) {
+  guitest::app();
+  Counter counter;
+  FXMainWindow *window = guitest::newWindow("menu", 300, 200);
+  std::unique_ptr<FXXMenuContainer> bar(FXXMenuContainer::createMenuBar(window));
+  FXXMenuContainer *recent =
+      FXXMenuContainer::createMenuCascade(FXXMenuContainer::createMenuTitle(bar.get(), "file", "&File"), "recent",
+                                          "Recently Opened...");
+  guitest::showWindow(window);
+  auto labels = [recent] {
+    std::vector<std::string> out;
+    for (FXWindow *w = recent->getMenuPane()->getFirst(); w; w = w->getNext())
+      if (auto *entry = dynamic_cast<FXMenuCommand *>(w)) out.push_back(entry->getText().text());
+    return out;
+  };
+  auto *old = new FXXAction("recent1", "dir:///old", nullptr, &counter, 7);
+  old->addToMenu(recent);
+  old->create();
+  delete old;
+  FXXAction fresh("recent1", "dir:///new", nullptr, &counter, 8);
+  fresh.addToMenu(recent);
+  fresh.create();
+  EXPECT_EQ(labels(), (std::vector<std::string>{"dir:///new"}));
+  auto *entry = guitest::findChild<FXMenuCommand>(recent->getMenuPane());
+  ASSERT_NE(entry, nullptr);
+  guitest::command(entry->getTarget(), entry->getSelector());
+  EXPECT_EQ(counter.ids, (std::vector<FXuint>{8}));
+  bar.reset();
+  delete window;
+}
+
 TEST(App, TabPressGoesToTheTargetFirstAndToolTipsRenderMarkup) {
   guitest::app();
   Counter counter;

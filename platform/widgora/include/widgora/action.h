@@ -16,6 +16,7 @@ public:
 
   FXXAction(const char *name, const FXString &label, FXIcon *icon = nullptr, FXObject *target = nullptr,
             FXSelector id = 0);
+  // Deletes the menu entries the action made.
   ~FXXAction() override;
 
   long onCmdTrigger(FXObject *, FXSelector, void *);

@@ -97,13 +97,14 @@ struct FF_DialogEntries {
       pickStartDate;
   std::function<bool(FXWindow *, const FXString &, FXDate *date)> pickDate;
 
-  // FF_EditTransfer's six entries, one per job type.
+  // FF_EditTransfer's entries, one per job type.
   FF_EditTransferEntry editTransfer;
   FF_EditTransferEntry editInternalTransfer;
   FF_EditTransferEntry editNewStandingOrder;
   FF_EditTransferEntry editStandingOrder;
   FF_EditTransferEntry editSepaTransfer;
   FF_EditTransferEntry editNewSepaStandingOrder;
+  FF_EditTransferEntry editSepaStandingOrder;
   // FF_PickTransfer::pickTransfer: *result a new copy the caller frees.
   std::function<bool(FF_App *, FXWindow *, const FXString &, int tableType, BE_STATEMENT **result)> pickTransfer;
 

@@ -76,6 +76,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editStandingOrder = &FF_EditTransfer::editStandingOrder;
   e.editSepaTransfer = &FF_EditTransfer::editSepaTransfer;
   e.editNewSepaStandingOrder = &FF_EditTransfer::editNewSepaStandingOrder;
+  e.editSepaStandingOrder = &FF_EditTransfer::editSepaStandingOrder;
   e.pickTransfer = &FF_PickTransfer::pickTransfer;
   e.askUnknownCurrencies = &FF_UnknownCurrencies::askUnknownCurrencies;
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;

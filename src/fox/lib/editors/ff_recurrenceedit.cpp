@@ -134,15 +134,17 @@ void FF_RecurrenceEdit::fillEveryCombo() {
   everyCombo->clearItems();
   everyCombo->appendItem(FF_Tr(kSelect));
   const int period = currentPeriod();
-  if (limits && period == BE_Recurrence_Period_Weeks) {
-    appendNumbers(everyCombo, valuesOf(ZV_TransactionLimits_GetValuesCycleWeek(limits.get()),
-                                       ZV_TransactionLimits_GetValuesCycleWeekUsed(limits.get())));
-    finishFill(everyCombo, true);
-    return;
-  }
-  if (limits && period == BE_Recurrence_Period_Months) {
-    appendNumbers(everyCombo, valuesOf(ZV_TransactionLimits_GetValuesCycleMonth(limits.get()),
-                                       ZV_TransactionLimits_GetValuesCycleMonthUsed(limits.get())));
+  // The bank's intervals when it lists some; a bank that lists none leaves every interval of
+  // the period open, as without limits.
+  std::set<int> listed;
+  if (limits && period == BE_Recurrence_Period_Weeks)
+    listed = valuesOf(ZV_TransactionLimits_GetValuesCycleWeek(limits.get()),
+                      ZV_TransactionLimits_GetValuesCycleWeekUsed(limits.get()));
+  if (limits && period == BE_Recurrence_Period_Months)
+    listed = valuesOf(ZV_TransactionLimits_GetValuesCycleMonth(limits.get()),
+                      ZV_TransactionLimits_GetValuesCycleMonthUsed(limits.get()));
+  if (!listed.empty()) {
+    appendNumbers(everyCombo, listed);
     finishFill(everyCombo, true);
     return;
   }

@@ -2,8 +2,9 @@
 // The schedule of a standing order in one row: the period type (days, weeks, months,
 // years), the interval (every N periods) and the execution day (a weekday for weekly
 // orders, a day of the month for monthly ones). With the bank's transaction limits of the
-// chosen account it offers only what the bank allows and, for a modification, locks what
-// the bank does not let the user change; without limits it offers a fixed set.
+// chosen account it offers only what the bank allows (where the bank lists no intervals or
+// days for a period, all of that period's) and, for a modification, locks what the bank does
+// not let the user change; without limits it offers a fixed set.
 #include <fx.h>
 #include <widgora/foxclass.h>
 

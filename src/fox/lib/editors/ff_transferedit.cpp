@@ -61,8 +61,10 @@ constexpr JobKind kJobKinds[] = {
     {ZV_Transaction_CommandSepaTransfer, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "SEPA transfer", "SEPA-Transfer"},
     {ZV_Transaction_CommandSepaCreateStandingOrder, BE_STATEMENT_FLAGS_JOB_STANDINGORDER,
      "Creating SEPA standing order job", "SEPA-CreateStandingOrder"},
+    {ZV_Transaction_CommandSepaModifyStandingOrder, BE_STATEMENT_FLAGS_JOB_STANDINGORDER,
+     "Modify SEPA standing order job", "SEPA-ModifyStandingOrder"},
 };
-static_assert(std::size(kJobKinds) == FF_TransferEdit::JobTypeSepaCreateStandingOrder + 1);
+static_assert(std::size(kJobKinds) == FF_TransferEdit::JobTypeSepaModifyStandingOrder + 1);
 constexpr int kNoCommandJob = 4;
 
 const JobKind &jobKind(int jobType) {
@@ -244,12 +246,21 @@ FF_TransferEdit::FF_TransferEdit(FF_App *app, int mode, int jobType, FXComposite
     dateEdit = new FF_DateEdit(dateBox, this, ID_DATE, FF_Tr("YYYY/MM/DD"));
     pickButton = new ThemeButton(dateBox, FF_Tr("Pick"), nullptr, this, ID_PICKDATE);
   }
-  if (isNewStandingOrder() || jobType == JobTypeModifyStandingOrder)
+  if (isStandingOrderJob(jobType))
     recurrenceEdit = new FF_RecurrenceEdit(group(this, FF_N_("FF_TransferEdit|Recurrence"), LAYOUT_FILL_X), this,
                                            ID_RECURRENCE, LAYOUT_FILL_X);
 }
 
 FF_TransferEdit::~FF_TransferEdit() = default;
+
+bool FF_TransferEdit::isStandingOrderJob(int jobType) {
+  return jobType == JobTypeCreateStandingOrder || jobType == JobTypeSepaCreateStandingOrder ||
+         isModificationJob(jobType);
+}
+
+bool FF_TransferEdit::isModificationJob(int jobType) {
+  return jobType == JobTypeModifyStandingOrder || jobType == JobTypeSepaModifyStandingOrder;
+}
 
 void FF_TransferEdit::init(VELK_DB_NODE *db) {
   if (!recurrenceEdit || !db) return;
@@ -342,7 +353,7 @@ void FF_TransferEdit::selectLocalAccount(int index) {
   setMaxLinesPurpose(orDefault(ZV_TransactionLimits_GetMaxLinesPurpose(found), kDefaultMaxLinesFromLimits));
   setMaxLenPurpose(orDefault(ZV_TransactionLimits_GetMaxLenPurpose(found), kDefaultMaxLen));
   setMaxLenRemoteName(orDefault(ZV_TransactionLimits_GetMaxLenRemoteName(found), kDefaultMaxLen));
-  if (recurrenceEdit) recurrenceEdit->setLimits(found, jobType == JobTypeModifyStandingOrder);
+  if (recurrenceEdit) recurrenceEdit->setLimits(found, isModificationJob(jobType));
 }
 
 // ----- partner and payee -----
@@ -653,7 +664,10 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
   }
 
   if (recurrenceEdit) {
-    BE_RECURRENCE *r = BE_Recurrence_new();
+    // The order's dates (first and last execution) stay: a modification names the order's
+    // first execution to the bank.
+    const BE_RECURRENCE *kept = BE_Statement_GetRecurrence(st);
+    BE_RECURRENCE *r = kept ? BE_Recurrence_dup(kept) : BE_Recurrence_new();
     recurrenceEdit->fromGui(r);
     if (isNewStandingOrder()) BE_Recurrence_SetBeginDate(r, BE_Statement_GetDate(st));
     BE_Statement_SetRecurrence(st, r);

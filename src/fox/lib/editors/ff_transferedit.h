@@ -1,6 +1,6 @@
 #pragma once
 // The form of one outgoing banking order: a transfer, an internal transfer, a SEPA
-// transfer, or a standing order created (domestic or SEPA) or modified. It offers the user's own online
+// transfer, or a standing order created or modified (domestic or SEPA). It offers the user's own online
 // accounts, a partner with the partner's bank accounts, the payee's name and account data,
 // up to four purpose lines, the end-to-end reference, the amount and currency, optionally
 // an execution date and, for standing orders, the schedule. The chosen own account's
@@ -40,7 +40,12 @@ public:
     // 4 and 5: no banking command (no limits), written as dated transfers.
     JobTypeSepaTransfer = 6,
     JobTypeSepaCreateStandingOrder = 7,
+    JobTypeSepaModifyStandingOrder = 8,
   };
+  // Whether the job type's form has the schedule of a standing order, and whether it
+  // modifies an order the bank keeps.
+  static bool isStandingOrderJob(int jobType);
+  static bool isModificationJob(int jobType);
 
   enum {
     ID_LOCALACCOUNT = FXVerticalFrame::ID_LAST + 8,
@@ -157,10 +162,11 @@ public:
   static constexpr int kMaxLenEndToEndId = 35;
 
 private:
-  bool isSepa() const { return jobType == JobTypeSepaTransfer || jobType == JobTypeSepaCreateStandingOrder; }
-  bool isNewStandingOrder() const {
-    return jobType == JobTypeCreateStandingOrder || jobType == JobTypeSepaCreateStandingOrder;
+  bool isSepa() const {
+    return jobType == JobTypeSepaTransfer || jobType == JobTypeSepaCreateStandingOrder ||
+           jobType == JobTypeSepaModifyStandingOrder;
   }
+  bool isNewStandingOrder() const { return isStandingOrderJob(jobType) && !isModificationJob(jobType); }
   // The own account of the current combo entry, NULL for the placeholder or none.
   const BE_BANKACCOUNT *currentLocalAccount() const;
   // Reads the own online accounts once → 0 or the book's error.

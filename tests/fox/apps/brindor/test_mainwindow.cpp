@@ -30,6 +30,7 @@
 #include "foxtest.h"
 #include "mainwindow.h"
 #include "recording_module.h"
+#include "user_windows.h"
 
 namespace {
 
@@ -62,6 +63,11 @@ protected:
     VELK_DB_NODE *g = nullptr;
     EXPECT_EQ(0, VELK_ConfigMgr_GetGroup(BE_GetConfigManager(), "main", "main", &g));
     return DbNode(g);
+  }
+  // Chooses the book's entry of File > Recently Opened with the mouse, the window shown.
+  void chooseRecent(const char *url) {
+    guitest::showWindow(win);
+    foxtest::clickMenuEntry(win->getMenuBar(), "File", {"Recently Opened...", url});
   }
   std::vector<std::string> recent() {
     std::vector<std::string> out;
@@ -455,7 +461,7 @@ TEST_F(MainWindowTest, RecentEntryOpensWithoutReorderingAndCloseStoresTheWindow)
   win->addRecentFile("dir:///elsewhere");
   win->addRecentFile(a.c_str());
   win->addRecentFile("dir:///newest");
-  guitest::command(win, MainWindow::ID_FILE_RECENT1 + 1);
+  chooseRecent(a.c_str());
   ASSERT_NE(nullptr, win->getBook());
   EXPECT_EQ(FXString(a.c_str()), win->getLastOpened());
   EXPECT_EQ((std::vector<std::string>{"dir:///newest", a, "dir:///elsewhere", "", ""}), recent());
@@ -478,8 +484,7 @@ TEST_F(MainWindowTest, OpeningARecentBookStoresTheListAndTheLastBookAtOnce) {
   ASSERT_EQ(0, win->readConfig());
   win->addRecentFile(a.c_str());
   win->addRecentFile("dir:///newest");
-  // The second entry of File > Recently Opened.
-  win->getAction("fileRecent2")->trigger();
+  chooseRecent(a.c_str());
   ASSERT_NE(nullptr, win->getBook());
   DbNode g = storedMain();
   EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "lastOpened", 0, ""));

@@ -36,6 +36,7 @@
 
 #include "foxbook.h"
 #include "mainwindow.h"
+#include "user_windows.h"
 
 namespace {
 
@@ -298,13 +299,12 @@ TEST_F(ImportFileTest, OnlineBankingSetupShowsTheBankingLayersSetupDialog) {
 // the program does not have are shown disabled, with a book open or not.
 TEST_F(ImportFileTest, PinTanUserOpensTheSetupAndTheEntriesOfMissingMeansAreDisabled) {
   std::string shown;
-  guitest::later([&shown] {
-    auto *runner = guitest::user::waitForModal<FOX16_DialogRunner>();
-    ASSERT_NE(nullptr, runner);
+  guitest::laterWithModal<FOX16_DialogRunner>([&shown](FOX16_DialogRunner *runner) {
     shown = runner->getTitle().text();
     guitest::command(runner, FXDialogBox::ID_CANCEL);
   });
-  guitest::command(win, MainWindow::ID_EXTRA_USER_PINTAN);
+  guitest::showWindow(win);
+  foxtest::clickMenuEntry(win->getMenuBar(), "Extra", {"HBCI...", "Setup a PIN/TAN User"});
   EXPECT_EQ("Online Banking Setup", shown);
 
   const char *const missing[] = {"fileImportTransfers", "mkExistingChipCardUser", "mkExistingKeyFileUser",

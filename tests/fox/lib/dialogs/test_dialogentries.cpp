@@ -26,6 +26,7 @@ TEST_F(DialogEntriesTest, EntriesOfMissingDialogsChooseNothingWithoutAWindow) {
   EXPECT_FALSE(d.editStandingOrder(app, 0, nullptr, "t", nullptr, 0));
   EXPECT_FALSE(d.editSepaTransfer(app, 0, nullptr, "t", nullptr, 0));
   EXPECT_FALSE(d.editNewSepaStandingOrder(app, 0, nullptr, "t", nullptr, 0));
+  EXPECT_FALSE(d.editSepaStandingOrder(app, 0, nullptr, "t", nullptr, 0));
   EXPECT_FALSE(d.pickTransfer(app, nullptr, "t", 15, nullptr));
   EXPECT_FALSE(d.editPartner(app, nullptr, "t", nullptr));
   EXPECT_FALSE(d.editTax(app, nullptr, "t", nullptr));

@@ -36,6 +36,11 @@ Entries twoDigitRange(int first, int last) {
 }
 
 const Entries kWeekdays = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const Entries kDaysOfMonth = [] {
+  Entries days = twoDigitRange(1, 30);
+  days.push_back("Last Day of Month");
+  return days;
+}();
 
 // Limits as a bank sends them: the allowed periods, cycles and execution days.
 struct LimitsSpec {
@@ -114,13 +119,7 @@ TEST_F(RecurrenceEditTest, WithoutLimitsEveryPeriodOffersItsIntervalsAndDays) {
     Entries on;
     bool onEnabled;
   } cases[] = {
-      {"month(s)", twoDigitRange(1, 11),
-       [] {
-         Entries days = twoDigitRange(1, 30);
-         days.push_back("Last Day of Month");
-         return days;
-       }(),
-       true},
+      {"month(s)", twoDigitRange(1, 11), kDaysOfMonth, true},
       {"week(s)", twoDigitRange(1, 52), kWeekdays, true},
       {"day(s)", twoDigitRange(1, 13), {}, false},
       // A yearly order runs every year: without the interval it could never be accepted.
@@ -195,6 +194,8 @@ TEST_F(RecurrenceEditTest, TheBanksLimitsDecideTheChoices) {
   everyDay.cycleWeek = {1};
   LimitsSpec noDayValues;
   noDayValues.cycleWeek = {1, 4};
+  // A bank that allows both periods and lists neither intervals nor days.
+  LimitsSpec nothingListed;
   const Case cases[] = {
       {"monthly only", monthlyOnly, "month(s)", withSelect({"month(s)"}), withSelect({"01", "02"}),
        withSelect({"01", "15", "Last Day of Month"})},
@@ -202,6 +203,10 @@ TEST_F(RecurrenceEditTest, TheBanksLimitsDecideTheChoices) {
        withSelect({"01"}), withSelect(kWeekdays)},
       {"no execution days from the bank", noDayValues, "week(s)", withSelect({"week(s)", "month(s)"}),
        withSelect({"01", "04"}), withSelect(kWeekdays)},
+      {"no weekly intervals from the bank", nothingListed, "week(s)", withSelect({"week(s)", "month(s)"}),
+       withSelect(twoDigitRange(1, 52)), withSelect(kWeekdays)},
+      {"no monthly intervals from the bank", nothingListed, "month(s)", withSelect({"week(s)", "month(s)"}),
+       withSelect(twoDigitRange(1, 11)), withSelect(kDaysOfMonth)},
   };
   for (const Case &c : cases) {
     zv::TransactionLimitsPtr limits = makeLimits(c.limits);

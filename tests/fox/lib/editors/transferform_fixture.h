@@ -82,7 +82,8 @@ protected:
                              {ZV_Transaction_CommandTransfer, 2, 27, 27},
                              {ZV_Transaction_CommandCreateStandingOrder, 2, 35, 27},
                              {ZV_Transaction_CommandSepaCreateStandingOrder, 4, 35, 70},
-                             {ZV_Transaction_CommandModifyStandingOrder, 2, 35, 27, -1}});
+                             {ZV_Transaction_CommandModifyStandingOrder, 2, 35, 27, -1},
+                             {ZV_Transaction_CommandSepaModifyStandingOrder, 4, 35, 70, -1}});
     savingsId_ = addOwnAccount("Savings", "1234567800", "DE78120300001234567800", nullptr, nullptr, 0, {});
     addOwnAccount("Closed", "1111111111", nullptr, kBic, kOwner, BE_BANKACCOUNT_FLAGS_INACTIVE, {});
     addBookAccount("Cash box", 0);      // no online access

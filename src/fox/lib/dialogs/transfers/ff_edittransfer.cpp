@@ -166,3 +166,8 @@ bool FF_EditTransfer::editNewSepaStandingOrder(FF_App *app, int mode, FXWindow *
                                                BE_STATEMENT *st, FXuint opts) {
   return runEntry(FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER, app, mode, owner, title, st, opts);
 }
+
+bool FF_EditTransfer::editSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title,
+                                            BE_STATEMENT *st, FXuint opts) {
+  return runEntry(FF_TRANSFER_ENTRY_SEPA_STANDING_ORDER, app, mode, owner, title, st, opts);
+}

@@ -1,10 +1,9 @@
 #pragma once
 // Edits one transfer-like statement in place through the transfer form: a transfer, an
-// internal transfer, a new or changed standing order, a SEPA transfer or a new SEPA standing
-// order, one static entry each. Optional buttons load the form from a stored transfer template and save the form
-// as a new template (the only write to the book made here). The caller's statement changes
-// only when the form could be written into it; otherwise Ok keeps the dialog open with
-// what the user typed.
+// internal transfer, a new or changed standing order, a SEPA transfer or a new or changed SEPA
+// standing order, one static entry each. Optional buttons load the form from a stored transfer template and save the
+// form as a new template (the only write to the book made here). The caller's statement changes only when the form
+// could be written into it; otherwise Ok keeps the dialog open with what the user typed.
 #include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_statement.h>
@@ -47,7 +46,7 @@ public:
   int getJobType() const { return jobType; }
   FXuint getOptions() const { return options; }
 
-  // The six entries: (app, form mode, owner, title, the statement edited in place,
+  // The entries: (app, form mode, owner, title, the statement edited in place,
   // options) → true when the user accepted and the statement was written.
   static bool editTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
                            FXuint opts);
@@ -61,7 +60,9 @@ public:
                                FXuint opts);
   static bool editNewSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
                                        FXuint opts);
-  // The entry of one spec, shared by the six.
+  static bool editSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
+                                    FXuint opts);
+  // The entry of one spec, shared by all.
   static bool runEntry(FF_TransferEntry entry, FF_App *app, int mode, FXWindow *owner, const FXString &title,
                        BE_STATEMENT *st, FXuint opts);
 

@@ -16,6 +16,8 @@ constexpr FF_TransferEntrySpec kEntries[] = {
     {FF_TransferEdit::JobTypeSepaTransfer, FF_N_("Create a SEPA transfer order."), 0, 2},
     {FF_TransferEdit::JobTypeSepaCreateStandingOrder, FF_N_("Create a recurring SEPA transfer order."),
      FF_EDITTRANSFER_WITH_DATE, kFF_KindAsForm},
+    {FF_TransferEdit::JobTypeSepaModifyStandingOrder, FF_N_("Modify a recurring SEPA transfer order."), 0,
+     kFF_KindAsForm},
 };
 static_assert(std::size(kEntries) == FF_TRANSFER_ENTRY_COUNT);
 static_assert(FF_EDITTRANSFER_WITH_DATE == FF_TRANSFEREDIT_WITH_DATE, "the form's date bit is the dialog's");
@@ -25,9 +27,7 @@ static_assert(FF_EDITTRANSFER_WITH_DATE == FF_TRANSFEREDIT_WITH_DATE, "the form'
 const FF_TransferEntrySpec &ffTransferEntrySpec(FF_TransferEntry entry) { return kEntries[entry]; }
 
 FXString ffEditTransferConfigName(int jobType, FXuint opts) {
-  const bool recurring = jobType == FF_TransferEdit::JobTypeCreateStandingOrder ||
-                         jobType == FF_TransferEdit::JobTypeModifyStandingOrder ||
-                         jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder;
+  const bool recurring = FF_TransferEdit::isStandingOrderJob(jobType);
   return FXString("FF_EditTransfer") + (recurring ? "-rec" : "-norec") + "-" + FXStringVal(opts, 16);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What tells the transfer editor's six entries apart, as data: the form's job type, the
+// What tells the transfer editor's entries apart, as data: the form's job type, the
 // text above the form, the option bits the entry adds and the kind of banking job it
 // writes into the statement; and the name the editor's size is kept under.
 #include <cstdint>
@@ -32,12 +32,13 @@ enum FF_TransferEntry {
   FF_TRANSFER_ENTRY_STANDING_ORDER,
   FF_TRANSFER_ENTRY_SEPA,
   FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER,
+  FF_TRANSFER_ENTRY_SEPA_STANDING_ORDER,
   FF_TRANSFER_ENTRY_COUNT
 };
 
 const FF_TransferEntrySpec &ffTransferEntrySpec(FF_TransferEntry entry);
 
-// "FF_EditTransfer", then "-rec" for the standing-order job types (2, 3 and 7) and "-norec"
+// "FF_EditTransfer", then "-rec" for the standing-order job types (2, 3, 7 and 8) and "-norec"
 // for the others, then "-" and the option word in hexadecimal (no prefix, no leading
 // zeros), so that each kind of use keeps its own size.
 FXString ffEditTransferConfigName(int jobType, FXuint opts);

@@ -164,19 +164,30 @@ bool FM_TransferStoPage::newOrdersAreSepa() const {
   return sepaOffered || !domesticOffered;
 }
 
+bool FM_TransferStoPage::isSepaOrder(const BE_STATEMENT *order) {
+  const char *iban = BE_Statement_GetRemoteIban(order);
+  const char *accountNumber = BE_Statement_GetRemoteAccountNumber(order);
+  return (iban && *iban) || !(accountNumber && *accountNumber);
+}
+
 int FM_TransferStoPage::modifyStandingOrder(const BE_STATEMENT *order) {
   FF_App *app = getFFApp();
   if (app == nullptr || app->getBook() == nullptr || app->getBanking() == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
     return VELK_ERROR_USER_ABORTED;
   }
+  const bool sepa = isSepaOrder(order);
   be::StatementPtr copy(BE_Statement_dup(order));
-  if (!ffDialogs().editStandingOrder(app, 0, this, FF_Tr("Modify Standing Order"), copy.get(), DECOR_ALL)) {
+  const FF_EditTransferEntry &edit = sepa ? ffDialogs().editSepaStandingOrder : ffDialogs().editStandingOrder;
+  if (!edit(app, 0, this, FF_Tr(sepa ? "Modify SEPA Standing Order" : "Modify Standing Order"), copy.get(),
+            DECOR_ALL)) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
     return VELK_ERROR_USER_ABORTED;
   }
-  return sendRequest(copy.get(), ZV_Transaction_CommandModifyStandingOrder,
-                     FF_N_("Modify Standing Order job is not available (%d)"),
+  return sendRequest(copy.get(),
+                     sepa ? ZV_Transaction_CommandSepaModifyStandingOrder : ZV_Transaction_CommandModifyStandingOrder,
+                     sepa ? FF_N_("Modify SEPA Standing Order job is not available (%d)")
+                          : FF_N_("Modify Standing Order job is not available (%d)"),
                      FF_N_("A modification request for a standing order has been added to the outbox."));
 }
 
@@ -186,8 +197,11 @@ int FM_TransferStoPage::deleteStandingOrder(const BE_STATEMENT *order) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
     return VELK_ERROR_USER_ABORTED;
   }
-  return sendRequest(order, ZV_Transaction_CommandDeleteStandingOrder,
-                     FF_N_("Delete Standing Order job is not available (%d)"),
+  const bool sepa = isSepaOrder(order);
+  return sendRequest(order,
+                     sepa ? ZV_Transaction_CommandSepaDeleteStandingOrder : ZV_Transaction_CommandDeleteStandingOrder,
+                     sepa ? FF_N_("Delete SEPA Standing Order job is not available (%d)")
+                          : FF_N_("Delete Standing Order job is not available (%d)"),
                      FF_N_("A request for deleting a standing order has been added to the outbox."));
 }
 

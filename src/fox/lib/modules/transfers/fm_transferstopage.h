@@ -4,7 +4,8 @@
 // requests to the bank: the page queues a job (create, modify or delete a standing order) in
 // the outbox and never writes the book itself; the orders the bank then reports are stored by
 // the import of its answer. A new order is a SEPA order unless the user's online accounts offer
-// only the domestic one.
+// only the domestic one; an order the bank keeps as a SEPA order is changed and deleted with
+// the SEPA jobs.
 #include <velkano/holders.h>
 #include <widgora/foxclass.h>
 
@@ -41,6 +42,10 @@ public:
   // the domestic creation job and none the SEPA one. The SEPA form fills a chosen partner's
   // IBAN (or one made from a German bank code and account number), so it serves every payee.
   bool newOrdersAreSepa() const;
+  // Whether the bank keeps the order as a SEPA order: it names the payee by IBAN, or has no
+  // domestic account number. A SEPA order is changed and deleted with the SEPA jobs (and
+  // the SEPA form), a domestic one with the domestic jobs.
+  static bool isSepaOrder(const BE_STATEMENT *order);
   int modifyStandingOrder(const BE_STATEMENT *order);
   // Queues the deletion at once, without a question.
   int deleteStandingOrder(const BE_STATEMENT *order);

@@ -55,6 +55,9 @@ const EntryCase kEntries[] = {
     {FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER, &FF_EditTransfer::editNewSepaStandingOrder,
      FF_TransferEdit::JobTypeSepaCreateStandingOrder, "Create a recurring SEPA transfer order.",
      BE_STATEMENT_FLAGS_JOB_STANDINGORDER, true, true},
+    {FF_TRANSFER_ENTRY_SEPA_STANDING_ORDER, &FF_EditTransfer::editSepaStandingOrder,
+     FF_TransferEdit::JobTypeSepaModifyStandingOrder, "Modify a recurring SEPA transfer order.",
+     BE_STATEMENT_FLAGS_JOB_STANDINGORDER, false, true},
 };
 
 TEST(TransferEntries, ConfigNamesAndFlagBitsPerEntryAndOptions) {
@@ -70,6 +73,7 @@ TEST(TransferEntries, ConfigNamesAndFlagBitsPerEntryAndOptions) {
       {3, DECOR_ALL | FF_EDITTRANSFER_SAVE_TEMPLATE, "FF_EditTransfer-rec-21FE0000"},
       {6, DECOR_ALL | FF_EDITTRANSFER_WITH_DATE | kBoth, "FF_EditTransfer-norec-E1FE0000"},
       {7, DECOR_ALL | FF_EDITTRANSFER_WITH_DATE, "FF_EditTransfer-rec-81FE0000"},
+      {8, DECOR_ALL, "FF_EditTransfer-rec-1FE0000"},
   };
   for (const auto &n : names)
     EXPECT_EQ(n.name, std::string(ffEditTransferConfigName(n.jobType, n.opts).text())) << n.jobType;
@@ -93,8 +97,9 @@ protected:
   // A complete order of the job type from the giro account.
   be::StatementPtr order(int jobType) {
     be::StatementPtr st = sepaTransfer();
-    const bool sepa =
-        jobType == FF_TransferEdit::JobTypeSepaTransfer || jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder;
+    const bool sepa = jobType == FF_TransferEdit::JobTypeSepaTransfer ||
+                      jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder ||
+                      jobType == FF_TransferEdit::JobTypeSepaModifyStandingOrder;
     if (!sepa) {
       BE_Statement_SetRemoteIban(st.get(), nullptr);
       BE_Statement_SetRemoteBic(st.get(), nullptr);
@@ -103,9 +108,7 @@ protected:
       BE_Statement_SetRemoteAccountNumber(st.get(), kGiroNumber);
       BE_Statement_SetPurpose(st.get(), "Rent");
     }
-    if (jobType == FF_TransferEdit::JobTypeCreateStandingOrder ||
-        jobType == FF_TransferEdit::JobTypeModifyStandingOrder ||
-        jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder) {
+    if (FF_TransferEdit::isStandingOrderJob(jobType)) {
       BE_RECURRENCE *r = BE_Recurrence_new();
       BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
       BE_Recurrence_SetEvery(r, 1);

@@ -33,6 +33,7 @@
 #include <zentavo/accountspec.h>
 #include <zentavo/banking.h>
 #include <zentavo/holders.h>
+#include <zentavo/value.h>
 
 #include <app/ff_dialogentries.h>
 #include <dialogs/transfers/ff_edittransfer.h>
@@ -68,6 +69,7 @@ protected:
     d.editNewStandingOrder = stub("editNewStandingOrder");
     d.editStandingOrder = stub("editStandingOrder");
     d.editNewSepaStandingOrder = stub("editNewSepaStandingOrder");
+    d.editSepaStandingOrder = stub("editSepaStandingOrder");
   }
   void addModules(FF_ModuleManager *mm) override {
     module_ = new FM_Transfers(mm);
@@ -152,14 +154,57 @@ protected:
   void sendAll() { guitest::command(outbox_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
   // Clicks the standing-order page's button "Create Order" as a user.
   void clickCreateOrder() {
-    FXButton *create = guitest::findChild<FXButton>(
-        stoPage(), [](FXButton *b) { return b->getText() == "Create Order" && b->getSelector() == FM_TransferStoPage::ID_CREATE; });
-    ASSERT_NE(nullptr, create);
+    clickOnOrderPage(guitest::findChild<FXButton>(stoPage(), [](FXButton *b) {
+      return b->getText() == "Create Order" && b->getSelector() == FM_TransferStoPage::ID_CREATE;
+    }));
+  }
+  // Clicks a button of the standing-order page as a user.
+  void clickOnOrderPage(FXButton *button) {
+    ASSERT_NE(nullptr, button);
     // The module manager lays the page out once the window is shown again.
     foxtest::moduleManager()->show();
     guitest::showWindow(window_);
-    ASSERT_GT(stoPage()->getWidth(), create->getX() + create->getWidth());
-    guitest::user::click(create);
+    ASSERT_GT(stoPage()->getWidth(), button->getX() + button->getWidth());
+    ASSERT_TRUE(button->isEnabled());
+    guitest::user::click(button);
+  }
+  // The SEPA form takes the own account's BIC from the book's bank account.
+  void giveOwnAccountBic() {
+    BE_BANKACCOUNT *raw = nullptr;
+    ASSERT_EQ(0, BE_Book_ReadBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &raw));
+    be::BankAccountPtr own(raw);
+    BE_BankAccount_SetBic(own.get(), "TESTDEFFXXX");
+    ASSERT_EQ(0, BE_Book_WriteBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, own.get(), 1));
+  }
+  // Types text over what a field of the form holds, after clicking it.
+  static void typeInto(FXTextField *field, const char *text) {
+    // The first click after a list closed by a key only ends that list's press.
+    for (int tries = 0; tries < 2 && !field->hasFocus(); tries++) guitest::user::click(field);
+    ASSERT_TRUE(guitest::user::waitForFocus(field));
+    guitest::user::key(KEY_a, CONTROLMASK);
+    guitest::user::key(KEY_Delete);
+    guitest::user::type(text);
+    EXPECT_EQ(text, std::string(field->getText().text()));
+  }
+  // Fills the form of a new order as a user (own account, payee, purpose, 750 from
+  // 2027/01/15, monthly on the 15th every so many months) and clicks Ok.
+  static void fillNewOrder(FF_EditTransfer *d, const char *every) {
+    FF_TransferEdit *form = d->getForm();
+    ThemeComboBox *own = form->getLocalAccountCombo();
+    ASSERT_EQ(2, own->getNumItems());
+    ASSERT_TRUE(usersteps::pick(own, own->getItem(1).text()));
+    typeInto(form->getRemoteNameField(), "Home Rentals");
+    typeInto(form->getRemoteAccountField(), "DE89370400440532013000");
+    typeInto(form->getRemoteBankField(), "COBADEFFXXX");
+    typeInto(form->getPurposeField(0), "Rent");
+    typeInto(form->getAmountField(), "750");
+    typeInto(form->getDateEdit(), "2027/01/15");
+    FF_RecurrenceEdit *schedule = form->getRecurrenceEdit();
+    ASSERT_NE(nullptr, schedule);
+    ASSERT_TRUE(usersteps::pick(schedule->getPeriodCombo(), "month(s)"));
+    ASSERT_TRUE(usersteps::pick(schedule->getEveryCombo(), every));
+    ASSERT_TRUE(usersteps::pick(schedule->getOnCombo(), "15"));
+    usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
   }
   // Offers (or withdraws) a command for the test bank's account; with a schedule, monthly
   // orders every one or three months on the 1st or 15th, as a bank lists them.
@@ -524,32 +569,54 @@ TEST_F(TransfersTest, RepeatingAndCopyingKeepTheParties) {
   EXPECT_EQ("Rent", brindortest::text(BE_Statement_GetPurpose(templates[0].get())));
 }
 
+// A domestic order (payee by bank code and account number) is changed and deleted with the
+// domestic jobs, an order of the payee's IBAN with the SEPA jobs and the SEPA form.
 TEST_F(TransfersTest, StandingOrderRequestsQueueTheirJobs) {
-  const uint32_t orderId =
+  const uint32_t sepaId =
       addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "Rent", nullptr);
-  // A bank that offers the domestic orders only.
+  const uint32_t domesticId =
+      addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "Gym", nullptr);
+  BE_STATEMENT *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_STANDINGORDER, domesticId, &raw));
+  be::StatementPtr domestic(raw);
+  BE_Statement_SetRemoteIban(domestic.get(), nullptr);
+  BE_Statement_SetRemoteBankCode(domestic.get(), "50010517");
+  BE_Statement_SetRemoteAccountNumber(domestic.get(), "648489890");
+  ASSERT_EQ(0, BE_Book_WriteStatement(book_.get(), BE_BOOK_TABLE_TYPE_STANDINGORDER, domestic.get(), 1));
+  // A bank that offers the domestic orders and the SEPA changes, but no new SEPA order.
   offer(ZV_Transaction_CommandSepaCreateStandingOrder, false);
-  offer(ZV_Transaction_CommandCreateStandingOrder, true);
-  offer(ZV_Transaction_CommandModifyStandingOrder, true);
-  offer(ZV_Transaction_CommandDeleteStandingOrder, true);
+  for (int command : {ZV_Transaction_CommandCreateStandingOrder, ZV_Transaction_CommandModifyStandingOrder,
+                      ZV_Transaction_CommandDeleteStandingOrder, ZV_Transaction_CommandSepaModifyStandingOrder,
+                      ZV_Transaction_CommandSepaDeleteStandingOrder})
+    offer(command, true);
   showTab(FM_TransferPage::TAB_STANDING_ORDERS);
   FF_TransferTree *tree = stoPage()->getTree();
-  auto current = [&] { tree->setCurrentItem(tree->findTransferItemById((int)orderId), false); };
   foxtest::MessageBoxes boxes;
   EXPECT_EQ(0, stoPage()->createStandingOrder());
-  current();
-  guitest::command(stoPage(), FM_TransferStoPage::ID_MODIFY);
-  current();
-  guitest::command(stoPage(), FM_TransferStoPage::ID_DELETE);
+  for (uint32_t id : {domesticId, sepaId}) {
+    tree->setCurrentItem(tree->findTransferItemById((int)id), false);
+    guitest::command(stoPage(), FM_TransferStoPage::ID_MODIFY);
+    tree->setCurrentItem(tree->findTransferItemById((int)id), false);
+    guitest::command(stoPage(), FM_TransferStoPage::ID_DELETE);
+  }
   std::vector<int> commands;
   for (ZV_TRANSACTION *job : jobs()) commands.push_back(ZV_Transaction_GetCommand(job));
-  EXPECT_EQ((std::vector<int>{514, 515, 516}), commands);
-  ASSERT_EQ(3u, boxes.boxes().size());
-  EXPECT_EQ("Online Banking", boxes.boxes()[2].title);
+  EXPECT_EQ((std::vector<int>{ZV_Transaction_CommandCreateStandingOrder, ZV_Transaction_CommandModifyStandingOrder,
+                              ZV_Transaction_CommandDeleteStandingOrder, ZV_Transaction_CommandSepaModifyStandingOrder,
+                              ZV_Transaction_CommandSepaDeleteStandingOrder}),
+            commands);
+  ASSERT_EQ(5u, boxes.boxes().size());
+  EXPECT_EQ("Online Banking", boxes.boxes()[4].title);
   // The book is unchanged: requests only.
-  EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_STANDINGORDER).size());
-  EXPECT_EQ((std::vector<std::string>{"editNewStandingOrder", "editStandingOrder"}),
-            (std::vector<std::string>{calls_[0].entry, calls_[1].entry}));
+  EXPECT_EQ(2u, stored(BE_BOOK_TABLE_TYPE_STANDINGORDER).size());
+  std::vector<std::string> entries, titles;
+  for (const DialogCall &call : calls_) {
+    entries.push_back(call.entry);
+    titles.push_back(call.title);
+  }
+  EXPECT_EQ((std::vector<std::string>{"editNewStandingOrder", "editStandingOrder", "editSepaStandingOrder"}), entries);
+  EXPECT_EQ((std::vector<std::string>{"Create Standing Order", "Modify Standing Order", "Modify SEPA Standing Order"}),
+            titles);
 }
 
 // "Create Order" opens the SEPA form unless the bank offers only domestic orders, and queues
@@ -605,42 +672,12 @@ TEST_F(TransfersTest, ASepaStandingOrderIsMadeByTheUserSentAndStoredAsTheBankRep
   ffDialogs().editNewSepaStandingOrder = &FF_EditTransfer::editNewSepaStandingOrder;
   offer(ZV_Transaction_CommandSepaCreateStandingOrder, true, true);
   showTab(FM_TransferPage::TAB_STANDING_ORDERS);
-  // The SEPA form takes the own account's BIC from the book's bank account.
-  BE_BANKACCOUNT *raw = nullptr;
-  ASSERT_EQ(0, BE_Book_ReadBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &raw));
-  be::BankAccountPtr own(raw);
-  BE_BankAccount_SetBic(own.get(), "TESTDEFFXXX");
-  ASSERT_EQ(0, BE_Book_WriteBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, own.get(), 1));
-  // Types text over what a field of the form holds, after clicking it.
-  auto typeInto = [](FXTextField *field, const char *text) {
-    // The first click after a list closed by a key only ends that list's press.
-    for (int tries = 0; tries < 2 && !field->hasFocus(); tries++) guitest::user::click(field);
-    ASSERT_TRUE(guitest::user::waitForFocus(field));
-    guitest::user::key(KEY_a, CONTROLMASK);
-    guitest::user::key(KEY_Delete);
-    guitest::user::type(text);
-    EXPECT_EQ(text, std::string(field->getText().text()));
-  };
+  giveOwnAccountBic();
   int jobType = -1;
   foxtest::MessageBoxes boxes;
   guitest::laterWithModal<FF_EditTransfer>([&](FF_EditTransfer *d) {
-    FF_TransferEdit *form = d->getForm();
-    jobType = form->getJobType();
-    ThemeComboBox *own = form->getLocalAccountCombo();
-    ASSERT_EQ(2, own->getNumItems());
-    ASSERT_TRUE(usersteps::pick(own, own->getItem(1).text()));
-    typeInto(form->getRemoteNameField(), "Home Rentals");
-    typeInto(form->getRemoteAccountField(), "DE89370400440532013000");
-    typeInto(form->getRemoteBankField(), "COBADEFFXXX");
-    typeInto(form->getPurposeField(0), "Rent");
-    typeInto(form->getAmountField(), "750");
-    typeInto(form->getDateEdit(), "2027/01/15");
-    FF_RecurrenceEdit *schedule = form->getRecurrenceEdit();
-    ASSERT_NE(nullptr, schedule);
-    ASSERT_TRUE(usersteps::pick(schedule->getPeriodCombo(), "month(s)"));
-    ASSERT_TRUE(usersteps::pick(schedule->getEveryCombo(), "01"));
-    ASSERT_TRUE(usersteps::pick(schedule->getOnCombo(), "15"));
-    usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    jobType = d->getForm()->getJobType();
+    fillNewOrder(d, "01");
     EXPECT_FALSE(d->FXWindow::shown()) << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
   });
   clickCreateOrder();
@@ -671,6 +708,115 @@ TEST_F(TransfersTest, ASepaStandingOrderIsMadeByTheUserSentAndStoredAsTheBankRep
   EXPECT_EQ(1, BE_Recurrence_GetEvery(r));
   EXPECT_EQ(15, BE_Recurrence_GetOn(r));
   EXPECT_EQ((std::vector<std::string>{"Testbank/Giro", "  - Rent"}), rows(stoPage()->getTree()));
+}
+
+// A bank whose limits of the SEPA order list neither intervals nor execution days leaves
+// them all open: the user chooses every three months on the 15th and the order is queued.
+TEST_F(TransfersTest, AnOrderIsMadeWhenTheBankListsNoIntervals) {
+  ffDialogs().editNewSepaStandingOrder = &FF_EditTransfer::editNewSepaStandingOrder;
+  offer(ZV_Transaction_CommandSepaCreateStandingOrder, true);
+  showTab(FM_TransferPage::TAB_STANDING_ORDERS);
+  giveOwnAccountBic();
+  bool closed = false;
+  foxtest::MessageBoxes boxes;
+  guitest::laterWithModal<FF_EditTransfer>([&](FF_EditTransfer *d) {
+    fillNewOrder(d, "03");
+    closed = !d->FXWindow::shown();
+  });
+  clickCreateOrder();
+  EXPECT_TRUE(closed) << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+  std::vector<ZV_TRANSACTION *> queued = jobs();
+  ASSERT_EQ(1u, queued.size());
+  EXPECT_EQ(ZV_Transaction_CommandSepaCreateStandingOrder, ZV_Transaction_GetCommand(queued[0]));
+  EXPECT_EQ(ZV_Transaction_PeriodMonthly, ZV_Transaction_GetPeriod(queued[0]));
+  EXPECT_EQ(3, ZV_Transaction_GetCycle(queued[0]));
+  EXPECT_EQ(15, ZV_Transaction_GetExecutionDay(queued[0]));
+}
+
+// A SEPA order as the bank lists it (the test bank's answer to the job fetching SEPA orders,
+// sent from the outbox) is changed and deleted with the SEPA jobs, though the bank offers the
+// domestic ones too: "Modify Order" opens the SEPA form filled from the order, the user types
+// a new amount and clicks Ok; "Delete Order" queues the deletion.
+TEST_F(TransfersTest, ASepaOrderOfTheBankIsModifiedAndDeletedWithTheSepaJobs) {
+  std::string script = foxtest::testBankScript();
+  const std::string lastStatement = "purpose = \"Electricity\"\n    }\n";
+  ASSERT_NE(std::string::npos, script.find(lastStatement));
+  script.insert(script.find(lastStatement) + lastStatement.size(), R"(    standingOrder {
+      fiId = "SO-4711"
+      date = "20261101"
+      value {
+        value = "120"
+        currency = "EUR"
+      }
+      remoteName = "Home Rentals"
+      remoteIban = "DE89370400440532013000"
+      remoteBic = "COBADEFFXXX"
+      purpose = "Rent"
+      period = 1
+      cycle = 1
+      executionDay = 15
+      firstDate = "20261115"
+    }
+)");
+  testsupport::writeFile(home_.file("bank.conf"), script);
+  ffDialogs().editStandingOrder = &FF_EditTransfer::editStandingOrder;
+  ffDialogs().editSepaStandingOrder = &FF_EditTransfer::editSepaStandingOrder;
+  for (int command : {ZV_Transaction_CommandModifyStandingOrder, ZV_Transaction_CommandDeleteStandingOrder,
+                      ZV_Transaction_CommandSepaModifyStandingOrder, ZV_Transaction_CommandSepaDeleteStandingOrder})
+    offer(command, true);
+  giveOwnAccountBic();
+  ffEnqueueTransaction(foxtest::app(), newRequest(ZV_Transaction_CommandGetSepaStandingOrders));
+  {
+    foxtest::SessionAnswers answers;
+    sendAll();
+  }
+  std::vector<be::StatementPtr> orders = stored(BE_BOOK_TABLE_TYPE_STANDINGORDER);
+  ASSERT_EQ(1u, orders.size());
+  const int orderId = (int)BE_Statement_GetId(orders[0].get());
+  ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
+  showTab(FM_TransferPage::TAB_STANDING_ORDERS);
+  FF_TransferTree *tree = stoPage()->getTree();
+
+  struct {
+    int jobType = -1;
+    std::string title, iban;
+  } seen;
+  foxtest::MessageBoxes boxes;
+  guitest::laterWithModal<FF_EditTransfer>([&](FF_EditTransfer *d) {
+    FF_TransferEdit *form = d->getForm();
+    seen.jobType = form->getJobType();
+    seen.title = d->getTitle().text();
+    seen.iban = form->getRemoteAccountField()->getText().text();
+    typeInto(form->getAmountField(), "95");
+    usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    EXPECT_FALSE(d->FXWindow::shown()) << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+  });
+  ASSERT_TRUE(usersteps::clickRow(tree, tree->findTransferItemById(orderId)));
+  clickOnOrderPage(stoPage()->getModifyButton());
+  ASSERT_TRUE(usersteps::clickRow(tree, tree->findTransferItemById(orderId)));
+  clickOnOrderPage(stoPage()->getDeleteButton());
+
+  EXPECT_EQ(FF_TransferEdit::JobTypeSepaModifyStandingOrder, seen.jobType);
+  EXPECT_EQ("Modify SEPA Standing Order", seen.title);
+  EXPECT_EQ("DE89370400440532013000", seen.iban);
+  std::vector<ZV_TRANSACTION *> queued = jobs();
+  ASSERT_EQ(2u, queued.size());
+  EXPECT_EQ(ZV_Transaction_CommandSepaModifyStandingOrder, ZV_Transaction_GetCommand(queued[0]));
+  EXPECT_EQ(ZV_Transaction_CommandSepaDeleteStandingOrder, ZV_Transaction_GetCommand(queued[1]));
+  zv::ValuePtr changed(ZV_Value_fromString("95"));
+  ASSERT_NE(nullptr, ZV_Transaction_GetValue(queued[0]));
+  EXPECT_EQ(0, ZV_Value_Compare(changed.get(), ZV_Transaction_GetValue(queued[0])));
+  // The schedule as the bank keeps it, its first execution included.
+  EXPECT_EQ(ZV_Transaction_PeriodMonthly, ZV_Transaction_GetPeriod(queued[0]));
+  EXPECT_EQ(1, ZV_Transaction_GetCycle(queued[0]));
+  EXPECT_EQ(15, ZV_Transaction_GetExecutionDay(queued[0]));
+  EXPECT_EQ("20261115", brindortest::text(ZV_Transaction_GetFirstDate(queued[0])));
+  for (ZV_TRANSACTION *job : queued) {
+    EXPECT_STREQ("SO-4711", ZV_Transaction_GetFiId(job));
+    EXPECT_STREQ("DE89370400440532013000", ZV_Transaction_GetRemoteIban(job));
+  }
+  ASSERT_EQ(2u, boxes.boxes().size());
+  EXPECT_EQ("Online Banking", boxes.boxes()[1].title);
 }
 
 TEST_F(TransfersTest, StandingOrderRequestsTheBankDoesNotOfferAreRefused) {
