@@ -334,7 +334,7 @@ TEST_F(DialogRunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstFieldThatTakesTex
   };
   for (const bool ownFocus : {false, true}) {
     SCOPED_TRACE(ownFocus ? "focused by the dialog" : "nothing focused");
-    FormDialog dialog(owner);
+    FormDialog dialog(window_);
     const auto toGui = [&] {
       if (ownFocus) dialog.second->setFocus();
       return 0;
