@@ -137,10 +137,7 @@ void generateApart(const std::string &folder, long count) {
     addAccounts(book.get());
     addTransactions(book.get(), count);
     bench::check(edit.finish(), "end");
-    be::AccountTreePtr tree(BE_Account_Tree_new());
-    bench::check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
-    bench::check(BE_Book_CalcAccountTreeBalances(book.get(), tree.get()), "balances");
-    bench::check(BE_Book_WriteAccountTreeBalances(book.get(), tree.get(), 1), "store balances");
+    bench::storeBalances(book.get());
     bench::check(BE_Book_Close(book.get(), 0), "close");
     std::fflush(nullptr);
     _exit(0);

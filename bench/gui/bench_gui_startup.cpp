@@ -101,10 +101,7 @@ void fillBook(const std::string &folder, int count) {
     BE_Transaction_free(t);
   }
   bench::check(edit.finish(), "end");
-  be::AccountTreePtr tree(BE_Account_Tree_new());
-  bench::check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
-  bench::check(BE_Book_CalcAccountTreeBalances(book.get(), tree.get()), "balances");
-  bench::check(BE_Book_WriteAccountTreeBalances(book.get(), tree.get(), 1), "store balances");
+  bench::storeBalances(book.get());
   bench::check(BE_Book_Close(book.get(), 0), "close");
 }
 

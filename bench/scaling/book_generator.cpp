@@ -90,10 +90,7 @@ void generateBook(const std::string &folder, long transactions) {
   Accounts accounts = addAccounts(book.get());
   addTransactions(book.get(), accounts, transactions);
   check(BE_Book_EndEdit(book.get(), 0), "end");
-  be::AccountTreePtr tree(BE_Account_Tree_new());
-  check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
-  check(BE_Book_CalcAccountTreeBalances(book.get(), tree.get()), "balances");
-  check(BE_Book_WriteAccountTreeBalances(book.get(), tree.get(), 1), "store balances");
+  storeBalances(book.get());
 }
 
 }  // namespace bench

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <engine/be_holders.h>
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <strovia/strovia.h>
 
@@ -69,6 +70,15 @@ inline be::BookPtr openBook(const std::string &folder, uint32_t flags = BE_BOOK_
   for (const int *type = BE_Book_GetTableIdList(book.get()); *type != BE_BOOK_TABLE_TYPE_END; type++)
     check(BE_Book_OpenTable(book.get(), *type, flags), "open table");
   return book;
+}
+
+// Sums the account tree from the splits and stores every account's balance in the book, as
+// a program does after writing transactions.
+inline void storeBalances(BE_BOOK *book) {
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  check(BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
+  check(BE_Book_CalcAccountTreeBalances(book, tree.get()), "balances");
+  check(BE_Book_WriteAccountTreeBalances(book, tree.get(), 1), "store balances");
 }
 
 // Runs work with standard error sent to /dev/null (the trade import lists what it stored
