@@ -32,6 +32,17 @@ protected:
     BE_Statement_List_Add(st.release(), list);
     return raw;
   }
+
+  // A partner "Plumber" stored as the lookup makes it for a statement without bank data;
+  // partners receives the book's partner list, read afterwards.
+  void storePlumber(BE_STATEMENT_LIST *list, BE_PARTNER_LIST *partners) {
+    BE_PARTNER *stored = nullptr;
+    ASSERT_EQ(0, BE_StatementImport_GetPartnerForStatementSimple(
+                     book_.get(), nullptr, 8, addStatement(list, "Plumber", nullptr, nullptr), &stored, 1));
+    Partner newcomer(stored);
+    ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), newcomer.get(), nullptr, 1));
+    ASSERT_EQ(0, BE_Book_ReadPartnerList(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners));
+  }
 };
 
 TEST_F(PartnerTest, AssignmentSkipsStatementsWithoutCounterpart) {
@@ -88,14 +99,8 @@ TEST_F(PartnerTest, SearchOrderIsBankDataThenIbanThenName) {
 // change fails; the failed edit leaves the book as it was.
 TEST_F(PartnerTest, FailedStoreKeepsAFoundPartnerInTheList) {
   StatementList list(BE_Statement_List_new());
-  BE_PARTNER *stored = nullptr;
-  ASSERT_EQ(0, BE_StatementImport_GetPartnerForStatementSimple(
-                   book_.get(), nullptr, 8, addStatement(list.get(), "Plumber", nullptr, nullptr), &stored, 1));
-  Partner newcomer(stored);
-  ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), newcomer.get(), nullptr, 1));
-
   be::PartnerListPtr partners(BE_Partner_List_new());
-  ASSERT_EQ(0, BE_Book_ReadPartnerList(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()));
+  ASSERT_NO_FATAL_FAILURE(storePlumber(list.get(), partners.get()));
   be::GroupTreePtr groups(BE_Group_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadGroupTree(book_.get(), BE_BOOK_TABLE_TYPE_PARTNERGROUP, groups.get()));
   BE_PARTNER *plumber = BE_Partner_List_First(partners.get());
@@ -120,13 +125,8 @@ TEST_F(PartnerTest, FailedStoreKeepsAFoundPartnerInTheList) {
 // the lookup that adds the statement's bank account to the partner keeps that address.
 TEST_F(PartnerTest, AFoundPartnerFromAStaleListKeepsWhatAnotherProgramAddedSince) {
   StatementList list(BE_Statement_List_new());
-  BE_PARTNER *stored = nullptr;
-  ASSERT_EQ(0, BE_StatementImport_GetPartnerForStatementSimple(
-                   book_.get(), nullptr, 8, addStatement(list.get(), "Plumber", nullptr, nullptr), &stored, 1));
-  Partner newcomer(stored);
-  ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), newcomer.get(), nullptr, 1));
   be::PartnerListPtr partners(BE_Partner_List_new());
-  ASSERT_EQ(0, BE_Book_ReadPartnerList(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()));
+  ASSERT_NO_FATAL_FAILURE(storePlumber(list.get(), partners.get()));
   for (BE_PARTNER *p = BE_Partner_List_First(partners.get()); p; p = BE_Partner_List_Next(p))
     ASSERT_EQ(0, BE_Book_ReadPartnerSubObjects(book_.get(), p));
   be::GroupTreePtr groups(BE_Group_Tree_new());
