@@ -39,11 +39,7 @@ be::StatementPtr completeOrder(int jobType, uint32_t accountId) {
   BE_Statement_SetDate(st.get(), brindortest::date("20261215").get());
   if (jobType == FF_TransferEdit::JobTypeCreateStandingOrder ||
       jobType == FF_TransferEdit::JobTypeModifyStandingOrder) {
-    BE_RECURRENCE *r = BE_Recurrence_new();
-    BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
-    BE_Recurrence_SetEvery(r, 1);
-    BE_Recurrence_SetOn(r, 15);
-    BE_Statement_SetRecurrence(st.get(), r);
+    setMonthlyOn15th(st.get());
   }
   return st;
 }

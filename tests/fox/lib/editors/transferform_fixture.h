@@ -13,6 +13,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_recurrence.h>
 #include <engine/lib/book/be_statement.h>
 #include <widgora/comboedit.h>
 #include <widgora/theme.h>
@@ -45,6 +46,15 @@ inline Entries entries(FXComboBox *combo) {
   Entries out;
   for (FXint i = 0; i < combo->getNumItems(); i++) out.push_back(combo->getItem(i).text());
   return out;
+}
+
+// Makes the statement a standing order paid monthly on the 15th.
+inline void setMonthlyOn15th(BE_STATEMENT *st) {
+  BE_RECURRENCE *r = BE_Recurrence_new();
+  BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
+  BE_Recurrence_SetEvery(r, 1);
+  BE_Recurrence_SetOn(r, 15);
+  BE_Statement_SetRecurrence(st, r);
 }
 
 inline std::string fieldText(const FXTextField *field) { return field->getText().text(); }

@@ -109,11 +109,7 @@ protected:
       BE_Statement_SetPurpose(st.get(), "Rent");
     }
     if (FF_TransferEdit::isStandingOrderJob(jobType)) {
-      BE_RECURRENCE *r = BE_Recurrence_new();
-      BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
-      BE_Recurrence_SetEvery(r, 1);
-      BE_Recurrence_SetOn(r, 15);
-      BE_Statement_SetRecurrence(st.get(), r);
+      setMonthlyOn15th(st.get());
     }
     return st;
   }
