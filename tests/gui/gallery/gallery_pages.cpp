@@ -21,6 +21,7 @@
 #include <widgora/tooltip.h>
 
 #include "guitest.h"
+#include "program_icons.h"
 
 namespace {
 
@@ -223,16 +224,8 @@ void buildMenus(FXComposite *p) {
 }
 
 void buildIcons(FXComposite *p) {
-  const char *names[] = {
-      "closetab", "bankaccount", "account", "partners", "transfers", "outbox", "business", "vehicles",
-      "counters", "shares", "reports", "minifolderopen", "minifolder", "arrow-left", "arrow-right",
-      "arrow-up", "arrow-down", "minus", "plus", "booked_full", "!booked_full", "booked_partial",
-      "multisplit", "!multisplit", "multicurrency", "!multicurrency", "new", "!new", "accept", "reject",
-      "paid_full", "paid_partial", "billed_full", "billed_partial", "delivered_full", "delivered_part",
-      "empty16x16", "retrieve", "urgent", "reminded", "fileprint", "pdf", "mailappt", "doc24x24",
-      "van24x24", "bill24x24", "payment24x24"};
   auto *grid = new FXMatrix(p, 4, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
-  for (const char *n : names)
+  for (const char *n : guitest::kProgramIcons)
     new FXLabel(grid, n, guitest::app()->getIcon(n), ICON_BEFORE_TEXT | JUSTIFY_LEFT | LAYOUT_FILL_COLUMN, 0, 0, 0, 0,
                 4, 4, 1, 1);
 }

@@ -15,21 +15,14 @@
 #include <widgora/tooltip.h>
 
 #include "guitest.h"
+#include "program_icons.h"
 #include "testsupport.h"
 
 namespace {
 
 TEST(App, EveryProgramIconLoads) {
   FXXApp *app = guitest::app();
-  const char *names[] = {
-      "closetab", "bankaccount", "account", "partners", "transfers", "outbox", "business", "vehicles",
-      "counters", "shares", "reports", "minifolderopen", "minifolder", "arrow-left", "arrow-right",
-      "arrow-up", "arrow-down", "minus", "plus", "booked_full", "!booked_full", "booked_partial",
-      "multisplit", "!multisplit", "multicurrency", "!multicurrency", "new", "!new", "accept", "reject",
-      "paid_full", "paid_partial", "billed_full", "billed_partial", "delivered_full", "delivered_part",
-      "empty16x16", "retrieve", "urgent", "reminded", "fileprint", "pdf", "mailappt", "doc24x24",
-      "van24x24", "bill24x24", "payment24x24"};
-  for (const char *n : names) {
+  for (const char *n : guitest::kProgramIcons) {
     FXIcon *icon = app->getIcon(n);
     ASSERT_NE(icon, nullptr) << n;
     EXPECT_EQ(icon->getWidth(), std::string(n).find("24x24") != std::string::npos ? 24 : 16) << n;
