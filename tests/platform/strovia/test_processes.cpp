@@ -51,6 +51,14 @@ struct ChildBook {
     if (STV_DB_AddObject(db.get(), table, object.get()) != 0)
       _exit(4);
   }
+  // Begins an edit (ending with 5 when the book refuses it) and adds count objects with the
+  // ids from first on.
+  void beginEditAdding(int64_t first, int count) {
+    if (STV_DB_BeginEdit(db.get(), 0) != 0)
+      _exit(5);
+    for (int i = 0; i < count; ++i)
+      add(first + i);
+  }
 };
 
 TEST(Processes, AWriterKilledInsideAnEditLeavesNothingOfIt) {
@@ -62,10 +70,7 @@ TEST(Processes, AWriterKilledInsideAnEditLeavesNothingOfIt) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ChildBook writer(book.url());
-    if (STV_DB_BeginEdit(writer.db.get(), 0) != 0)
-      _exit(5);
-    for (int i = 0; i < 5000; ++i)
-      writer.add(100 + i);
+    writer.beginEditAdding(100, 5000);
     ready.pass();
     for (;;)
       pause();
@@ -94,10 +99,7 @@ TEST(Processes, AReaderSeesAnEditWholeOrNotAtAllAndABusyBookGivesAClearError) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ChildBook writer(book.url());
-    if (STV_DB_BeginEdit(writer.db.get(), 0) != 0)
-      _exit(5);
-    for (int i = 0; i < kObjects / 2; ++i)
-      writer.add(i);
+    writer.beginEditAdding(0, kObjects / 2);
     halfWritten.pass();
     if (!goOn.take())
       _exit(6);
