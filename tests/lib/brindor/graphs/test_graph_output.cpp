@@ -52,14 +52,22 @@ int drawGraph(BR_GRAPHICS *g, BR_GRAPH_DATASET *ds, int width, int height) {
   return BR_Graphics_Finish(g);
 }
 
+// A back end's constructor: file path, width, height.
+using Make = BR_GRAPHICS *(*)(const char *, int, int);
+
+// Draws the quarter of balances at 800 x 600 into the file at path through the back end.
+void drawBalancesInto(const std::string &path, Make make) {
+  br::GraphDataSetPtr ds = yearOfBalances();
+  br::GraphicsPtr g(make(path.c_str(), 800, 600));
+  ASSERT_EQ(drawGraph(g.get(), ds.get(), 800, 600), 0);
+}
+
 }  // namespace
 
 TEST(GraphOutput, PngShowsBackgroundPlotAreaAndSeries) {
   testsupport::TempDir dir;
   std::string path = dir.file("graph.png");
-  br::GraphDataSetPtr ds = yearOfBalances();
-  br::GraphicsPtr g(BR_GraphicsCairo_Png_new(path.c_str(), 800, 600));
-  ASSERT_EQ(drawGraph(g.get(), ds.get(), 800, 600), 0);
+  ASSERT_NO_FATAL_FAILURE(drawBalancesInto(path, BR_GraphicsCairo_Png_new));
 
   brindortest::SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()));
   ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
@@ -86,9 +94,7 @@ TEST(GraphOutput, PngShowsBackgroundPlotAreaAndSeries) {
 TEST(GraphOutput, PdfHasTheGraphsPageSize) {
   testsupport::TempDir dir;
   std::string path = dir.file("graph.pdf");
-  br::GraphDataSetPtr ds = yearOfBalances();
-  br::GraphicsPtr g(BR_GraphicsCairo_Pdf_new(path.c_str(), 800, 600));
-  ASSERT_EQ(drawGraph(g.get(), ds.get(), 800, 600), 0);
+  ASSERT_NO_FATAL_FAILURE(drawBalancesInto(path, BR_GraphicsCairo_Pdf_new));
   testsupport::RunResult r = testsupport::run({"/usr/bin/pdfinfo", path});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(" 800 x 600 pts"), std::string::npos) << r.out;
@@ -118,7 +124,6 @@ TEST(GraphOutput, EmptyAndExtremeDataSetsDraw) {
 // A picture without area is refused before any file is made, in every format.
 TEST(GraphOutput, SizesBelowOneMakeNoFile) {
   testsupport::TempDir dir;
-  using Make = BR_GRAPHICS *(*)(const char *, int, int);
   const struct {
     const char *name;
     Make make;
