@@ -66,6 +66,17 @@ protected:
       BE_Account_SetPrimaryCommodityId(a.get(), commodity);
     ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 0));
   }
+  // Inside the caller's edit: the accounts of the table, in its order (ids from 1 on).
+  struct AccountRow {
+    const char *name;
+    uint32_t parent;
+    int type;
+    uint32_t commodity = 0;
+  };
+  void addAccountsInEdit(std::initializer_list<AccountRow> rows) {
+    for (const AccountRow &r : rows)
+      ASSERT_NO_FATAL_FAILURE(addAccountInEdit(r.name, r.parent, r.type, r.commodity));
+  }
 
   Book book_;
 };

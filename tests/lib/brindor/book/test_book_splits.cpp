@@ -44,18 +44,11 @@ protected:
     BE_BOOK *b = book_.get();
     ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
     ASSERT_NO_FATAL_FAILURE(addCommoditiesInEdit({"EUR", "USD", nullptr}));
-    struct AccountRow {
-      const char *name;
-      uint32_t parent;
-      int type;
-      uint32_t commodity;
-    } accounts[] = {{"Assets", 0, BE_AccountType_Asset, kEur},
-                    {"Giro", kAssets, BE_AccountType_Bank, kEur},
-                    {"Income", 0, BE_AccountType_Income, kEur},
-                    {"Salary", kIncome, BE_AccountType_Income, kEur},
-                    {"Debts", 0, BE_AccountType_Liability, kUsd}};
-    for (const AccountRow &r : accounts)
-      ASSERT_NO_FATAL_FAILURE(addAccountInEdit(r.name, r.parent, r.type, r.commodity));
+    ASSERT_NO_FATAL_FAILURE(addAccountsInEdit({{"Assets", 0, BE_AccountType_Asset, kEur},
+                                               {"Giro", kAssets, BE_AccountType_Bank, kEur},
+                                               {"Income", 0, BE_AccountType_Income, kEur},
+                                               {"Salary", kIncome, BE_AccountType_Income, kEur},
+                                               {"Debts", 0, BE_AccountType_Liability, kUsd}}));
     // The fifth transaction, entered last, lies between the first two by date and has no
     // splits: a range holding it and the first spans the ids of the others.
     for (const char *day : {"20240105", "20240215", "20240320", "20240401", "20240106"}) {

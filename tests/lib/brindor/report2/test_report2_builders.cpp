@@ -54,17 +54,15 @@ class ReportBook : public booktest::FullBookTest {
     BE_BOOK *b = book_.get();
     ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
     ASSERT_NO_FATAL_FAILURE(addCommoditiesInEdit({"EUR", "USD"}));
-    struct AccountRow {
-      const char *name;
-      uint32_t parent;
-      int type;
-    } accounts[] = {{"Assets", 0, BE_AccountType_Asset},       {"Bank", kAssets, BE_AccountType_Bank},
-                    {"Expenses", 0, BE_AccountType_Expense},   {"Car", kExpenses, BE_AccountType_Expense},
-                    {"Fuel", kCar, BE_AccountType_Expense},    {"Food", kExpenses, BE_AccountType_Expense},
-                    {"Income", 0, BE_AccountType_Income},      {"Salary", kIncome, BE_AccountType_Income},
-                    {"Rent", kExpenses, BE_AccountType_Expense}};
-    for (const AccountRow &r : accounts)
-      ASSERT_NO_FATAL_FAILURE(addAccountInEdit(r.name, r.parent, r.type));
+    ASSERT_NO_FATAL_FAILURE(addAccountsInEdit({{"Assets", 0, BE_AccountType_Asset},
+                                               {"Bank", kAssets, BE_AccountType_Bank},
+                                               {"Expenses", 0, BE_AccountType_Expense},
+                                               {"Car", kExpenses, BE_AccountType_Expense},
+                                               {"Fuel", kCar, BE_AccountType_Expense},
+                                               {"Food", kExpenses, BE_AccountType_Expense},
+                                               {"Income", 0, BE_AccountType_Income},
+                                               {"Salary", kIncome, BE_AccountType_Income},
+                                               {"Rent", kExpenses, BE_AccountType_Expense}}));
     struct Booking {
       const char *day;
       uint32_t account;
