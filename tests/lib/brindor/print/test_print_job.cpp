@@ -65,6 +65,19 @@ protected:
     return descr;
   }
 
+  // The letter template (newLetter) printing into the file of the name in the home; the
+  // letter is declared first so that it outlives the print.
+  struct LetterPrint {
+    Doc letter;
+    std::string pdf;
+    Print print;
+  };
+  LetterPrint letterPrint(const char *name) {
+    LetterPrint out{newLetter(), home_.file(name), nullptr};
+    out.print.reset(BR_Print_newForPdf(out.pdf.c_str(), out.letter.get()));
+    return out;
+  }
+
   // The letter template with a header naming the page and the recipient box the partner.
   Doc newLetter() {
     Doc doc(BR_Print_GenerateTemplate_A4Letter(72));
@@ -109,9 +122,7 @@ std::string textOfPagesWithFooters(const std::string &pdf) {
 }
 
 TEST_F(JobPrint, ItemsFlowOverPagesWithTheHeadRepeated) {
-  Doc letter = newLetter();
-  const std::string pdf = home_.file("job.pdf");
-  Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+  auto [letter, pdf, print] = letterPrint("job.pdf");
   ASSERT_TRUE(print);
   Job job = newJob(60);
   Descr descr = newDescr("code\tname\tvalue\tsellPriceValue\tsellTaxName");
@@ -178,9 +189,7 @@ TEST_F(JobPrint, ContentShapes) {
       {"\t\tname\t\tvalue_units", 1, {"Item 1 ", " h"}, {"$(item"}},
   };
   for (const auto &c : cases) {
-    Doc letter = newLetter();
-    const std::string pdf = home_.file("shape.pdf");
-    Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+    auto [letter, pdf, print] = letterPrint("shape.pdf");
     ASSERT_TRUE(print);
     Job job = newJob(c.items);
     ASSERT_EQ(0, BR_Print_Job(print.get(), newDescr(c.columns).get(), commodities_.get(), job.get())) << c.columns;
@@ -232,9 +241,7 @@ TEST_F(JobPrint, FieldsWithoutValuePrintEmpty) {
 // A name that is one long word breaks inside its column, and a row higher than a page
 // continues on the next pages: amounts, prices and every word stay on the pages.
 TEST_F(JobPrint, LongWordsAndRowsStayOnThePages) {
-  Doc letter = newLetter();
-  const std::string pdf = home_.file("long.pdf");
-  Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+  auto [letter, pdf, print] = letterPrint("long.pdf");
   ASSERT_TRUE(print);
   Job job = newJob(3);
   std::string url = "https://example.org/";
@@ -269,9 +276,7 @@ constexpr double kNextContentTop = 56, kNextContentBottom = 785;
 // and the epilogue do: every word once, each inside its page's content box, clear of the
 // footer below it.
 TEST_F(JobPrint, LongPrologueContinuesOnTheNextPages) {
-  Doc letter = newLetter();
-  const std::string pdf = home_.file("prologue.pdf");
-  Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+  auto [letter, pdf, print] = letterPrint("prologue.pdf");
   ASSERT_TRUE(print);
   Job job = newJob(3);
   Descr descr = newDescr("name\tvalue");
