@@ -128,9 +128,7 @@ void addTransactions(BE_BOOK *book, long count) {
 // The book is made in a process of its own, so that the measured one starts with a heap
 // like that of a program that opens the book.
 void generateApart(const std::string &folder, long count) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
+  bench::runApart("bench_accounts: making the book failed", [&] {
     be::BookPtr book(bench::createBook(folder));
     be::EditGuard edit(book.get(), 1);
     bench::check(edit.begin(), "begin");
@@ -139,14 +137,7 @@ void generateApart(const std::string &folder, long count) {
     bench::check(edit.finish(), "end");
     bench::storeBalances(book.get());
     bench::check(BE_Book_Close(book.get(), 0), "close");
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "bench_accounts: making the book failed\n");
-    std::exit(1);
-  }
+  });
 }
 
 // The book's folder: the kept one of BENCH_ACCOUNTS_BOOK (made there when its mark for this

@@ -75,9 +75,7 @@ void addStatements(BE_BOOK *book, uint32_t bankAccountId, long count) {
 // The book is made in a process of its own, so that the measured one starts with a heap
 // like that of a program that opens the book.
 void generateApart(const std::string &folder, long transactions, long statements) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
+  bench::runApart("bench_statementpage: making the book failed", [&] {
     bench::generateBook(folder, transactions);
     be::BookPtr book(bench::openBook(folder));
     be::EditGuard edit(book.get(), 1);
@@ -90,14 +88,7 @@ void generateApart(const std::string &folder, long transactions, long statements
     addStatements(book.get(), BE_BankAccount_GetId(ba.get()), statements);
     bench::check(edit.finish(), "end");
     bench::check(BE_Book_Close(book.get(), 0), "close");
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "bench_statementpage: making the book failed\n");
-    std::exit(1);
-  }
+  });
 }
 
 double ms(double seconds) { return seconds * 1000.0; }

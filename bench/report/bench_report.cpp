@@ -103,18 +103,9 @@ void categoryReport(BE_BOOK *book, const std::string &pngPath) {
 // The book is made in a process of its own: the reports then run in a heap like that of a
 // program that opens the book, not in one the generator has filled and freed.
 void generateApart(const std::string &folder, long transactions) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
+  bench::runApart("bench_report: making the book of " + std::to_string(transactions) + " transactions failed", [&] {
     bench::generateBook(folder, transactions);
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "bench_report: making the book of %ld transactions failed\n", transactions);
-    std::exit(1);
-  }
+  });
 }
 
 }  // namespace

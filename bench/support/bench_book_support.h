@@ -2,6 +2,7 @@
 // Shared by the engine benchmarks: timing (bench_pairs.h), failing loudly, and a new or existing
 // book with every table.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -79,6 +80,24 @@ inline void storeBalances(BE_BOOK *book) {
   check(BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
   check(BE_Book_CalcAccountTreeBalances(book, tree.get()), "balances");
   check(BE_Book_WriteAccountTreeBalances(book, tree.get(), 1), "store balances");
+}
+
+// Runs work in a forked process of its own (so that the measuring process keeps a heap like
+// that of a program that opens the book); ends the benchmark with failure on standard error
+// when the process fails.
+inline void runApart(const std::string &failure, const std::function<void()> &work) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    work();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    std::exit(1);
+  }
 }
 
 // Runs work with standard error sent to /dev/null (the trade import lists what it stored
