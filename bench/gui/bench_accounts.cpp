@@ -242,29 +242,25 @@ int main(int argc, char **argv) {
     }
     // Each open reads the journal anew: the hidden tab is marked for a reload, which its
     // activation then runs.
-    for (int run = 0; run < 5; run++) {
-      small.push_back(msOf([&] {
-        tabs->openAccount(smallAccount.get());
-        bench::settle(&app);
-      }));
-      FM_AccountStmPage *page = tabs->findPage(kSmall);
-      smallRows = page->getTable()->getNumberOfRows();
-      tabs->getTabBook()->setCurrent(0, TRUE);
-      page->tableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
-    }
-    residentBefore = residentMb();
-    for (int run = 0; run < 3; run++) {
-      large.push_back(msOf([&] {
-        tabs->openAccount(largeAccount.get());
-        bench::settle(&app);
-      }));
-      FM_AccountStmPage *page = tabs->findPage(kLarge);
-      largeRows = page->getTable()->getNumberOfRows();
-      if (run < 2) {
-        tabs->getTabBook()->setCurrent(0, TRUE);
-        page->tableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
+    // Opens the account's tab runs times (milliseconds into times, its rows into rows); after
+    // each open but a kept last one the tab is hidden again and marked for a reload.
+    auto openRuns = [&](auto *account, auto id, int runs, bool keepLast, auto &times, auto &rows) {
+      for (int run = 0; run < runs; run++) {
+        times.push_back(msOf([&] {
+          tabs->openAccount(account);
+          bench::settle(&app);
+        }));
+        FM_AccountStmPage *page = tabs->findPage(id);
+        rows = page->getTable()->getNumberOfRows();
+        if (!keepLast || run < runs - 1) {
+          tabs->getTabBook()->setCurrent(0, TRUE);
+          page->tableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
+        }
       }
-    }
+    };
+    openRuns(smallAccount.get(), kSmall, 5, false, small, smallRows);
+    residentBefore = residentMb();
+    openRuns(largeAccount.get(), kLarge, 3, true, large, largeRows);
     auto journalRead = [&] {
       return bench::secondsOf([&] {
         be::TransactionListPtr list(BE_Transaction_List_new());
