@@ -53,6 +53,26 @@ struct Stmt {
     if (sqlite3_errcode(sqlite3_db_handle(stmt)) != SQLITE_DONE && sqlite3_errcode(sqlite3_db_handle(stmt)) != SQLITE_OK)
       fail(sqlite3_db_handle(stmt), "statement");
   }
+  // Steps through the rows left, then checks the end as done does → how many there were.
+  size_t countRows() const {
+    size_t n = 0;
+    while (row())
+      n++;
+    done();
+    return n;
+  }
+  // Steps through the rows left reading every column as text, as a program reading whole
+  // records does → how many rows there were.
+  size_t readRows() const {
+    size_t n = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (row()) {
+      for (int c = 0; c < columns; c++)
+        sqlite3_column_text(stmt, c);
+      n++;
+    }
+    return n;
+  }
   const char *text(int col) const { return reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)); }
 };
 
@@ -560,11 +580,7 @@ size_t sumsPerAccount(const std::string &dbPath) {
   Table splits = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT));
   Stmt sums(db, "SELECT " + splits.col("accountId") + ", " + exactCents(splits.col("amount")) + " FROM " +
                     splits.sqlName + " GROUP BY 1");
-  size_t accounts = 0;
-  while (sums.row())
-    accounts++;
-  sums.done();
-  return accounts;
+  return sums.countRows();
 }
 
 size_t monthSumsOfAccounts(const std::string &dbPath, const char *accountPattern, const char *commodityCode) {
@@ -592,11 +608,7 @@ size_t monthSumsOfAccounts(const std::string &dbPath, const char *accountPattern
   sqlite3_bind_text(sums.stmt, 1, commodityCode, -1, SQLITE_STATIC);
   if (accountPattern)
     sqlite3_bind_text(sums.stmt, 2, accountPattern, -1, SQLITE_STATIC);
-  size_t months = 0;
-  while (sums.row())
-    months++;
-  sums.done();
-  return months;
+  return sums.countRows();
 }
 
 size_t splitsOfDates(const std::string &dbPath, const char *firstDate, const char *lastDate) {
@@ -608,14 +620,7 @@ size_t splitsOfDates(const std::string &dbPath, const char *firstDate, const cha
                       transactions.col("date") + " BETWEEN ? AND ?");
   sqlite3_bind_text(select.stmt, 1, firstDate, -1, SQLITE_STATIC);
   sqlite3_bind_text(select.stmt, 2, lastDate, -1, SQLITE_STATIC);
-  size_t n = 0;
-  int columns = sqlite3_column_count(select.stmt);
-  while (select.row()) {
-    for (int c = 0; c < columns; c++)
-      sqlite3_column_text(select.stmt, c);
-    n++;
-  }
-  return n;
+  return select.readRows();
 }
 
 size_t rowsOfTables(const std::string &dbPath, std::initializer_list<int> tableTypes) {
@@ -624,12 +629,7 @@ size_t rowsOfTables(const std::string &dbPath, std::initializer_list<int> tableT
   for (int type : tableTypes) {
     Table table = tableOf(db, tableName(type));
     Stmt all(db, "SELECT * FROM " + table.sqlName);
-    int columns = sqlite3_column_count(all.stmt);
-    while (all.row()) {
-      for (int c = 0; c < columns; c++)
-        sqlite3_column_text(all.stmt, c);
-      n++;
-    }
+    n += all.readRows();
   }
   return n;
 }
