@@ -23,3 +23,12 @@ typedef struct BE_BOOK BE_BOOK;
   virt void activate() over;                        \
   virt void deactivate() over;                      \
   virt void spareEvent() over
+
+// The five a page over the book's tables overrides, in one line: restoreSettings(db),
+// storeSettings(db), bookOpened(book), bookClosing() and tableChanged(tableType).
+#define FF_BOOK_PAGE_EVENTS()                      \
+  void restoreSettings(VELK_DB_NODE *db) override; \
+  void storeSettings(VELK_DB_NODE *db) override;   \
+  void bookOpened(BE_BOOK *book) override;         \
+  void bookClosing() override;                     \
+  void tableChanged(int tableType) override

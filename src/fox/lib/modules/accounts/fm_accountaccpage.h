@@ -55,13 +55,10 @@ public:
   FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0);
   ~FM_AccountAccPage() override;
 
-  // Column widths and sort arrow, in the sub-group "accountPage".
-  void restoreSettings(VELK_DB_NODE *db) override;
-  void storeSettings(VELK_DB_NODE *db) override;
-  void bookOpened(BE_BOOK *book) override;
-  // Forgets the closing book's accounts: nothing of it stays visible or searchable.
-  void bookClosing() override;
-  void tableChanged(int tableType) override;
+  // The book page events (modules/ff_tabevents.h): column widths and sort arrow in the
+  // sub-group "accountPage"; bookClosing forgets the closing book's accounts, so nothing of
+  // it stays visible or searchable.
+  FF_BOOK_PAGE_EVENTS();
 
   // Fills the tree from the accounts last read, keeping those that match the filter text.
   void rebuildTree();

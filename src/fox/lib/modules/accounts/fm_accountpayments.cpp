@@ -77,6 +77,19 @@ be::JobPtr readChosenJob(FF_App *app, FXWindow *owner, uint32_t jobId) {
   return job;
 }
 
+// Asks for a job of the type (preselecting jobId, then holding the choice) until the user
+// picks one or cancels; a job of another type gets the wrongType box and the picker again →
+// the job, or NULL when the user cancelled or it could not be read.
+be::JobPtr chooseJob(FF_App *app, FXWindow *owner, const char *title, const char *text, int flags, uint32_t &jobId,
+                     int type, const char *wrongType) {
+  for (;;) {
+    if (!ffDialogs().selectJob(app, owner, FF_Tr(title), FF_Tr(text), &jobId, flags)) return nullptr;
+    be::JobPtr job = readChosenJob(app, owner, jobId);
+    if (!job || BE_Job_GetType(job.get()) == type) return job;
+    FF_ShowErrorBox(app, owner, "Input Error", FF_Tr(wrongType));
+  }
+}
+
 // A new payment of the invoice for the transaction's amount in the invoice's commodity.
 be::JobPtr newPayment(const BE_JOB *invoice, const BE_TRANSACTION *t, bool sellPrice) {
   be::JobPtr payment(BE_Job_new());
@@ -111,14 +124,10 @@ void FM_AccountStmPage::assignPayment(bool incoming) {
   const PaymentSide &side = sideOf(incoming);
   uint32_t jobId = 0;
   for (;;) {
-    if (!ffDialogs().selectJob(app, this, FF_Tr(side.assignTitle), FF_Tr(side.assignText), &jobId, side.assignFlags))
-      return;
-    be::JobPtr job = readChosenJob(app, this, jobId);
+    be::JobPtr job =
+        chooseJob(app, this, side.assignTitle, side.assignText, side.assignFlags, jobId, BE_Job_Type_Payment,
+                  FF_N_("The selected job is not a payment. Please select a payment."));
     if (!job) return;
-    if (BE_Job_GetType(job.get()) != BE_Job_Type_Payment) {
-      FF_ShowErrorBox(app, this, "Input Error", FF_Tr("The selected job is not a payment. Please select a payment."));
-      continue;
-    }
     if (BE_Job_GetTransactionId(job.get()) != 0) {
       FF_ShowErrorBox(
           app, this, "Input Error",
@@ -143,14 +152,10 @@ void FM_AccountStmPage::createPayment(bool incoming) {
   const PaymentSide &side = sideOf(incoming);
   uint32_t jobId = 0;
   for (;;) {
-    if (!ffDialogs().selectJob(app, this, FF_Tr(side.invoiceTitle), FF_Tr(side.invoiceText), &jobId, side.invoiceFlags))
-      return;
-    be::JobPtr chosen = readChosenJob(app, this, jobId);
+    be::JobPtr chosen =
+        chooseJob(app, this, side.invoiceTitle, side.invoiceText, side.invoiceFlags, jobId, BE_Job_Type_Invoice,
+                  FF_N_("The selected job is not an invoice. Please select an invoice."));
     if (!chosen) return;
-    if (BE_Job_GetType(chosen.get()) != BE_Job_Type_Invoice) {
-      FF_ShowErrorBox(app, this, "Input Error", FF_Tr("The selected job is not an invoice. Please select an invoice."));
-      continue;
-    }
     // The payment is stored with its task: an invoice outside a task cannot be paid here.
     if (BE_Job_GetTaskId(chosen.get()) == 0) {
       FF_ShowErrorBox(app, this, "Input Error",

@@ -70,13 +70,10 @@ public:
   ~FM_AccountStmPage() override;
 
   void create() override;
-  // The heading, then the columns from "splitPage"/"acc-<id in hex>", else "splitPage"/"last".
-  void restoreSettings(VELK_DB_NODE *db) override;
-  // Into "splitPage"/"acc-<id in hex>" and a copy into "splitPage"/"last".
-  void storeSettings(VELK_DB_NODE *db) override;
-  void bookOpened(BE_BOOK *book) override;
-  void bookClosing() override;
-  void tableChanged(int tableType) override;
+  // The book page events (modules/ff_tabevents.h). restoreSettings: the heading, then the
+  // columns from "splitPage"/"acc-<id in hex>", else "splitPage"/"last"; storeSettings: into
+  // "splitPage"/"acc-<id in hex>" and a copy into "splitPage"/"last".
+  FF_BOOK_PAGE_EVENTS();
   void reload() override;
 
   // Refills the table from the transactions read last, keeping those matching the filter.

@@ -68,11 +68,8 @@ public:
   ~FM_BankAccountAccPage() override;
 
   // Column widths and sort arrow, in the sub-group "accountPage".
-  void restoreSettings(VELK_DB_NODE *db) override;
-  void storeSettings(VELK_DB_NODE *db) override;
-  void bookOpened(BE_BOOK *book) override;
-  void bookClosing() override;
-  void tableChanged(int tableType) override;
+  // The book page events (modules/ff_tabevents.h).
+  FF_BOOK_PAGE_EVENTS();
   // The page reloads on every change of its tables, so being shown changes nothing.
   void activate() override {}
   void deactivate() override {}

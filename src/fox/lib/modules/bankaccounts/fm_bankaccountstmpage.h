@@ -66,11 +66,8 @@ public:
   void create() override;
 
   // Column widths and sort arrow, in "statementPage" under "acc-<id in hex>" (else "last").
-  void restoreSettings(VELK_DB_NODE *db) override;
-  void storeSettings(VELK_DB_NODE *db) override;
-  void bookOpened(BE_BOOK *book) override;
-  void bookClosing() override;
-  void tableChanged(int tableType) override;
+  // The book page events (modules/ff_tabevents.h).
+  FF_BOOK_PAGE_EVENTS();
   void activate() override;
 
   // Reads the account's statements from the book and shows those that match the filter text.

@@ -10,31 +10,8 @@
 namespace {
 
 struct CounterTabRows {
-  using Tree = FF_CounterTypeTree;
-  using Record = BE_COUNTER_TYPE;
-  using Ptr = be::CounterTypePtr;
-  using ListPtr = be::CounterTypeListPtr;
-  static constexpr int groupTable = BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP;
-  static constexpr auto setGroupId = BE_CounterType_SetGroupId;
-  static constexpr auto dialog = &FF_DialogEntries::editCounterType;
-  static BE_COUNTER_TYPE_LIST *newList() { return BE_CounterType_List_new(); }
-  static int read(BE_BOOK *book, const char *, BE_COUNTER_TYPE_LIST *list) {
-    return BE_Book_ReadCounterTypeList(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, list);
-  }
-  static BE_COUNTER_TYPE *first(BE_COUNTER_TYPE_LIST *list) { return BE_CounterType_List_First(list); }
-  static void take(BE_COUNTER_TYPE *ct) { BE_CounterType_List_Del(ct); }
-  static uint32_t id(const BE_COUNTER_TYPE *ct) { return BE_CounterType_GetId(ct); }
-  static BE_COUNTER_TYPE *current(Tree *tree) { return tree->getCurrentCounterType(); }
-  static BE_COUNTER_TYPE *firstSelected(Tree *tree) { return tree->getFirstSelectedCounterType(); }
-  static void add(Tree *tree, BE_COUNTER_TYPE *ct) { tree->addCounterType(ct, FALSE, 0); }
-  static FXFoldingItem *find(Tree *tree, int id) { return tree->findCounterTypeItemById(id); }
+  FM_GROUP_ROWS(CounterType, BE_COUNTER_TYPE, COUNTERTYPE);
   static BE_COUNTER_TYPE *newRecord() { return BE_CounterType_new(); }
-  static int store(BE_BOOK *book, BE_COUNTER_TYPE *ct) {
-    return BE_Book_AddCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, ct, 1);
-  }
-  static int write(BE_BOOK *book, BE_COUNTER_TYPE *ct) {
-    return BE_Book_WriteCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, ct, 1);
-  }
 };
 
 constexpr FM_GroupTabKind kKind = {BE_BOOK_TABLE_TYPE_COUNTERTYPE,

@@ -13,27 +13,7 @@
 namespace {
 
 struct ValueTabRows {
-  using Tree = FF_CounterValueTree;
-  using Record = BE_COUNTER_VALUE;
-  using ListPtr = be::CounterValueListPtr;
-  static constexpr auto dialog = &FF_DialogEntries::editCounterValue;
-  static BE_COUNTER_VALUE_LIST *newList() { return BE_CounterValue_List_new(); }
-  static int read(BE_BOOK *book, const char *query, BE_COUNTER_VALUE_LIST *list) {
-    return BE_Book_QueryCounterValueList(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, 0, query, list);
-  }
-  static int write(BE_BOOK *book, BE_COUNTER_VALUE *cv) {
-    return BE_Book_WriteCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv, 1);
-  }
-  static BE_COUNTER_VALUE *first(BE_COUNTER_VALUE_LIST *list) { return BE_CounterValue_List_First(list); }
-  static void take(BE_COUNTER_VALUE *cv) { BE_CounterValue_List_Del(cv); }
-  static uint32_t id(const BE_COUNTER_VALUE *cv) { return BE_CounterValue_GetId(cv); }
-  static BE_COUNTER_VALUE *current(Tree *tree) { return tree->getCurrentCounterValue(); }
-  static void add(Tree *tree, BE_COUNTER_VALUE *cv) { tree->addCounterValue(cv, 0); }
-  static FXFoldingItem *find(Tree *tree, int id) { return tree->findCounterValueItemById(id); }
-  static BE_COUNTER_VALUE *ofItem(FXFoldingItem *folding) {
-    auto *item = dynamic_cast<FF_CounterValueTreeItem *>(folding);
-    return item && item->isObjectItem() ? item->getCounterValue() : nullptr;
-  }
+  FM_DETAIL_ROWS(CounterValue, BE_COUNTER_VALUE, COUNTERVALUE);
 };
 
 constexpr FM_DetailTabKind kKind = {BE_BOOK_TABLE_TYPE_COUNTERVALUE,

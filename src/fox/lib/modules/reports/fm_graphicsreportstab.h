@@ -55,12 +55,9 @@ public:
   FM_GraphicsReportsTab(int groupTable, int settingsTable, const FXString &name, FM_ReportsPage *page, FXuint opts = 0);
   ~FM_GraphicsReportsTab() override;
 
-  void restoreSettings(VELK_DB_NODE *db) override;
-  void storeSettings(VELK_DB_NODE *db) override;
-  void bookOpened(BE_BOOK *book) override;
-  void bookClosing() override;
-  // Reloads for the group table, the settings table and 0.
-  void tableChanged(int tableType) override;
+  // The book page events (modules/ff_tabevents.h); tableChanged reloads for the group
+  // table, the settings table and 0.
+  FF_BOOK_PAGE_EVENTS();
 
   // Rebuilds the tree from the book, keeping the current profile or group current.
   void reloadTree();

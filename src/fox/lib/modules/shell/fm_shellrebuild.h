@@ -25,6 +25,53 @@
 #include <app/ff_logdomain.h>
 #include <views/ff_grouptree.h>
 
+// The description of a group tab's or a detail tab's records from the family's names, for
+// the families whose functions follow the book's naming (BE_<Name>_..., BE_Book_..<Name>..,
+// FF_<Name>Tree with getCurrent<Name>, find<Name>ItemById, add<Name>; FF_DialogEntries::
+// edit<Name>), in one line inside the struct:
+//   FM_GROUP_ROWS(Vehicle, BE_VEHICLE, VEHICLE)   Tree, Record, Ptr, ListPtr, groupTable
+//     (table <TABLE>GROUP), setGroupId, dialog, newList, read (the whole table), first, take,
+//     id, current, firstSelected, add, find, store and write; the tab writes newRecord.
+//   FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING)   Tree, Record, ListPtr, dialog,
+//     newList, read (by the query), write, first, take, id, current, add, find and ofItem.
+#define FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                                                    \
+  using Tree = FF_##Name##Tree;                                                                                      \
+  using Record = RECORD;                                                                                             \
+  using ListPtr = be::Name##ListPtr;                                                                                 \
+  static constexpr auto dialog = &FF_DialogEntries::edit##Name;                                                      \
+  static RECORD##_LIST *newList() { return BE_##Name##_List_new(); }                                                 \
+  static int write(BE_BOOK *book, RECORD *r) { return BE_Book_Write##Name(book, BE_BOOK_TABLE_TYPE_##TABLE, r, 1); } \
+  static RECORD *first(RECORD##_LIST *list) { return BE_##Name##_List_First(list); }                                 \
+  static void take(RECORD *r) { BE_##Name##_List_Del(r); }                                                           \
+  static uint32_t id(const RECORD *r) { return BE_##Name##_GetId(r); }                                               \
+  static RECORD *current(Tree *tree) { return tree->getCurrent##Name(); }                                            \
+  static FXFoldingItem *find(Tree *tree, int id) { return tree->find##Name##ItemById(id); }
+
+#define FM_GROUP_ROWS(Name, RECORD, TABLE)                                                                         \
+  FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                                                        \
+  using Ptr = be::Name##Ptr;                                                                                       \
+  static constexpr int groupTable = BE_BOOK_TABLE_TYPE_##TABLE##GROUP;                                             \
+  static constexpr auto setGroupId = BE_##Name##_SetGroupId;                                                       \
+  static int read(BE_BOOK *book, const char *, RECORD##_LIST *list) {                                              \
+    return BE_Book_Read##Name##List(book, BE_BOOK_TABLE_TYPE_##TABLE, list);                                       \
+  }                                                                                                                \
+  static RECORD *firstSelected(Tree *tree) { return tree->getFirstSelected##Name(); }                              \
+  static void add(Tree *tree, RECORD *r) { tree->add##Name(r, FALSE, 0); }                                         \
+  static int store(BE_BOOK *book, RECORD *r) { return BE_Book_Add##Name(book, BE_BOOK_TABLE_TYPE_##TABLE, r, 1); } \
+  static_assert(true)
+
+#define FM_DETAIL_ROWS(Name, RECORD, TABLE)                                             \
+  FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                             \
+  static int read(BE_BOOK *book, const char *query, RECORD##_LIST *list) {              \
+    return BE_Book_Query##Name##List(book, BE_BOOK_TABLE_TYPE_##TABLE, 0, query, list); \
+  }                                                                                     \
+  static void add(Tree *tree, RECORD *r) { tree->add##Name(r, 0); }                     \
+  static RECORD *ofItem(FXFoldingItem *folding) {                                       \
+    auto *item = dynamic_cast<FF_##Name##TreeItem *>(folding);                          \
+    return item && item->isObjectItem() ? item->get##Name() : nullptr;                  \
+  }                                                                                     \
+  static_assert(true)
+
 // Hands every record of the list over to the tree, in list order.
 template <class Rows>
 void fmMoveRecords(typename Rows::Tree *tree, typename Rows::ListPtr &list) {

@@ -124,25 +124,62 @@ int FM_TransferStoPage::sendRequest(const BE_STATEMENT *order, int command, cons
   return 0;
 }
 
-int FM_TransferStoPage::createStandingOrder() {
+FF_App *FM_TransferStoPage::bankingApp() const {
   FF_App *app = getFFApp();
   if (app == nullptr || app->getBook() == nullptr || app->getBanking() == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
-    return VELK_ERROR_USER_ABORTED;
+    return nullptr;
   }
-  const bool sepa = newOrdersAreSepa();
-  be::StatementPtr order(BE_Statement_new());
-  const FF_EditTransferEntry &edit = sepa ? ffDialogs().editNewSepaStandingOrder : ffDialogs().editNewStandingOrder;
-  if (!edit(app, 0, this, FF_Tr(sepa ? "Create SEPA Standing Order" : "Create Standing Order"), order.get(),
-            DECOR_ALL)) {
+  return app;
+}
+
+// A request on a standing order in its domestic [0] and SEPA [1] form: request edits the
+// order in the dialog edit (none for deleting) under the title, then sends the job command.
+struct FM_StandingOrderRequest {
+  FF_EditTransferEntry FF_DialogEntries::*edit[2];
+  const char *title[2];
+  int command[2];
+  const char *notOfferedText[2];
+  const char *confirmation;
+};
+
+namespace {
+const FM_StandingOrderRequest createRequest = {
+    {&FF_DialogEntries::editNewStandingOrder, &FF_DialogEntries::editNewSepaStandingOrder},
+    {FF_N_("Create Standing Order"), FF_N_("Create SEPA Standing Order")},
+    {ZV_Transaction_CommandCreateStandingOrder, ZV_Transaction_CommandSepaCreateStandingOrder},
+    {FF_N_("Create Standing Order job is not available (%d)"),
+     FF_N_("Create SEPA Standing Order job is not available (%d)")},
+    FF_N_("A creation request for a standing order has been added to the outbox.")};
+const FM_StandingOrderRequest modifyRequest = {
+    {&FF_DialogEntries::editStandingOrder, &FF_DialogEntries::editSepaStandingOrder},
+    {FF_N_("Modify Standing Order"), FF_N_("Modify SEPA Standing Order")},
+    {ZV_Transaction_CommandModifyStandingOrder, ZV_Transaction_CommandSepaModifyStandingOrder},
+    {FF_N_("Modify Standing Order job is not available (%d)"),
+     FF_N_("Modify SEPA Standing Order job is not available (%d)")},
+    FF_N_("A modification request for a standing order has been added to the outbox.")};
+const FM_StandingOrderRequest deleteRequest = {
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {ZV_Transaction_CommandDeleteStandingOrder, ZV_Transaction_CommandSepaDeleteStandingOrder},
+    {FF_N_("Delete Standing Order job is not available (%d)"),
+     FF_N_("Delete SEPA Standing Order job is not available (%d)")},
+    FF_N_("A request for deleting a standing order has been added to the outbox.")};
+}  // namespace
+
+int FM_TransferStoPage::request(FF_App *app, BE_STATEMENT *order, const FM_StandingOrderRequest &r, bool sepa) {
+  if (!(ffDialogs().*r.edit[sepa])(app, 0, this, FF_Tr(r.title[sepa]), order, DECOR_ALL)) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
     return VELK_ERROR_USER_ABORTED;
   }
-  return sendRequest(order.get(),
-                     sepa ? ZV_Transaction_CommandSepaCreateStandingOrder : ZV_Transaction_CommandCreateStandingOrder,
-                     sepa ? FF_N_("Create SEPA Standing Order job is not available (%d)")
-                          : FF_N_("Create Standing Order job is not available (%d)"),
-                     FF_N_("A creation request for a standing order has been added to the outbox."));
+  return sendRequest(order, r.command[sepa], r.notOfferedText[sepa], r.confirmation);
+}
+
+int FM_TransferStoPage::createStandingOrder() {
+  FF_App *app = bankingApp();
+  if (app == nullptr) return VELK_ERROR_USER_ABORTED;
+  be::StatementPtr order(BE_Statement_new());
+  return request(app, order.get(), createRequest, newOrdersAreSepa());
 }
 
 bool FM_TransferStoPage::newOrdersAreSepa() const {
@@ -171,38 +208,18 @@ bool FM_TransferStoPage::isSepaOrder(const BE_STATEMENT *order) {
 }
 
 int FM_TransferStoPage::modifyStandingOrder(const BE_STATEMENT *order) {
-  FF_App *app = getFFApp();
-  if (app == nullptr || app->getBook() == nullptr || app->getBanking() == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
-    return VELK_ERROR_USER_ABORTED;
-  }
-  const bool sepa = isSepaOrder(order);
+  FF_App *app = bankingApp();
+  if (app == nullptr) return VELK_ERROR_USER_ABORTED;
   be::StatementPtr copy(BE_Statement_dup(order));
-  const FF_EditTransferEntry &edit = sepa ? ffDialogs().editSepaStandingOrder : ffDialogs().editStandingOrder;
-  if (!edit(app, 0, this, FF_Tr(sepa ? "Modify SEPA Standing Order" : "Modify Standing Order"), copy.get(),
-            DECOR_ALL)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
-    return VELK_ERROR_USER_ABORTED;
-  }
-  return sendRequest(copy.get(),
-                     sepa ? ZV_Transaction_CommandSepaModifyStandingOrder : ZV_Transaction_CommandModifyStandingOrder,
-                     sepa ? FF_N_("Modify SEPA Standing Order job is not available (%d)")
-                          : FF_N_("Modify Standing Order job is not available (%d)"),
-                     FF_N_("A modification request for a standing order has been added to the outbox."));
+  return request(app, copy.get(), modifyRequest, isSepaOrder(order));
 }
 
 int FM_TransferStoPage::deleteStandingOrder(const BE_STATEMENT *order) {
-  FF_App *app = getFFApp();
-  if (app == nullptr || app->getBook() == nullptr || app->getBanking() == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
-    return VELK_ERROR_USER_ABORTED;
-  }
+  FF_App *app = bankingApp();
+  if (app == nullptr) return VELK_ERROR_USER_ABORTED;
   const bool sepa = isSepaOrder(order);
-  return sendRequest(order,
-                     sepa ? ZV_Transaction_CommandSepaDeleteStandingOrder : ZV_Transaction_CommandDeleteStandingOrder,
-                     sepa ? FF_N_("Delete SEPA Standing Order job is not available (%d)")
-                          : FF_N_("Delete Standing Order job is not available (%d)"),
-                     FF_N_("A request for deleting a standing order has been added to the outbox."));
+  return sendRequest(order, deleteRequest.command[sepa], deleteRequest.notOfferedText[sepa],
+                     deleteRequest.confirmation);
 }
 
 long FM_TransferStoPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) {

@@ -13,6 +13,9 @@
 #include <modules/ff_messages.h>
 #include <modules/transfers/fm_transferlistpage.h>
 
+// What a request on a standing order edits and sends (tables in the source).
+struct FM_StandingOrderRequest;
+
 class FM_TransferStoPage : public FM_TransferListPage {
   FXX_DECLARE(FM_TransferStoPage)
 public:
@@ -62,6 +65,11 @@ protected:
 private:
   // The shared request sequence: bank account, banking account, offered job, job queued.
   int sendRequest(const BE_STATEMENT *order, int command, const char *notOfferedText, const char *confirmation);
+  // The application with a book and banking open; logs and returns NULL without them.
+  FF_App *bankingApp() const;
+  // Lets the user edit order in the request's dialog (its SEPA form or not) and sends the request of the accepted
+  // order → VELK_ERROR_USER_ABORTED when the user cancelled, else as sendRequest.
+  int request(FF_App *app, BE_STATEMENT *order, const FM_StandingOrderRequest &r, bool sepa);
 
   FXButton *modifyButton = nullptr;
   FXButton *deleteButton = nullptr;

@@ -12,27 +12,7 @@
 namespace {
 
 struct RefuelingTabRows {
-  using Tree = FF_RefuelingTree;
-  using Record = BE_REFUELING;
-  using ListPtr = be::RefuelingListPtr;
-  static constexpr auto dialog = &FF_DialogEntries::editRefueling;
-  static BE_REFUELING_LIST *newList() { return BE_Refueling_List_new(); }
-  static int read(BE_BOOK *book, const char *query, BE_REFUELING_LIST *list) {
-    return BE_Book_QueryRefuelingList(book, BE_BOOK_TABLE_TYPE_REFUELING, 0, query, list);
-  }
-  static int write(BE_BOOK *book, BE_REFUELING *r) {
-    return BE_Book_WriteRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, r, 1);
-  }
-  static BE_REFUELING *first(BE_REFUELING_LIST *list) { return BE_Refueling_List_First(list); }
-  static void take(BE_REFUELING *r) { BE_Refueling_List_Del(r); }
-  static uint32_t id(const BE_REFUELING *r) { return BE_Refueling_GetId(r); }
-  static BE_REFUELING *current(Tree *tree) { return tree->getCurrentRefueling(); }
-  static void add(Tree *tree, BE_REFUELING *r) { tree->addRefueling(r, 0); }
-  static FXFoldingItem *find(Tree *tree, int id) { return tree->findRefuelingItemById(id); }
-  static BE_REFUELING *ofItem(FXFoldingItem *folding) {
-    auto *item = dynamic_cast<FF_RefuelingTreeItem *>(folding);
-    return item && item->isObjectItem() ? item->getRefueling() : nullptr;
-  }
+  FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING);
 };
 
 constexpr FM_DetailTabKind kKind = {BE_BOOK_TABLE_TYPE_REFUELING, BE_BOOK_TABLE_TYPE_COMMODITY,

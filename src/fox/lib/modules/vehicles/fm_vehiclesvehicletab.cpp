@@ -10,33 +10,12 @@
 namespace {
 
 struct VehicleTabRows {
-  using Tree = FF_VehicleTree;
-  using Record = BE_VEHICLE;
-  using Ptr = be::VehiclePtr;
-  using ListPtr = be::VehicleListPtr;
-  static constexpr int groupTable = BE_BOOK_TABLE_TYPE_VEHICLEGROUP;
-  static constexpr auto setGroupId = BE_Vehicle_SetGroupId;
-  static constexpr auto dialog = &FF_DialogEntries::editVehicle;
-  static BE_VEHICLE_LIST *newList() { return BE_Vehicle_List_new(); }
-  static int read(BE_BOOK *book, const char *, BE_VEHICLE_LIST *list) {
-    return BE_Book_ReadVehicleList(book, BE_BOOK_TABLE_TYPE_VEHICLE, list);
-  }
-  static BE_VEHICLE *first(BE_VEHICLE_LIST *list) { return BE_Vehicle_List_First(list); }
-  static void take(BE_VEHICLE *v) { BE_Vehicle_List_Del(v); }
-  static uint32_t id(const BE_VEHICLE *v) { return BE_Vehicle_GetId(v); }
-  static BE_VEHICLE *current(Tree *tree) { return tree->getCurrentVehicle(); }
-  static BE_VEHICLE *firstSelected(Tree *tree) { return tree->getFirstSelectedVehicle(); }
-  static void add(Tree *tree, BE_VEHICLE *v) { tree->addVehicle(v, FALSE, 0); }
-  static FXFoldingItem *find(Tree *tree, int id) { return tree->findVehicleItemById(id); }
+  FM_GROUP_ROWS(Vehicle, BE_VEHICLE, VEHICLE);
   // A new vehicle's fuel capacity is in liters.
   static BE_VEHICLE *newRecord() {
     BE_VEHICLE *v = BE_Vehicle_new();
     BE_Vehicle_SetFuelCapacityUnits(v, 1);
     return v;
-  }
-  static int store(BE_BOOK *book, BE_VEHICLE *v) { return BE_Book_AddVehicle(book, BE_BOOK_TABLE_TYPE_VEHICLE, v, 1); }
-  static int write(BE_BOOK *book, BE_VEHICLE *v) {
-    return BE_Book_WriteVehicle(book, BE_BOOK_TABLE_TYPE_VEHICLE, v, 1);
   }
 };
 
