@@ -166,13 +166,16 @@ int runInEdit(STV_DB *db, const std::function<int()> &work) {
   return rv;
 }
 
+DbHandle openDbLogged(const char *url, uint32_t flags) {
+  DbHandle db = openDb(url, flags);
+  if (!db) VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
+  return db;
+}
+
 int runTableCommand(const char *url, uint32_t flags, const char *tableName,
                     const std::function<int(STV_DB *)> &work) {
-  DbHandle db = openDb(url, flags);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
-    return 2;
-  }
+  DbHandle db = openDbLogged(url, flags);
+  if (!db) return 2;
   int rv = work(db.get());
   if (rv != 0) {
     VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);

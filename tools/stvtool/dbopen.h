@@ -60,6 +60,8 @@ private:
 DbHandle dbFromUrl(const char *url);
 // factory, open.
 DbHandle openDb(const char *url, uint32_t flags);
+// openDb, logging "Error creating database" with the status when it fails.
+DbHandle openDbLogged(const char *url, uint32_t flags);
 // factory, create, open read-write.
 DbHandle createAndOpenDb(const char *url);
 // factory, user-database extension, open.

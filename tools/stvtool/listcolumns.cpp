@@ -36,11 +36,8 @@ int listColumns(VELK_DB_NODE *args, int argc, char **argv) {
   if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
 
-  DbHandle db = openDb(url, kDbRead);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
-    return 2;
-  }
+  DbHandle db = openDbLogged(url, kDbRead);
+  if (!db) return 2;
   // Only read: the database is open read-only as well.
   TableScope table(db.get());
   int rv = table.open(tableName, kDbRead);

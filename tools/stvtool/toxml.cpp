@@ -37,11 +37,8 @@ int toXml(VELK_DB_NODE *args, int argc, char **argv) {
   if (!url) return status;
   const char *outFile = VELK_DB_GetCharValue(local, "outfile", 0, nullptr);
 
-  DbHandle db = openDb(url, kDbRead);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
-    return 2;
-  }
+  DbHandle db = openDbLogged(url, kDbRead);
+  if (!db) return 2;
   if (console_program::outputFileRefused(db.get(), "database", outFile))
     return 2;
   velk::XmlNodePtr document(STV_Db_ToXml(db.get()));

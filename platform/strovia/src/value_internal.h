@@ -1,5 +1,7 @@
 #pragma once
 // The representation of STV_VALUE, shared by the value sources and the query functions.
+#include <velkano/gmp_text.h>
+
 #include <gmp.h>
 
 #include <cstdint>
@@ -8,21 +10,8 @@
 namespace stv {
 
 // Scoped GMP integer and rational.
-struct Mpz {
-  Mpz() { mpz_init(z); }
-  ~Mpz() { mpz_clear(z); }
-  Mpz(const Mpz &) = delete;
-  Mpz &operator=(const Mpz &) = delete;
-  mpz_t z;
-};
-
-struct Mpq {
-  Mpq() { mpq_init(q); }
-  ~Mpq() { mpq_clear(q); }
-  Mpq(const Mpq &) = delete;
-  Mpq &operator=(const Mpq &) = delete;
-  mpq_t q;
-};
+using velk::Mpq;
+using velk::Mpz;
 
 }  // namespace stv
 
@@ -60,9 +49,6 @@ int compareValues(const STV_VALUE &a, const STV_VALUE &b);
 // Reads the texts STV_Value_fromString accepts into value; false otherwise, with value
 // unchanged.
 bool parseValueText(const char *text, STV_VALUE &value);
-
-// Decimal digits of z (with "-" when negative).
-std::string mpzToString(const mpz_t z);
 
 // The exact text of STV_Value_toString.
 std::string valueToExactText(const STV_VALUE &value);

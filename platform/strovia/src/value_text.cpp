@@ -36,24 +36,6 @@ size_t digitRun(const char *text) {
   return n;
 }
 
-// The magnitude of q rounded half away from zero to precision decimals, as text with mark.
-std::string rationalRoundedText(const mpq_t q, int precision, const char *mark) {
-  stv::Mpz scaled;
-  stv::Mpz twiceDen;
-  // floor((2·|n|·10^p + d) / (2·d)) rounds |n/d|·10^p half up.
-  mpz_ui_pow_ui(scaled.z, 10, static_cast<unsigned long>(precision));
-  mpz_mul(scaled.z, scaled.z, mpq_numref(q));
-  mpz_abs(scaled.z, scaled.z);
-  mpz_mul_2exp(scaled.z, scaled.z, 1);
-  mpz_add(scaled.z, scaled.z, mpq_denref(q));
-  mpz_mul_2exp(twiceDen.z, mpq_denref(q), 1);
-  mpz_fdiv_q(scaled.z, scaled.z, twiceDen.z);
-  std::string text = velk::placeDecimalMark(stv::mpzToString(scaled.z), static_cast<size_t>(precision), mark);
-  if (mpq_sgn(q) < 0 && mpz_sgn(scaled.z) != 0)
-    text.insert(0, "-");
-  return text;
-}
-
 std::string roundedText(const STV_VALUE &value, int precision, const char *mark) {
   if (value.big == nullptr) {
     std::string text;
@@ -63,7 +45,7 @@ std::string roundedText(const STV_VALUE &value, int precision, const char *mark)
   }
   stv::Mpq q;
   stv::valueToRational(value, q.q);
-  return rationalRoundedText(q.q, precision, mark);
+  return velk::rationalRoundedText(q.q, precision, mark, true);
 }
 
 int appendText(VELK_BUFFER *buf, const std::string &text) {
@@ -104,28 +86,6 @@ bool parsePlainDecimal(const char *text, STV_VALUE &value) {
   return true;
 }
 
-// The exact text of q.
-std::string rationalExactText(const mpq_t q) {
-  stv::Mpz rest;
-  mpz_set(rest.z, mpq_denref(q));
-  stv::Mpz two, five;
-  mpz_set_ui(two.z, 2);
-  mpz_set_ui(five.z, 5);
-  mp_bitcnt_t twos = mpz_remove(rest.z, rest.z, two.z);
-  mp_bitcnt_t fives = mpz_remove(rest.z, rest.z, five.z);
-  if (mpz_cmp_ui(rest.z, 1) != 0)
-    return stv::mpzToString(mpq_numref(q)) + "/" + stv::mpzToString(mpq_denref(q));
-  size_t decimals = twos > fives ? twos : fives;
-  stv::Mpz scaled;
-  mpz_ui_pow_ui(scaled.z, 10, decimals);
-  mpz_mul(scaled.z, scaled.z, mpq_numref(q));
-  mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
-  bool negative = mpz_sgn(scaled.z) < 0;
-  mpz_abs(scaled.z, scaled.z);
-  std::string text = velk::placeDecimalMark(stv::mpzToString(scaled.z), decimals, ".");
-  return negative ? "-" + text : text;
-}
-
 // True when den (≥ 1) is 2^a·5^b, so that the value has a finite decimal expansion.
 bool isDecimalDenominator(uint64_t den) {
   for (; den % 2 == 0; den /= 2) {
@@ -138,13 +98,6 @@ bool isDecimalDenominator(uint64_t den) {
 }  // namespace
 
 namespace stv {
-
-std::string mpzToString(const mpz_t z) {
-  std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
-  mpz_get_str(text.data(), 10, z);
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
 
 bool parseValueText(const char *text, STV_VALUE &value) {
   if (parsePlainDecimal(text, value))
@@ -179,7 +132,7 @@ bool parseValueText(const char *text, STV_VALUE &value) {
 
 std::string valueToExactText(const STV_VALUE &value) {
   if (value.big != nullptr)
-    return rationalExactText(value.big->q);
+    return velk::rationalExactText(value.big->q);
   std::string text;
   if (velk::wordExactText(value.num, static_cast<uint64_t>(value.den), text))
     return text;
@@ -188,7 +141,7 @@ std::string valueToExactText(const STV_VALUE &value) {
   // A finite expansion too long for the words.
   Mpq q;
   valueToRational(value, q.q);
-  return rationalExactText(q.q);
+  return velk::rationalExactText(q.q);
 }
 
 }  // namespace stv

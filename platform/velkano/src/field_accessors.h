@@ -3,6 +3,7 @@
 // a counted record. A NULL record is a programming error: every accessor asserts it. The
 // public headers write out every accessor made here; one that a header does not declare
 // stops the build where it is defined.
+#include <velkano/inherit.h>
 #include <velkano/init.h>
 
 #define VELK_REQUIRE_DECLARED(fn) static_assert(sizeof(&fn) > 0, #fn " is declared");
@@ -70,6 +71,15 @@ bool release(T *record) {
   if (!record) return false;
   VELK_ASSERT(record->refCount > 0);
   return --record->refCount == 0;
+}
+
+// Drops one reference of a counted record with inherit data (may be NULL); the last one
+// releases the attached data, then deletes the record.
+template <typename T>
+void releaseInherited(T *record) {
+  if (!release(record)) return;
+  VELK_INHERIT_FINI(T, record);
+  delete record;
 }
 
 }  // namespace velk_ref

@@ -97,11 +97,7 @@ HTML_IMAGE *HtmlImage_new(void) {
 
 void HtmlImage_Attach(HTML_IMAGE *image) { velk_ref::attach(image); }
 
-void HtmlImage_free(HTML_IMAGE *image) {
-  if (!velk_ref::release(image)) return;
-  VELK_INHERIT_FINI(HTML_IMAGE, image);
-  delete image;
-}
+void HtmlImage_free(HTML_IMAGE *image) { velk_ref::releaseInherited(image); }
 
 VELK_TEXT_ACCESSORS(HtmlImage, ImageName, HTML_IMAGE, name)
 VELK_FIELD_ACCESSORS(int, HtmlImage, Width, HTML_IMAGE, width)

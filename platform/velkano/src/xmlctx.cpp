@@ -97,11 +97,7 @@ VELK_XML_CONTEXT *VELK_XmlCtx_new(uint32_t flags) {
 
 void VELK_XmlCtx_Attach(VELK_XML_CONTEXT *ctx) { velk_ref::attach(ctx); }
 
-void VELK_XmlCtx_free(VELK_XML_CONTEXT *ctx) {
-  if (!velk_ref::release(ctx)) return;
-  VELK_INHERIT_FINI(VELK_XML_CONTEXT, ctx);
-  delete ctx;
-}
+void VELK_XmlCtx_free(VELK_XML_CONTEXT *ctx) { velk_ref::releaseInherited(ctx); }
 
 VELK_FLAGS_ACCESSORS(VELK_XmlCtx, VELK_XML_CONTEXT, flags)
 

@@ -23,21 +23,30 @@ FXWindow *FOX16_Gui::getParentWindow() const {
   return w ? w : app->getRootWindow();
 }
 
+namespace {
+
+// Where "<html>" begins in text, in any case, or -1; low receives text in lower case.
+FXint findHtmlStart(const FXString &text, FXString &low) {
+  low = text;
+  low.lower();
+  return low.find("<html>");
+}
+
+}  // namespace
+
 FXString FOX16_Gui::getPlainText(const char *text) {
   if (!text) return FXString();
   FXString t(text);
-  FXString low = t;
-  low.lower();
-  FXint at = low.find("<html>");
+  FXString low;
+  FXint at = findHtmlStart(t, low);
   return at >= 0 ? t.left(at) : t;
 }
 
 FXString FOX16_Gui::getHtmlText(const char *text) {
   if (!text) return FXString();
   FXString t(text);
-  FXString low = t;
-  low.lower();
-  FXint begin = low.find("<html>");
+  FXString low;
+  FXint begin = findHtmlStart(t, low);
   if (begin >= 0) {
     FXint end = low.find("</html>", begin);
     begin += 6;

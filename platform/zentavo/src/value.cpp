@@ -5,37 +5,19 @@
 
 #include <velkano/decimal_text.h>
 #include <velkano/error.h>
+#include <velkano/gmp_text.h>
 
 #include <gmp.h>
 
 #include <cstring>
 #include <string>
 
-struct ZV_VALUE {
-  ZV_VALUE() { mpq_init(q); }
-  ~ZV_VALUE() { mpq_clear(q); }
-  ZV_VALUE(const ZV_VALUE &) = delete;
-  ZV_VALUE &operator=(const ZV_VALUE &) = delete;
-  mpq_t q;
+// The amount is the scoped rational q (not copyable).
+struct ZV_VALUE : velk::Mpq {
   std::string currency;
 };
 
 namespace {
-
-struct Mpz {
-  Mpz() { mpz_init(z); }
-  ~Mpz() { mpz_clear(z); }
-  Mpz(const Mpz &) = delete;
-  Mpz &operator=(const Mpz &) = delete;
-  mpz_t z;
-};
-
-std::string mpzText(const mpz_t z) {
-  std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
-  mpz_get_str(text.data(), 10, z);
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
 
 // The exact text: a decimal when the reduced denominator is 2^a·5^b, else "n/d".
 std::string exactText(const mpq_t q) {
@@ -43,23 +25,7 @@ std::string exactText(const mpq_t q) {
   if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q)) &&
       velk::wordExactText(mpz_get_si(mpq_numref(q)), mpz_get_ui(mpq_denref(q)), text))
     return text;
-  Mpz rest, factor;
-  mpz_set(rest.z, mpq_denref(q));
-  mpz_set_ui(factor.z, 2);
-  size_t twos = mpz_remove(rest.z, rest.z, factor.z);
-  mpz_set_ui(factor.z, 5);
-  size_t fives = mpz_remove(rest.z, rest.z, factor.z);
-  std::string sign = mpq_sgn(q) < 0 ? "-" : "";
-  Mpz magnitude;
-  mpz_abs(magnitude.z, mpq_numref(q));
-  if (mpz_cmp_ui(rest.z, 1) != 0)
-    return sign + mpzText(magnitude.z) + "/" + mpzText(mpq_denref(q));
-  size_t decimals = twos > fives ? twos : fives;
-  Mpz scaled;
-  mpz_ui_pow_ui(scaled.z, 10, decimals);
-  mpz_mul(scaled.z, scaled.z, magnitude.z);
-  mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
-  return sign + velk::placeDecimalMark(mpzText(scaled.z), decimals, ".");
+  return velk::rationalExactText(q);
 }
 
 // |q| rounded half away from zero to precision decimals.
@@ -71,16 +37,7 @@ std::string roundedText(const mpq_t q, int precision) {
     if (velk::wordRoundedText(false, magnitude, mpz_get_ui(mpq_denref(q)), precision, ".", text))
       return text;
   }
-  Mpz scaled, twiceDen;
-  mpz_ui_pow_ui(scaled.z, 10, (unsigned long)precision);
-  mpz_mul(scaled.z, scaled.z, mpq_numref(q));
-  mpz_abs(scaled.z, scaled.z);
-  // floor((2·n·10^p + d) / (2·d)) rounds half up on the magnitude.
-  mpz_mul_ui(scaled.z, scaled.z, 2);
-  mpz_add(scaled.z, scaled.z, mpq_denref(q));
-  mpz_mul_ui(twiceDen.z, mpq_denref(q), 2);
-  mpz_fdiv_q(scaled.z, scaled.z, twiceDen.z);
-  return velk::placeDecimalMark(mpzText(scaled.z), (size_t)precision, ".");
+  return velk::rationalRoundedText(q, precision, ".", false);
 }
 
 }  // namespace

@@ -174,6 +174,9 @@ std::string idIndexName(uint32_t tableId, size_t column);
 
 // Checks shared by the operations; each logs and returns a negative code, or 0.
 int requireOpen(const STV_DB *db);
+// A call's first check: VELK_ERROR_INVALID (not logged) for a NULL db or when argsGiven is
+// false, else requireOpen.
+int requireOpenArgs(const STV_DB *db, bool argsGiven = true);
 // Takes and drops the shared lock on the presence marker (presence.cpp).
 void markPresence(STV_DB *db);
 void dropPresence(STV_DB *db);

@@ -61,9 +61,7 @@ int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
 }
 
 int STV_DB_EndEdit(STV_DB *db, uint32_t flags) {
-  if (!db)
-    return VELK_ERROR_INVALID;
-  int rc = requireOpen(db);
+  int rc = requireOpenArgs(db);
   if (rc < 0)
     return rc;
   if (!db->edit.active) {

@@ -148,6 +148,12 @@ int requireOpen(const STV_DB *db) {
   return 0;
 }
 
+int requireOpenArgs(const STV_DB *db, bool argsGiven) {
+  if (!db || !argsGiven)
+    return VELK_ERROR_INVALID;
+  return requireOpen(db);
+}
+
 int requireWritable(const STV_DB *db) {
   int rc = requireOpen(db);
   if (rc == 0 && db->readOnly) {
@@ -233,13 +239,26 @@ void STV_DB_free(STV_DB *db) {
 
 int STV_DB_IsOpen(const STV_DB *db) { return db && db->conn ? 1 : 0; }
 
-int STV_DB_Create(STV_DB *db, uint32_t flags) {
+namespace {
+
+// The first check of creating and opening: VELK_ERROR_INVALID for NULL, VELK_ERROR_FOUND
+// (logged) when db is open already, else 0.
+int requireClosed(const STV_DB *db) {
   if (!db)
     return VELK_ERROR_INVALID;
   if (db->conn) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database already open");
     return VELK_ERROR_FOUND;
   }
+  return 0;
+}
+
+}  // namespace
+
+int STV_DB_Create(STV_DB *db, uint32_t flags) {
+  int closedRc = requireClosed(db);
+  if (closedRc < 0)
+    return closedRc;
   if (!db->folder.empty()) {
     int rc = makeFolder(db->folder);
     if (rc < 0)
@@ -273,12 +292,9 @@ int STV_DB_Create(STV_DB *db, uint32_t flags) {
 }
 
 int STV_DB_Open(STV_DB *db, uint32_t flags) {
-  if (!db)
-    return VELK_ERROR_INVALID;
-  if (db->conn) {
-    VELK_LOG_ERROR(STV_LOGDOMAIN, "Database already open");
-    return VELK_ERROR_FOUND;
-  }
+  int closedRc = requireClosed(db);
+  if (closedRc < 0)
+    return closedRc;
   if (!(flags & (STV_DB_FLAG_READ | STV_DB_FLAG_WRITE))) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "No access mode given (flags %08x)", flags);
     return VELK_ERROR_INVALID;
@@ -320,9 +336,7 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
 }
 
 int STV_DB_Close(STV_DB *db, uint32_t flags) {
-  if (!db)
-    return VELK_ERROR_INVALID;
-  int rc = requireOpen(db);
+  int rc = requireOpenArgs(db);
   if (rc < 0)
     return rc;
   // Any flag other than 0 means "discard"; unknown bits are treated as the abort flag.

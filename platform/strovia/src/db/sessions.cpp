@@ -33,9 +33,7 @@ std::string sessionUserName() {
 using namespace stv;
 
 int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list) {
-  if (!db || !list)
-    return VELK_ERROR_INVALID;
-  int rc = requireOpen(db);
+  int rc = requireOpenArgs(db, list != nullptr);
   if (rc < 0)
     return rc;
   sqlite3 *conn = db->conn.get();

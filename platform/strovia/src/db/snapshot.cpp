@@ -43,9 +43,7 @@ void endReadSnapshot(STV_DB *db) {
 using namespace stv;
 
 int STV_DB_BeginRead(STV_DB *db) {
-  if (!db)
-    return VELK_ERROR_INVALID;
-  int rc = requireOpen(db);
+  int rc = requireOpenArgs(db);
   if (rc < 0)
     return rc;
   holdReadSnapshot(db);
@@ -56,9 +54,7 @@ int STV_DB_BeginRead(STV_DB *db) {
 }
 
 int STV_DB_EndRead(STV_DB *db) {
-  if (!db)
-    return VELK_ERROR_INVALID;
-  int rc = requireOpen(db);
+  int rc = requireOpenArgs(db);
   if (rc < 0)
     return rc;
   // Open queries hold the snapshot too; a reader cannot release more than it took.

@@ -190,9 +190,7 @@ int STV_DB_CreateTable(STV_DB *db, const char *name, uint32_t flags, const STV_C
 }
 
 int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tableId) {
-  if (!db || !name || !tableId)
-    return VELK_ERROR_INVALID;
-  int rc = requireOpen(db);
+  int rc = requireOpenArgs(db, name != nullptr && tableId != nullptr);
   if (rc < 0)
     return rc;
   uint32_t id = 0;
@@ -246,9 +244,7 @@ STV_COLUMN_LIST *STV_DB_GetColumnList(STV_DB *db, uint32_t tableId) {
 }
 
 int STV_DB_GetTableNameList(STV_DB *db, VELK_STRINGLIST *list) {
-  if (!db || !list)
-    return VELK_ERROR_INVALID;
-  int rc = requireOpen(db);
+  int rc = requireOpenArgs(db, list != nullptr);
   if (rc < 0)
     return rc;
   Statement stmt = prepare(db->conn.get(), "SELECT name FROM stv_tables ORDER BY id");

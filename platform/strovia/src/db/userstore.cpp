@@ -157,9 +157,7 @@ int STV_UserDb_Extend(STV_DB *db) {
 }
 
 int STV_UserDb_IsUserDb(STV_DB *db) {
-  if (!db)
-    return VELK_ERROR_INVALID;
-  int rc = requireOpen(db);
+  int rc = requireOpenArgs(db);
   if (rc < 0)
     return rc;
   return hasUserSchema(db->conn.get()) ? 1 : 0;
@@ -213,20 +211,30 @@ STV_GROUP *STV_UserDb_ReadGroupByName(STV_DB *db, const char *name) {
   return groupFromRow(stmt.get()).release();
 }
 
-STV_GROUP_LIST *STV_UserDb_ReadGroupsWithExpr(STV_DB *db, const char *expr) {
+namespace {
+
+// The records of table whose rows match expr (all rows for NULL), each made from its row
+// and added to a new list by add → the list, or NULL on a failure.
+template <typename List, typename Add>
+List *ReadListWithExpr(STV_DB *db, const char *table, const std::string &columns,
+                       const std::vector<SqlColumn> &fields, const char *expr, Add add) {
   if (!db || requireUserDb(db) < 0)
     return nullptr;
-  auto list = std::make_unique<STV_GROUP_LIST>();
-  int rc = SelectWithExpr(db, "stv_groups", kGroupColumnsSql, kGroupColumns, expr,
-                          [&](sqlite3_stmt *stmt) { list->groups.add(groupFromRow(stmt)); });
+  auto list = std::make_unique<List>();
+  int rc = SelectWithExpr(db, table, columns, fields, expr, [&](sqlite3_stmt *stmt) { add(*list, stmt); });
   return rc < 0 ? nullptr : list.release();
 }
 
+}  // namespace
+
+STV_GROUP_LIST *STV_UserDb_ReadGroupsWithExpr(STV_DB *db, const char *expr) {
+  return ReadListWithExpr<STV_GROUP_LIST>(
+      db, "stv_groups", kGroupColumnsSql, kGroupColumns, expr,
+      [](STV_GROUP_LIST &list, sqlite3_stmt *stmt) { list.groups.add(groupFromRow(stmt)); });
+}
+
 STV_USER_LIST *STV_UserDb_ReadUsersWithExpr(STV_DB *db, const char *expr) {
-  if (!db || requireUserDb(db) < 0)
-    return nullptr;
-  auto list = std::make_unique<STV_USER_LIST>();
-  int rc = SelectWithExpr(db, "stv_users", kUserColumnsSql, kUserColumns, expr,
-                          [&](sqlite3_stmt *stmt) { list->users.add(userFromRow(stmt)); });
-  return rc < 0 ? nullptr : list.release();
+  return ReadListWithExpr<STV_USER_LIST>(
+      db, "stv_users", kUserColumnsSql, kUserColumns, expr,
+      [](STV_USER_LIST &list, sqlite3_stmt *stmt) { list.users.add(userFromRow(stmt)); });
 }

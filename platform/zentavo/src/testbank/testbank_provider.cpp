@@ -137,28 +137,32 @@ public:
       session_.setJobStatus(job, ZV_Transaction_StatusSending);
       return fail(job, "The bank refused the job");
     }
+    // A read is answered at once: the job is sent, its records filed, then accepted.
+    auto answerRead = [&](const auto &fileRecords) {
+      session_.setJobStatus(job, ZV_Transaction_StatusSending);
+      fileRecords();
+      session_.setJobStatus(job, ZV_Transaction_StatusAccepted);
+      return 0;
+    };
     switch (command) {
     case ZV_Transaction_CommandGetBalance:
-      session_.setJobStatus(job, ZV_Transaction_StatusSending);
-      for (const BalancePtr &b : account->balances)
-        session_.addBalance(spec, ZV_Balance_dup(b.get()));
-      session_.setJobStatus(job, ZV_Transaction_StatusAccepted);
-      return 0;
+      return answerRead([&] {
+        for (const BalancePtr &b : account->balances)
+          session_.addBalance(spec, ZV_Balance_dup(b.get()));
+      });
     case ZV_Transaction_CommandGetTransactions:
-      session_.setJobStatus(job, ZV_Transaction_StatusSending);
-      for (const TransactionPtr &t : account->statements)
-        if (dateWithin(ZV_Transaction_GetDate(t.get()), ZV_Transaction_GetFirstDate(job),
-                       ZV_Transaction_GetLastDate(job)))
-          session_.addTransaction(spec, ZV_Transaction_dup(t.get()));
-      session_.setJobStatus(job, ZV_Transaction_StatusAccepted);
-      return 0;
+      return answerRead([&] {
+        for (const TransactionPtr &t : account->statements)
+          if (dateWithin(ZV_Transaction_GetDate(t.get()), ZV_Transaction_GetFirstDate(job),
+                         ZV_Transaction_GetLastDate(job)))
+            session_.addTransaction(spec, ZV_Transaction_dup(t.get()));
+      });
     case ZV_Transaction_CommandGetStandingOrders:
     case ZV_Transaction_CommandGetSepaStandingOrders:
-      session_.setJobStatus(job, ZV_Transaction_StatusSending);
-      for (const TransactionPtr &t : account->standingOrders)
-        session_.addTransaction(spec, ZV_Transaction_dup(t.get()));
-      session_.setJobStatus(job, ZV_Transaction_StatusAccepted);
-      return 0;
+      return answerRead([&] {
+        for (const TransactionPtr &t : account->standingOrders)
+          session_.addTransaction(spec, ZV_Transaction_dup(t.get()));
+      });
     default:
       break;
     }
