@@ -8,6 +8,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
 class FF_App;
@@ -41,12 +42,10 @@ public:
   // 100 pixels more with the group box.
   FXint getDefaultHeight() override;
 
-  int toGui(const BE_BANKACCOUNT *ba);
-  // 0, VELK_ERROR_NO_DATA for missing input, VELK_ERROR_BAD_DATA for data the user (or quiet
+  // checkInput: 0, VELK_ERROR_NO_DATA for missing input, VELK_ERROR_BAD_DATA for data the user (or quiet
   // mode) refused.
-  int checkInput(bool quiet) override;
-  // 0, or VELK_ERROR_NO_DATA (record unchanged) without IBAN, bank code and account number.
-  int fromGui(BE_BANKACCOUNT *ba);
+  // fromGui: 0, or VELK_ERROR_NO_DATA (record unchanged) without IBAN, bank code and account number.
+  FF_RECORD_DIALOG_IO(BE_BANKACCOUNT);
   // Fills BIC and bank name from the bank information of the typed bank code.
   void lookupBankInfo();
   // Shows, while the bank directory knows no bank of the chosen country, where a directory

@@ -30,3 +30,14 @@ inline bool ffRecordGiven(const void *record, const char *missingText) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", missingText);
   return false;
 }
+
+// The three members every record-editing dialog has, declared in one line:
+// FF_RECORD_DIALOG_IO(BE_TAX) declares `int toGui(const BE_TAX *record)` (shows the record),
+// `int checkInput(bool quiet) override` (whether the input can be written; unless quiet the
+// user is told why not) and `int fromGui(BE_TAX *record)` (writes the input into the
+// record), each → 0 or an error code. The class's comments above the line say what its own
+// ones show, check and write.
+#define FF_RECORD_DIALOG_IO(Record)    \
+  int toGui(const Record *record);     \
+  int checkInput(bool quiet) override; \
+  int fromGui(Record *record)

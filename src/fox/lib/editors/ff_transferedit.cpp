@@ -23,6 +23,7 @@
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_datepicker.h>
+#include <editors/ff_fieldtext.h>
 #include <editors/ff_partneredit.h>
 #include <editors/ff_recurrenceedit.h>
 #include <editors/ff_transfercheck.h>
@@ -129,10 +130,6 @@ const BE_BANKACCOUNT *nthAccount(const BE_BANKACCOUNT_LIST *list, int index) {
   const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(list);
   for (int i = 0; ba && i < index; i++) ba = BE_BankAccount_List_Next(ba);
   return ba;
-}
-
-void setIfPresent(FXTextField *field, const char *text) {
-  if (hasText(text)) field->setText(text);
 }
 
 void fitVisible(FXComboBox *combo) { combo->setNumVisible(FXMIN(combo->getNumItems(), kMaxVisibleAccounts)); }
@@ -532,11 +529,12 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
   if (selected > 0) selectLocalAccount(selected - 1);
   lockLocalIdentifiers(currentLocalAccount() != nullptr);
 
-  setIfPresent(localNameField, BE_Statement_GetLocalName(st));
+  ffShowFieldText(localNameField, BE_Statement_GetLocalName(st));
   // A chosen own account shows its own identifiers, read-only.
   if (!currentLocalAccount()) {
-    setIfPresent(localAccountField, isSepa() ? BE_Statement_GetLocalIban(st) : BE_Statement_GetLocalAccountNumber(st));
-    setIfPresent(localBankField, isSepa() ? BE_Statement_GetLocalBic(st) : BE_Statement_GetLocalBankCode(st));
+    ffShowFieldText(localAccountField,
+                    isSepa() ? BE_Statement_GetLocalIban(st) : BE_Statement_GetLocalAccountNumber(st));
+    ffShowFieldText(localBankField, isSepa() ? BE_Statement_GetLocalBic(st) : BE_Statement_GetLocalBankCode(st));
   }
 
   // The partner is preselected. A statement with payee data of its own keeps them alone:
@@ -566,7 +564,7 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
 
   const std::vector<std::string> lines = fftransfer::splitPurpose(BE_Statement_GetPurpose(st), kPurposeLines);
   for (size_t i = 0; i < lines.size(); i++) purposeFields[i]->setText(lines[i].c_str());
-  setIfPresent(endToEndField, BE_Statement_GetEndToEndId(st));
+  ffShowFieldText(endToEndField, BE_Statement_GetEndToEndId(st));
   if (const STV_VALUE *value = BE_Statement_GetValue(st)) amountField->setText(ffValueText(value));
   currencyCombo->appendItem(firstOf(BE_Statement_GetCurrency(st), kDefaultCurrency));
   currencyCombo->setCurrentItem(0);

@@ -11,6 +11,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 class FF_AccountTree;
@@ -42,15 +43,13 @@ public:
   void init() override;
   void fini() override;
 
-  // → 0. Without an open book the dialog stays empty.
-  int toGui(const BE_ACCOUNT *a);
-  // → 0; VELK_ERROR_BAD_DATA for no type, a type outside the parent's group, or a name
+  // toGui: → 0. Without an open book the dialog stays empty.
+  // checkInput: → 0; VELK_ERROR_BAD_DATA for no type, a type outside the parent's group, or a name
   // holding '/'; VELK_ERROR_NO_DATA for no name or no currency.
-  int checkInput(bool quiet) override;
-  // The fields, the parent (kept as it was when the parent tree could not be read), the
+  // fromGui: The fields, the parent (kept as it was when the parent tree could not be read), the
   // rules shown and the stored rules removed here (marked deleted) → 0, or the codes of
   // checkInput (the group rule aside), with a untouched.
-  int fromGui(BE_ACCOUNT *a);
+  FF_RECORD_DIALOG_IO(BE_ACCOUNT);
 
   static bool editAccount(FF_App *app, FXWindow *owner, const FXString &title, BE_ACCOUNT *a);
 

@@ -12,6 +12,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 class FF_DateEdit;
@@ -30,14 +31,12 @@ public:
   long onSplitRightBtnRelease(FXObject *, FXSelector, void *);
   long onCmdDeleteSplit(FXObject *, FXSelector, void *);
 
-  // Fills the fields and the table (copies of the splits, then the new-split row) → 0.
-  int toGui(const BE_TRANSACTION *t);
-  // → 0, VELK_ERROR_INVALID (unreadable date) or VELK_ERROR_BAD_DATA (a split without
+  // toGui: Fills the fields and the table (copies of the splits, then the new-split row) → 0.
+  // checkInput: → 0, VELK_ERROR_INVALID (unreadable date) or VELK_ERROR_BAD_DATA (a split without
   // account or currency, or splits that do not balance per currency).
-  int checkInput(bool quiet) override;
-  // Date, receipt, memo and copies of the splits of every row but the last; the transaction
+  // fromGui: Date, receipt, memo and copies of the splits of every row but the last; the transaction
   // is marked modified → 0, or VELK_ERROR_INVALID with t untouched when the date is bad.
-  int fromGui(BE_TRANSACTION *t);
+  FF_RECORD_DIALOG_IO(BE_TRANSACTION);
 
   // The kept size, then the table's column widths and sort arrow ("splitsColumns",
   // "splitsSortByColumn", "sortUp"); fini stores them.

@@ -5,13 +5,10 @@
 
 #include <app/ff_dialog.h>
 #include <app/ff_tr.h>
+#include <editors/ff_fieldtext.h>
 
 inline void ffFieldLabel(FXComposite *p, const char *text) {
   new FXLabel(p, FF_Tr(text), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
-}
-
-inline void ffShowFieldText(FXTextField *field, const char *text) {
-  if (text && *text) field->setText(text);
 }
 
 inline const char *ffTextOrNull(const FXString &s) { return s.empty() ? nullptr : s.text(); }

@@ -6,6 +6,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 typedef struct BE_ADDRESS BE_ADDRESS;
@@ -34,15 +35,13 @@ public:
 
   FF_EditAddress(FF_App *app, FXWindow *owner, const FXString &title);
 
-  // Shows the address: each present value in its field, the two flags in the check
+  // toGui: Shows the address: each present value in its field, the two flags in the check
   // buttons → 0.
-  int toGui(const BE_ADDRESS *address);
-  // At least one text field must hold text (blanks do not count); unless quiet the user is
+  // checkInput: At least one text field must hold text (blanks do not count); unless quiet the user is
   // told → 0 or VELK_ERROR_NO_DATA.
-  int checkInput(bool quiet) override;
-  // The simplified fields into address (an empty one clears its value) and the flags
+  // fromGui: The simplified fields into address (an empty one clears its value) and the flags
   // exactly as ticked (billing 1, delivery 2) → 0.
-  int fromGui(BE_ADDRESS *address);
+  FF_RECORD_DIALOG_IO(BE_ADDRESS);
 
   FXTextField *getField(Field f) const { return fields[f]; }
 

@@ -8,6 +8,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 class FF_AccountEdit;
@@ -22,19 +23,17 @@ public:
 
   FF_EditItem(FF_App *app, FXWindow *owner, const FXString &title);
 
-  // Needs an open book (else VELK_ERROR_INTERNAL): reloads the pickers and the book's
+  // toGui: Needs an open book (else VELK_ERROR_INTERNAL): reloads the pickers and the book's
   // currencies, then shows the item; quantity and prices with every decimal they carry,
   // prices in the item's currency → 0.
-  int toGui(const BE_ITEM *item);
-  // In this order: a code, a readable quantity, the cost-of-sales account, buy tax, buy
+  // checkInput: In this order: a code, a readable quantity, the cost-of-sales account, buy tax, buy
   // account and buy price, the same of the sell side (an empty picker or price passes; a
   // price must name a currency of the book), and both prices in one currency. Unless quiet
   // the user is told and the field gets the focus → 0 or VELK_ERROR_INVALID.
-  int checkInput(bool quiet) override;
-  // The same checks, quietly; then the fields into item (an empty text clears its value; the
+  // fromGui: The same checks, quietly; then the fields into item (an empty text clears its value; the
   // item's currency becomes that of its prices; the memo is one line) → 0 or the check's
   // code with item unchanged.
-  int fromGui(BE_ITEM *item);
+  FF_RECORD_DIALOG_IO(BE_ITEM);
 
   // Enter in the code and name fields: consumed, so that it does not accept the dialog.
   long onCmdTextField(FXObject *, FXSelector, void *);

@@ -15,6 +15,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 class FF_DateEdit;
@@ -45,15 +46,13 @@ public:
   // after Ok with the form written into job; false after Cancel with job untouched.
   static bool editJob(FF_App *app, FXWindow *owner, const FXString &title, BE_JOB *job, int direction);
 
-  // Fills the form; the table gets copies of the job's items, then the empty line → 0.
-  int toGui(const BE_JOB *job);
-  // → 0, or VELK_ERROR_INVALID for a missing code, a bad date, no item, or (with sums) an
+  // toGui: Fills the form; the table gets copies of the job's items, then the empty line → 0.
+  // checkInput: → 0, or VELK_ERROR_INVALID for a missing code, a bad date, no item, or (with sums) an
   // item without currency or items in different currencies; unless quiet the user is told.
-  int checkInput(bool quiet) override;
-  // Writes dates, code, partner, texts (simplified, empty clears), priority and copies of the
+  // fromGui: Writes dates, code, partner, texts (simplified, empty clears), priority and copies of the
   // items into job → 0, or VELK_ERROR_INVALID for a bad date or an empty code. Type, ids,
   // flags and sums stay.
-  int fromGui(BE_JOB *job);
+  FF_RECORD_DIALOG_IO(BE_JOB);
 
   // The kept size (under "FF_EditJob-" and the type's name) and the item table's columns
   // ("itemsColumns", "itemsSortByColumn", "sortUp"); fini stores them.

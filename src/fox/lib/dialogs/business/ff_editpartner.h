@@ -9,6 +9,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 class FF_AddressView;
@@ -40,15 +41,13 @@ public:
   void init() override;
   void fini() override;
 
-  // Shows the partner with copies of its addresses, bank accounts and rules; the invoice
+  // toGui: Shows the partner with copies of its addresses, bank accounts and rules; the invoice
   // template can be edited only for a stored partner → 0.
-  int toGui(const BE_PARTNER *partner);
-  // A currency must be chosen; unless quiet the user is told → 0 or VELK_ERROR_BAD_DATA.
-  int checkInput(bool quiet) override;
-  // The fields into partner: simplified texts (empty: none), the currency, the customer and
+  // checkInput: A currency must be chosen; unless quiet the user is told → 0 or VELK_ERROR_BAD_DATA.
+  // fromGui: The fields into partner: simplified texts (empty: none), the currency, the customer and
   // vendor bits (the other flag bits stay), copies of the views' records, the first
   // selected group (else none) → 0.
-  int fromGui(BE_PARTNER *partner);
+  FF_RECORD_DIALOG_IO(BE_PARTNER);
 
   // "Edit Invoice Template": the partner's invoice description in its editor, stored for
   // the partner when accepted.

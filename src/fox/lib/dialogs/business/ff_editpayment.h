@@ -7,6 +7,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_job.h>
@@ -27,15 +28,13 @@ public:
   // the user accepted and the date and amount were stored in it; else it is left as it was.
   static bool editPayment(FF_App *app, FXWindow *owner, const FXString &title, BE_JOB *payment, int direction);
 
-  // Reads the book's currencies, shows the enter date and the first item's price with its
+  // toGui: Reads the book's currencies, shows the enter date and the first item's price with its
   // currency (selected). Always 0.
-  int toGui(const BE_JOB *payment);
-  // 0 when the date parses and the amount names a number and a currency of the book; else
+  // checkInput: 0 when the date parses and the amount names a number and a currency of the book; else
   // VELK_ERROR_INVALID (an empty amount quietly so).
-  int checkInput(bool quiet) override;
-  // Stores the date, then replaces the items by one item carrying the amount → 0, or
+  // fromGui: Stores the date, then replaces the items by one item carrying the amount → 0, or
   // VELK_ERROR_INVALID for a bad date (nothing stored) or an empty or bad amount.
-  int fromGui(BE_JOB *payment);
+  FF_RECORD_DIALOG_IO(BE_JOB);
   // Frees the currency list and reads it again from the open book (empty without one).
   void readCommodities();
 

@@ -7,6 +7,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 class FF_AccountEdit;
@@ -23,16 +24,14 @@ public:
 
   FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title);
 
-  // Reloads the currencies, accounts and tax groups and shows the tax; its value with every
+  // toGui: Reloads the currencies, accounts and tax groups and shows the tax; its value with every
   // decimal it carries, its group selected → 0.
-  int toGui(const BE_TAX *tax);
-  // In this order: a name, a value (the decimal-comma rule; above zero), an account picker
+  // checkInput: In this order: a name, a value (the decimal-comma rule; above zero), an account picker
   // that is empty or names an account. Unless quiet the user is told and the field gets the
   // focus → 0, VELK_ERROR_NO_DATA, VELK_ERROR_BAD_DATA or VELK_ERROR_INVALID.
-  int checkInput(bool quiet) override;
-  // The same checks, quietly, then every field into tax (the group: the first selected one,
+  // fromGui: The same checks, quietly, then every field into tax (the group: the first selected one,
   // else none) → 0, or the check's code with tax unchanged.
-  int fromGui(BE_TAX *tax);
+  FF_RECORD_DIALOG_IO(BE_TAX);
 
   // The type box: the value's caption follows the type ("Percentage" or "Amount").
   long onCmdTaxType(FXObject *, FXSelector, void *);

@@ -114,3 +114,12 @@ Record *ffRunPicker(Picker &picker, Record *(*current)(const Picker &), uint32_t
   attach(r);
   return r;
 }
+
+// A picker's own overrides of the three hooks of FF_ObjectPicker, declared in one line at the end of its
+// public part: FF_OBJECT_PICKER_HOOKS() declares the protected storeInserted, storeReplaced
+// and opened; what follows it stays protected.
+#define FF_OBJECT_PICKER_HOOKS()                                   \
+protected:                                                         \
+  int storeInserted(void *record, const char **stepText) override; \
+  int storeReplaced(void *record, const char **stepText) override; \
+  void opened(void *record) override

@@ -24,10 +24,7 @@ public:
   // frees, or NULL (Cancel, a group item, or an item that is not stored).
   static BE_ITEM *selectItem(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
 
-protected:
-  int storeInserted(void *record, const char **stepText) override;
-  int storeReplaced(void *record, const char **stepText) override;
-  void opened(void *record) override;
+  FF_OBJECT_PICKER_HOOKS();
 
 private:
   FF_DIALOG_WIDGET(FF_ItemView, itemView, getItemView);

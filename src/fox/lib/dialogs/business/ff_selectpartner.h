@@ -28,10 +28,7 @@ public:
   // or NULL (Cancel, a group item, or a partner that is not stored).
   static BE_PARTNER *selectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
 
-protected:
-  int storeInserted(void *record, const char **stepText) override;
-  int storeReplaced(void *record, const char **stepText) override;
-  void opened(void *record) override;
+  FF_OBJECT_PICKER_HOOKS();
 
 private:
   FF_DIALOG_WIDGET(FXTextField, filterField, getFilterField);

@@ -24,10 +24,7 @@ public:
   // NULL (Cancel, a group item, or a tax that is not stored).
   static BE_TAX *selectTax(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
 
-protected:
-  int storeInserted(void *record, const char **stepText) override;
-  int storeReplaced(void *record, const char **stepText) override;
-  void opened(void *record) override;
+  FF_OBJECT_PICKER_HOOKS();
 
 private:
   FF_DIALOG_WIDGET(FF_TaxView, taxView, getTaxView);

@@ -8,6 +8,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 typedef struct BE_COMMODITY BE_COMMODITY;
@@ -19,17 +20,15 @@ public:
 
   FF_EditCurrency(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
-  // Shows the currency; the smallest unit exactly as stored (at least two decimals), "0.01"
+  // toGui: Shows the currency; the smallest unit exactly as stored (at least two decimals), "0.01"
   // when it has none → 0.
-  int toGui(const BE_COMMODITY *currency);
-  // In this order: a name (VELK_ERROR_NO_DATA), a code (VELK_ERROR_NO_DATA) that no other
+  // checkInput: In this order: a name (VELK_ERROR_NO_DATA), a code (VELK_ERROR_NO_DATA) that no other
   // currency of the book has (VELK_ERROR_FOUND), a smallest unit (VELK_ERROR_NO_DATA) read by
   // the decimal-comma rule and greater than zero (VELK_ERROR_BAD_DATA). Unless quiet the
   // user is told and the field gets the focus.
-  int checkInput(bool quiet) override;
-  // The same checks without messages, then the fields into currency (an empty symbol or
+  // fromGui: The same checks without messages, then the fields into currency (an empty symbol or
   // description clears it) → 0 or their code.
-  int fromGui(BE_COMMODITY *currency);
+  FF_RECORD_DIALOG_IO(BE_COMMODITY);
 
   // Runs the dialog on currency until the input passes (true, currency written) or the user
   // cancels (false, currency untouched). Keeps no settings.

@@ -8,6 +8,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 class FF_GroupTree;
@@ -23,16 +24,14 @@ public:
   FF_GroupDialog(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, const char *const *typeLabels,
                  FXuint opts);
 
-  // Lists the table's groups but the group itself and its descendants, selects its parent,
+  // toGui: Lists the table's groups but the group itself and its descendants, selects its parent,
   // shows its type and name → 0. Without a book the tree stays empty.
-  int toGui(const BE_GROUP *group);
-  // VELK_ERROR_INVALID for an empty name (logged "Empty name"; unless quiet, an "Input
+  // checkInput: VELK_ERROR_INVALID for an empty name (logged "Empty name"; unless quiet, an "Input
   // Error" box says so and the name field gets the focus).
-  int checkInput(bool quiet) override;
-  // Type, simplified name and parent (the first selected group, 0 for none) into group →
+  // fromGui: Type, simplified name and parent (the first selected group, 0 for none) into group →
   // 0, or VELK_ERROR_INVALID for an empty name. When the table's groups could not be read
   // (or no book is open), the group keeps its parent: an empty tree says nothing about it.
-  int fromGui(BE_GROUP *group);
+  FF_RECORD_DIALOG_IO(BE_GROUP);
 
   // Enter in the name field: only logged.
   long onCmdName(FXObject *, FXSelector, void *);

@@ -8,16 +8,12 @@
 class FF_CurrencyView;
 
 class FF_ManageCurrencies : public FF_ManageDialog {
-  FXX_DECLARE(FF_ManageCurrencies)
-public:
+  FF_MANAGE_DIALOG(FF_ManageCurrencies);
+
   FF_ManageCurrencies(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
-  ~FF_ManageCurrencies() override;
 
   // Runs the dialog on the open book.
   static void manageCurrencies(FF_App *app, FXWindow *owner, const FXString &title);
-
-  // Fills the view from the book (empty without one; a failed read is logged).
-  void reload() override;
 
 protected:
   int recordTable() const override;

@@ -81,3 +81,20 @@ private:
   FF_App *app = nullptr;
   FXVerticalFrame *frame = nullptr;
 };
+
+// The members every manager declares the same way, in one line at the head of its class:
+// FF_MANAGE_DIALOG(FF_ManageTaxes) declares FXX_DECLARE(FF_ManageTaxes), then public: the
+// destructor and `void reload() override`, which fills the view from the book (empty
+// without one; a failed read is logged). Constructor and static entry follow it.
+#define FF_MANAGE_DIALOG(Class) \
+  FXX_DECLARE(Class)            \
+public:                         \
+  ~Class() override;            \
+  void reload() override
+// The book writes of a manager whose view adds and edits records, declared in one line:
+// FF_MANAGE_DIALOG_WRITES() declares the protected addRecord and writeRecord overrides;
+// what follows it stays protected.
+#define FF_MANAGE_DIALOG_WRITES()       \
+protected:                              \
+  int addRecord(void *record) override; \
+  int writeRecord(void *record) override

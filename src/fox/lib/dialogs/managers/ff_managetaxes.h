@@ -8,20 +8,14 @@
 class FF_TaxView;
 
 class FF_ManageTaxes : public FF_ManageDialog {
-  FXX_DECLARE(FF_ManageTaxes)
-public:
+  FF_MANAGE_DIALOG(FF_ManageTaxes);
+
   FF_ManageTaxes(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
-  ~FF_ManageTaxes() override;
 
   // Runs the dialog on the open book.
   static void manageTaxes(FF_App *app, FXWindow *owner, const FXString &title);
 
-  // Fills the view from the book (empty without one; a failed read is logged).
-  void reload() override;
-
-protected:
-  int addRecord(void *record) override;
-  int writeRecord(void *record) override;
+  FF_MANAGE_DIALOG_WRITES();
   int recordTable() const override;
 
 private:

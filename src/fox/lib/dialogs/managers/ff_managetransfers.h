@@ -9,21 +9,15 @@
 class FF_TransferView;
 
 class FF_ManageTransfers : public FF_ManageDialog {
-  FXX_DECLARE(FF_ManageTransfers)
-public:
+  FF_MANAGE_DIALOG(FF_ManageTransfers);
+
   FF_ManageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts = DECOR_ALL);
-  ~FF_ManageTransfers() override;
 
   // Runs the dialog on the open book.
   static void manageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType);
-
-  // Fills the view from the book (empty without one; a failed read is logged).
-  void reload() override;
   int getTableType() const { return tableType; }
 
-protected:
-  int addRecord(void *record) override;
-  int writeRecord(void *record) override;
+  FF_MANAGE_DIALOG_WRITES();
   int deleteRecord(void *record) override;
   int recordTable() const override;
 

@@ -15,6 +15,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 class FF_App;
 class FF_PrintDocView;
@@ -48,16 +49,14 @@ public:
   // data folder (a file that cannot be read is left out); the template that was current
   // stays current.
   void reloadTemplates();
-  // Shows descr: its template selected (found by name, ignoring case; none when unknown),
+  // toGui: Shows descr: its template selected (found by name, ignoring case; none when unknown),
   // its column list over the rows (empty names skipped), its three texts → 0.
-  int toGui(const BR_PRINT_TABLEDESCR *descr);
-  // A template must be chosen and at least one column set; unless quiet the user is told on
+  // checkInput: A template must be chosen and at least one column set; unless quiet the user is told on
   // the tab that needs it → 0 or VELK_ERROR_BAD_DATA.
-  int checkInput(bool quiet) override;
-  // The choices into descr: the template's name, the column names in row order without the
+  // fromGui: The choices into descr: the template's name, the column names in row order without the
   // rows left at "(select)", the texts as typed (empty: none) → 0, or VELK_ERROR_BAD_DATA
   // with descr untouched when no template is chosen.
-  int fromGui(BR_PRINT_TABLEDESCR *descr);
+  FF_RECORD_DIALOG_IO(BR_PRINT_TABLEDESCR);
 
   const BE_UTILS_FIELDDESCRIPTION *getFieldDescriptions() const { return fields; }
   int getColumnCount() const { return static_cast<int>(rows.size()); }

@@ -5,6 +5,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 #include <engine/lib/book/trade/be_share.h>
 
@@ -22,12 +23,10 @@ public:
   // typed, else none); Cancel leaves the share untouched.
   static bool editShare(FF_App *app, FXWindow *owner, const FXString &title, BE_SHARE *share);
 
-  int toGui(const BE_SHARE *share);
-  // Name and ISIN are needed → 0 or VELK_ERROR_NO_DATA; unless quiet the user is told which.
-  int checkInput(bool quiet) override;
-  // Stores the simplified texts → 0, or VELK_ERROR_NO_DATA (nothing stored) when the name
+  // checkInput: Name and ISIN are needed → 0 or VELK_ERROR_NO_DATA; unless quiet the user is told which.
+  // fromGui: Stores the simplified texts → 0, or VELK_ERROR_NO_DATA (nothing stored) when the name
   // or the ISIN is empty.
-  int fromGui(BE_SHARE *share);
+  FF_RECORD_DIALOG_IO(BE_SHARE);
 
 private:
   FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);

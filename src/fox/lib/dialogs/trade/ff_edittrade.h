@@ -6,6 +6,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 #include <engine/lib/book/trade/be_share.h>
 #include <engine/lib/book/trade/be_storage.h>
@@ -46,14 +47,12 @@ public:
   // Reads the open book's shares and depots again (none without a book); the selected
   // share and depot stay selected while they exist.
   void reloadLists();
-  // Selects the trade's share and depot (when set) and shows its date (when it has one).
-  int toGui(const BE_TRADE *trade);
-  // 0 when the date field holds a date, else VELK_ERROR_INVALID ("Bad date input" shown on
+  // toGui: Selects the trade's share and depot (when set) and shows its date (when it has one).
+  // checkInput: 0 when the date field holds a date, else VELK_ERROR_INVALID ("Bad date input" shown on
   // the date field unless quiet); share and depot may stay unchosen.
-  int checkInput(bool quiet) override;
-  // Stores the selected share and depot ids and the date → 0, or VELK_ERROR_INVALID for a
+  // fromGui: Stores the selected share and depot ids and the date → 0, or VELK_ERROR_INVALID for a
   // date that does not parse (the ids are stored then).
-  int fromGui(BE_TRADE *trade);
+  FF_RECORD_DIALOG_IO(BE_TRADE);
 
   long onCmdPickDate(FXObject *, FXSelector, void *);
 

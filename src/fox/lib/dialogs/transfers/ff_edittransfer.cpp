@@ -137,37 +137,16 @@ bool FF_EditTransfer::runEntry(FF_TransferEntry entry, FF_App *app, int mode, FX
   return true;
 }
 
-bool FF_EditTransfer::editTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                                   FXuint opts) {
-  return runEntry(FF_TRANSFER_ENTRY_TRANSFER, app, mode, owner, title, st, opts);
-}
-
-bool FF_EditTransfer::editInternalTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title,
-                                           BE_STATEMENT *st, FXuint opts) {
-  return runEntry(FF_TRANSFER_ENTRY_INTERNAL, app, mode, owner, title, st, opts);
-}
-
-bool FF_EditTransfer::editNewStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title,
-                                           BE_STATEMENT *st, FXuint opts) {
-  return runEntry(FF_TRANSFER_ENTRY_NEW_STANDING_ORDER, app, mode, owner, title, st, opts);
-}
-
-bool FF_EditTransfer::editStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                                        FXuint opts) {
-  return runEntry(FF_TRANSFER_ENTRY_STANDING_ORDER, app, mode, owner, title, st, opts);
-}
-
-bool FF_EditTransfer::editSepaTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                                       FXuint opts) {
-  return runEntry(FF_TRANSFER_ENTRY_SEPA, app, mode, owner, title, st, opts);
-}
-
-bool FF_EditTransfer::editNewSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title,
-                                               BE_STATEMENT *st, FXuint opts) {
-  return runEntry(FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER, app, mode, owner, title, st, opts);
-}
-
-bool FF_EditTransfer::editSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title,
-                                            BE_STATEMENT *st, FXuint opts) {
-  return runEntry(FF_TRANSFER_ENTRY_SEPA_STANDING_ORDER, app, mode, owner, title, st, opts);
-}
+// Each entry runs the dialog on the statement with its spec (runEntry).
+#define FF_EDITTRANSFER_ENTRY_DEFINE(name, entry)                                                             \
+  bool FF_EditTransfer::name(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st, \
+                             FXuint opts) {                                                                   \
+    return runEntry(entry, app, mode, owner, title, st, opts);                                                \
+  }
+FF_EDITTRANSFER_ENTRY_DEFINE(editTransfer, FF_TRANSFER_ENTRY_TRANSFER)
+FF_EDITTRANSFER_ENTRY_DEFINE(editInternalTransfer, FF_TRANSFER_ENTRY_INTERNAL)
+FF_EDITTRANSFER_ENTRY_DEFINE(editNewStandingOrder, FF_TRANSFER_ENTRY_NEW_STANDING_ORDER)
+FF_EDITTRANSFER_ENTRY_DEFINE(editStandingOrder, FF_TRANSFER_ENTRY_STANDING_ORDER)
+FF_EDITTRANSFER_ENTRY_DEFINE(editSepaTransfer, FF_TRANSFER_ENTRY_SEPA)
+FF_EDITTRANSFER_ENTRY_DEFINE(editNewSepaStandingOrder, FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER)
+FF_EDITTRANSFER_ENTRY_DEFINE(editSepaStandingOrder, FF_TRANSFER_ENTRY_SEPA_STANDING_ORDER)

@@ -10,11 +10,18 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 #include <dialogs/transfers/ff_transferentries.h>
 
 class FF_App;
 class FF_TransferEdit;
 class FOX16_HtmlLabel;
+
+// Declares the static entry `bool name(FF_App *app, int mode, FXWindow *owner, const
+// FXString &title, BE_STATEMENT *st, FXuint opts)`; the source defines each as runEntry of
+// its spec.
+#define FF_EDITTRANSFER_ENTRY(name) \
+  static bool name(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st, FXuint opts)
 
 class FF_EditTransfer : public FF_Dialog {
   FXX_DECLARE(FF_EditTransfer)
@@ -32,12 +39,10 @@ public:
   void init() override;
   void fini() override;
 
-  // The form's toGui; st is also what checkInput tries the form's write on.
-  int toGui(const BE_STATEMENT *st);
-  // The form's check, then its write tried on a copy of the shown statement: a form that
+  // toGui: The form's toGui; st is also what checkInput tries the form's write on.
+  // checkInput: The form's check, then its write tried on a copy of the shown statement: a form that
   // cannot be written is refused like bad input, so Ok never closes on a failing write.
-  int checkInput(bool quiet) override;
-  int fromGui(BE_STATEMENT *st);
+  FF_RECORD_DIALOG_IO(BE_STATEMENT);
   // Adds a copy of st (id and dbId 0) to the table in one edit of its own and broadcasts
   // the table → 0, VELK_ERROR_NOT_OPEN without a book, or the book's error (logged).
   int saveStatement(const BE_STATEMENT *st, int tableType);
@@ -46,22 +51,15 @@ public:
   int getJobType() const { return jobType; }
   FXuint getOptions() const { return options; }
 
-  // The entries: (app, form mode, owner, title, the statement edited in place,
-  // options) → true when the user accepted and the statement was written.
-  static bool editTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                           FXuint opts);
-  static bool editInternalTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                                   FXuint opts);
-  static bool editNewStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                                   FXuint opts);
-  static bool editStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                                FXuint opts);
-  static bool editSepaTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                               FXuint opts);
-  static bool editNewSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                                       FXuint opts);
-  static bool editSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
-                                    FXuint opts);
+  // The entries, one line each: (app, form mode, owner, title, the statement edited in
+  // place, options) → true when the user accepted and the statement was written.
+  FF_EDITTRANSFER_ENTRY(editTransfer);
+  FF_EDITTRANSFER_ENTRY(editInternalTransfer);
+  FF_EDITTRANSFER_ENTRY(editNewStandingOrder);
+  FF_EDITTRANSFER_ENTRY(editStandingOrder);
+  FF_EDITTRANSFER_ENTRY(editSepaTransfer);
+  FF_EDITTRANSFER_ENTRY(editNewSepaStandingOrder);
+  FF_EDITTRANSFER_ENTRY(editSepaStandingOrder);
   // The entry of one spec, shared by all.
   static bool runEntry(FF_TransferEntry entry, FF_App *app, int mode, FXWindow *owner, const FXString &title,
                        BE_STATEMENT *st, FXuint opts);

@@ -6,6 +6,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 #include <engine/lib/book/be_counter_type.h>
 
@@ -40,11 +41,9 @@ public:
   // ignoring case, -1 for a word that is none of them.
   static int unitsOfText(const FXString &text);
 
-  int toGui(const BE_COUNTER_TYPE *ct);
-  // A name is needed (VELK_ERROR_INVALID) and each units field must be empty or a unit name
+  // checkInput: A name is needed (VELK_ERROR_INVALID) and each units field must be empty or a unit name
   // (VELK_ERROR_BAD_DATA); unless quiet the user is told why.
-  int checkInput(bool quiet) override;
-  int fromGui(BE_COUNTER_TYPE *ct);
+  FF_RECORD_DIALOG_IO(BE_COUNTER_TYPE);
 
   FXTextField *getLabelField(int axis) const { return labelFields[axis]; }
   FXTextField *getUnitsField(int axis) const { return unitsFields[axis]; }

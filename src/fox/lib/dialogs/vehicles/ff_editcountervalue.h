@@ -8,6 +8,7 @@
 #include <engine/lib/book/be_counter_value.h>
 
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_entrydialog.h>
 
 class FF_App;
@@ -32,12 +33,10 @@ public:
 
   FXint getDefaultHeight() override;
 
-  // → 0, or VELK_ERROR_INTERNAL without a book; values cv does not hold keep their text.
-  int toGui(const BE_COUNTER_VALUE *cv);
-  // X is needed, Y and Z optional, the date must be readable → 0 or VELK_ERROR_BAD_DATA.
-  int checkInput(bool quiet) override;
-  // → 0 or the code of the first field that cannot be read (cv is then unchanged).
-  int fromGui(BE_COUNTER_VALUE *cv);
+  // toGui: → 0, or VELK_ERROR_INTERNAL without a book; values cv does not hold keep their text.
+  // checkInput: X is needed, Y and Z optional, the date must be readable → 0 or VELK_ERROR_BAD_DATA.
+  // fromGui: → 0 or the code of the first field that cannot be read (cv is then unchanged).
+  FF_RECORD_DIALOG_IO(BE_COUNTER_VALUE);
 
   FXTextField *getValueField(int axis) const { return valueFields[axis]; }
 

@@ -9,6 +9,7 @@
 #include <engine/lib/book/be_refueling.h>
 
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_entrydialog.h>
 
 class FF_App;
@@ -50,14 +51,12 @@ public:
   // accepted one → true when the last pass ended with Ok and was stored.
   static bool editRefuelings(FF_App *app, FXWindow *owner, const FXString &title, const BE_REFUELING *tmpl);
 
-  // Reads the book's currencies and shows r; values r does not hold leave their field's
+  // toGui: Reads the book's currencies and shows r; values r does not hold leave their field's
   // text → 0, or VELK_ERROR_INTERNAL without a book.
-  int toGui(const BE_REFUELING *r);
-  // → 0 or VELK_ERROR_BAD_DATA; unless quiet the user is told why.
-  int checkInput(bool quiet) override;
-  // Writes the fields into r → 0 or the code of the first field that cannot be read (r is
+  // checkInput: → 0 or VELK_ERROR_BAD_DATA; unless quiet the user is told why.
+  // fromGui: Writes the fields into r → 0 or the code of the first field that cannot be read (r is
   // then unchanged).
-  int fromGui(BE_REFUELING *r);
+  FF_RECORD_DIALOG_IO(BE_REFUELING);
 
 private:
   FF_DIALOG_WIDGET(FF_DateEdit, dateField, getDateField);

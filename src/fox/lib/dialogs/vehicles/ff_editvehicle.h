@@ -6,6 +6,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/ff_editrecord.h>
 
 #include <engine/lib/book/be_vehicle.h>
 
@@ -39,13 +40,11 @@ public:
 
   FXint getDefaultHeight() override;
 
-  // Shows v; a stored vehicle without buy date shows an empty date field, a new one today.
-  int toGui(const BE_VEHICLE *v);
-  // Only the fuel capacity is checked: empty, or a number with a known unit word.
+  // toGui: Shows v; a stored vehicle without buy date shows an empty date field, a new one today.
+  // checkInput: Only the fuel capacity is checked: empty, or a number with a known unit word.
   // → 0 or VELK_ERROR_BAD_DATA.
-  int checkInput(bool quiet) override;
-  // Writes the fields into v → 0 or the fuel capacity's parse code.
-  int fromGui(BE_VEHICLE *v);
+  // fromGui: Writes the fields into v → 0 or the fuel capacity's parse code.
+  FF_RECORD_DIALOG_IO(BE_VEHICLE);
 
 private:
   FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
