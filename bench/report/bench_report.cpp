@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,12 +42,6 @@ using velk::Owned;
 using Book = be::BookPtr;
 using Settings = br::Report2SettingsPtr;
 
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 struct Timing {
   double cpu = 0;
   double wall = 0;
@@ -56,10 +49,10 @@ struct Timing {
 
 template <typename Fn>
 Timing timed(Fn work) {
-  const double cpu0 = cpuSeconds();
+  const double cpu0 = bench::processorSeconds();
   Timing t;
   t.wall = bench::secondsOf(work);
-  t.cpu = cpuSeconds() - cpu0;
+  t.cpu = bench::processorSeconds() - cpu0;
   return t;
 }
 

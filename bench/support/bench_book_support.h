@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,21 +18,6 @@
 #include "bench_pairs.h"
 
 namespace bench {
-
-// Processor seconds the process has used so far: on a shared machine what the work itself
-// costs, where wall time also holds the waits for other programs.
-inline double processorSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-// Processor seconds the work takes (of the whole process: for work on one thread).
-inline double processorSecondsOf(const std::function<void()> &work) {
-  const double start = processorSeconds();
-  work();
-  return processorSeconds() - start;
-}
 
 // Ends the benchmark program when a step fails: its figures would mean nothing.
 inline void check(int rv, const char *what) {

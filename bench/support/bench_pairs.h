@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,21 @@ inline double secondsOf(const std::function<void()> &work) {
 
 // Wall-clock milliseconds the work takes.
 inline double msOf(const std::function<void()> &work) { return secondsOf(work) * 1000.0; }
+
+// Processor seconds the process has used so far: on a shared machine what the work itself
+// costs, where wall time also holds the waits for other programs.
+inline double processorSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// Processor seconds the work takes (of the whole process: for work on one thread).
+inline double processorSecondsOf(const std::function<void()> &work) {
+  const double start = processorSeconds();
+  work();
+  return processorSeconds() - start;
+}
 
 // The system's load average over the last minute (-1 when unknown).
 inline double loadAverage() {

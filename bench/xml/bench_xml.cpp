@@ -6,7 +6,6 @@
 // bench_xml [file [scanner|expat|none]]   (default: a generated dump-like document of
 // about 100 MB in memory, both readers). With one reader (or none: the document is only
 // loaded) its figures can be taken apart with perf or callgrind.
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,18 +51,12 @@ std::string generate(size_t objects) {
   return doc;
 }
 
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 // Processor seconds to read the document in 256 KiB chunks, -1 when it fails.
 double measure(const std::string &doc, XmlReader reader, unsigned long &elements) {
   {
     Counter counter;
     EventParser parser(counter, 0, true, reader);
-    double start = cpuSeconds();
+    double start = bench::processorSeconds();
     const size_t chunk = 256 * 1024;
     int rv = 0;
     // As a file is read: the first chunk through feed, the others into the parser's room.
@@ -78,7 +71,7 @@ double measure(const std::string &doc, XmlReader reader, unsigned long &elements
       }
     }
     if (rv == 0) rv = parser.feed("", 0, true);
-    double seconds = cpuSeconds() - start;
+    double seconds = bench::processorSeconds() - start;
     if (rv != 0) {
       std::fprintf(stderr, "bench_xml: reading failed (%d)\n", rv);
       return -1;
