@@ -48,7 +48,7 @@ int FF_EditShare::checkInput(bool quiet) {
     const char *message;
   } needed[] = {{nameField, FF_N_("Missing name")}, {isinField, FF_N_("Missing ISIN code")}};
   for (const auto &n : needed) {
-    if (!ffFieldText(n.field).empty()) continue;
+    if (!ffSimplifiedText(n.field).empty()) continue;
     if (!quiet) FF_ShowInputError(this, n.field, n.message);
     return VELK_ERROR_NO_DATA;
   }

@@ -76,7 +76,7 @@ int FF_EditCounterType::toGui(const BE_COUNTER_TYPE *ct) {
 }
 
 int FF_EditCounterType::checkInput(bool quiet) {
-  if (ffFieldText(nameField).empty()) {
+  if (ffSimplifiedText(nameField).empty()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty name");
     if (!quiet) FF_ShowInputError(this, nameField, FF_N_("Missing counter type name"));
     return VELK_ERROR_INVALID;

@@ -91,7 +91,7 @@ int FF_EditCounterValue::checkInput(bool quiet) {
 int FF_EditCounterValue::fromGui(BE_COUNTER_VALUE *cv) {
   FF_ParsedValue values[3];
   for (int i = 0; i < 3; i++) {
-    if (int rv = ffParseValue(kAxes[i].needed, ffFieldText(valueFields[i]), values[i]); rv < 0) {
+    if (int rv = ffParseValue(kAxes[i].needed, ffSimplifiedText(valueFields[i]), values[i]); rv < 0) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
       return rv;
     }

@@ -147,13 +147,13 @@ int FF_EditRefueling::checkInput(bool quiet) {
 
 int FF_EditRefueling::fromGui(BE_REFUELING *r) {
   ReadFields in;
-  int rv = ffParseValue(false, ffFieldText(fuelAmountField), in.amount);
-  if (rv == 0) rv = ffParseValue(true, ffFieldText(mileageField), in.mileage);
+  int rv = ffParseValue(false, ffSimplifiedText(fuelAmountField), in.amount);
+  if (rv == 0) rv = ffParseValue(true, ffSimplifiedText(mileageField), in.mileage);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
     return rv;
   }
-  const FXString priceText = ffFieldText(fuelPriceField);
+  const FXString priceText = ffSimplifiedText(fuelPriceField);
   if (!priceText.empty()) {
     if (rv = ffParseAmount(priceText, commodities.get(), in.price, &in.currency); rv < 0) return rv;
   }

@@ -75,7 +75,7 @@ int FF_EditVehicle::checkInput(bool quiet) {
 
 int FF_EditVehicle::fromGui(BE_VEHICLE *v) {
   FF_ParsedValue capacity;
-  if (int rv = ffParseValue(false, ffFieldText(fuelCapacityField), capacity); rv < 0) {
+  if (int rv = ffParseValue(false, ffSimplifiedText(fuelCapacityField), capacity); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
     return rv;
   }
@@ -88,9 +88,9 @@ int FF_EditVehicle::fromGui(BE_VEHICLE *v) {
   ffStoreMemo(memoField, v, BE_Vehicle_GetMemo, BE_Vehicle_SetMemo);
   BE_Vehicle_SetFuelCapacity(v, capacity.value.get());
   BE_Vehicle_SetFuelCapacityUnits(v, capacity.units);
-  if (const FXString year = ffFieldText(buildYearField); !year.empty())
+  if (const FXString year = ffSimplifiedText(buildYearField); !year.empty())
     BE_Vehicle_SetBuildYear(v, (int32_t)strtol(year.text(), nullptr, 10));
-  if (ffFieldText(buyDateField).empty()) {
+  if (ffSimplifiedText(buyDateField).empty()) {
     BE_Vehicle_SetBuyDate(v, nullptr);
   } else {
     VELK_DATE *raw = nullptr;

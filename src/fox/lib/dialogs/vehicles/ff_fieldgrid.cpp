@@ -48,8 +48,6 @@ bool ffCheckDateInput(FXWindow *dialog, bool quiet, FF_DateEdit *field) {
   return false;
 }
 
-FXString ffFieldText(const FXTextField *field) { return field->getText().simplify(); }
-
 void ffShowText(FXTextField *field, const char *text) {
   if (text) field->setText(text);
 }

@@ -6,6 +6,7 @@
 
 #include <fx.h>
 
+#include <app/ff_dialog.h>
 #include <editors/ff_memotext.h>
 
 class FF_App;
@@ -24,14 +25,12 @@ FF_DateEdit *ffGridDate(FXMatrix *grid, const char *labelKey, FXObject *target, 
 // shown on the field (which gets the focus).
 bool ffCheckDateInput(FXWindow *dialog, bool quiet, FF_DateEdit *field);
 
-// The field's text, simplified (blanks trimmed, inner runs made one).
-FXString ffFieldText(const FXTextField *field);
 // Shows text in the field when there is one (no notification); otherwise the field keeps its text.
 void ffShowText(FXTextField *field, const char *text);
 // Hands the field's simplified text to the record's setter, NULL for an empty text.
 template <class Record>
 void ffStoreText(const FXTextField *field, Record *record, void (*setter)(Record *, const char *)) {
-  const FXString text = ffFieldText(field);
+  const FXString text = ffSimplifiedText(field);
   setter(record, text.empty() ? nullptr : text.text());
 }
 
