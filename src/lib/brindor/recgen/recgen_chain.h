@@ -3,28 +3,27 @@
 // and next between the ends first and last. Counts and owners are the callers' own.
 namespace recgen_chain {
 
-// Puts n, linked nowhere, at the back of the chain.
+// Puts n, linked nowhere, at one end of the chain. inward is the member by which an element
+// at that end points into the chain (prev at the back), outward the one pointing past it.
 template <typename Node>
-void linkBack(Node *&first, Node *&last, Node *n) {
-  n->prev = last;
-  n->next = nullptr;
-  if (last)
-    last->next = n;
+void linkAtEnd(Node *&end, Node *&otherEnd, Node *n, Node *Node::*inward, Node *Node::*outward) {
+  n->*inward = end;
+  n->*outward = nullptr;
+  if (end)
+    end->*outward = n;
   else
-    first = n;
-  last = n;
+    otherEnd = n;
+  end = n;
 }
 
-// Puts n, linked nowhere, at the front of the chain.
+template <typename Node>
+void linkBack(Node *&first, Node *&last, Node *n) {
+  linkAtEnd(last, first, n, &Node::prev, &Node::next);
+}
+
 template <typename Node>
 void linkFront(Node *&first, Node *&last, Node *n) {
-  n->prev = nullptr;
-  n->next = first;
-  if (first)
-    first->prev = n;
-  else
-    last = n;
-  first = n;
+  linkAtEnd(first, last, n, &Node::next, &Node::prev);
 }
 
 // Takes n out of the chain and clears its prev and next.
