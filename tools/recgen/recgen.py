@@ -108,10 +108,7 @@ def private_header(r):
     if r.inherit:
         lines.append("#include <velkano/inherit.h>")
     lines += ["", f"struct {r.declared} {{"]
-    if "List" in r.containers:
-        lines.append("  RecGenListLink _listLink;")
-    if r.has_tree or r.has_tree2:
-        lines.append("  RecGenTreeLink _treeLink;")
+    lines += [f"  {link} {member};" for member, link in r.links]
     if r.inherit:
         lines.append(f"  VELK_INHERIT_ELEMENT({r.declared});")
     if r.refcount:
