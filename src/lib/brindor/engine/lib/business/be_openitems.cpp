@@ -181,6 +181,7 @@ void summarizeTask(BE_TASK *task) {
 // items → 0 or a negative code. Without an open task (logged) the jobs and items are not read.
 int runPasses(BE_BOOK *book, int selector, BE_BOOK_QUERYOBJECT_FN taskFn, BE_BOOK_QUERYOBJECT_FN jobFn,
               Collector &c) {
+  VELK_ASSERT(book);
   int rv = runPass(book, BE_BOOK_TABLE_TYPE_TASK, taskQuery(selector).c_str(), taskFn, c);
   if (rv < 0) return rv;
   if (BE_Task_List_GetCount(c.tasks.get()) == 0 && c.taskIds.empty()) {
@@ -195,7 +196,6 @@ int runPasses(BE_BOOK *book, int selector, BE_BOOK_QUERYOBJECT_FN taskFn, BE_BOO
 }  // namespace
 
 int BE_Book_GetOpenTasks(BE_BOOK *book, int selector, BE_TASK_LIST *tasks) {
-  VELK_ASSERT(book);
   VELK_ASSERT(tasks);
   Collector c(selector, true);
   int rv = runPasses(book, selector, &collectTask, &collectTaskJob, c);
@@ -211,7 +211,6 @@ int BE_Book_GetOpenTasks(BE_BOOK *book, int selector, BE_TASK_LIST *tasks) {
 }
 
 int BE_Book_GetOpenBills(BE_BOOK *book, int selector, BE_JOB_LIST *jobs) {
-  VELK_ASSERT(book);
   VELK_ASSERT(jobs);
   Collector c(selector, false);
   int rv = runPasses(book, selector, &collectTaskId, &collectBillJob, c);
