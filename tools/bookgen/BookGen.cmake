@@ -11,7 +11,8 @@ function(bookgen_generate out_var)
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/bookgen/bookgen.py
             --tables ${A_TABLES} --registry ${A_REGISTRY}
             --out ${A_OUT} --depfile ${A_OUT}/be_book_families.d
-    DEPENDS ${A_TABLES} ${CMAKE_SOURCE_DIR}/tools/bookgen/bookgen.py ${A_REGISTRY}
+    DEPENDS ${A_TABLES} ${CMAKE_SOURCE_DIR}/tools/bookgen/bookgen.py
+            ${CMAKE_SOURCE_DIR}/tools/recgen/genfiles.py ${A_REGISTRY}
     DEPFILE ${A_OUT}/be_book_families.d
     COMMENT "Generating the book's table types and record families"
     VERBATIM)

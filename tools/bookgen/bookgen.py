@@ -19,6 +19,11 @@ import os
 import sys
 import tomllib
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recgen"))
+
+from genfiles import registry_entries, write_depfile, write_if_changed  # noqa: E402
+
 BANNER = "// Generated from be_book_tables.toml by tools/bookgen; do not edit."
 FIRST_TYPE, LAST_TYPE = 1, 52
 
@@ -57,15 +62,9 @@ class RecordInfo:
 
 def read_registry(paths):
     records = {}
-    for p in paths:
-        with open(p, encoding="utf-8") as f:
-            for line in f:
-                line = line.rstrip("\n")
-                if not line:
-                    continue
-                root, rec = line.split("\t")
-                info = RecordInfo(root, rec)
-                records[info.type] = info
+    for root, rec in registry_entries(paths):
+        info = RecordInfo(root, rec)
+        records[info.type] = info
     return records
 
 
@@ -209,17 +208,6 @@ def family_source(families, what):
     return "\n".join(lines)
 
 
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def main():
     p = argparse.ArgumentParser(description="Generates the book's table types and families.")
     p.add_argument("--tables", required=True)
@@ -246,11 +234,10 @@ def main():
         write_if_changed(os.path.join(args.out, name), text)
     if args.depfile:
         deps = sorted({r.path for r in records.values()} | {os.path.abspath(args.tables)})
-        with open(args.depfile, "w", encoding="utf-8") as f:
-            # The depfile names the first output of the build rule (BookGen.cmake): a depfile
-            # naming another one leaves the rule out of date for ever.
-            target = os.path.abspath(os.path.join(args.out, "be_book_tabletypes.cpp"))
-            f.write(target + ": " + " ".join(deps) + "\n")
+        # The depfile names the first output of the build rule (BookGen.cmake): a depfile
+        # naming another one leaves the rule out of date for ever.
+        target = os.path.abspath(os.path.join(args.out, "be_book_tabletypes.cpp"))
+        write_depfile(args.depfile, target, deps)
     return 0
 
 

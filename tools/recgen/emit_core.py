@@ -132,10 +132,7 @@ def emit_lifecycle(r, out):
         body = [f"{D} *p_struct = new {D}();"]
     if r.refcount:
         body.append("p_struct->_refCount = 1;")
-    if "List" in r.containers:
-        body.append("p_struct->_listLink.record = p_struct;")
-    if r.has_tree or r.has_tree2:
-        body.append("p_struct->_treeLink.record = p_struct;")
+    body += [f"p_struct->{member}.record = p_struct;" for member, _ in r.links]
     if r.inherit:
         body.append(f"VELK_INHERIT_INIT({D}, p_struct);")
     for f in r.fields:

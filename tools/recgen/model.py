@@ -38,6 +38,11 @@ COLUMN = {
 TREE_ONLY_KINDS = {"record", "list", "stringlist"}
 # Kinds that never have a stored form.
 MEMORY_ONLY_KINDS = {"pointer", "function", "object"}
+# Kinds whose default is a choice: the choices, and the one taken when none is given.
+DEFAULT_CHOICES = {"value": (("zero", "null"), "zero"), "list": (("empty", "null"), "empty"),
+                   "record": (("null", "new"), "null")}
+# Kinds whose setter copies or takes over ("set"), and what they do when not told.
+SET_CHOICES = {"value": "copy", "record": "take"}
 
 
 def cap(name):
@@ -139,26 +144,18 @@ class Field:
             self.default = float(default) if default is not None else 0.0
             if not math.isfinite(self.default):
                 raise DescriptionError(f"{where}: a double default must be finite")
-        elif self.kind == "value":
-            self.default = default or "zero"
-            self._check_choice(where, "default", self.default, ("zero", "null"))
-        elif self.kind == "list":
-            self.default = default or "empty"
-            self._check_choice(where, "default", self.default, ("empty", "null"))
-        elif self.kind == "record":
-            self.default = default or "null"
-            self._check_choice(where, "default", self.default, ("null", "new"))
+        elif self.kind in DEFAULT_CHOICES:
+            choices, fallback = DEFAULT_CHOICES[self.kind]
+            self.default = default or fallback
+            self._check_choice(where, "default", self.default, choices)
         else:
             if default is not None:
                 raise DescriptionError(f"{where}: kind {self.kind} takes no default")
             self.default = None
 
         setter = raw.get("set")
-        if self.kind == "value":
-            self.set = setter or "copy"
-            self._check_choice(where, "set", self.set, ("copy", "take"))
-        elif self.kind == "record":
-            self.set = setter or "take"
+        if self.kind in SET_CHOICES:
+            self.set = setter or SET_CHOICES[self.kind]
             self._check_choice(where, "set", self.set, ("copy", "take"))
         elif setter is not None:
             raise DescriptionError(f"{where}: 'set' applies to value and record fields only")
@@ -256,6 +253,16 @@ class Record:
     @property
     def has_tree2(self):
         return "Tree2" in self.containers
+
+    @property
+    def links(self):
+        """The container links the record embeds: (member, link type) each."""
+        links = []
+        if "List" in self.containers:
+            links.append(("_listLink", "RecGenListLink"))
+        if self.has_tree or self.has_tree2:
+            links.append(("_treeLink", "RecGenTreeLink"))
+        return links
 
     @property
     def header(self):

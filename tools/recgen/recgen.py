@@ -19,6 +19,7 @@ from cnames import banner, holder_namespace, holder_stem, member_decls  # noqa: 
 from emit_containers import emit_containers, structs, typedefs  # noqa: E402
 from emit_core import emit_accessors, emit_lifecycle, emit_lookups  # noqa: E402
 from emit_forms import emit_enums, emit_forms, enum_decls  # noqa: E402
+from genfiles import registry_entries, write_depfile, write_if_changed  # noqa: E402
 from model import DescriptionError, Record, Registry, resolve  # noqa: E402
 from out import Out  # noqa: E402
 
@@ -107,10 +108,7 @@ def private_header(r):
     if r.inherit:
         lines.append("#include <velkano/inherit.h>")
     lines += ["", f"struct {r.declared} {{"]
-    if "List" in r.containers:
-        lines.append("  RecGenListLink _listLink;")
-    if r.has_tree or r.has_tree2:
-        lines.append("  RecGenTreeLink _treeLink;")
+    lines += [f"  {link} {member};" for member, link in r.links]
     if r.inherit:
         lines.append(f"  VELK_INHERIT_ELEMENT({r.declared});")
     if r.refcount:
@@ -143,27 +141,9 @@ def source(r, out):
     return "\n".join(lines) + "\n"
 
 
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def read_registry(paths):
-    entries = []
-    for p in paths:
-        with open(p, encoding="utf-8") as f:
-            for line in f:
-                line = line.rstrip("\n")
-                if line:
-                    root, rec = line.split("\t")
-                    entries.append((root, rec))
-    return entries
+    """The (root, description path) entries of the registry files."""
+    return registry_entries(paths)
 
 
 def generate(args):
@@ -185,8 +165,7 @@ def generate(args):
     write_if_changed(target + ".cpp", source(r, out))
     if args.depfile:
         deps = sorted(registry.used_paths | {os.path.abspath(args.desc)})
-        with open(args.depfile, "w", encoding="utf-8") as f:
-            f.write(os.path.abspath(target + ".cpp") + ": " + " ".join(deps) + "\n")
+        write_depfile(args.depfile, os.path.abspath(target + ".cpp"), deps)
 
 
 def main():

@@ -52,6 +52,20 @@ int openBook(BE_BOOK *book, uint32_t flags) {
   return rv;
 }
 
+// A new book on the URL, opened with flags, with its tables opened → 0 or the code. Read-only,
+// the tables of a newer table list that the book lacks stay closed, which is no failure.
+int openBookWith(ZV_BANKING *banking, const char *dbUrl, uint32_t flags, BE_BOOK **pBook) {
+  be::BookPtr book;
+  int rv = newBook(banking, dbUrl, book);
+  if (rv < 0) return rv;
+  rv = openBook(book.get(), flags);
+  if (rv < 0) return rv;
+  rv = BE_Book_OpenTables(book.get(), flags);
+  if (rv < 0 && flags != BE_BOOK_FLAGS_READ) return rv;
+  *pBook = book.release();
+  return 0;
+}
+
 }  // namespace
 
 int BRM_default_db_url(ZV_BANKING *banking, VELK_BUFFER *buffer) {
@@ -65,27 +79,11 @@ int BRM_default_db_url(ZV_BANKING *banking, VELK_BUFFER *buffer) {
 }
 
 int BRM_open_book_ro(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
-  be::BookPtr book;
-  int rv = newBook(banking, dbUrl, book);
-  if (rv < 0) return rv;
-  rv = openBook(book.get(), BE_BOOK_FLAGS_READ);
-  if (rv < 0) return rv;
-  // Tables of a newer table list that this book lacks stay closed.
-  BE_Book_OpenTables(book.get(), BE_BOOK_FLAGS_READ);
-  *pBook = book.release();
-  return 0;
+  return openBookWith(banking, dbUrl, BE_BOOK_FLAGS_READ, pBook);
 }
 
 int BRM_open_book(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
-  be::BookPtr book;
-  int rv = newBook(banking, dbUrl, book);
-  if (rv < 0) return rv;
-  rv = openBook(book.get(), BE_BOOK_FLAGS_READWRITE);
-  if (rv < 0) return rv;
-  rv = BE_Book_OpenTables(book.get(), BE_BOOK_FLAGS_READWRITE);
-  if (rv < 0) return rv;
-  *pBook = book.release();
-  return 0;
+  return openBookWith(banking, dbUrl, BE_BOOK_FLAGS_READWRITE, pBook);
 }
 
 int BRM_create_book(ZV_BANKING *banking, const char *dbUrl) {

@@ -1,6 +1,7 @@
 // Depot, price and test commands: adddepot, listdepots, listshares, importshares,
 // importprices and dbtest.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include <engine/lib/book/be_book.h>
@@ -147,14 +148,33 @@ void writeBuffer(const VELK_BUFFER *b) {
   fputc('\n', stdout);
 }
 
-// Reads a mandatory text option; prints the message and gives nullptr when it is missing.
-const char *required(VELK_DB_NODE *local, const char *name, const char *message) {
-  const char *text = optionText(local, name);
-  if (text == nullptr || *text == 0) {
-    fprintf(stderr, "ERROR: %s\n", message);
-    return nullptr;
+// A mandatory text option: its name, the message when it is missing, where its text goes.
+struct Required {
+  const char *name;
+  const char *message;
+  const char **text;
+};
+
+// Reads the mandatory options in order → true, or false after printing the message of the
+// first one missing.
+bool readRequired(VELK_DB_NODE *local, std::initializer_list<Required> options) {
+  for (const Required &option : options) {
+    *option.text = optionText(local, option.name);
+    if (*option.text == nullptr || **option.text == 0) {
+      fprintf(stderr, "ERROR: %s\n", option.message);
+      return false;
+    }
   }
-  return text;
+  return true;
+}
+
+// The exit status of an import from file that gave rv: 3 after a message when it failed.
+int importStatus(int rv, const char *file) {
+  if (rv < 0) {
+    fprintf(stderr, "Error reading file \"%s\"\n", file);
+    return 3;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -163,8 +183,8 @@ int BRM_AddDepot(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   int status = 0;
   VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kAddDepotTable, status);
   if (!local) return status;
-  const char *name = required(local, "depot", "Depot name missing");
-  if (!name) return 1;
+  const char *name;
+  if (!readRequired(local, {{"depot", "Depot name missing", &name}})) return 1;
   return runOnBook(
       banking, optionText(local, "dbUrl"), false,
       [&](BE_BOOK *book) {
@@ -239,12 +259,11 @@ int BRM_ImportShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **a
   int status = 0;
   VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kImportSharesTable, status);
   if (!local) return status;
-  const char *file = required(local, "file", "Filename missing");
-  if (!file) return 1;
-  const char *depotName = required(local, "depot", "Depot name missing");
-  if (!depotName) return 1;
-  const char *profile = required(local, "profile", "Profile name missing");
-  if (!profile) return 1;
+  const char *file, *depotName, *profile;
+  if (!readRequired(local, {{"file", "Filename missing", &file},
+                            {"depot", "Depot name missing", &depotName},
+                            {"profile", "Profile name missing", &profile}}))
+    return 1;
   return runOnBook(
       banking, optionText(local, "dbUrl"), false,
       [&](BE_BOOK *book) {
@@ -255,11 +274,9 @@ int BRM_ImportShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **a
           fprintf(stderr, "Storage \"%s\" not found\n", depotName);
           return 3;
         }
-        if (BE_TradeImport_ImportTradesUsingProfile(book, banking, BE_Storage_GetId(depot.get()), file, profile) < 0) {
-          fprintf(stderr, "Error reading file \"%s\"\n", file);
-          return 3;
-        }
-        return 0;
+        return importStatus(
+            BE_TradeImport_ImportTradesUsingProfile(book, banking, BE_Storage_GetId(depot.get()), file, profile),
+            file);
       },
       kOpenFailureOfWriters);
 }
@@ -268,18 +285,13 @@ int BRM_ImportPrices(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **a
   int status = 0;
   VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kImportPricesTable, status);
   if (!local) return status;
-  const char *file = required(local, "file", "Filename missing");
-  if (!file) return 1;
-  const char *profile = required(local, "profile", "Profile name missing");
-  if (!profile) return 1;
+  const char *file, *profile;
+  if (!readRequired(local, {{"file", "Filename missing", &file}, {"profile", "Profile name missing", &profile}}))
+    return 1;
   return runOnBook(
       banking, optionText(local, "dbUrl"), false,
       [&](BE_BOOK *book) {
-        if (BE_TradeImport_ImportPricesUsingProfile(book, banking, file, profile) < 0) {
-          fprintf(stderr, "Error reading file \"%s\"\n", file);
-          return 3;
-        }
-        return 0;
+        return importStatus(BE_TradeImport_ImportPricesUsingProfile(book, banking, file, profile), file);
       },
       kOpenFailureOfWriters);
 }

@@ -3,22 +3,15 @@
 // commands the bank offers for it.
 #include <cstdint>
 
+#include <zentavo/account_fields.h>
+
 typedef struct ZV_ACCOUNTSPEC ZV_ACCOUNTSPEC;
 typedef struct ZV_ACCOUNTSPEC_LIST ZV_ACCOUNTSPEC_LIST;
 typedef struct ZV_TRANSACTIONLIMITS ZV_TRANSACTIONLIMITS;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 
 // Text fields of a spec: getters give the text or NULL, setters copy (NULL or "" clears).
-#define ZV_ACCOUNTSPEC_TEXT_FIELDS(X) \
-  X(Country, country)                 \
-  X(BankCode, bankCode)               \
-  X(AccountNumber, accountNumber)     \
-  X(Iban, iban)                       \
-  X(Bic, bic)                         \
-  X(BankName, bankName)               \
-  X(AccountName, accountName)         \
-  X(OwnerName, ownerName)             \
-  X(Currency, currency)
+#define ZV_ACCOUNTSPEC_TEXT_FIELDS(X) X(Country, country) ZV_ACCOUNT_TEXT_FIELDS(X)
 
 ZV_ACCOUNTSPEC *ZV_AccountSpec_new(void);
 void ZV_AccountSpec_free(ZV_ACCOUNTSPEC *spec);

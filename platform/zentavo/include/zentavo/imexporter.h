@@ -3,6 +3,8 @@
 // export writes. A context holds account infos; each holds transactions and balances.
 #include <cstdint>
 
+#include <zentavo/account_fields.h>
+
 typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
 typedef struct ZV_IMEXPORTER_ACCOUNTINFO ZV_IMEXPORTER_ACCOUNTINFO;
 typedef struct ZV_TRANSACTION ZV_TRANSACTION;
@@ -45,15 +47,7 @@ int ZV_ImExporterAccountInfo_GetAccountType(const ZV_IMEXPORTER_ACCOUNTINFO *inf
 void ZV_ImExporterAccountInfo_SetAccountType(ZV_IMEXPORTER_ACCOUNTINFO *info, int accountType);
 
 // Identity fields: texts or NULL; setters copy (NULL or "" clears).
-#define ZV_ACCOUNTINFO_TEXT_FIELDS(X) \
-  X(BankCode, bankCode)               \
-  X(AccountNumber, accountNumber)     \
-  X(Iban, iban)                       \
-  X(Bic, bic)                         \
-  X(BankName, bankName)               \
-  X(AccountName, accountName)         \
-  X(OwnerName, ownerName)             \
-  X(Currency, currency)
+#define ZV_ACCOUNTINFO_TEXT_FIELDS(X) ZV_ACCOUNT_TEXT_FIELDS(X)
 // Accessors of ZV_ACCOUNTINFO_TEXT_FIELDS.
 const char *ZV_ImExporterAccountInfo_GetBankCode(const ZV_IMEXPORTER_ACCOUNTINFO *info);
 void ZV_ImExporterAccountInfo_SetBankCode(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);

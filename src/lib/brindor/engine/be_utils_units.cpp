@@ -19,65 +19,55 @@ enum { kUnitsMiles = 8, kUnitsKm = 9 };
 
 enum class Match { IgnoreCase, ExactCase, TranslatedIgnoreCase };
 
+// Which parser takes a word: both, only the one of vehicles and meters, or only the one of
+// items.
+enum class Takes { Both, Units, Items };
+
 struct UnitWord {
   int units;
   const char *text;
   Match match;
+  Takes takes;
 };
 
 constexpr Match I = Match::IgnoreCase;
 constexpr Match X = Match::ExactCase;
 constexpr Match T = Match::TranslatedIgnoreCase;
+constexpr Takes B = Takes::Both;
+constexpr Takes U = Takes::Units;
 
-// Tried in order; the first row that matches gives the unit.
-const UnitWord itemUnitWords[] = {
-    {BE_Item_Units_Liters, "L", I},
-    {BE_Item_Units_Grammes, "G", I},
-    {BE_Item_Units_Grammes, "units|grammes", T},
-    {BE_Item_Units_Grammes, "units|gramm", T},
-    {BE_Item_Units_Meters, "M", I},
-    {BE_Item_Units_Meters, "units|meters", T},
-    {BE_Item_Units_SquareMeters, "M2", I},
-    {BE_Item_Units_SquareMeters, "sqm", I},
-    {BE_Item_Units_SquareMeters, "qm", I},
-    {BE_Item_Units_SquareMeters, "units|square meters", T},
-    {BE_Item_Units_CubicMeters, "M3", I},
-    {BE_Item_Units_CubicMeters, "units|cubic meters", T},
-    {BE_Item_Units_Minutes, "min", I},
-    {BE_Item_Units_Minutes, "units|minutes", T},
-    {BE_Item_Units_Hours, "H", I},
-    {BE_Item_Units_Hours, "units|hours", T},
-};
-
-// "m" and "M" tell meters from miles, so only these two rows respect case.
+// Tried in order; the first row that matches gives the unit. The plain words, miles and km are
+// words of vehicles and meters alone. There "m" and "M" tell meters from miles, so only these
+// two rows respect case; items take "m" and "M" alike as meters.
 const UnitWord unitWords[] = {
-    {BE_Item_Units_Liters, "L", I},
-    {BE_Item_Units_Grammes, "G", I},
-    {BE_Item_Units_Grammes, "grammes", I},
-    {BE_Item_Units_Grammes, "gramm", I},
-    {BE_Item_Units_Grammes, "units|grammes", T},
-    {BE_Item_Units_Grammes, "units|gramm", T},
-    {BE_Item_Units_Meters, "m", X},
-    {BE_Item_Units_Meters, "meters", I},
-    {BE_Item_Units_Meters, "units|meters", T},
-    {kUnitsMiles, "M", X},
-    {kUnitsMiles, "miles", I},
-    {kUnitsMiles, "units|miles", T},
-    {BE_Item_Units_SquareMeters, "M2", I},
-    {BE_Item_Units_SquareMeters, "sqm", I},
-    {BE_Item_Units_SquareMeters, "qm", I},
-    {BE_Item_Units_SquareMeters, "square meters", I},
-    {BE_Item_Units_SquareMeters, "units|square meters", T},
-    {BE_Item_Units_CubicMeters, "M3", I},
-    {BE_Item_Units_CubicMeters, "cubic meters", I},
-    {BE_Item_Units_CubicMeters, "units|cubic meters", T},
-    {BE_Item_Units_Minutes, "min", I},
-    {BE_Item_Units_Minutes, "minutes", I},
-    {BE_Item_Units_Minutes, "units|minutes", T},
-    {BE_Item_Units_Hours, "H", I},
-    {BE_Item_Units_Hours, "hours", I},
-    {BE_Item_Units_Hours, "units|hours", T},
-    {kUnitsKm, "km", I},
+    {BE_Item_Units_Liters, "L", I, B},
+    {BE_Item_Units_Grammes, "G", I, B},
+    {BE_Item_Units_Grammes, "grammes", I, U},
+    {BE_Item_Units_Grammes, "gramm", I, U},
+    {BE_Item_Units_Grammes, "units|grammes", T, B},
+    {BE_Item_Units_Grammes, "units|gramm", T, B},
+    {BE_Item_Units_Meters, "m", X, U},
+    {BE_Item_Units_Meters, "M", I, Takes::Items},
+    {BE_Item_Units_Meters, "meters", I, U},
+    {BE_Item_Units_Meters, "units|meters", T, B},
+    {kUnitsMiles, "M", X, U},
+    {kUnitsMiles, "miles", I, U},
+    {kUnitsMiles, "units|miles", T, U},
+    {BE_Item_Units_SquareMeters, "M2", I, B},
+    {BE_Item_Units_SquareMeters, "sqm", I, B},
+    {BE_Item_Units_SquareMeters, "qm", I, B},
+    {BE_Item_Units_SquareMeters, "square meters", I, U},
+    {BE_Item_Units_SquareMeters, "units|square meters", T, B},
+    {BE_Item_Units_CubicMeters, "M3", I, B},
+    {BE_Item_Units_CubicMeters, "cubic meters", I, U},
+    {BE_Item_Units_CubicMeters, "units|cubic meters", T, B},
+    {BE_Item_Units_Minutes, "min", I, B},
+    {BE_Item_Units_Minutes, "minutes", I, U},
+    {BE_Item_Units_Minutes, "units|minutes", T, B},
+    {BE_Item_Units_Hours, "H", I, B},
+    {BE_Item_Units_Hours, "hours", I, U},
+    {BE_Item_Units_Hours, "units|hours", T, B},
+    {kUnitsKm, "km", I, U},
 };
 
 bool wordMatches(const UnitWord &row, const std::string &unit) {
@@ -90,61 +80,52 @@ bool wordMatches(const UnitWord &row, const std::string &unit) {
   return false;
 }
 
-template <size_t N>
-int unitsOfWord(const UnitWord (&table)[N], const std::string &unit) {
+// The unit of the word for the parser that takes the words of parser (Units or Items).
+int unitsOfWord(Takes parser, const std::string &unit) {
   if (unit.empty()) return BE_Item_Units_None;
-  for (const UnitWord &row : table) {
-    if (wordMatches(row, unit)) return row.units;
+  for (const UnitWord &row : unitWords) {
+    if ((row.takes == Takes::Both || row.takes == parser) && wordMatches(row, unit)) return row.units;
   }
   return BE_Item_Units_Unknown;
 }
 
-template <size_t N>
-int valueAndUnitsFromString(const UnitWord (&table)[N], const char *text, STV_VALUE **value, int *units) {
+int valueAndUnitsFromString(Takes parser, const char *text, STV_VALUE **value, int *units) {
   stv::ValuePtr parsed(nullptr);
   std::string unit;
   const int rv = be_utils_detail::parseValueAndUnitText(text, parsed, unit);
   if (rv < 0) return rv;
-  if (units) *units = unitsOfWord(table, unit);
+  if (units) *units = unitsOfWord(parser, unit);
   if (value) *value = parsed.release();
   return 0;
 }
 
-// Display text of a unit by its number; a key is translated, a plain text shown as it is.
+// Display text of a unit by its number, for vehicles and meters and for items (NULL: a unit
+// items do not have); a key is translated, a plain text shown as it is.
 struct UnitLabel {
   const char *text;
+  const char *itemText;
   bool translated;
 };
 
 const UnitLabel unitLabels[] = {
-    {"", false},
-    {"L", false},
-    {"g", false},
-    {"m", false},
-    {"units|square meters", true},
-    {"units|cubic meters", true},
-    {"units|min", true},
-    {"h", false},
-    {"units|miles", true},
-    {"km", false},
+    {"", "", false},
+    {"L", "l", false},
+    {"g", "g", false},
+    {"m", "m", false},
+    {"units|square meters", "units|square meters", true},
+    {"units|cubic meters", "units|cubic meters", true},
+    {"units|min", "units|min", true},
+    {"h", "h", false},
+    {"units|miles", nullptr, true},
+    {"km", nullptr, false},
 };
 
-const UnitLabel itemUnitLabels[] = {
-    {"", false},
-    {"l", false},
-    {"g", false},
-    {"m", false},
-    {"units|square meters", true},
-    {"units|cubic meters", true},
-    {"units|min", true},
-    {"h", false},
-};
-
-template <size_t N>
-const char *labelOf(const UnitLabel (&table)[N], int units) {
-  if (units < 0 || static_cast<size_t>(units) >= N) return "";
-  const UnitLabel &label = table[units];
-  return label.translated ? VELK_I18N_Translate(kTextDomain, label.text) : label.text;
+const char *labelOf(int units, const char *UnitLabel::*column) {
+  if (units < 0 || static_cast<size_t>(units) >= std::size(unitLabels)) return "";
+  const UnitLabel &label = unitLabels[units];
+  const char *text = label.*column;
+  if (text == nullptr) return "";
+  return label.translated ? VELK_I18N_Translate(kTextDomain, text) : text;
 }
 
 const char *const fuelTypeKeys[] = {
@@ -163,11 +144,11 @@ const char *const fuelTypeKeys[] = {
 }  // namespace
 
 int BE_Utils_ValueAndItemUnitsFromString(const char *text, STV_VALUE **value, int *units) {
-  return valueAndUnitsFromString(itemUnitWords, text, value, units);
+  return valueAndUnitsFromString(Takes::Items, text, value, units);
 }
 
 int BE_Utils_ValueAndUnitsFromString(const char *text, STV_VALUE **value, int *units) {
-  return valueAndUnitsFromString(unitWords, text, value, units);
+  return valueAndUnitsFromString(Takes::Units, text, value, units);
 }
 
 void BE_Utils_ValueAndUnitsToString(const STV_VALUE *value, int units, VELK_BUFFER *buffer, int decimals) {
@@ -180,9 +161,9 @@ void BE_Utils_ValueAndUnitsToString(const STV_VALUE *value, int units, VELK_BUFF
   }
 }
 
-const char *BE_Utils_UnitsToString(int units) { return labelOf(unitLabels, units); }
+const char *BE_Utils_UnitsToString(int units) { return labelOf(units, &UnitLabel::text); }
 
-const char *BE_Utils_ItemUnitsToString(int units) { return labelOf(itemUnitLabels, units); }
+const char *BE_Utils_ItemUnitsToString(int units) { return labelOf(units, &UnitLabel::itemText); }
 
 const char *BE_Utils_FuelType_toString(int fuelType) {
   const bool known = fuelType >= 0 && static_cast<size_t>(fuelType) < std::size(fuelTypeKeys);

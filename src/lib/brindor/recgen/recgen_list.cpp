@@ -5,29 +5,19 @@
 
 #include <velkano/init.h>
 
+#include "recgen_chain.h"
+
 void RecGenList_Append(RecGenList *list, RecGenListLink *link) {
   VELK_ASSERT(link->list == nullptr);
   link->list = list;
-  link->prev = list->last;
-  link->next = nullptr;
-  if (list->last)
-    list->last->next = link;
-  else
-    list->first = link;
-  list->last = link;
+  recgen_chain::linkBack(list->first, list->last, link);
   list->count++;
 }
 
 void RecGenList_Prepend(RecGenList *list, RecGenListLink *link) {
   VELK_ASSERT(link->list == nullptr);
   link->list = list;
-  link->prev = nullptr;
-  link->next = list->first;
-  if (list->first)
-    list->first->prev = link;
-  else
-    list->last = link;
-  list->first = link;
+  recgen_chain::linkFront(list->first, list->last, link);
   list->count++;
 }
 
@@ -35,16 +25,8 @@ void RecGenList_Unlink(RecGenListLink *link) {
   RecGenList *list = link->list;
   if (list == nullptr)
     return;
-  if (link->prev)
-    link->prev->next = link->next;
-  else
-    list->first = link->next;
-  if (link->next)
-    link->next->prev = link->prev;
-  else
-    list->last = link->prev;
+  recgen_chain::unlink(list->first, list->last, link);
   list->count--;
-  link->prev = link->next = nullptr;
   link->list = nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <velkano/error.h>
 
+#include "recgen_chain.h"
+
 void RecGenList2_Clear(RecGenList2 *list) {
   RecGenList2Node *n = list->first;
   while (n) {
@@ -16,36 +18,19 @@ void RecGenList2_Clear(RecGenList2 *list) {
 void RecGenList2_PushBack(RecGenList2 *list, void *record) {
   RecGenList2Node *n = new RecGenList2Node();
   n->record = record;
-  n->prev = list->last;
-  if (list->last)
-    list->last->next = n;
-  else
-    list->first = n;
-  list->last = n;
+  recgen_chain::linkBack(list->first, list->last, n);
   list->count++;
 }
 
 void RecGenList2_PushFront(RecGenList2 *list, void *record) {
   RecGenList2Node *n = new RecGenList2Node();
   n->record = record;
-  n->next = list->first;
-  if (list->first)
-    list->first->prev = n;
-  else
-    list->last = n;
-  list->first = n;
+  recgen_chain::linkFront(list->first, list->last, n);
   list->count++;
 }
 
 static void unlinkNode(RecGenList2 *list, RecGenList2Node *n) {
-  if (n->prev)
-    n->prev->next = n->next;
-  else
-    list->first = n->next;
-  if (n->next)
-    n->next->prev = n->prev;
-  else
-    list->last = n->prev;
+  recgen_chain::unlink(list->first, list->last, n);
   list->count--;
   delete n;
 }

@@ -2,6 +2,8 @@
 
 #include <velkano/init.h>
 
+#include "recgen_chain.h"
+
 static bool isDetached(const RecGenTreeLink *link) {
   return link->parent == nullptr && link->tree == nullptr && link->prev == nullptr &&
          link->next == nullptr;
@@ -28,28 +30,16 @@ static uint32_t setTree(RecGenTreeLink *link, RecGenTree *tree) {
   return n;
 }
 
-static void insertSibling(RecGenTreeLink **first, RecGenTreeLink **last, RecGenTreeLink *link,
-                          bool atFront) {
-  if (atFront) {
-    link->next = *first;
-    if (*first)
-      (*first)->prev = link;
-    else
-      *last = link;
-    *first = link;
-  } else {
-    link->prev = *last;
-    if (*last)
-      (*last)->next = link;
-    else
-      *first = link;
-    *last = link;
-  }
+static void insertSibling(RecGenTreeLink *&first, RecGenTreeLink *&last, RecGenTreeLink *link, bool atFront) {
+  if (atFront)
+    recgen_chain::linkFront(first, last, link);
+  else
+    recgen_chain::linkBack(first, last, link);
 }
 
 void RecGenTree_AddTop(RecGenTree *tree, RecGenTreeLink *link, bool atFront) {
   VELK_ASSERT(isDetached(link));
-  insertSibling(&tree->first, &tree->last, link, atFront);
+  insertSibling(tree->first, tree->last, link, atFront);
   tree->count += setTree(link, tree);
 }
 
@@ -57,7 +47,7 @@ void RecGenTree_AddChild(RecGenTreeLink *parent, RecGenTreeLink *link, bool atFr
   VELK_ASSERT(isDetached(link));
   VELK_ASSERT(parent != link);
   link->parent = parent;
-  insertSibling(&parent->firstChild, &parent->lastChild, link, atFront);
+  insertSibling(parent->firstChild, parent->lastChild, link, atFront);
   uint32_t n = setTree(link, parent->tree);
   if (parent->tree)
     parent->tree->count += n;
@@ -74,19 +64,12 @@ void RecGenTree_Unlink(RecGenTreeLink *link) {
   } else {
     return;
   }
-  if (link->prev)
-    link->prev->next = link->next;
-  else
-    *first = link->next;
-  if (link->next)
-    link->next->prev = link->prev;
-  else
-    *last = link->prev;
+  recgen_chain::unlink(*first, *last, link);
   RecGenTree *tree = link->tree;
   uint32_t n = setTree(link, nullptr);
   if (tree)
     tree->count -= n;
-  link->parent = link->prev = link->next = nullptr;
+  link->parent = nullptr;
 }
 
 RecGenTreeLink *RecGenTree_Below(const RecGenTreeLink *link) {

@@ -3,6 +3,7 @@
 // category tree mirrors the book's accounts.
 #include <engine/lib/book/be_account.h>
 #include <report2/br_report2_settings_graph.h>
+#include <velkano/error.h>
 
 #include "br_report2_render_p.h"
 
@@ -30,5 +31,32 @@ class AccountLines {
   const char *currency_;
   be::AccountTreePtr accounts_;
 };
+
+// What a walk over account lines does with a line whose accounts have no bookings.
+enum class EmptyLine { Skip, Fail };
+
+// Reads the account tree and hands each enabled line of the profile with its filled report to
+// fn(line, report) → 0, or the first negative code of the read, of a fill or of fn. A line
+// without bookings is passed over (EmptyLine::Skip) or ends the walk with its
+// VELK_ERROR_NO_DATA (EmptyLine::Fail). A profile without lines reads nothing.
+template <typename Fn>
+int forEachAccountLine(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const Span &span,
+                       AccountLines::Filing filing, EmptyLine empty, Fn fn) {
+  if (!BR_Report2_Settings_GetGraphList(settings))
+    return 0;
+  AccountLines accounts(book, span, currencyOf(settings));
+  int rv = accounts.readTree();
+  if (rv < 0)
+    return rv;
+  return forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
+    br::Report2Ptr report;
+    int lineRv = accounts.fill(line, &report, filing);
+    if (lineRv == VELK_ERROR_NO_DATA && empty == EmptyLine::Skip)
+      return 0;
+    if (lineRv < 0)
+      return lineRv;
+    return fn(line, report.get());
+  });
+}
 
 }  // namespace br_report2_detail

@@ -57,28 +57,21 @@ int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *se
   const Span span = timeSpanOf(settings);
   VELK_LOG_DEBUG(nullptr, "Datespan is: %s - %s", span.first ? VELK_Date_GetString(span.first.get()) : "",
                  span.last ? VELK_Date_GetString(span.last.get()) : "");
-  if (BR_Report2_Settings_GetGraphList(settings)) {
-    AccountLines accounts(book, span, currencyOf(settings));
-    int rv = accounts.readTree();
-    if (rv < 0)
-      return rv;
-    int level = 1;
-    rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
-      br::Report2Ptr report;
-      int lineRv = accounts.fill(line, &report, AccountLines::Filing::SumsOnly);
-      if (lineRv < 0)
-        return lineRv;  // also a line without bookings: VELK_ERROR_NO_DATA
-      cutToCommonRoot(report.get());
-      BR_Report2_AddCategoryData2DataSet(report.get(), ds.get(), BR_Report2_SettingsGraph_GetFlags(line), nullptr,
-                                         level++, BR_Report2_SettingsGraph_GetGraphType(line),
-                                         BR_Report2_SettingsGraph_GetColour(line),
-                                         BR_Report2_SettingsGraph_GetLineWidth(line),
-                                         BR_Report2_SettingsGraph_GetDashType(line));
-      return 0;
-    });
-    if (rv < 0)
-      return rv;
-  }
+  int level = 1;
+  // A line without bookings ends the report with VELK_ERROR_NO_DATA.
+  int rv = forEachAccountLine(book, settings, span, AccountLines::Filing::SumsOnly, EmptyLine::Fail,
+                              [&](const BR_REPORT2_SETTINGS_GRAPH *line, BR_REPORT2 *report) {
+                                cutToCommonRoot(report);
+                                BR_Report2_AddCategoryData2DataSet(
+                                    report, ds.get(), BR_Report2_SettingsGraph_GetFlags(line), nullptr, level++,
+                                    BR_Report2_SettingsGraph_GetGraphType(line),
+                                    BR_Report2_SettingsGraph_GetColour(line),
+                                    BR_Report2_SettingsGraph_GetLineWidth(line),
+                                    BR_Report2_SettingsGraph_GetDashType(line));
+                                return 0;
+                              });
+  if (rv < 0)
+    return rv;
   setBarRanges(ds.get());
   addYTicks(ds.get());
   addBarTicks(ds.get());

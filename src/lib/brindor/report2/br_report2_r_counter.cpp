@@ -13,7 +13,6 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
-#include <velkano/i18n.h>
 #include <velkano/logger.h>
 #include <velkano/stringlist.h>
 
@@ -105,9 +104,7 @@ int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST 
 }  // namespace
 
 int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName) {
-  br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"));
-  const int dateUnits = BR_Report2_Settings_GetDateUnits(settings);
-  const Span span = timeSpanOf(settings);
+  TimeSeriesPicture picture(settings);
   if (BR_Report2_Settings_GetGraphList(settings)) {
     be::CounterTypeListPtr types(BE_CounterType_List_new());
     int rv = BE_Book_ReadCounterTypeList(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, types.get());
@@ -115,7 +112,6 @@ int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *set
       VELK_LOG_INFO(nullptr, "here (%d)", rv);
       return rv;
     }
-    int level = 1;
     rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
       br::Report2Ptr report(BR_Report2_new());
       for (BE_COUNTER_TYPE *t = BE_CounterType_List_First(types.get()); t; t = BE_CounterType_List_Next(t)) {
@@ -126,19 +122,18 @@ int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *set
       }
       if (const VELK_STRINGLIST2 *names = BR_Report2_SettingsGraph_GetCategoryNameList(line)) {
         for (unsigned i = 0; i < VELK_StringList2_GetCount(names); i++) {
-          int lineRv = addMeterField(book, report.get(), types.get(), VELK_StringList2_GetStringAt(names, i), span);
+          int lineRv =
+              addMeterField(book, report.get(), types.get(), VELK_StringList2_GetStringAt(names, i), picture.span());
           if (lineRv < 0)
             return lineRv;
         }
       }
       // Every enabled line uses a level, also one without points.
-      BR_Report2_CollapseAllCategories(report.get());
-      addTimeSeries(report.get(), ds.get(), dateUnits, line, level++);
+      picture.add(report.get(), line);
       return 0;
     });
     if (rv < 0)
       return rv;
   }
-  BR_Report2_SetTimeAxesForSpan(ds.get(), dateUnits, span.first.get(), span.last.get());
-  return drawPicture(settings, ds.get(), pngFileName);
+  return picture.draw(pngFileName);
 }

@@ -12,6 +12,7 @@
 #include <report2/br_report2_settings_fns.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
+#include <velkano/i18n.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
@@ -152,15 +153,26 @@ bool isEnabled(const BR_REPORT2_SETTINGS_GRAPH *line) {
   return (BR_Report2_SettingsGraph_GetFlags(line) & BR_REPORT2_FLAGS_ENABLED) != 0;
 }
 
-void addTimeSeries(BR_REPORT2 *report, BR_GRAPH_DATASET *ds, int dateUnits,
-                   const BR_REPORT2_SETTINGS_GRAPH *line, int level) {
-  auto add = dateUnits == BR_Report2_DateUnits_Days    ? BR_Report2_AddDayData2DataSet
-             : dateUnits == BR_Report2_DateUnits_Years ? BR_Report2_AddYearData2DataSet
-                                                       : BR_Report2_AddMonthData2DataSet;
-  add(report, ds, BR_Report2_SettingsGraph_GetFlags(line), nullptr, level,
+TimeSeriesPicture::TimeSeriesPicture(const BR_REPORT2_SETTINGS *settings)
+    : settings_(settings),
+      ds_(newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"))),
+      dateUnits_(BR_Report2_Settings_GetDateUnits(settings)),
+      span_(timeSpanOf(settings)) {}
+
+void TimeSeriesPicture::add(BR_REPORT2 *report, const BR_REPORT2_SETTINGS_GRAPH *line) {
+  BR_Report2_CollapseAllCategories(report);
+  auto add = dateUnits_ == BR_Report2_DateUnits_Days    ? BR_Report2_AddDayData2DataSet
+             : dateUnits_ == BR_Report2_DateUnits_Years ? BR_Report2_AddYearData2DataSet
+                                                        : BR_Report2_AddMonthData2DataSet;
+  add(report, ds_.get(), BR_Report2_SettingsGraph_GetFlags(line), nullptr, level_++,
       BR_Report2_SettingsGraph_GetGraphType(line), BR_Report2_SettingsGraph_GetDataMode(line),
       BR_Report2_SettingsGraph_GetColour(line), BR_Report2_SettingsGraph_GetLineWidth(line),
       BR_Report2_SettingsGraph_GetDashType(line));
+}
+
+int TimeSeriesPicture::draw(const char *pngFileName) {
+  BR_Report2_SetTimeAxesForSpan(ds_.get(), dateUnits_, span_.first.get(), span_.last.get());
+  return drawPicture(settings_, ds_.get(), pngFileName);
 }
 
 void addYTicks(BR_GRAPH_DATASET *ds) {

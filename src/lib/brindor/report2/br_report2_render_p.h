@@ -44,10 +44,25 @@ int forEachEnabledLine(const BR_REPORT2_SETTINGS *settings, Fn fn) {
   return 0;
 }
 
-// Adds the line's series of level from a folded report, in day, month or year points by the
-// profile's date units.
-void addTimeSeries(BR_REPORT2 *report, BR_GRAPH_DATASET *ds, int dateUnits,
-                   const BR_REPORT2_SETTINGS_GRAPH *line, int level);
+// A picture of series over time: dates on X in the profile's date units, one series per
+// line added, each on the next level.
+class TimeSeriesPicture {
+ public:
+  explicit TimeSeriesPicture(const BR_REPORT2_SETTINGS *settings);
+  // The profile's date span.
+  const Span &span() const { return span_; }
+  // Folds the line's report into one series on the next level, in day, month or year points.
+  void add(BR_REPORT2 *report, const BR_REPORT2_SETTINGS_GRAPH *line);
+  // Sets the time axes over the span and draws the picture (see drawPicture).
+  int draw(const char *pngFileName);
+
+ private:
+  const BR_REPORT2_SETTINGS *settings_;
+  br::GraphDataSetPtr ds_;
+  int dateUnits_;
+  Span span_;
+  int level_ = 1;
+};
 
 // Ranges of a bar graph: X from the bars with one position to spare on each side; Y from 0
 // (or the lowest bar) to the highest bar (or 0) with headroom beyond the bars, so every bar

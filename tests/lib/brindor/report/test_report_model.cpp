@@ -98,6 +98,22 @@ TEST(ReportCell, TypedViewsSwitchAndSurviveOnlyAsText) {
   EXPECT_EQ(0, STV_Value_Compare(v.get(), BR_Report_DataField_GetDataAsValue(df.get())));
 }
 
+// A cell set from its own view keeps it: the view is copied before the old one goes.
+TEST(ReportCell, SetFromItsOwnViewKeepsIt) {
+  Cell df(BR_Report_DataField_new());
+  Date d = date("20160315");
+  BR_Report_DataField_SetDataAsDate(df.get(), d.get());
+  BR_Report_DataField_SetDataAsDate(df.get(), BR_Report_DataField_GetDataAsDate(df.get()));
+  EXPECT_EQ(0, VELK_Date_Compare(d.get(), BR_Report_DataField_GetDataAsDate(df.get())));
+  EXPECT_EQ("20160315", text(BR_Report_DataField_GetData(df.get())));
+
+  Value v = value("-12.5");
+  BR_Report_DataField_SetDataAsValue(df.get(), v.get());
+  BR_Report_DataField_SetDataAsValue(df.get(), BR_Report_DataField_GetDataAsValue(df.get()));
+  EXPECT_EQ(0, STV_Value_Compare(v.get(), BR_Report_DataField_GetDataAsValue(df.get())));
+  EXPECT_EQ(-12, BR_Report_DataField_GetDataAsInt(df.get()));
+}
+
 TEST(ReportRow, CellLookUp) {
   br::ReportDataPairPtr empty(row({}));
   br::ReportDataPairPtr two(row({"a", "b"}));

@@ -173,6 +173,28 @@ private:
   std::unordered_map<uint32_t, BR_REPORT_CATEGORY *> byId_;
 };
 
+// The data pair of a record's report form (written by toReportDb, its fields picked by the
+// profile) → the pair, or NULL after logging why; a record without a pair is ignored by the
+// caller. toReportDbName and kind name the writer and the record in the log lines.
+template <typename Record>
+br::ReportDataPairPtr reportDataPairOf(BE_BOOK *book, const BR_REPORT_CFG *reportCfg, const Record *record,
+                                       int (*toReportDb)(const Record *, VELK_DB_NODE *),
+                                       const char *toReportDbName, const char *kind) {
+  velk::DbNodePtr db(VELK_DB_Group_new("data"));
+  int rv = toReportDb(record, db.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in %s (%d), ignoring %s", toReportDbName, rv, kind);
+    return nullptr;
+  }
+  br::ReportDataPairPtr dp(BR_Report_DataPair_new());
+  rv = BE_Book_Report_DbToDataPair(book, reportCfg, dp.get(), db.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Book_Report_DbToDataPair (%d), ignoring %s", rv, kind);
+    return nullptr;
+  }
+  return dp;
+}
+
 }  // namespace
 
 void BE_Book_Report_CreateColumns(BE_BOOK *book, const BR_REPORT_CFG *reportCfg,
@@ -225,18 +247,10 @@ void BE_Book_Report_AddStatementsToReportData(BE_BOOK *book, BR_REPORT_DATA *rep
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Statement needs both amount and date, ignoring");
       continue;
     }
-    velk::DbNodePtr db(VELK_DB_Group_new("data"));
-    int rv = BE_Statement_toReportDb(st, db.get());
-    if (rv < 0) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Statement_toReportDb (%d), ignoring statement", rv);
+    br::ReportDataPairPtr dp =
+        reportDataPairOf(book, reportCfg, st, BE_Statement_toReportDb, "BE_Statement_toReportDb", "statement");
+    if (!dp)
       continue;
-    }
-    br::ReportDataPairPtr dp(BR_Report_DataPair_new());
-    rv = BE_Book_Report_DbToDataPair(book, reportCfg, dp.get(), db.get());
-    if (rv < 0) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Book_Report_DbToDataPair (%d), ignoring statement", rv);
-      continue;
-    }
     BR_Report_Data_AddDataPairToCategories(reportData, 0, nullptr, date, value, dp.release());
   }
 }
@@ -253,18 +267,10 @@ void BE_Book_Report_AddSplitsToReportData(BE_BOOK *book, BR_REPORT_DATA *reportD
     const STV_VALUE *amount = nullptr;
     if (!filingOf(sp, &date, &amount))
       continue;
-    velk::DbNodePtr db(VELK_DB_Group_new("data"));
-    int rv = BE_Split_toReportDb(sp, db.get());
-    if (rv < 0) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Split_toReportDb (%d), ignoring split", rv);
+    br::ReportDataPairPtr dp =
+        reportDataPairOf(book, reportCfg, sp, BE_Split_toReportDb, "BE_Split_toReportDb", "split");
+    if (!dp)
       continue;
-    }
-    br::ReportDataPairPtr dp(BR_Report_DataPair_new());
-    rv = BE_Book_Report_DbToDataPair(book, reportCfg, dp.get(), db.get());
-    if (rv < 0) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Book_Report_DbToDataPair (%d), ignoring split", rv);
-      continue;
-    }
     stv::ValuePtr negated;
     if (negate) {
       negated.reset(STV_Value_dup(amount));

@@ -78,17 +78,24 @@ void addToCategorySums(BR_REPORT2 *report, uint32_t accountId, const VELK_DATE *
   BR_Report2_Category_AddToSums(c, bookedValue(amount, reverseSign));
 }
 
+// The book's account tree → 0 with it in *accounts, or the read's code (logged).
+int readAccounts(BE_BOOK *book, be::AccountTreePtr *accounts) {
+  accounts->reset(BE_Account_Tree_new());
+  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts->get());
+  if (rv < 0)
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv < 0 ? rv : 0;
+}
+
 }  // namespace
 
 int BR_Book_Report2_AccountTree2CategoryTree(BE_BOOK *book, BR_REPORT2_CATEGORY_TREE *categoryTree) {
   VELK_ASSERT(book);
   VELK_ASSERT(categoryTree);
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  be::AccountTreePtr accounts;
+  int rv = readAccounts(book, &accounts);
+  if (rv < 0)
     return rv;
-  }
   for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(accounts.get()); a; a = BE_Account_Tree_GetNext(a)) {
     BR_REPORT2_CATEGORY *c = categoryOf(a);
     BR_Report2_Category_Tree_Add(categoryTree, c);
@@ -139,12 +146,10 @@ int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const 
                                        const char *commodityCode) {
   using namespace be_book_detail;
   VELK_ASSERT(report);
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  be::AccountTreePtr accounts;
+  int rv = readAccounts(book, &accounts);
+  if (rv < 0)
     return rv;
-  }
   AccountIndex index(accounts.get());
   AccountFilterFn wanted;
   if (accountPathPattern)

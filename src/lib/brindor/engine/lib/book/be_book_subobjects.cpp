@@ -40,6 +40,19 @@ int queryNewList(BE_BOOK *book, int tableType, const std::string &query, velk::O
   return 0;
 }
 
+// Reads the sub-object list of a query (queryNewList) and hands it to the owner by set → 0,
+// or the code with the owner unchanged.
+template <typename L, void (*Free)(L *), L *(*New)(void),
+          int (*Query)(BE_BOOK *, int, int, const char *, L *), typename O>
+int readListInto(BE_BOOK *book, int tableType, const std::string &query, O *owner, void (*set)(O *, L *)) {
+  velk::Owned<L, Free> list;
+  int rv = queryNewList<L, Free, New, Query>(book, tableType, query, list);
+  if (rv < 0)
+    return rv;
+  set(owner, list.release());
+  return 0;
+}
+
 struct LatestStatement {
   BE_STATEMENT *held = nullptr;
   ~LatestStatement() { BE_Statement_free(held); }
@@ -104,13 +117,10 @@ int BE_Book_ReadTransactionSplits(BE_BOOK *book, BE_TRANSACTION *transaction, in
 int BE_Book_ReadTransactionSubObjects(BE_BOOK *book, BE_TRANSACTION *transaction) {
   uint32_t id = BE_Transaction_GetId(transaction);
   if (id != 0) {
-    be::SplitListPtr splits;
-    int rv = queryNewList<BE_SPLIT_LIST, BE_Split_List_free, BE_Split_List_new,
-                          BE_Book_QuerySplitList>(book, BE_BOOK_TABLE_TYPE_SPLIT,
-                                                  idQuery("transactionId", id), splits);
+    int rv = readListInto<BE_SPLIT_LIST, BE_Split_List_free, BE_Split_List_new, BE_Book_QuerySplitList>(
+        book, BE_BOOK_TABLE_TYPE_SPLIT, idQuery("transactionId", id), transaction, BE_Transaction_SetSplitList);
     if (rv < 0)
       return rv;
-    BE_Transaction_SetSplitList(transaction, splits.release());
   }
   uint32_t statementId = BE_Transaction_GetStatementId(transaction);
   if (statementId != 0) {
@@ -127,41 +137,27 @@ int BE_Book_ReadTransactionSubObjects(BE_BOOK *book, BE_TRANSACTION *transaction
 
 int BE_Book_ReadPartnerSubObjects(BE_BOOK *book, BE_PARTNER *partner) {
   const std::string query = ownerQuery(BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_GetId(partner));
-  be::AddressListPtr addresses;
-  int rv = queryNewList<BE_ADDRESS_LIST, BE_Address_List_free, BE_Address_List_new,
-                        BE_Book_QueryAddressList>(book, BE_BOOK_TABLE_TYPE_ADDRESS, query, addresses);
+  int rv = readListInto<BE_ADDRESS_LIST, BE_Address_List_free, BE_Address_List_new, BE_Book_QueryAddressList>(
+      book, BE_BOOK_TABLE_TYPE_ADDRESS, query, partner, BE_Partner_SetAddressList);
   if (rv < 0)
     return rv;
-  BE_Partner_SetAddressList(partner, addresses.release());
-
-  be::BankAccountListPtr bankAccounts;
-  rv = queryNewList<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free, BE_BankAccount_List_new,
-                    BE_Book_QueryBankAccountList>(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, query,
-                                                  bankAccounts);
+  rv = readListInto<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free, BE_BankAccount_List_new,
+                    BE_Book_QueryBankAccountList>(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, query, partner,
+                                                  BE_Partner_SetBankAccountList);
   if (rv < 0)
     return rv;
-  BE_Partner_SetBankAccountList(partner, bankAccounts.release());
-
-  be::RuleListPtr rules;
-  rv = queryNewList<BE_RULE_LIST, BE_Rule_List_free, BE_Rule_List_new, BE_Book_QueryRuleList>(
-      book, BE_BOOK_TABLE_TYPE_PARTNERRULE, query, rules);
-  if (rv < 0)
-    return rv;
-  BE_Partner_SetRules(partner, rules.release());
-  return 0;
+  return readListInto<BE_RULE_LIST, BE_Rule_List_free, BE_Rule_List_new, BE_Book_QueryRuleList>(
+      book, BE_BOOK_TABLE_TYPE_PARTNERRULE, query, partner, BE_Partner_SetRules);
 }
 
 int BE_Book_ReadJobSubObjects(BE_BOOK *book, BE_JOB *job, int buy) {
-  be::ItemListPtr items;
-  int rv = queryNewList<BE_ITEM_LIST, BE_Item_List_free, BE_Item_List_new, BE_Book_QueryItemList>(
-      book, BE_BOOK_TABLE_TYPE_ITEM, idQuery("jobid", BE_Job_GetId(job)), items);
+  int rv = readListInto<BE_ITEM_LIST, BE_Item_List_free, BE_Item_List_new, BE_Book_QueryItemList>(
+      book, BE_BOOK_TABLE_TYPE_ITEM, idQuery("jobid", BE_Job_GetId(job)), job, BE_Job_SetItems);
   if (rv < 0)
     return rv;
-  BE_ITEM_LIST *list = items.release();
-  BE_Job_SetItems(job, list);
 
   STV_VALUE *sum = STV_Value_new();
-  for (BE_ITEM *item = BE_Item_List_First(list); item; item = BE_Item_List_Next(item)) {
+  for (BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(job)); item; item = BE_Item_List_Next(item)) {
     const STV_VALUE *price = buy ? BE_Item_GetBuyPriceValue(item) : BE_Item_GetSellPriceValue(item);
     const STV_VALUE *tax = buy ? BE_Item_GetBuyTaxSumValue(item) : BE_Item_GetSellTaxSumValue(item);
     if (price)
@@ -174,14 +170,11 @@ int BE_Book_ReadJobSubObjects(BE_BOOK *book, BE_JOB *job, int buy) {
 }
 
 int BE_Book_ReadTaskSubObjects(BE_BOOK *book, BE_TASK *task, int buy) {
-  be::JobListPtr jobs;
-  int rv = queryNewList<BE_JOB_LIST, BE_Job_List_free, BE_Job_List_new, BE_Book_QueryJobList>(
-      book, BE_BOOK_TABLE_TYPE_JOB, idQuery("taskid", BE_Task_GetId(task)), jobs);
+  int rv = readListInto<BE_JOB_LIST, BE_Job_List_free, BE_Job_List_new, BE_Book_QueryJobList>(
+      book, BE_BOOK_TABLE_TYPE_JOB, idQuery("taskid", BE_Task_GetId(task)), task, BE_Task_SetJobs);
   if (rv < 0)
     return rv;
-  BE_JOB_LIST *list = jobs.release();
-  BE_Task_SetJobs(task, list);
-  for (BE_JOB *job = BE_Job_List_First(list); job; job = BE_Job_List_Next(job)) {
+  for (BE_JOB *job = BE_Job_List_First(BE_Task_GetJobs(task)); job; job = BE_Job_List_Next(job)) {
     rv = BE_Book_ReadJobSubObjects(book, job, buy);
     if (rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);

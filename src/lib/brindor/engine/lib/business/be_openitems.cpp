@@ -177,21 +177,28 @@ void summarizeTask(BE_TASK *task) {
   BE_Task_CalcOpenDeliveredItems(task);
 }
 
-}  // namespace
-
-int BE_Book_GetOpenTasks(BE_BOOK *book, int selector, BE_TASK_LIST *tasks) {
+// The passes over the open tasks of the selector (taskFn), their jobs (jobFn) and the jobs'
+// items → 0 or a negative code. Without an open task (logged) the jobs and items are not read.
+int runPasses(BE_BOOK *book, int selector, BE_BOOK_QUERYOBJECT_FN taskFn, BE_BOOK_QUERYOBJECT_FN jobFn,
+              Collector &c) {
   VELK_ASSERT(book);
-  VELK_ASSERT(tasks);
-  Collector c(selector, true);
-  int rv = runPass(book, BE_BOOK_TABLE_TYPE_TASK, taskQuery(selector).c_str(), &collectTask, c);
+  int rv = runPass(book, BE_BOOK_TABLE_TYPE_TASK, taskQuery(selector).c_str(), taskFn, c);
   if (rv < 0) return rv;
-  if (BE_Task_List_GetCount(c.tasks.get()) == 0) {
+  if (BE_Task_List_GetCount(c.tasks.get()) == 0 && c.taskIds.empty()) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "No entries found");
     return 0;
   }
-  rv = runPass(book, BE_BOOK_TABLE_TYPE_JOB, nullptr, &collectTaskJob, c);
+  rv = runPass(book, BE_BOOK_TABLE_TYPE_JOB, nullptr, jobFn, c);
   if (rv < 0) return rv;
-  rv = runPass(book, BE_BOOK_TABLE_TYPE_ITEM, nullptr, &collectItem, c);
+  return runPass(book, BE_BOOK_TABLE_TYPE_ITEM, nullptr, &collectItem, c);
+}
+
+}  // namespace
+
+int BE_Book_GetOpenTasks(BE_BOOK *book, int selector, BE_TASK_LIST *tasks) {
+  VELK_ASSERT(tasks);
+  Collector c(selector, true);
+  int rv = runPasses(book, selector, &collectTask, &collectTaskJob, c);
   if (rv < 0) return rv;
 
   for (BE_TASK *task = BE_Task_List_First(c.tasks.get()); task; task = BE_Task_List_Next(task))
@@ -204,18 +211,9 @@ int BE_Book_GetOpenTasks(BE_BOOK *book, int selector, BE_TASK_LIST *tasks) {
 }
 
 int BE_Book_GetOpenBills(BE_BOOK *book, int selector, BE_JOB_LIST *jobs) {
-  VELK_ASSERT(book);
   VELK_ASSERT(jobs);
   Collector c(selector, false);
-  int rv = runPass(book, BE_BOOK_TABLE_TYPE_TASK, taskQuery(selector).c_str(), &collectTaskId, c);
-  if (rv < 0) return rv;
-  if (c.taskIds.empty()) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "No entries found");
-    return 0;
-  }
-  rv = runPass(book, BE_BOOK_TABLE_TYPE_JOB, nullptr, &collectBillJob, c);
-  if (rv < 0) return rv;
-  rv = runPass(book, BE_BOOK_TABLE_TYPE_ITEM, nullptr, &collectItem, c);
+  int rv = runPasses(book, selector, &collectTaskId, &collectBillJob, c);
   if (rv < 0) return rv;
 
   while (BE_JOB *job = BE_Job_List_First(c.bills.get())) {

@@ -148,6 +148,19 @@ void adjustRange(BR_REPORT_DATA *rd, BR_REPORT_AXIS *ax, int idx, Get get, Less 
   BR_Report_Axis_SetMaxDataValue(ax, maxCell);
 }
 
+// The bucket of key in the list, added with that key when the list has none.
+template <typename Bucket, typename List>
+Bucket *bucketOf(List *list, int32_t key, Bucket *(*find)(const List *, int32_t), Bucket *(*make)(void),
+                 void (*setKey)(Bucket *, int32_t), void (*add)(Bucket *, List *)) {
+  Bucket *bucket = find(list, key);
+  if (bucket == nullptr) {
+    bucket = make();
+    setKey(bucket, key);
+    add(bucket, list);
+  }
+  return bucket;
+}
+
 }  // namespace
 
 void BR_Report_Data_AddDataPairToList(BR_REPORT_DATA *rd, BR_REPORT_DATAPAIR *dp) {
@@ -172,31 +185,17 @@ void BR_Report_Data_AddDataPairToCategories(BR_REPORT_DATA *rd, uint32_t categor
   }
   ADD_TO_SUMS(BR_Report_Category, cat, amount);
 
-  const int yearKey = VELK_Date_GetYear(date);
-  BR_REPORT_YEAR *year = BR_Report_Year_List_GetByYear(BR_Report_Category_GetYearList(cat), yearKey);
-  if (year == nullptr) {
-    year = BR_Report_Year_new();
-    BR_Report_Year_SetYear(year, yearKey);
-    BR_Report_Year_List_Add(year, BR_Report_Category_GetYearList(cat));
-  }
+  BR_REPORT_YEAR *year = bucketOf(BR_Report_Category_GetYearList(cat), VELK_Date_GetYear(date),
+                                  BR_Report_Year_List_GetByYear, BR_Report_Year_new, BR_Report_Year_SetYear,
+                                  BR_Report_Year_List_Add);
   ADD_TO_SUMS(BR_Report_Year, year, amount);
-
-  const int monthKey = VELK_Date_GetMonth(date);
-  BR_REPORT_MONTH *month = BR_Report_Month_List_GetByMonth(BR_Report_Year_GetMonthList(year), monthKey);
-  if (month == nullptr) {
-    month = BR_Report_Month_new();
-    BR_Report_Month_SetMonth(month, monthKey);
-    BR_Report_Month_List_Add(month, BR_Report_Year_GetMonthList(year));
-  }
+  BR_REPORT_MONTH *month = bucketOf(BR_Report_Year_GetMonthList(year), VELK_Date_GetMonth(date),
+                                    BR_Report_Month_List_GetByMonth, BR_Report_Month_new,
+                                    BR_Report_Month_SetMonth, BR_Report_Month_List_Add);
   ADD_TO_SUMS(BR_Report_Month, month, amount);
-
-  const int dayKey = VELK_Date_GetDay(date);
-  BR_REPORT_DAY *day = BR_Report_Day_List_GetByDay(BR_Report_Month_GetDayList(month), dayKey);
-  if (day == nullptr) {
-    day = BR_Report_Day_new();
-    BR_Report_Day_SetDay(day, dayKey);
-    BR_Report_Day_List_Add(day, BR_Report_Month_GetDayList(month));
-  }
+  BR_REPORT_DAY *day = bucketOf(BR_Report_Month_GetDayList(month), VELK_Date_GetDay(date),
+                                BR_Report_Day_List_GetByDay, BR_Report_Day_new, BR_Report_Day_SetDay,
+                                BR_Report_Day_List_Add);
   ADD_TO_SUMS(BR_Report_Day, day, amount);
   BR_Report_DataPair_List_Add(dp, BR_Report_Day_GetDataPairList(day));
 }
