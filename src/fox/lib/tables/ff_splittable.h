@@ -43,12 +43,10 @@ public:
   // Replaces each cache by a fresh read of the open book; a failed read keeps the old one.
   void readBookData();
 
-  // No column orders the splits: they keep the order in which they were added.
-  void sortByColumn(int col, bool up) override;
-  ColumnInfo *getColumnInfo(int row, int col) override;
-  FXWindow *getEditor(int row, int col) override;
-  void setFromEditor(ColumnInfo *info, FXWindow *editor) override;
-  void releaseEditor(int row, int col, FXWindow *editor) override;
+  // sortByColumn, getColumnInfo, getEditor, setFromEditor and releaseEditor
+  // (tables/ff_recordtable.h). No column orders the splits: they keep the order in which
+  // they were added.
+  FF_RECORD_TABLE_CELLS();
 
 private:
   FXString cellText(const BE_SPLIT *split, int type) const;

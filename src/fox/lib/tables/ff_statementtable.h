@@ -60,11 +60,9 @@ public:
   void setLastSeenId(uint32_t id) { lastSeenId = id; }
   uint32_t getLastSeenId() const { return lastSeenId; }
 
-  void sortByColumn(int col, bool up) override;
-  ColumnInfo *getColumnInfo(int row, int col) override;
-  FXWindow *getEditor(int row, int col) override;
-  void setFromEditor(ColumnInfo *info, FXWindow *editor) override;
-  void releaseEditor(int row, int col, FXWindow *editor) override;
+  // sortByColumn, getColumnInfo, getEditor, setFromEditor and releaseEditor
+  // (tables/ff_recordtable.h).
+  FF_RECORD_TABLE_CELLS();
 
 private:
   FXString cellText(const BE_STATEMENT *st, int type) const;
