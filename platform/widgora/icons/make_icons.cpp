@@ -195,6 +195,14 @@ void van(cairo_t *cr, double s) {
   cairo_fill(cr);
 }
 
+// The entry of icons named name, NULL when none is.
+template <class Icon, size_t N>
+const Icon *named(const Icon (&icons)[N], const std::string &name) {
+  for (const Icon &i : icons)
+    if (name == i.name) return &i;
+  return nullptr;
+}
+
 // Draws the icon of name (without a leading "!") → false when the name is unknown.
 bool draw(cairo_t *cr, const std::string &name, double s) {
   struct TileIcon {
@@ -210,12 +218,34 @@ bool draw(cairo_t *cr, const std::string &name, double s) {
       {"new", kOrange, "N"},       {"retrieve", kBlue, "G"},   {"urgent", kRed, "!"},
       {"reminded", kOrange, "M"},  {"mailappt", kBlue, "@"},
   };
-  for (const auto &t : tiles)
-    if (name == t.name) {
-      tile(cr, s, t.color, t.letter);
-      return true;
-    }
-  if (name == "closetab")
+  // The states of a job: a full or partial pie in the colour of the state.
+  struct PieIcon {
+    const char *name;
+    Rgb color;
+    bool full;
+  };
+  static const PieIcon pies[] = {
+      {"booked_full", kGreen, true},     {"booked_partial", kGreen, false},  {"paid_full", kBlue, true},
+      {"paid_partial", kBlue, false},    {"billed_full", kOrange, true},     {"billed_partial", kOrange, false},
+      {"delivered_full", kPurple, true}, {"delivered_part", kPurple, false},
+  };
+  // Documents: a page in a colour, with a letter or without.
+  struct DocumentIcon {
+    const char *name;
+    Rgb color;
+    const char *letter;
+  };
+  static const DocumentIcon documents[] = {
+      {"fileprint", kGrey, nullptr}, {"pdf", kRed, "P"}, {"doc24x24", kBlue, nullptr}, {"bill24x24", kOrange, "€"},
+      {"payment24x24", kGreen, "$"},
+  };
+  if (const TileIcon *t = named(tiles, name))
+    tile(cr, s, t->color, t->letter);
+  else if (const PieIcon *p = named(pies, name))
+    pie(cr, s, p->color, p->full);
+  else if (const DocumentIcon *d = named(documents, name))
+    document(cr, s, d->color, d->letter);
+  else if (name == "closetab")
     cross(cr, s, kGrey, s * 0.28);
   else if (name == "minifolder")
     folder(cr, s, false);
@@ -233,41 +263,13 @@ bool draw(cairo_t *cr, const std::string &name, double s) {
     plusMinus(cr, s, true);
   else if (name == "minus")
     plusMinus(cr, s, false);
-  else if (name == "booked_full")
-    pie(cr, s, kGreen, true);
-  else if (name == "booked_partial")
-    pie(cr, s, kGreen, false);
-  else if (name == "paid_full")
-    pie(cr, s, kBlue, true);
-  else if (name == "paid_partial")
-    pie(cr, s, kBlue, false);
-  else if (name == "billed_full")
-    pie(cr, s, kOrange, true);
-  else if (name == "billed_partial")
-    pie(cr, s, kOrange, false);
-  else if (name == "delivered_full")
-    pie(cr, s, kPurple, true);
-  else if (name == "delivered_part")
-    pie(cr, s, kPurple, false);
   else if (name == "accept")
     check(cr, s, kGreen);
   else if (name == "reject")
     cross(cr, s, kRed, s * 0.2);
-  else if (name == "empty16x16")
-    return true;
-  else if (name == "fileprint")
-    document(cr, s, kGrey, nullptr);
-  else if (name == "pdf")
-    document(cr, s, kRed, "P");
-  else if (name == "doc24x24")
-    document(cr, s, kBlue, nullptr);
-  else if (name == "bill24x24")
-    document(cr, s, kOrange, "€");
-  else if (name == "payment24x24")
-    document(cr, s, kGreen, "$");
   else if (name == "van24x24")
     van(cr, s);
-  else
+  else if (name != "empty16x16")
     return false;
   return true;
 }

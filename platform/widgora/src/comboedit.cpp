@@ -1,32 +1,14 @@
 #include <widgora/comboedit.h>
 
-#include "combo_escape.h"
-#include "combo_list.h"
-
 FXDEFMAP(FXXComboEdit) FXXComboEditMap[] = {
     FXMAPFUNC(SEL_CHANGED, FXComboBox::ID_TEXT, FXXComboEdit::onFieldChanged),
     FXMAPFUNC(SEL_FOCUSOUT, FXComboBox::ID_TEXT, FXXComboEdit::onFieldFocusOut),
-    FXMAPFUNC(SEL_KEYPRESS, 0, FXXComboEdit::onKeyPress),
-    FXMAPFUNC(SEL_LEFTBUTTONPRESS, FXComboBox::ID_LIST, FXXComboEdit::onListButton),
-    FXMAPFUNC(SEL_LEFTBUTTONRELEASE, FXComboBox::ID_LIST, FXXComboEdit::onListButton),
 };
-FXIMPLEMENT(FXXComboEdit, FXComboBox, FXXComboEditMap, ARRAYNUMBER(FXXComboEditMap))
+FXIMPLEMENT(FXXComboEdit, ThemeComboBox, FXXComboEditMap, ARRAYNUMBER(FXXComboEditMap))
 
 FXXComboEdit::FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                            FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXComboBox(p, cols, tgt, sel, opts & ~COMBOBOX_STATIC, x, y, w, h, pl, pr, pt, pb) {}
-
-long FXXComboEdit::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
-  if (widgora::closeListOnEscape(button, ptr) || widgora::chooseMarkedOnReturn(this, button, list, ptr)) return 1;
-  return FXComboBox::onKeyPress(sender, sel, ptr);
-}
-
-void FXXComboEdit::layout() {
-  FXComboBox::layout();
-  widgora::widenList(this, pane, list);
-}
-
-long FXXComboEdit::onListButton(FXObject *, FXSelector, void *ptr) { return widgora::markEntryUnderPointer(list, ptr); }
+    : ThemeComboBox(p, cols, tgt, sel, opts & ~COMBOBOX_STATIC, x, y, w, h, pl, pr, pt, pb) {}
 
 void FXXComboEdit::addEntry(const FXString &text) { entries.push_back(text); }
 

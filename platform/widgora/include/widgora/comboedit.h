@@ -1,13 +1,17 @@
 #pragma once
 // A combo box with an editable text field that completes typed text from its entries.
 // Its target receives SEL_COMMAND (text confirmed or entry chosen), SEL_CHANGED (text
-// edited) and SEL_DESELECTED (the field lost the focus), each with the combo's id.
+// edited) and SEL_DESELECTED (the field lost the focus), each with the combo's id. Its
+// list behaves as the themed combo box's (widgora/theme.h): Escape on the open list closes
+// the list only, Return chooses its marked entry, a click chooses the entry under the
+// pointer, and the list drops down as wide as its longest entry.
 #include <vector>
 
 #include <fx.h>
 #include <widgora/foxclass.h>
+#include <widgora/theme.h>
 
-class FXXComboEdit : public FXComboBox {
+class FXXComboEdit : public ThemeComboBox {
   FXX_DECLARE(FXXComboEdit)
 public:
   FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = COMBOBOX_NORMAL,
@@ -16,12 +20,6 @@ public:
 
   long onFieldChanged(FXObject *, FXSelector, void *);
   long onFieldFocusOut(FXObject *, FXSelector, void *);
-  // Escape on the open list closes the list only; Return chooses its marked entry.
-  long onKeyPress(FXObject *, FXSelector, void *);
-  // The list drops down as wide as its longest entry.
-  void layout() override;
-  // A click on the open list chooses the entry under the pointer.
-  long onListButton(FXObject *, FXSelector, void *);
 
   // Adds an entry; reloadList shows the entries in the list and uses them for completion.
   void addEntry(const FXString &text);

@@ -7,12 +7,11 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/value.h>
-#include <velkano/buffer.h>
 #include <velkano/error.h>
-#include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 
@@ -86,13 +85,6 @@ bool ffMayDeleteCurrency(FF_App *app, FXWindow *owner, uint32_t currencyId) {
 FXString ffSmallestUnitText(const STV_VALUE *unit) {
   // A new record carries a zero value where no unit was ever set.
   if (!unit || STV_Value_IsZero(unit)) return "0.01";
-  velk::BufferPtr buf = velk::newBuffer(32);
-  if (STV_Value_toString(unit, buf.get()) < 0) return "0.01";
-  FXString text(VELK_Buffer_GetStart(buf.get()), static_cast<FXint>(VELK_Buffer_GetUsedBytes(buf.get())));
-  if (text.find('/') >= 0) return text;  // no finite decimal: the exact fraction
-  const FXint point = text.find('.');
-  const FXint decimals = point < 0 ? 0 : text.length() - point - 1;
-  if (point < 0) text += '.';
-  for (FXint i = decimals; i < 2; i++) text += '0';
-  return text;
+  const FXString text = ffFullValueText(unit);
+  return text.empty() ? FXString("0.01") : text;
 }

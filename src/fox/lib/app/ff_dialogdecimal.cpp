@@ -1,6 +1,8 @@
 #include <app/ff_dialogdecimal.h>
 
 #include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include <app/ff_tr.h>
@@ -19,4 +21,17 @@ FF_DecimalText ffReadDecimalText(const FXString &typed, stv::ValuePtr &value) {
   if (!read) return FF_DecimalText::Unreadable;
   value = std::move(read);
   return FF_DecimalText::Read;
+}
+
+FXString ffFullValueText(const STV_VALUE *value) {
+  if (!value) return FXString();
+  velk::BufferPtr buf = velk::newBuffer(32);
+  if (STV_Value_toString(value, buf.get()) < 0) return FXString();
+  FXString text(VELK_Buffer_GetStart(buf.get()), static_cast<FXint>(VELK_Buffer_GetUsedBytes(buf.get())));
+  if (text.find('/') >= 0) return text;  // no finite decimal: the exact fraction
+  const FXint point = text.find('.');
+  const FXint decimals = point < 0 ? 0 : text.length() - point - 1;
+  if (point < 0) text += '.';
+  for (FXint i = decimals; i < 2; i++) text += '0';
+  return text;
 }

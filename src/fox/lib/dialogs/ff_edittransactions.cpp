@@ -10,7 +10,6 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
-#include <widgora/popup.h>
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
@@ -186,11 +185,7 @@ long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *p
   FXMenuPane pane(this);
   ffMenuCommand(&pane, "Split Editor", this, ID_SPLIT_EDITOR);
   new FXMenuSeparator(&pane);
-  FXMenuPane rules(this);
-  ffAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
-  FXXRunPopup(&pane, event->root_x, event->root_y);
+  ffRunRulePopup(&pane, this, st, kRuleCommands, event);
   return 1;
 }
 

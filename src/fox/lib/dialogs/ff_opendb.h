@@ -4,8 +4,8 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_dbpathinput.h>
-#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FOX16_HtmlLabel;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_group.h>

@@ -19,8 +19,6 @@ void FF_ItemEdit::setItemId(uint32_t id) { showRecord(items.indexOfId(id)); }
 uint32_t FF_ItemEdit::getItemId() const { return items.idAt(resolveText()); }
 
 void FF_ItemEdit::runSelectDialog() {
-  be::ItemPtr chosen(
-      ffDialogs().selectItem(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select an Item"), kDialogDecor));
-  reloadList();
-  if (chosen) showChosen(items.nameOf(chosen.get()));
+  showSelected(items, be::ItemPtr(ffDialogs().selectItem(dynamic_cast<FF_App *>(getApp()), this,
+                                                         FF_Tr("Select an Item"), kDialogDecor)));
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The field that names a partner of the book: the display paths ("Title Last, First [id]")
-// of the book's items in a completing combo, and a button that opens the partner
-// selection. A text names the partner whose whole path it is (letter case ignored), or the
-// one partner whose path begins with it.
+// The field that names an item of the book: the display paths of the items of its table in a
+// completing combo, and a button that opens the item selection. A text names the item whose
+// whole path it is (letter case ignored), or the one item whose path begins with it.
 #include <widgora/foxclass.h>
 
 #include <cstdint>

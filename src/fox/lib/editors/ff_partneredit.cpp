@@ -19,8 +19,6 @@ void FF_PartnerEdit::setPartnerId(uint32_t id) { showRecord(partners.indexOfId(i
 uint32_t FF_PartnerEdit::getPartnerId() const { return partners.idAt(resolveText()); }
 
 void FF_PartnerEdit::runSelectDialog() {
-  be::PartnerPtr chosen(
-      ffDialogs().selectPartner(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Partner"), kDialogDecor));
-  reloadList();
-  if (chosen) showChosen(partners.nameOf(chosen.get()));
+  showSelected(partners, be::PartnerPtr(ffDialogs().selectPartner(dynamic_cast<FF_App *>(getApp()), this,
+                                                                  FF_Tr("Select a Partner"), kDialogDecor)));
 }

@@ -62,6 +62,14 @@ protected:
   void notifyCommand();
   // Puts a record chosen in the selection dialog into the text and tells the owner.
   void showChosen(const FXString &path);
+  // After a selection dialog that hands out the chosen record in a holder (empty after
+  // Cancel): reads the list again, since the dialog may have added records, then shows the
+  // chosen record's name from records (FF_PickerRecords) as showChosen does.
+  template <class Records, class Holder>
+  void showSelected(const Records &records, const Holder &chosen) {
+    reloadList();
+    if (chosen) showChosen(records.nameOf(chosen.get()));
+  }
   // The decorations of the selection dialogs the pickers open over themselves.
   static constexpr FXuint kDialogDecor = DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE;
 

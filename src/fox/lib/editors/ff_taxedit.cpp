@@ -18,7 +18,6 @@ void FF_TaxEdit::setTaxId(uint32_t id) { showRecord(taxes.indexOfId(id)); }
 uint32_t FF_TaxEdit::getTaxId() const { return taxes.idAt(resolveText()); }
 
 void FF_TaxEdit::runSelectDialog() {
-  be::TaxPtr chosen(ffDialogs().selectTax(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Tax"), kDialogDecor));
-  reloadList();
-  if (chosen) showChosen(taxes.nameOf(chosen.get()));
+  showSelected(taxes, be::TaxPtr(ffDialogs().selectTax(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Tax"),
+                                                       kDialogDecor)));
 }

@@ -19,6 +19,8 @@
 #include <velkano/dbnode.h>
 #include <zentavo/holders.h>
 
+#include <app/ff_dialogwidgets.h>
+
 class FF_App;
 class FF_DateEdit;
 class FF_PartnerEdit;
@@ -141,27 +143,32 @@ public:
 
   int getMode() const { return mode; }
   int getJobType() const { return jobType; }
-  ThemeComboBox *getLocalAccountCombo() const { return localAccountCombo; }
-  FF_PartnerEdit *getPartnerEdit() const { return partnerEdit; }
-  ThemeComboBox *getPartnerAccountCombo() const { return partnerAccountCombo; }
-  FXTextField *getLocalNameField() const { return localNameField; }
-  FXTextField *getLocalAccountField() const { return localAccountField; }
-  FXTextField *getLocalBankField() const { return localBankField; }
-  FXTextField *getRemoteNameField() const { return remoteNameField; }
-  FXTextField *getRemoteAccountField() const { return remoteAccountField; }
-  FXTextField *getRemoteBankField() const { return remoteBankField; }
   FXTextField *getPurposeField(int i) const { return purposeFields[i]; }
-  FXTextField *getEndToEndField() const { return endToEndField; }
-  FXTextField *getAmountField() const { return amountField; }
-  ThemeComboBox *getCurrencyCombo() const { return currencyCombo; }
-  FF_DateEdit *getDateEdit() const { return dateEdit; }
-  FF_RecurrenceEdit *getRecurrenceEdit() const { return recurrenceEdit; }
-  FXLabel *getBankInfoLabel() const { return bankInfoLabel; }
 
   // The end-to-end reference takes the 35 characters of a SEPA order.
   static constexpr int kMaxLenEndToEndId = 35;
 
 private:
+  // The widgets the editor hands out (getLocalAccountCombo, getPartnerEdit, ...,
+  // getBankInfoLabel; FF_DIALOG_WIDGET: app/ff_dialogwidgets.h).
+  FF_DIALOG_WIDGET(ThemeComboBox, localAccountCombo, getLocalAccountCombo);
+  FF_DIALOG_WIDGET(FF_PartnerEdit, partnerEdit, getPartnerEdit);
+  FF_DIALOG_WIDGET(ThemeComboBox, partnerAccountCombo, getPartnerAccountCombo);
+  FF_DIALOG_WIDGET(FXTextField, localNameField, getLocalNameField);
+  FF_DIALOG_WIDGET(FXTextField, localAccountField, getLocalAccountField);
+  FF_DIALOG_WIDGET(FXTextField, localBankField, getLocalBankField);
+  FF_DIALOG_WIDGET(FXTextField, remoteNameField, getRemoteNameField);
+  FF_DIALOG_WIDGET(FXTextField, remoteAccountField, getRemoteAccountField);
+  FF_DIALOG_WIDGET(FXTextField, remoteBankField, getRemoteBankField);
+  FF_DIALOG_WIDGET(FXTextField, endToEndField, getEndToEndField);
+  FF_DIALOG_WIDGET(FXTextField, amountField, getAmountField);
+  FF_DIALOG_WIDGET(ThemeComboBox, currencyCombo, getCurrencyCombo);
+  FF_DIALOG_WIDGET(FF_DateEdit, dateEdit, getDateEdit);
+  FF_DIALOG_WIDGET(FF_RecurrenceEdit, recurrenceEdit, getRecurrenceEdit);
+  FF_DIALOG_WIDGET(FXLabel, bankInfoLabel, getBankInfoLabel);
+  FXTextField *purposeFields[kPurposeLines] = {};
+  ThemeButton *pickButton = nullptr;
+
   bool isSepa() const {
     return jobType == JobTypeSepaTransfer || jobType == JobTypeSepaCreateStandingOrder ||
            jobType == JobTypeSepaModifyStandingOrder;
@@ -194,24 +201,6 @@ private:
   int maxLinesPurpose = 2;
   int maxLenPurpose = 27;
   int maxLenRemoteName = 27;
-
-  ThemeComboBox *localAccountCombo = nullptr;
-  FF_PartnerEdit *partnerEdit = nullptr;
-  ThemeComboBox *partnerAccountCombo = nullptr;
-  FXTextField *localNameField = nullptr;
-  FXTextField *localAccountField = nullptr;
-  FXTextField *localBankField = nullptr;
-  FXTextField *remoteNameField = nullptr;
-  FXTextField *remoteAccountField = nullptr;
-  FXTextField *remoteBankField = nullptr;
-  FXTextField *purposeFields[kPurposeLines] = {};
-  FXTextField *endToEndField = nullptr;
-  FXTextField *amountField = nullptr;
-  ThemeComboBox *currencyCombo = nullptr;
-  FF_DateEdit *dateEdit = nullptr;
-  ThemeButton *pickButton = nullptr;
-  FF_RecurrenceEdit *recurrenceEdit = nullptr;
-  FXLabel *bankInfoLabel = nullptr;
 
   be::BankAccountListPtr localAccounts;
   be::BankAccountListPtr partnerAccounts;

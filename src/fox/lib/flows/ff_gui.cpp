@@ -123,11 +123,9 @@ int FF_Gui::getTanFlicker(const char *title, const char *text, char *buffer, int
     return VELK_ERROR_NO_DATA;
   }
   FXString tan;
-  if (!FF_FlickerDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), challenge, minLen, maxLen, tan)) {
-    VELK_LOG_ERROR(kLogDomain, "GetTAN aborted by user");
-    return VELK_ERROR_USER_ABORTED;
-  }
-  return takeTan(tan, buffer, minLen, maxLen, "FlickerDialog");
+  const bool entered =
+      FF_FlickerDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), challenge, minLen, maxLen, tan);
+  return takeTan(entered, tan, buffer, minLen, maxLen, "FlickerDialog");
 }
 
 int FF_Gui::getTanImage(const char *title, const char *text, char *buffer, int minLen, int maxLen,
@@ -166,14 +164,16 @@ int FF_Gui::getTanImage(const char *title, const char *text, char *buffer, int m
     return VELK_ERROR_BAD_DATA;
   }
   FXString tan;
-  if (!FF_TanImageDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), &image, minLen, maxLen, tan)) {
+  const bool entered =
+      FF_TanImageDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), &image, minLen, maxLen, tan);
+  return takeTan(entered, tan, buffer, minLen, maxLen, "TanImageDialog");
+}
+
+int FF_Gui::takeTan(bool entered, FXString &tan, char *buffer, int minLen, int maxLen, const char *dialogName) {
+  if (!entered) {
     VELK_LOG_ERROR(kLogDomain, "GetTAN aborted by user");
     return VELK_ERROR_USER_ABORTED;
   }
-  return takeTan(tan, buffer, minLen, maxLen, "TanImageDialog");
-}
-
-int FF_Gui::takeTan(FXString &tan, char *buffer, int minLen, int maxLen, const char *dialogName) {
   const int n = tan.length();
   if (n < minLen || n >= maxLen) {
     VELK_LOG_ERROR(kLogDomain, "%s returned TAN with invalid length (%d, %d-%d)", dialogName, n, minLen, maxLen);

@@ -52,8 +52,10 @@ private:
   // A new, empty, owner-only file in the print folder named after the current time →
   // its path, empty on failure.
   FXString newPrintFile();
-  // Checks the TAN a dialog returned and copies it into buffer → 0 or VELK_ERROR_INTERNAL.
-  int takeTan(FXString &tan, char *buffer, int minLen, int maxLen, const char *dialogName);
+  // Checks the TAN a dialog returned and copies it into buffer → 0 or VELK_ERROR_INTERNAL;
+  // VELK_ERROR_USER_ABORTED ("GetTAN aborted by user" logged) when the user cancelled the
+  // dialog (entered false).
+  int takeTan(bool entered, FXString &tan, char *buffer, int minLen, int maxLen, const char *dialogName);
 
   bool fileLogging = false;
   int levelLimit = 6;

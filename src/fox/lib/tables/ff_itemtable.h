@@ -72,14 +72,10 @@ public:
                FXint pt = DEFAULT_MARGIN, FXint pb = DEFAULT_MARGIN);
   ~FF_ItemTable() override;
 
-  // The rows' items in the base's terms (appendRecord, recordAt ...; see ff_recordtable.h).
-  void addItem(BE_ITEM *item) { appendRecord(item); }
-  void addItems(BE_ITEM_LIST2 *list, int mode) { appendRecords(list, mode); }
-  BE_ITEM *getItem(int row) const { return recordAt(row); }
+  // The rows' items: addItem, addItems, getItem, getCurrentItem, getSelectedItems and
+  // removeItem (tables/ff_recordtable.h).
+  FF_RECORD_TABLE_NAMES(BE_ITEM, BE_ITEM_LIST2, Item, Items)
   ItemRow *getItemRow(int row) const { return rows.get(row); }
-  BE_ITEM *getCurrentItem() const { return recordAt(getCurrentRow()); }
-  void getSelectedItems(BE_ITEM_LIST2 *list, int mode) const { selectedRecords(list, mode); }
-  void removeItem(int row) { removeRecord(row); }
   bool getUseItemPicker() const { return useItemPicker; }
 
   // Replaces the caches of commodities and taxes from the open book (empty without one) → 0,

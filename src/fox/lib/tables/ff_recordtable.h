@@ -61,6 +61,30 @@ private:
   unsigned keyedEditors = 0;
 };
 
+// The typed names by which a table's owner reaches its rows, declared in the table's class by
+// FF_RECORD_TABLE_NAMES(RECORD, LIST2, Name, Names), each forwarding to the rows' functions
+// below: add<Name>(r) (appendRecord), add<Names>(list, mode) (appendRecords), get<Name>(row)
+// (recordAt), getCurrent<Name>() (the record of the current row), getSelected<Names>(list,
+// mode) (selectedRecords) and remove<Name>(row) (removeRecord).
+#define FF_RECORD_TABLE_NAMES(RECORD, LIST2, Name, Names)                               \
+  void add##Name(RECORD *r) { appendRecord(r); }                                        \
+  void add##Names(LIST2 *list, int mode) { appendRecords(list, mode); }                 \
+  RECORD *get##Name(int row) const { return recordAt(row); }                            \
+  RECORD *getCurrent##Name() const { return recordAt(getCurrentRow()); }                \
+  void getSelected##Names(LIST2 *list, int mode) const { selectedRecords(list, mode); } \
+  void remove##Name(int row) { removeRecord(row); }
+
+// The overrides by which a table with in-place editors shows, orders and edits its cells,
+// declared in its class by FF_RECORD_TABLE_CELLS(): sortByColumn(col, up),
+// getColumnInfo(row, col), getEditor(row, col), setFromEditor(info, editor) and
+// releaseEditor(row, col, editor).
+#define FF_RECORD_TABLE_CELLS()                                    \
+  void sortByColumn(int col, bool up) override;                    \
+  ColumnInfo *getColumnInfo(int row, int col) override;            \
+  FXWindow *getEditor(int row, int col) override;                  \
+  void setFromEditor(ColumnInfo *info, FXWindow *editor) override; \
+  void releaseEditor(int row, int col, FXWindow *editor) override
+
 // The generated functions of a record type by which a table takes a list of records in and
 // hands records out.
 template <class RecordT, class List2T, auto Dup, auto Attach, auto Size, auto ForEach, auto PushBack>

@@ -36,23 +36,17 @@ public:
                 FXint pt = DEFAULT_MARGIN, FXint pb = DEFAULT_MARGIN);
   ~FF_SplitTable() override;
 
-  // The rows' splits in the base's terms (appendRecord, recordAt ...; see ff_recordtable.h).
-  void addSplit(BE_SPLIT *split) { appendRecord(split); }
-  void addSplits(BE_SPLIT_LIST2 *list, int mode) { appendRecords(list, mode); }
-  BE_SPLIT *getSplit(int row) const { return recordAt(row); }
-  BE_SPLIT *getCurrentSplit() const { return recordAt(getCurrentRow()); }
-  void getSelectedSplits(BE_SPLIT_LIST2 *list, int mode) const { selectedRecords(list, mode); }
-  void removeSplit(int row) { removeRecord(row); }
+  // The rows' splits: addSplit, addSplits, getSplit, getCurrentSplit, getSelectedSplits and
+  // removeSplit (tables/ff_recordtable.h).
+  FF_RECORD_TABLE_NAMES(BE_SPLIT, BE_SPLIT_LIST2, Split, Splits)
 
   // Replaces each cache by a fresh read of the open book; a failed read keeps the old one.
   void readBookData();
 
-  // No column orders the splits: they keep the order in which they were added.
-  void sortByColumn(int col, bool up) override;
-  ColumnInfo *getColumnInfo(int row, int col) override;
-  FXWindow *getEditor(int row, int col) override;
-  void setFromEditor(ColumnInfo *info, FXWindow *editor) override;
-  void releaseEditor(int row, int col, FXWindow *editor) override;
+  // sortByColumn, getColumnInfo, getEditor, setFromEditor and releaseEditor
+  // (tables/ff_recordtable.h). No column orders the splits: they keep the order in which
+  // they were added.
+  FF_RECORD_TABLE_CELLS();
 
 private:
   FXString cellText(const BE_SPLIT *split, int type) const;

@@ -44,13 +44,9 @@ public:
 
   void create() override;
 
-  // The rows' statements in the base's terms (appendRecord, recordAt ...; see ff_recordtable.h).
-  void addStatement(BE_STATEMENT *st) { appendRecord(st); }
-  void addStatements(BE_STATEMENT_LIST2 *list, int mode) { appendRecords(list, mode); }
-  BE_STATEMENT *getStatement(int row) const { return recordAt(row); }
-  BE_STATEMENT *getCurrentStatement() const { return recordAt(getCurrentRow()); }
-  void getSelectedStatements(BE_STATEMENT_LIST2 *list, int mode) const { selectedRecords(list, mode); }
-  void removeStatement(int row) { removeRecord(row); }
+  // The rows' statements: addStatement, addStatements, getStatement, getCurrentStatement,
+  // getSelectedStatements and removeStatement (tables/ff_recordtable.h).
+  FF_RECORD_TABLE_NAMES(BE_STATEMENT, BE_STATEMENT_LIST2, Statement, Statements)
 
   // Reloads the partner cache and the booked statements from the open book; a failed read
   // keeps the old cache.
@@ -64,11 +60,9 @@ public:
   void setLastSeenId(uint32_t id) { lastSeenId = id; }
   uint32_t getLastSeenId() const { return lastSeenId; }
 
-  void sortByColumn(int col, bool up) override;
-  ColumnInfo *getColumnInfo(int row, int col) override;
-  FXWindow *getEditor(int row, int col) override;
-  void setFromEditor(ColumnInfo *info, FXWindow *editor) override;
-  void releaseEditor(int row, int col, FXWindow *editor) override;
+  // sortByColumn, getColumnInfo, getEditor, setFromEditor and releaseEditor
+  // (tables/ff_recordtable.h).
+  FF_RECORD_TABLE_CELLS();
 
 private:
   FXString cellText(const BE_STATEMENT *st, int type) const;

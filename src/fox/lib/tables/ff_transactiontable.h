@@ -90,14 +90,12 @@ public:
   void setAccountTypeColors(bool on);
 
   void setNumberOfRows(int n) override;
-  void sortByColumn(int col, bool up) override;
-  ColumnInfo *getColumnInfo(int row, int col) override;
+  // sortByColumn, getColumnInfo, getEditor, setFromEditor and releaseEditor
+  // (tables/ff_recordtable.h).
+  FF_RECORD_TABLE_CELLS();
   // The flag icons say in words what they mark: "S" split among several accounts, "$" more
   // than one currency, "N" not yet saved, the dot made from a bank statement.
   FXString getCellTip(int row, int col, FXint x) override;
-  FXWindow *getEditor(int row, int col) override;
-  void setFromEditor(ColumnInfo *info, FXWindow *editor) override;
-  void releaseEditor(int row, int col, FXWindow *editor) override;
 
 private:
   enum Icon {

@@ -54,12 +54,7 @@ FXString FF_CounterTypeTreeItem::getItemText(const FXXCheckTree *tree) const {
 
 FXIMPLEMENT(FF_CounterTypeTree, FF_GroupTree, nullptr, 0)
 
-void FF_CounterTypeTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
-
-void FF_CounterTypeTree::addColumn(const char *colName, int type, int width) {
-  if (!colName) VELK_AssertFailed("colName", __PRETTY_FUNCTION__, __FILE__, __LINE__);
-  ffAddNamedColumn(this, columns, colName, type, width, kHeaders);
-}
+FF_TYPED_NAMED_COLUMNS_DEFINE(FF_CounterTypeTree, kHeaders, ColumnSorts)
 
 void FF_CounterTypeTree::addCounterType(BE_COUNTER_TYPE *ct, FXbool flat, int colorMode) {
   auto *item = new FF_CounterTypeTreeItem(ct, nullptr);
@@ -72,5 +67,3 @@ void FF_CounterTypeTree::addCounterTypes(const BE_COUNTER_TYPE_LIST2 *list, int 
     addCounterType(inListMode<CounterTypeRows>(ct, mode, FF_LIST_POINTERS), flat, 0);
   });
 }
-
-void FF_CounterTypeTree::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }

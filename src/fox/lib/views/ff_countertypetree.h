@@ -29,15 +29,11 @@ public:
     COLUMN_Z_LABEL,
     COLUMN_TYPE_COUNT
   };
-  using Columns = FF_ColumnTypes<32>;
-
   using FF_GroupTree::FF_GroupTree;
 
-  // Appends a column of a type above with its header (another type or a 33rd column: nothing).
-  void addColumn(int type, int width);
-  // The same with the caller's header text, used as it is; colName must be given.
-  void addColumn(const char *colName, int type, int width);
-  const Columns &getColumns() const { return columns; }
+  // Columns, addColumn (by type, or with the caller's header text), getColumns and
+  // sortByColumn, for at most 32 columns: views/ff_typedcolumns.h.
+  FF_TYPED_NAMED_COLUMNS(32)
 
   // Takes ct over and appends its item under its group (flat, group id 0 or a missing group:
   // the root, the last logged) in colour mode colorMode.
@@ -53,11 +49,5 @@ public:
   FF_GROUPTREE_LOOKUPS(CounterType, CounterTypeItem)
   FF_GROUPTREE_PTR_LOOKUPS(CounterType, CounterTypeItem)
   FF_GROUPTREE_SELECTED_IN_MODE(CounterTypes)
-
-  // Sorts by the Name column; a position beyond the columns does nothing, another type logs
-  // and keeps the order.
-  void sortByColumn(FXint col, FXbool up) override;
-
-private:
-  Columns columns;
+  // sortByColumn sorts by the Name column; another type logs and keeps the order.
 };

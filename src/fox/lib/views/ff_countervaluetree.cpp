@@ -160,12 +160,7 @@ FXint FF_CounterValueTreeItem::getHeight(const FXFoldingList *list) const {
 
 FXIMPLEMENT(FF_CounterValueTree, FF_GroupTree, nullptr, 0)
 
-void FF_CounterValueTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
-
-void FF_CounterValueTree::addColumn(const char *colName, int type, int width) {
-  if (!colName) VELK_AssertFailed("colName", __PRETTY_FUNCTION__, __FILE__, __LINE__);
-  ffAddNamedColumn(this, columns, colName, type, width, kHeaders);
-}
+FF_TYPED_NAMED_COLUMNS_DEFINE(FF_CounterValueTree, kHeaders, ColumnSorts)
 
 void FF_CounterValueTree::addCounterValue(BE_COUNTER_VALUE *cv, int colorMode) {
   auto *item = new FF_CounterValueTreeItem(cv, nullptr);
@@ -177,8 +172,4 @@ void FF_CounterValueTree::addCounterValues(const BE_COUNTER_VALUE_LIST2 *list, i
   ffForEachListed(list, BE_CounterValue_List2_ForEach, [&](BE_COUNTER_VALUE *cv) {
     addCounterValue(inListMode<CounterValueRows>(cv, mode, FF_LIST_POINTERS), 0);
   });
-}
-
-void FF_CounterValueTree::sortByColumn(FXint col, FXbool up) {
-  ffSortByColumnType<ColumnSorts>(this, columns, col, up);
 }

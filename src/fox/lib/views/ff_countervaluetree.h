@@ -57,15 +57,11 @@ public:
     COLUMN_TOTAL_Z_PER_YEAR,
     COLUMN_TYPE_COUNT
   };
-  using Columns = FF_ColumnTypes<32>;
-
   using FF_GroupTree::FF_GroupTree;
 
-  // Appends a column of a type above with its header (another type or a 33rd column: nothing).
-  void addColumn(int type, int width);
-  // The same with the caller's header text, used as it is; colName must be given.
-  void addColumn(const char *colName, int type, int width);
-  const Columns &getColumns() const { return columns; }
+  // Columns, addColumn (by type, or with the caller's header text), getColumns and
+  // sortByColumn, for at most 32 columns: views/ff_typedcolumns.h.
+  FF_TYPED_NAMED_COLUMNS(32)
 
   // Takes cv over and appends its item at the root in colour mode colorMode.
   void addCounterValue(BE_COUNTER_VALUE *cv, int colorMode);
@@ -80,11 +76,6 @@ public:
   FF_GROUPTREE_LOOKUPS(CounterValue, CounterValueItem)
   FF_GROUPTREE_PTR_LOOKUPS(CounterValue, CounterValueItem)
   FF_GROUPTREE_SELECTED_IN_MODE(CounterValues)
-
-  // Sorts by the column's type (date, quantities read, days and differences); a position
-  // beyond the columns does nothing, another type logs and keeps the order.
-  void sortByColumn(FXint col, FXbool up) override;
-
-private:
-  Columns columns;
+  // sortByColumn sorts by the date, the quantities read, the days and the differences;
+  // another type logs and keeps the order.
 };

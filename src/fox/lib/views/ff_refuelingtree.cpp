@@ -90,7 +90,7 @@ FXString FF_RefuelingTreeItem::getItemText(const FXXCheckTree *tree) const {
 
 FXIMPLEMENT(FF_RefuelingTree, FF_GroupTree, nullptr, 0)
 
-void FF_RefuelingTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
+FF_TYPED_COLUMNS_DEFINE(FF_RefuelingTree, kHeaders, ColumnSorts)
 
 void FF_RefuelingTree::readCommodities() {
   auto *app = dynamic_cast<FF_App *>(getApp());
@@ -114,5 +114,3 @@ void FF_RefuelingTree::addRefuelings(const BE_REFUELING_LIST2 *list, int mode) {
   ffForEachListed(list, BE_Refueling_List2_ForEach,
                   [&](BE_REFUELING *r) { addRefueling(inListMode<RefuelingRows>(r, mode, FF_LIST_POINTERS), 0); });
 }
-
-void FF_RefuelingTree::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }

@@ -33,13 +33,11 @@ public:
     COLUMN_FLAGS,
     COLUMN_TYPE_COUNT
   };
-  using Columns = FF_ColumnTypes<100>;
-
   using FF_GroupTree::FF_GroupTree;
 
-  // Appends a column of a type above with its header (another type or a 101st column: nothing).
-  void addColumn(int type, int width);
-  const Columns &getColumns() const { return columns; }
+  // Columns, addColumn, getColumns and sortByColumn, for at most 100 columns:
+  // views/ff_typedcolumns.h.
+  FF_TYPED_COLUMNS(100)
 
   // Reads the open book's commodities anew; without a book, or when the read fails (logged),
   // the list read before stays.
@@ -60,12 +58,8 @@ public:
   FF_GROUPTREE_LOOKUPS(Refueling, RefuelingItem)
   FF_GROUPTREE_PTR_LOOKUPS(Refueling, RefuelingItem)
   FF_GROUPTREE_SELECTED_IN_MODE(Refuelings)
-
-  // Sorts by the column's type; a position beyond the columns does nothing, a type without
-  // compare (Flags) logs and keeps the order.
-  void sortByColumn(FXint col, FXbool up) override;
+  // sortByColumn: a column of the type without compare (Flags) logs and keeps the order.
 
 private:
-  Columns columns;
   be::CommodityListPtr commodities;
 };

@@ -6,6 +6,7 @@
 #include <source_location>
 
 #include <fx.h>
+#include <velkano/init.h>
 
 #include "views/ff_columnsorts.h"
 #include "views/ff_grouptree.h"
@@ -63,6 +64,40 @@ void ffForEachListed(const List *list, Record *(*forEach)(List *, Record *(*)(Re
       },
       &visit);
 }
+
+// The typed-column family of such a tree, declared in its class by FF_TYPED_COLUMNS(Limit):
+// the type Columns (FF_ColumnTypes<Limit>); addColumn(type, width), a column of a type with its
+// header (another type or a column beyond Limit: nothing); getColumns(); the override
+// sortByColumn(col, up), by the compare of the type at header position col (a position
+// beyond the columns does nothing, a type without compare logs and keeps the order); and the
+// private member columns. FF_TYPED_NAMED_COLUMNS(Limit) adds addColumn(colName, type, width),
+// the same with the caller's header text, used as it is (colName must be given). The source
+// defines them with FF_TYPED_COLUMNS_DEFINE or FF_TYPED_NAMED_COLUMNS_DEFINE(Class, headers,
+// ColumnSorts): headers the header keys by type (index 0 names no type), ColumnSorts the
+// FF_ColumnSorts of the compares by type.
+#define FF_TYPED_COLUMNS(Limit)                         \
+  using Columns = FF_ColumnTypes<Limit>;                \
+  void addColumn(int type, int width);                  \
+  const Columns &getColumns() const { return columns; } \
+  void sortByColumn(FXint col, FXbool up) override;     \
+                                                        \
+private:                                                \
+  Columns columns;                                      \
+                                                        \
+public:
+#define FF_TYPED_NAMED_COLUMNS(Limit) \
+  FF_TYPED_COLUMNS(Limit)             \
+  void addColumn(const char *colName, int type, int width);
+
+#define FF_TYPED_COLUMNS_DEFINE(Class, headers, ColumnSorts)                              \
+  void Class::addColumn(int type, int width) { columns.add(this, type, width, headers); } \
+  void Class::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }
+#define FF_TYPED_NAMED_COLUMNS_DEFINE(Class, headers, ColumnSorts)                       \
+  FF_TYPED_COLUMNS_DEFINE(Class, headers, ColumnSorts)                                   \
+  void Class::addColumn(const char *colName, int type, int width) {                      \
+    if (!colName) VELK_AssertFailed("colName", __PRETTY_FUNCTION__, __FILE__, __LINE__); \
+    ffAddNamedColumn(this, columns, colName, type, width, headers);                      \
+  }
 
 // "<right>" amount "</right>": the value with 2 decimals and its unit text (units 0: none), a
 // missing value written as zero.

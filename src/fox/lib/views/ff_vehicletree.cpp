@@ -81,7 +81,7 @@ FXString FF_VehicleTreeItem::getItemText(const FXXCheckTree *tree) const {
 
 FXIMPLEMENT(FF_VehicleTree, FF_GroupTree, nullptr, 0)
 
-void FF_VehicleTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
+FF_TYPED_COLUMNS_DEFINE(FF_VehicleTree, kHeaders, ColumnSorts)
 
 void FF_VehicleTree::addVehicle(BE_VEHICLE *v, FXbool flat, int colorMode) {
   auto *item = new FF_VehicleTreeItem(v, nullptr);
@@ -93,5 +93,3 @@ void FF_VehicleTree::addVehicles(const BE_VEHICLE_LIST2 *list, int mode, FXbool 
   ffForEachListed(list, BE_Vehicle_List2_ForEach,
                   [&](BE_VEHICLE *v) { addVehicle(inListMode<VehicleRows>(v, mode, FF_LIST_POINTERS), flat, 0); });
 }
-
-void FF_VehicleTree::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }

@@ -35,13 +35,11 @@ public:
     COLUMN_BUY_DATE,
     COLUMN_TYPE_COUNT
   };
-  using Columns = FF_ColumnTypes<100>;
-
   using FF_GroupTree::FF_GroupTree;
 
-  // Appends a column of a type above with its header (another type or a 101st column: nothing).
-  void addColumn(int type, int width);
-  const Columns &getColumns() const { return columns; }
+  // Columns, addColumn, getColumns and sortByColumn, for at most 100 columns:
+  // views/ff_typedcolumns.h.
+  FF_TYPED_COLUMNS(100)
 
   // Takes v over and appends its item under its group (flat, group id 0 or a missing group:
   // the root, the last logged) in colour mode colorMode.
@@ -56,11 +54,5 @@ public:
   FF_GROUPTREE_LOOKUPS(Vehicle, VehicleItem)
   FF_GROUPTREE_PTR_LOOKUPS(Vehicle, VehicleItem)
   FF_GROUPTREE_SELECTED_IN_MODE(Vehicles)
-
-  // Sorts by the column's type; a position beyond the columns does nothing, a type without
-  // compare (Fuel Type) logs and keeps the order.
-  void sortByColumn(FXint col, FXbool up) override;
-
-private:
-  Columns columns;
+  // sortByColumn: a column of the type without compare (Fuel Type) logs and keeps the order.
 };

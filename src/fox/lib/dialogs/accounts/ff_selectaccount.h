@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_AccountTree;

@@ -8,7 +8,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_BankAccountTree2;

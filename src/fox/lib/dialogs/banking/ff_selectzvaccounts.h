@@ -6,7 +6,7 @@
 #include <zentavo/accountspec.h>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_BankAccountTree;

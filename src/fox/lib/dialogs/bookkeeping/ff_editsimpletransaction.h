@@ -11,7 +11,7 @@
 #include <engine/lib/book/be_transaction.h>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_AccountEdit;

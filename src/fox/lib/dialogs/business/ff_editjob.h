@@ -14,7 +14,7 @@
 #include <engine/lib/book/be_partner.h>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_editrecord.h>
 
 class FF_App;

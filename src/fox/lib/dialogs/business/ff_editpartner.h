@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_editrecord.h>
 
 class FF_App;

@@ -11,8 +11,8 @@
 #include <print/br_print_doc.h>
 
 #include <app/ff_dialog.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/business/ff_printdocgeometry.h>
-#include <dialogs/ff_dialogwidgets.h>
 
 class FF_PrintDocView;
 typedef struct BR_PRINT_PAGE BR_PRINT_PAGE;

@@ -4,8 +4,8 @@
 // customer gets its receivable and a vendor its payable account, made when missing.
 #include <widgora/foxclass.h>
 
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/business/ff_objectpicker.h>
-#include <dialogs/ff_dialogwidgets.h>
 
 class FF_PartnerView;
 typedef struct BE_PARTNER BE_PARTNER;

@@ -3,8 +3,8 @@
 // the view are stored at once.
 #include <widgora/foxclass.h>
 
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/business/ff_objectpicker.h>
-#include <dialogs/ff_dialogwidgets.h>
 
 class FF_TaxView;
 typedef struct BE_TAX BE_TAX;

@@ -2,7 +2,7 @@
 // The currencies of the book; the view stores what the user changes itself.
 #include <widgora/foxclass.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_CurrencyView;

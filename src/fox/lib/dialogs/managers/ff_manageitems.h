@@ -2,7 +2,7 @@
 // The item templates of the book with their groups: what the user adds or edits is stored at once.
 #include <widgora/foxclass.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_ItemView;

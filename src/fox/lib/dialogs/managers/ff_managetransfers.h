@@ -3,7 +3,7 @@
 // edits and deletes is stored at once.
 #include <widgora/foxclass.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_TransferView;

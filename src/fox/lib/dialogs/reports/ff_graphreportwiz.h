@@ -10,7 +10,7 @@
 #include <report2/br_report2_settings.h>
 #include <velkano/date.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_wizard.h>
 #include <dialogs/reports/ff_report2fields.h>
 

@@ -9,7 +9,7 @@
 #include <report2/br_report2_settings.h>
 #include <velkano/dbnode.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/reports/ff_report2fields.h>
 
 class FF_CommodityEdit;

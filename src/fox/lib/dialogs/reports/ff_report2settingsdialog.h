@@ -11,7 +11,7 @@
 #include <report2/br_report2_settings.h>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 
 class FF_Report2AdminPage;
 class FF_Report2GeneralPage;

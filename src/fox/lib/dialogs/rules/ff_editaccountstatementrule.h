@@ -1,7 +1,7 @@
 #pragma once
 // A rule on bank statements (as FF_EditStatementRule) that also names the account which
 // receives what the rule matches: the rule's owner id. Ok passes only with an account.
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/rules/ff_editstatementrule.h>
 
 class FF_AccountEdit;

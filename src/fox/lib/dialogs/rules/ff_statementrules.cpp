@@ -6,6 +6,7 @@
 #include <engine/lib/book/be_statement.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <widgora/popup.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
@@ -110,6 +111,15 @@ void ffAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, con
   entry("by IBAN", ids.iban, FF_StatementRuleKind::Iban);
   entry("by account", ids.account, FF_StatementRuleKind::Account);
   new FXMenuCascade(pane, FF_Tr("Create a Filter Rule"), nullptr, rules);
+}
+
+void ffRunRulePopup(FXMenuPane *pane, FXObject *target, const BE_STATEMENT *st, const FF_RuleCommandIds &ids,
+                    const FXEvent *event) {
+  FXMenuPane rules(pane->getOwner());
+  ffAddRuleCascade(pane, &rules, target, st, ids);
+  new FXMenuSeparator(pane);
+  ffMenuCommand(pane, "Back", pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(pane, event->root_x, event->root_y);
 }
 
 FF_StatementRuleKind ffRuleKindOf(FXSelector id, const FF_RuleCommandIds &ids) {

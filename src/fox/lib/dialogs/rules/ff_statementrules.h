@@ -36,5 +36,9 @@ struct FF_RuleCommandIds {
 // target and enabled when st has what its rule needs.
 void ffAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,
                       const FF_RuleCommandIds &ids);
+// Ends pane with the cascade of ffAddRuleCascade, a separator and "Back", and runs it at the
+// pointer of the right-button event.
+void ffRunRulePopup(FXMenuPane *pane, FXObject *target, const BE_STATEMENT *st, const FF_RuleCommandIds &ids,
+                    const FXEvent *event);
 // The kind of rule a command id of ids stands for; Purpose for any other id.
 FF_StatementRuleKind ffRuleKindOf(FXSelector id, const FF_RuleCommandIds &ids);

@@ -5,7 +5,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_editrecord.h>
 
 #include <engine/lib/book/trade/be_share.h>

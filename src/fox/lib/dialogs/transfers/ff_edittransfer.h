@@ -9,7 +9,7 @@
 #include <engine/lib/book/be_statement.h>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_editrecord.h>
 #include <dialogs/transfers/ff_transferentries.h>
 

@@ -6,7 +6,7 @@
 #include <engine/lib/book/be_statement.h>
 
 #include <app/ff_dialog.h>
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_TransferTree;

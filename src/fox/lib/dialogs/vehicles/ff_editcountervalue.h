@@ -7,7 +7,7 @@
 
 #include <engine/lib/book/be_counter_value.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_entrydialog.h>
 

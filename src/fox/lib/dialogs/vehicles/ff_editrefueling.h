@@ -8,7 +8,7 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_refueling.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_entrydialog.h>
 

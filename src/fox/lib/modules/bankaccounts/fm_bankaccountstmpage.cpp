@@ -24,7 +24,6 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
-#include <widgora/popup.h>
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
@@ -378,11 +377,7 @@ long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void 
   ffMenuCommand(&pane, "Book Statements", this, ID_BOOK_STATEMENTS, hasSelection());
   ffMenuCommand(&pane, "Create Partner for Statement", this, ID_CREATE_PARTNER, st != nullptr);
   if (FF_ModuleManager *manager = getModuleManager()) manager->addStatementMenuEntries(this, &pane, st);
-  FXMenuPane rules(this);
-  ffAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
-  FXXRunPopup(&pane, event->root_x, event->root_y);
+  ffRunRulePopup(&pane, this, st, kRuleCommands, event);
   return 1;
 }
 

@@ -3,7 +3,7 @@
 // ones become the new book's bank accounts.
 #include <widgora/foxclass.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FF_BankAccountTree;

@@ -3,7 +3,7 @@
 // default one; the forward button is enabled while a currency is chosen.
 #include <widgora/foxclass.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FOX16_HtmlLabel;

@@ -3,7 +3,7 @@
 // give a valid URL.
 #include <widgora/foxclass.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include "dialogs/ff_dbpathinput.h"
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 

@@ -2,7 +2,7 @@
 // The first and the last page of the setup wizard: a text, and the forward button enabled.
 #include <widgora/foxclass.h>
 
-#include <dialogs/ff_dialogwidgets.h>
+#include <app/ff_dialogwidgets.h>
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FOX16_HtmlLabel;
