@@ -29,4 +29,12 @@ inline void settle(FXApp *app) {
   app->flush(true);
 }
 
+// A key typed into a filter field: the field's new text, the change sent to its target as the
+// field sends it (selector id), the event loop settled.
+inline void typeFilter(FXApp *app, FXTextField *field, FXObject *target, FXSelector id, const char *text) {
+  field->setText(text);
+  target->handle(field, FXSEL(SEL_CHANGED, id), (void *)text);
+  settle(app);
+}
+
 }  // namespace bench
