@@ -21,31 +21,13 @@ namespace bench {
 class GuiBookSession {
 public:
   // name makes the folder /tmp/bench-<name>-XXXXXX.
-  explicit GuiBookSession(const std::string &name) {
-    std::string pattern = "/tmp/bench-" + name + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    home_ = pattern;
-    setenv("BRINDOR_HOME", home_.c_str(), 1);
-    check(STV_Init(), "strovia");
-    check(BE_Init(nullptr), "engine");
-  }
-  ~GuiBookSession() {
-    BE_Fini();
-    STV_Fini();
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
-  }
-  GuiBookSession(const GuiBookSession &) = delete;
-  GuiBookSession &operator=(const GuiBookSession &) = delete;
+  explicit GuiBookSession(const std::string &name) : engine_(name, EngineSession::Folder::UserHome) {}
 
-  const std::string &home() const { return home_; }
+  const std::string &home() const { return engine_.folder(); }
 
 private:
-  std::string home_;
-  PrivateDisplay display_;
+  PrivateDisplay display_;  // made before the engine starts, ended after it
+  EngineSession engine_;
 };
 
 // A GUI benchmark's session with a new book (every table) in its folder, which the benchmark
