@@ -154,12 +154,8 @@ BE_BOOK *newBook(const std::string &root, const char *name, int pair) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-  char pattern[] = "/tmp/bench-book-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
-    return 1;
-  const std::string root = pattern;
-  check(STV_Init(), "strovia");
-  check(BE_Init(root.c_str()), "engine");
+  const bench::EngineSession session("book", bench::EngineSession::Folder::EngineRoot);
+  const std::string &root = session.folder();
 
   // Each pair adds into new books; the last pair's are read afterwards.
   BE_BOOK *rawBook = nullptr;
@@ -218,8 +214,5 @@ int main(int argc, char **argv) {
 
   BE_Book_free(book);
   BE_Book_free(rawBook);
-  BE_Fini();
-  STV_Fini();
-  std::filesystem::remove_all(root);
   return 0;
 }

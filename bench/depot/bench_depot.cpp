@@ -218,11 +218,8 @@ void readPairs(BE_BOOK *book, const std::string &folder, Seconds (*work)(BE_BOOK
 int main(int argc, char **argv) {
   const int trades = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int shares = argc > 2 ? std::atoi(argv[2]) : 200;
-  char pattern[] = "/tmp/bench-depot-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::string root = pattern;
-  check(STV_Init(), "strovia");
-  check(BE_Init(root.c_str()), "engine");
+  const bench::EngineSession session("depot", bench::EngineSession::Folder::EngineRoot);
+  const std::string &root = session.folder();
 
   Step quarter, full, read, overview;
   std::string folder;
@@ -252,9 +249,5 @@ int main(int argc, char **argv) {
               (full.medianCpu() / trades) / (quarter.medianCpu() / (trades / 4)));
   row("reading and linking the depot of " + std::to_string(shares) + " shares", read, 0);
   row("overview of " + std::to_string(shares) + " shares with their lots", overview, 0);
-
-  BE_Fini();
-  STV_Fini();
-  std::filesystem::remove_all(root);
   return 0;
 }

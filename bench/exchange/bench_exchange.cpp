@@ -36,13 +36,8 @@ void report(const char *direction, double seconds, double megabytes, long rows) 
 int main(int argc, char **argv) {
   const double loadFirst = bench::loadAverage();
   long transactions = argc > 1 ? std::atol(argv[1]) : 100000;
-  char folderTemplate[] = "/tmp/bench-exchange-XXXXXX";
-  if (mkdtemp(folderTemplate) == nullptr)
-    return 1;
-  std::string folder = folderTemplate;
-  setenv("BRINDOR_HOME", folder.c_str(), 1);
-  check(STV_Init(), "STV_Init");
-  check(BE_Init(nullptr), "BE_Init");
+  const bench::EngineSession session("exchange", bench::EngineSession::Folder::UserHome);
+  const std::string &folder = session.folder();
   {
     double fillSeconds = secondsOf([&] { bench::generateBook(folder + "/source", transactions); });
     be::BookPtr source = openBook(folder + "/source");
@@ -64,9 +59,6 @@ int main(int argc, char **argv) {
     });
     report("restore", readSeconds, megabytes, rows);
   }
-  BE_Fini();
-  STV_Fini();
-  std::filesystem::remove_all(folder);
   std::printf("%s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return 0;
 }

@@ -24,6 +24,7 @@
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <views/ff_accounttree.h>
 
+#include "bench_book_app.h"
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
@@ -55,17 +56,12 @@ void addAccounts(BE_BOOK *book, int count) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 5000;
-  bench::GuiBookSession session("accountpicker");
-  const std::string &home = session.home();
-  std::vector<double> keys, reads;
-  const double loadFirst = bench::loadAverage();
+  bench::GuiBook book("accountpicker");
+  bench::Pairs pairs;
   int rows = 0;
   {
-    be::BookPtr book(bench::createBook(home + "/book"));
     addAccounts(book.get(), count);
-    FF_App app("Brindor", "Fenholt");
-    bench::initApp(&app, "bench_accountpicker");
-    app.setBook(book.get());
+    bench::BookApp app("bench_accountpicker", book);
     auto *picker = new FF_SelectAccount(static_cast<FXApp *>(&app), "Select an Account", 0);
     app.create();
     picker->create();
@@ -75,30 +71,23 @@ int main(int argc, char **argv) {
     bench::settle(&app);
     FXTextField *filter = picker->getFilterField();
     // Each typed letter and each deletion is one measurement, taken between two reads.
-    for (const char *text : {"t", "tr", "tra", "trav", "travel 4", "travel 42", "b", "", "f", "fo", "food", ""}) {
-      reads.push_back(bench::msOf([&] {
-        be::AccountTreePtr tree(BE_Account_Tree_new());
-        bench::check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "read");
-      }));
-      keys.push_back(bench::msOf([&] {
-        filter->setText(text);
-        picker->handle(filter, FXSEL(SEL_CHANGED, FF_SelectAccount::ID_FILTER), (void *)text);
-        bench::settle(&app);
-      }));
-    }
+    pairs = bench::measureTextsMs(
+        {"t", "tr", "tra", "trav", "travel 4", "travel 42", "b", "", "f", "fo", "food", ""},
+        [&](const char *text) { bench::typeFilter(&app, filter, picker, FF_SelectAccount::ID_FILTER, text); },
+        [&] {
+          be::AccountTreePtr tree(BE_Account_Tree_new());
+          bench::check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "read");
+        });
     // The last filter is empty: every account is shown.
     for (FXFoldingItem *i = picker->getTree()->getFirstItem(); i; i = i->getBelow()) rows++;
-    app.setBook(nullptr);
-    delete picker;
-    bench::check(BE_Book_Close(book.get(), 0), "close");
+    app.closeBook(picker);
   }
 
-  const bench::Pairs pairs = bench::pairsOf(keys, reads, loadFirst);
   const double key = pairs.medianWork();
   std::printf(
       "account picker over %d accounts: filter keystroke (tree rebuilt from the book, repaint) median %.1f ms, "
       "slowest %.1f ms of %zu; the book's read alone median %.1f ms; ratio %s %s; %d rows shown unfiltered\n",
-      count, key, pairs.maxWork(), keys.size(), pairs.medianFloor(), pairs.ratioText().c_str(),
+      count, key, pairs.maxWork(), pairs.work.size(), pairs.medianFloor(), pairs.ratioText().c_str(),
       bench::goalText("under 50 ms, at most 3x", key < 50 && pairs.medianRatio() <= 3).c_str(), rows);
   return 0;
 }

@@ -108,28 +108,19 @@ void fillBook(BE_BOOK *book, int tasks) {
 
 int main(int argc, char **argv) {
   const int tasks = argc > 1 ? std::atoi(argv[1]) : 2000;
-  bench::GuiBookSession session("business");
-  bench::Pairs pairs;
-  int rows = 0;
-  {
-    be::BookPtr book(bench::createBook(session.home() + "/book"));
-    fillBook(book.get(), tasks);
-    // The module manager shown, so that every measured step paints the page.
-    bench::ModuleWindow ui("bench_business");
-    FF_App &app = ui.app();
-    app.setBook(book.get());
-    auto *module = ui.open<FM_Business>("business");
-    module->activate();
-    FM_BusinessTaskPage *buys = module->getPage()->getBuysPage();
-    bench::settle(&app);
-    pairs = ui.measureTableChanged(buys, BE_BOOK_TABLE_TYPE_JOB, [&] {
-      be::TaskListPtr list(BE_Task_List_new());
-      bench::check(BE_Book_GetOpenTasks(book.get(), 1, list.get()), "open tasks");
-    });
-    rows = buys->getJobTree()->getNumItems();
-    ui.close();
-    bench::check(BE_Book_Close(book.get(), 0), "close");
-  }
+  // The module manager shown, so that every measured step paints the page.
+  bench::ModuleBook ui("business");
+  fillBook(ui.book(), tasks);
+  auto *module = ui.openOnBook<FM_Business>("business");
+  module->activate();
+  FM_BusinessTaskPage *buys = module->getPage()->getBuysPage();
+  bench::settle(&ui.app());
+  const bench::Pairs pairs = ui.measureTableChanged(buys, BE_BOOK_TABLE_TYPE_JOB, [&] {
+    be::TaskListPtr list(BE_Task_List_new());
+    bench::check(BE_Book_GetOpenTasks(ui.book(), 1, list.get()), "open tasks");
+  });
+  const int rows = buys->getJobTree()->getNumItems();
+  ui.close();
   std::printf(
       "business \"Buys\" page over %d open tasks of %zu jobs, %d lines a job (%d top rows): reload (open tasks read, "
       "status bits, fill, sort, paint) median %.1f ms; BE_Book_GetOpenTasks alone median %.1f ms; ratio %s %s\n",

@@ -71,8 +71,8 @@ void benchTable(FXApp *app) {
     }
   });
   std::printf("table, %d rows: fill and first paint %.1f ms (%ld descriptors)\n", kRows, fill, firstAsked);
-  std::printf("table: %d jumps through the rows %.2f ms each, %d descriptors held at the end\n", pages,
-              scroll / pages, table->getNumCachedRows() * 5);
+  std::printf("table: %d jumps through the rows %.2f ms each, %d descriptors held at the end\n", pages, scroll / pages,
+              table->getNumCachedRows() * 5);
   delete win;
 }
 
@@ -112,16 +112,16 @@ void benchTree(FXApp *app) {
       pages++;
     }
   });
-  std::printf("base tree, %d items: fill and first paint %.1f ms, sort by name %.1f ms, %d jumps %.2f ms each\n",
-              kRows, fill, sort, pages, scroll / pages);
+  std::printf("base tree, %d items: fill and first paint %.1f ms, sort by name %.1f ms, %d jumps %.2f ms each\n", kRows,
+              fill, sort, pages, scroll / pages);
   delete win;
 }
 
 // A text of 20 pages as print-outs and help texts have them: per page a heading, six
 // paragraphs with bold, italic and coloured words, a list and a table of ten rows.
 std::string twentyPages() {
-  const char *words[] = {"statement", "transfer", "balance", "account", "partner", "invoice", "payment",
-                         "booking", "category", "purpose", "amount", "period"};
+  const char *words[] = {"statement", "transfer", "balance",  "account", "partner", "invoice",
+                         "payment",   "booking",  "category", "purpose", "amount",  "period"};
   std::string text;
   int n = 0;
   for (int page = 0; page < 20; page++) {
@@ -160,8 +160,10 @@ void benchHtml(FXApp *app) {
   double again = bench::msOf([&] {
     for (int i = 0; i < kRuns; i++) html.layout(600 + i * 10, 0);
   });
-  std::printf("HTML text of 20 pages (%zu bytes): first layout %.1f ms (%d pixels high), "
-              "layout at a new width %.1f ms\n", text.size(), first, height, again / kRuns);
+  std::printf(
+      "HTML text of 20 pages (%zu bytes): first layout %.1f ms (%d pixels high), "
+      "layout at a new width %.1f ms\n",
+      text.size(), first, height, again / kRuns);
 }
 
 }  // namespace
@@ -169,13 +171,10 @@ void benchHtml(FXApp *app) {
 int main() {
   const double loadFirst = bench::loadAverage();
   {
-    bench::PrivateDisplay display;
-    FXXApp app("BrindorBench", "BrindorBench");
-    bench::initApp(&app, "bench_gui");
-    app.create();
-    benchTable(&app);
-    benchTree(&app);
-    benchHtml(&app);
+    bench::ToolkitApp app("bench_gui");
+    benchTable(app.get());
+    benchTree(app.get());
+    benchHtml(app.get());
   }
   std::printf("%s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return 0;

@@ -64,31 +64,22 @@ be::CounterTypePtr addMeter(BE_BOOK *book, int readings) {
 
 int main(int argc, char **argv) {
   const int readings = argc > 1 ? std::atoi(argv[1]) : 20000;
-  bench::GuiBookSession session("meters");
-  bench::Pairs pairs;
-  int rows = 0;
-  {
-    be::BookPtr book(bench::createBook(session.home() + "/book"));
-    be::CounterTypePtr meter = addMeter(book.get(), readings);
-    // The module manager shown, so that every measured step paints the page.
-    bench::ModuleWindow ui("bench_meters");
-    FF_App &app = ui.app();
-    app.setBook(book.get());
-    auto *module = ui.open<FM_Counters>("meters");
-    auto *page = static_cast<FM_CountersPage *>(module->getPage());
-    FM_CountersValueTab *tab = page->openValueTab(meter.get());
-    bench::settle(&app);
-    std::string query = "$counterId==" + std::to_string(BE_CounterType_GetId(meter.get()));
-    pairs = ui.measureTableChanged(tab, BE_BOOK_TABLE_TYPE_COUNTERVALUE, [&] {
-      be::CounterValueListPtr list(BE_CounterValue_List_new());
-      bench::check(
-          BE_Book_QueryCounterValueList(book.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, 0, query.c_str(), list.get()),
-          "query");
-    });
-    rows = tab->getTree()->getNumItems();
-    ui.close();
-    bench::check(BE_Book_Close(book.get(), 0), "close");
-  }
+  // The module manager shown, so that every measured step paints the page.
+  bench::ModuleBook ui("meters");
+  be::CounterTypePtr meter = addMeter(ui.book(), readings);
+  auto *module = ui.openOnBook<FM_Counters>("meters");
+  auto *page = static_cast<FM_CountersPage *>(module->getPage());
+  FM_CountersValueTab *tab = page->openValueTab(meter.get());
+  bench::settle(&ui.app());
+  std::string query = "$counterId==" + std::to_string(BE_CounterType_GetId(meter.get()));
+  const bench::Pairs pairs = ui.measureTableChanged(tab, BE_BOOK_TABLE_TYPE_COUNTERVALUE, [&] {
+    be::CounterValueListPtr list(BE_CounterValue_List_new());
+    bench::check(
+        BE_Book_QueryCounterValueList(ui.book(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, 0, query.c_str(), list.get()),
+        "query");
+  });
+  const int rows = tab->getTree()->getNumItems();
+  ui.close();
   std::printf(
       "meter value tab over %d readings (%d rows): reload (query, sort by date, figures, fill, paint) median %.1f ms; "
       "the query alone median %.1f ms; ratio %s %s\n",

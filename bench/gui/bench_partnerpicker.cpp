@@ -24,6 +24,7 @@
 #include <views/ff_partnertree.h>
 #include <views/ff_partnerview.h>
 
+#include "bench_book_app.h"
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
@@ -72,8 +73,7 @@ int countRows(FXFoldingList *tree) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-  bench::GuiBookSession session("partnerpicker");
-  const std::string &home = session.home();
+  bench::GuiBook book("partnerpicker");
   // What a user types and deletes again: broad texts ("a", "ann" in last names and notes)
   // beside narrow ones; each change of the text is one keystroke.
   const char *const texts[] = {"a", "an", "ann", "anna", "ann", "", "mann 4", "mann 42", "", "week", "w", ""};
@@ -82,11 +82,8 @@ int main(int argc, char **argv) {
   std::vector<double> keys;
   int shownAll = 0, shownAnn = 0;
   {
-    be::BookPtr book(bench::createBook(home + "/book"));
     addPartners(book.get(), count);
-    FF_App app("Brindor", "Fenholt");
-    bench::initApp(&app, "bench_partnerpicker");
-    app.setBook(book.get());
+    bench::BookApp app("bench_partnerpicker", book);
     auto *picker = new FF_SelectPartner(&app, app.getRootWindow(), "Select a Partner", DECOR_ALL);
     app.create();
     picker->create();
@@ -103,26 +100,20 @@ int main(int argc, char **argv) {
     pairs = bench::measurePairs(
         [&] {
           const char *text = texts[next++ % textCount];
-          const double ms = 1000.0 * bench::secondsOf([&] {
-                              filter->setText(text);
-                              picker->handle(filter, FXSEL(SEL_CHANGED, FF_SelectPartner::ID_FILTER), (void *)text);
-                              bench::settle(&app);
-                            });
+          const double ms =
+              bench::msOf([&] { bench::typeFilter(&app, filter, picker, FF_SelectPartner::ID_FILTER, text); });
           if (std::string(text) == "ann") shownAnn = countRows(picker->getPartnerView()->getPartnerTree());
           keys.push_back(ms);
           return ms;
         },
         [&] {
-          return 1000.0 * bench::secondsOf([&] {
-                   be::PartnerListPtr partners(BE_Partner_List_new());
-                   bench::check(BE_Book_ReadPartnerList(book.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()),
-                                "read");
-                 });
+          return bench::msOf([&] {
+            be::PartnerListPtr partners(BE_Partner_List_new());
+            bench::check(BE_Book_ReadPartnerList(book.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()), "read");
+          });
         },
         rule);
-    app.setBook(nullptr);
-    delete picker;
-    bench::check(BE_Book_Close(book.get(), 0), "close");
+    app.closeBook(picker);
   }
 
   std::printf(

@@ -25,6 +25,7 @@
 #include <app/ff_app.h>
 #include <editors/ff_partneredit.h>
 
+#include "bench_book_app.h"
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
@@ -65,18 +66,14 @@ void typeKey(FXWindow *field, FXuint code, const char *text) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-  bench::GuiBookSession session("pickers");
-  const std::string &home = session.home();
+  bench::GuiBook book("pickers");
   std::vector<double> keys;
   const double loadFirst = bench::loadAverage();
   double reload = 0, readOnly = 0;
   uint32_t resolved = 0;
   {
-    be::BookPtr book(bench::createBook(home + "/book"));
     addPartners(book.get(), count);
-    FF_App app("Brindor", "Fenholt");
-    bench::initApp(&app, "bench_pickers");
-    app.setBook(book.get());
+    bench::BookApp app("bench_pickers", book);
     auto *win = new FXMainWindow(&app, "picker", nullptr, nullptr, DECOR_ALL, 0, 0, 500, 80);
     auto *picker = new FF_PartnerEdit(win, nullptr, 0, LAYOUT_FILL_X);
     app.create();
@@ -104,9 +101,7 @@ int main(int argc, char **argv) {
       picker->setText("");
       bench::settle(&app);
     }
-    app.setBook(nullptr);
-    delete win;
-    bench::check(BE_Book_Close(book.get(), 0), "close");
+    app.closeBook(win);
   }
 
   std::sort(keys.begin(), keys.end());

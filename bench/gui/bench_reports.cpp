@@ -32,11 +32,12 @@
 #include <widgora/app.h>
 
 #include <app/ff_app.h>
-#include <modules/reports/fm_graphicsreporttab.h>
 #include <modules/reports/fm_graphicsreportstab.h>
+#include <modules/reports/fm_graphicsreporttab.h>
 #include <modules/reports/fm_reportspage.h>
 #include <views/ff_report2settingstree.h>
 
+#include "bench_book_app.h"
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
@@ -142,15 +143,11 @@ int readProfiles(BE_BOOK *book) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-  bench::GuiBookSession session("reports");
-  const std::string &home = session.home();
-  be::BookPtr book(bench::createBook(home + "/book"));
+  bench::GuiBook book("reports");
   addTransactions(book.get(), count);
   addProfiles(book.get());
 
-  FF_App app("Brindor", "Fenholt");
-  bench::initApp(&app, "bench_reports");
-  app.setBook(book.get());
+  bench::BookApp app("bench_reports", book);
   auto *win = new FXMainWindow(&app, "reports", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 800);
   auto *page = new FM_ReportsPage(nullptr, win, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   app.create();
@@ -176,7 +173,7 @@ int main(int argc, char **argv) {
   bench::settle(&app);
   auto *reportTab = dynamic_cast<FM_GraphicsReportTab *>(page->getCurrentPage());
   bench::check(reportTab && reportTab->getImage() ? 0 : -1, "report shown");
-  const std::string png = home + "/engine.png";
+  const std::string png = book.home() + "/engine.png";
   const bench::Pairs show = bench::measureSeconds(
       [&] {
         reportTab->reload();
@@ -194,8 +191,6 @@ int main(int argc, char **argv) {
       "%.1f ms; ratio %s %s\n",
       count, show.medianWork() * 1000, show.medianFloor() * 1000, show.ratioText().c_str(),
       show.ratioGoal(1.2).c_str());
-  app.setBook(nullptr);
-  delete win;
-  bench::check(BE_Book_Close(book.get(), 0), "close");
+  app.closeBook(win);
   return 0;
 }

@@ -97,28 +97,20 @@ int countRows(const FXFoldingItem *item) {
 int main(int argc, char **argv) {
   const int shares = argc > 1 ? std::atoi(argv[1]) : 200;
   const int lots = argc > 2 ? std::atoi(argv[2]) : 10;
-  bench::GuiBookSession session("shares");
-  bench::Pairs pairs;
-  int rows = 0;
-  {
-    be::BookPtr book(bench::createBook(session.home() + "/book"));
-    fillDepot(book.get(), shares, lots);
-    // The module manager shown, so that every measured step paints the page.
-    bench::ModuleWindow ui("bench_shares");
-    FF_App &app = ui.app();
-    app.setBook(book.get());
-    auto *module = ui.open<FM_Shares>("shares");
-    FM_SharesMainTab *tab = static_cast<FM_SharesPage *>(module->getPage())->getMainTab();
-    module->bookOpened(book.get());
-    bench::settle(&app);
-    pairs = ui.measureTableChanged(tab, BE_BOOK_TABLE_TYPE_SHARE, [&] {
-      be::ShareInfoPtr root(BE_TradeUtils_CollectShareInfo(book.get()));
-      if (!root) bench::check(-1, "overview");
-    });
-    rows = countRows(tab->getTree()->getFirstItem());
-    ui.close();
-    bench::check(BE_Book_Close(book.get(), 0), "close");
-  }
+  // The module manager shown, so that every measured step paints the page.
+  bench::ModuleBook ui("shares");
+  BE_BOOK *book = ui.book();
+  fillDepot(book, shares, lots);
+  auto *module = ui.openOnBook<FM_Shares>("shares");
+  FM_SharesMainTab *tab = static_cast<FM_SharesPage *>(module->getPage())->getMainTab();
+  module->bookOpened(book);
+  bench::settle(&ui.app());
+  const bench::Pairs pairs = ui.measureTableChanged(tab, BE_BOOK_TABLE_TYPE_SHARE, [&] {
+    be::ShareInfoPtr root(BE_TradeUtils_CollectShareInfo(book));
+    if (!root) bench::check(-1, "overview");
+  });
+  const int rows = countRows(tab->getTree()->getFirstItem());
+  ui.close();
   std::printf(
       "shares tab over %d shares of %d lots (%d rows): rebuild (depots, groups, overview, fill, paint) median "
       "%.1f ms; the overview alone median %.1f ms; ratio %s %s\n",

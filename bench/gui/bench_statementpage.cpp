@@ -153,11 +153,8 @@ int main(int argc, char **argv) {
   const bench::Pairs keys = bench::measurePairs(
       [&] {
         const char *text = texts[key++ % std::size(texts)];
-        const double s = bench::secondsOf([&] {
-          filter->setText(text);
-          page->handle(filter, FXSEL(SEL_CHANGED, FM_BankAccountStmPage::ID_FILTER), (void *)text);
-          bench::settle(&app);
-        });
+        const double s =
+            bench::secondsOf([&] { bench::typeFilter(&app, filter, page, FM_BankAccountStmPage::ID_FILTER, text); });
         slowestKey = std::max(slowestKey, s);
         return s;
       },

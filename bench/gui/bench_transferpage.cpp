@@ -71,54 +71,39 @@ int rowsOf(FXFoldingList *tree) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 50000;
-  bench::GuiBookSession session("transferpage");
-  std::vector<double> keys, reads;
-  const double loadFirst = bench::loadAverage();
-  double shownMs = 0, allMs = 0;
-  int allRows = 0;
-  {
-    be::BookPtr book(bench::createBook(session.home() + "/book"));
-    addTransfers(book.get(), count);
-    // The module manager shown, so that every measured step paints the page.
-    bench::ModuleWindow ui("bench_transferpage");
-    FF_App &app = ui.app();
-    auto *module = ui.open<FM_Transfers>("transfers");
-    app.setBook(book.get());
-    FM_TransferStmPage *page = module->getPage()->getTransferPage();
-    // Showing the tab reads the table and fills the page once.
-    shownMs = bench::msOf([&] {
-      module->getPage()->setCurrentPage(page);
-      app.signalTableChanged(0);
-      bench::settle(&app);
-    });
-    FXTextField *filter = page->getFilterField();
-    auto typeText = [&](const char *text) {
-      filter->setText(text);
-      page->handle(filter, FXSEL(SEL_CHANGED, FM_TransferStmPage::ID_FILTER), (void *)text);
-      bench::settle(&app);
-    };
-    // Each typed letter is one measurement, taken between two reads of the table.
-    for (const char *text : {"p", "pa", "par", "part", "partner 9", "partner 97", "partner 976", "i", "in", "invoice 4",
-                             "invoice 49", "invoice 499"}) {
-      reads.push_back(bench::msOf([&] {
+  // The module manager shown, so that every measured step paints the page.
+  bench::ModuleBook ui("transferpage");
+  addTransfers(ui.book(), count);
+  FF_App &app = ui.app();
+  auto *module = ui.open<FM_Transfers>("transfers");
+  app.setBook(ui.book());
+  FM_TransferStmPage *page = module->getPage()->getTransferPage();
+  // Showing the tab reads the table and fills the page once.
+  const double shownMs = bench::msOf([&] {
+    module->getPage()->setCurrentPage(page);
+    app.signalTableChanged(0);
+    bench::settle(&app);
+  });
+  FXTextField *filter = page->getFilterField();
+  auto typeText = [&](const char *text) { bench::typeFilter(&app, filter, page, FM_TransferStmPage::ID_FILTER, text); };
+  // Each typed letter is one measurement, taken between two reads of the table.
+  const bench::Pairs pairs = bench::measureTextsMs(
+      {"p", "pa", "par", "part", "partner 9", "partner 97", "partner 976", "i", "in", "invoice 4", "invoice 49",
+       "invoice 499"},
+      typeText, [&] {
         be::StatementListPtr list(BE_Statement_List_new());
-        bench::check(BE_Book_ReadStatementList(book.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, list.get()), "read");
-      }));
-      keys.push_back(bench::msOf([&] { typeText(text); }));
-    }
-    // Clearing the field shows every transfer again.
-    allMs = bench::msOf([&] { typeText(""); });
-    allRows = rowsOf(page->getTree());
-    ui.close();
-    bench::check(BE_Book_Close(book.get(), 0), "close");
-  }
-  const bench::Pairs pairs = bench::pairsOf(keys, reads, loadFirst);
+        bench::check(BE_Book_ReadStatementList(ui.book(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, list.get()), "read");
+      });
+  // Clearing the field shows every transfer again.
+  const double allMs = bench::msOf([&] { typeText(""); });
+  const int allRows = rowsOf(page->getTree());
+  ui.close();
   const double key = pairs.medianWork();
   std::printf(
       "sent-transfers page over %d transfers: narrowing filter keystroke (no book read; tree rebuilt, sorted, "
       "expanded, repainted) median %.1f ms, slowest %.1f ms of %zu %s; the table's read alone median %.1f ms; ratio "
       "%s; clearing the filter (all %d rows) %.0f ms; first showing of the tab (read and fill) %.0f ms\n",
-      count, key, pairs.maxWork(), keys.size(), bench::goalText("under 50 ms", key < 50).c_str(), pairs.medianFloor(),
-      pairs.ratioText().c_str(), allRows, allMs, shownMs);
+      count, key, pairs.maxWork(), pairs.work.size(), bench::goalText("under 50 ms", key < 50).c_str(),
+      pairs.medianFloor(), pairs.ratioText().c_str(), allRows, allMs, shownMs);
   return 0;
 }

@@ -177,12 +177,9 @@ void benchTransfers(FXApp *app) {
 
 int main() {
   {
-    bench::PrivateDisplay display;
-    FXXApp app("BrindorBench", "BrindorBench");
-    bench::initApp(&app, "bench_trees");
-    app.create();
-    benchJobs(&app);
-    benchTransfers(&app);
+    bench::ToolkitApp app("bench_trees");
+    benchJobs(app.get());
+    benchTransfers(app.get());
   }
   return 0;
 }

@@ -25,6 +25,7 @@
 #include <views/ff_partnertree.h>
 #include <views/ff_partnerview.h>
 
+#include "bench_book_app.h"
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
@@ -84,16 +85,13 @@ double inWindow(FXApp *app, const std::function<void(FXMainWindow *)> &fill) {
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
   const int groupCount = argc > 2 ? std::atoi(argv[2]) : 500;
-  bench::GuiBookSession session("views");
+  bench::GuiBook book("views");
   bench::Pairs pairs;
   double treeAdd = 0;
   {
-    be::BookPtr book(bench::createBook(session.home() + "/book"));
     const std::vector<uint32_t> groups = addGroups(book.get(), groupCount);
     be::PartnerListPtr partners = makePartners(count, groups);
-    FF_App app("Brindor", "Fenholt");
-    bench::initApp(&app, "bench_views");
-    app.setBook(book.get());
+    bench::BookApp app("bench_views", book);
     app.create();
 
     auto view = [&] {
@@ -134,8 +132,7 @@ int main(int argc, char **argv) {
       tree->expandAll();
       tree->sortByColumn(FF_PartnerTree::COLUMN_LAST_NAME, TRUE);
     });
-    app.setBook(nullptr);
-    bench::check(BE_Book_Close(book.get(), 0), "close");
+    app.closeBook();
   }
   std::printf(
       "partner view: %d partners in %d nested groups, setPartners, sort and first paint %.1f ms %s; "

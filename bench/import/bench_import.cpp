@@ -150,11 +150,8 @@ const std::initializer_list<const char *> kStatementKeys = {"date", "bankAccount
 int main(int argc, char **argv) {
   const int newCount = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int storedCount = argc > 2 ? std::atoi(argv[2]) : 100000;
-  char pattern[] = "/tmp/bench-import-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::string root = pattern;
-  check(STV_Init(), "strovia");
-  check(BE_Init(root.c_str()), "engine");
+  const bench::EngineSession session("import", bench::EngineSession::Folder::EngineRoot);
+  const std::string &root = session.folder();
 
   const std::string filled = root + "/filled";
   uint32_t ownAccount = 0, otherAccount = 0;
@@ -231,8 +228,5 @@ int main(int argc, char **argv) {
   bench::raw::freeRows(imported);
   BE_Book_Close(book.get(), 0);
   book.reset();
-  BE_Fini();
-  STV_Fini();
-  std::filesystem::remove_all(root);
   return 0;
 }

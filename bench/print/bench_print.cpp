@@ -86,12 +86,8 @@ int main(int argc, char **argv) {
   std::vector<long> counts;
   for (int i = 1; i < argc; i++) counts.push_back(std::atol(argv[i]));
   if (counts.empty()) counts = {500, 1000, 2000};
-  char folderTemplate[] = "/tmp/bench-print-XXXXXX";
-  if (mkdtemp(folderTemplate) == nullptr) return 1;
-  const std::string folder = folderTemplate;
-  setenv("BRINDOR_HOME", folder.c_str(), 1);
-  bench::check(STV_Init(), "STV_Init");
-  bench::check(BE_Init(nullptr), "BE_Init");
+  const bench::EngineSession session("print", bench::EngineSession::Folder::UserHome);
+  const std::string &folder = session.folder();
   {
     be::CommodityListPtr commodities(BE_Commodity_List_new());
     BE_COMMODITY *euro = BE_Commodity_new();
@@ -141,8 +137,5 @@ int main(int argc, char **argv) {
     });
     std::printf("job of one item named by a 60,000-character word: %3d pages, %.3f s\n", pages, seconds);
   }
-  BE_Fini();
-  STV_Fini();
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -114,12 +114,10 @@ int main(int argc, char **argv) {
   }
   if (sizes.empty())
     sizes = {10000, 100000, 1000000};
-  const std::string root = std::filesystem::temp_directory_path() / ("bench_report." + std::to_string(getpid()));
-  std::filesystem::create_directories(root);
+  const bench::EngineSession session("report", bench::EngineSession::Folder::EngineRoot);
+  const std::string &root = session.folder();
   if (!keep.empty())
     std::filesystem::create_directories(keep);
-  check(STV_Init(), "init");
-  check(BE_Init(root.c_str()), "engine");
   std::printf("%12s %9s | %-32s | %-32s\n", "transactions", "splits",
               "split report s / raw s, ratio", "category graph s / raw s, ratio");
   for (long n : sizes) {
@@ -140,8 +138,5 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     std::filesystem::remove_all(folder);
   }
-  BE_Fini();
-  STV_Fini();
-  std::filesystem::remove_all(root);
   return 0;
 }

@@ -1,15 +1,18 @@
 #pragma once
-// Shared by the engine benchmarks: timing (bench_pairs.h), failing loudly, and a new or existing
-// book with every table.
+// Shared by the engine benchmarks: timing (bench_pairs.h), failing loudly, a temporary folder
+// with the engine started on it, and a new or existing book with every table.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include <engine/be_engine.h>
 #include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
@@ -26,6 +29,39 @@ inline void check(int rv, const char *what) {
     std::exit(1);
   }
 }
+
+// A benchmark's temporary folder /tmp/bench-<name>-XXXXXX with the object database and the
+// engine started on it: the folder is the engine's root (EngineRoot) or, through BRINDOR_HOME,
+// the user folder (UserHome). Undone in reverse order, the folder removed, when it ends.
+class EngineSession {
+public:
+  enum class Folder { EngineRoot, UserHome };
+
+  EngineSession(const std::string &name, Folder use) {
+    std::string pattern = "/tmp/bench-" + name + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    folder_ = pattern;
+    if (use == Folder::UserHome) setenv("BRINDOR_HOME", folder_.c_str(), 1);
+    check(STV_Init(), "strovia");
+    check(BE_Init(use == Folder::EngineRoot ? folder_.c_str() : nullptr), "engine");
+  }
+  ~EngineSession() {
+    BE_Fini();
+    STV_Fini();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  EngineSession(const EngineSession &) = delete;
+  EngineSession &operator=(const EngineSession &) = delete;
+
+  const std::string &folder() const { return folder_; }
+
+private:
+  std::string folder_;
+};
 
 // A new book in the folder with every table created and opened read-write.
 inline BE_BOOK *createBook(const std::string &folder) {

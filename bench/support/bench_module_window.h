@@ -1,14 +1,17 @@
 #pragma once
 // What a GUI benchmark of one module runs on: the application object, a main window holding
 // the module manager with the module, created, shown and its page selected; settling the event
-// loop after each measured step; a page's reload measured beside its floor.
+// loop after each measured step; a page's reload measured beside its floor; the same with the
+// session's book.
 #include <fx.h>
 
 #include <functional>
+#include <string>
 
 #include <app/ff_app.h>
 #include <modules/ff_modulemanager.h>
 
+#include "bench_gui_session.h"
 #include "bench_pairs.h"
 #include "bench_settle.h"
 
@@ -67,6 +70,28 @@ private:
   FF_App app_;
   FXMainWindow *window_ = nullptr;
   FF_ModuleManager *manager_ = nullptr;
+};
+
+// A GUI benchmark of one module on a new book: the session with its book (GuiBook) and the
+// module window of the program "bench_<name>", made after the session and destroyed before it.
+class ModuleBook : public GuiBook, public ModuleWindow {
+public:
+  explicit ModuleBook(const std::string &name) : GuiBook(name), ModuleWindow(("bench_" + name).c_str()) {}
+
+  BE_BOOK *book() const { return get(); }
+
+  // Sets the book in the application, then opens the module of type M as open does.
+  template <class M>
+  M *openOnBook(const char *title) {
+    app().setBook(get());
+    return open<M>(title);
+  }
+
+  // Closes the window as ModuleWindow's close, then the book.
+  void close() {
+    ModuleWindow::close();
+    GuiBook::close();
+  }
 };
 
 }  // namespace bench

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,19 @@ inline Pairs measurePairs(const std::function<double()> &work, const std::functi
 inline Pairs measureSeconds(const std::function<void()> &work, const std::function<void()> &floor,
                             const PairRule &rule = PairRule()) {
   return measurePairs([&] { return secondsOf(work); }, [&] { return secondsOf(floor); }, rule);
+}
+
+// Pairs taken over a list of texts, for each the floor first and then the work on the text: the
+// milliseconds of both, all texts measured (no rule ends them early).
+inline Pairs measureTextsMs(std::initializer_list<const char *> texts, const std::function<void(const char *)> &work,
+                            const std::function<void()> &floor) {
+  const double loadFirst = loadAverage();
+  std::vector<double> works, floors;
+  for (const char *text : texts) {
+    floors.push_back(msOf(floor));
+    works.push_back(msOf([&] { work(text); }));
+  }
+  return pairsOf(works, floors, loadFirst);
 }
 
 }  // namespace bench

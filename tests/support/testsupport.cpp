@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 extern char **environ;
 
 namespace testsupport {
@@ -114,6 +116,13 @@ RunResult run(const std::vector<std::string> &argv, const std::string &input, co
   waitpid(pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return r;
+}
+
+void expectFrameRun(const FrameCase &c, const RunResult &r) {
+  EXPECT_EQ(c.status, r.status) << r.err;
+  EXPECT_EQ("", r.out);
+  for (const std::string &text : c.errHas) EXPECT_NE(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
+  for (const std::string &text : c.errLacks) EXPECT_EQ(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
 }
 
 std::string readFile(const std::string &path) {

@@ -60,6 +60,23 @@ struct RunResult {
 // its standard output goes to that file (opened for writing, e.g. /dev/full) instead of out.
 RunResult run(const std::vector<std::string> &argv, const std::string &input = "", const char *outPath = nullptr);
 
+// One case of a command-line program's frame (global options, command word, help, exit
+// status): its arguments, the exit status, texts standard error must hold and texts it must
+// not; standard output stays empty. bankingTouched, for a program with a banking layer: its
+// folder exists afterwards (a command got as far as its work).
+struct FrameCase {
+  const char *name;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> errHas;
+  std::vector<std::string> errLacks = {};
+  bool bankingTouched = false;
+};
+
+// Checks a run of the case: its status, an empty standard output and the texts of standard
+// error.
+void expectFrameRun(const FrameCase &c, const RunResult &r);
+
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &content);
 // Names of the entries of a folder (hidden ones too), sorted.

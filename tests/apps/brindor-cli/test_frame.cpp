@@ -9,26 +9,14 @@
 namespace clitest {
 namespace {
 
-struct FrameCase {
-  const char *name;
-  std::vector<std::string> args;
-  int status;
-  std::vector<std::string> errHas;
-  std::vector<std::string> errLacks = {};
-  // The banking layer's folder exists afterwards: a command got as far as its work.
-  bool bankingTouched = false;
-};
+using testsupport::FrameCase;
 
 class FrameTest : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameTest, ExitStatusAndMessages) {
   const FrameCase &c = GetParam();
   CliHome home;
-  RunResult r = cli(expand(home, c.args));
-  EXPECT_EQ(c.status, r.status) << r.err;
-  EXPECT_EQ("", r.out);
-  for (const std::string &text : c.errHas) EXPECT_NE(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
-  for (const std::string &text : c.errLacks) EXPECT_EQ(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
+  testsupport::expectFrameRun(c, cli(expand(home, c.args)));
   struct stat st {};
   EXPECT_EQ(c.bankingTouched, stat(home.bankingFolder().c_str(), &st) == 0);
 }

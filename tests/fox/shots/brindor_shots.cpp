@@ -203,6 +203,13 @@ void save(FXWindow *w, const std::string &dir, const std::string &name) {
   foxtest::savePictureFile(w, dir + "/brindor-" + name + ".png", failures);
 }
 
+// Shows a window, lets it draw, and saves it as name.
+void showAndSave(FXTopWindow *w, const std::string &dir, const std::string &name) {
+  guitest::showWindow(w);
+  guitest::flush();
+  save(w, dir, name);
+}
+
 // A dialog prepared by the runner's steps before its modal run (toGui: the filling step, NULL
 // for none), shown and saved as name.
 void shootDialog(FF_Dialog &dialog, const std::string &dir, const std::string &name,
@@ -211,6 +218,22 @@ void shootDialog(FF_Dialog &dialog, const std::string &dir, const std::string &n
   guitest::showWindow(&dialog);
   save(&dialog, dir, name);
 }
+
+// The fixture book's chart of accounts and its currencies as read from the book, and its euro.
+struct FixtureLists {
+  explicit FixtureLists(BE_BOOK *book) {
+    BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+    BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+    eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
+  }
+  // The account of the path ("Assets/Giro Account"), NULL when the chart lacks it.
+  const BE_ACCOUNT *account(const char *path) const {
+    return BE_Account_Tree_GetByPath(accounts.get(), nullptr, path);
+  }
+  be::AccountTreePtr accounts{BE_Account_Tree_new()};
+  be::CommodityListPtr commodities{BE_Commodity_List_new()};
+  const BE_COMMODITY *eur = nullptr;
+};
 
 // An editor of class Dialog made of args, filled from record, shown and saved as name.
 template <class Dialog, class Record, class... Args>
@@ -346,6 +369,16 @@ MainWindow *userMainWindow(FF_App *app) {
   return new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, area.x, area.y, area.w, area.h);
 }
 
+// The page of the module of class M at index of the main window's module list; NULL (counted as
+// a failure) when that module is not there or has no page.
+template <class M>
+auto modulePageAt(MainWindow *win, size_t index) {
+  auto *module = dynamic_cast<M *>(win->getModuleManager()->getModules().at(index));
+  auto *page = module ? module->getPage() : nullptr;
+  if (page == nullptr) failures++;
+  return page;
+}
+
 // The outbox's six columns need more room than the usual 900 pixels: its pictures are taken
 // of a wider window, which then gets its width back.
 void saveWide(FXTopWindow *win, const std::string &dir, const std::string &name) {
@@ -454,14 +487,10 @@ void shootTradeDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
 // and the database check's report, which scrolls in a box that fits a small screen.
 void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_BOOK *book = win->getBook();
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  be::CommodityListPtr commodities(BE_Commodity_List_new());
-  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
-  const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
+  const FixtureLists lists(book);
   const BE_ACCOUNT *equity =
-      eur ? BE_Statement2Transaction_GetAutoEquityAccount(book, accounts.get(), eur, 1) : nullptr;
-  const BE_ACCOUNT *giro = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Assets/Giro Account");
+      lists.eur ? BE_Statement2Transaction_GetAutoEquityAccount(book, lists.accounts.get(), lists.eur, 1) : nullptr;
+  const BE_ACCOUNT *giro = lists.account("Assets/Giro Account");
   if (!equity || !giro) {
     failures++;
     return;
@@ -488,7 +517,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     BE_Transaction_SetDate(t, date.get());
     BE_Transaction_SetMemo(t, (std::string(r.remoteName) + "\n" + r.purpose).c_str());
     BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_IMPORT);
-    const BE_ACCOUNT *counter = r.counter ? BE_Account_Tree_GetByPath(accounts.get(), nullptr, r.counter) : equity;
+    const BE_ACCOUNT *counter = r.counter ? lists.account(r.counter) : equity;
     for (const BE_ACCOUNT *a : {giro, counter}) {
       BE_SPLIT *s = BE_Split_new();
       BE_Split_SetAccountId(s, a ? BE_Account_GetId(a) : 0);
@@ -520,9 +549,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     if (win->checkDatabase(report.get()) < 0) failures++;
     FF_TextReport dialog(win, "Database Check", VELK_Buffer_GetStart(report.get()));
     dialog.create();
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "checkdb");
+    showAndSave(&dialog, dir, "checkdb");
   }
 }
 
@@ -752,14 +779,10 @@ void shootTanDialogs(const std::string &dir, FXWindow *owner) {
 // the lines of an invoice (taxes and an item template added to the book for them).
 void shootTables(const std::string &dir, MainWindow *win) {
   BE_BOOK *book = win->getBook();
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  be::CommodityListPtr commodities(BE_Commodity_List_new());
-  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
-  const BE_COMMODITY *eurRecord = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
-  const uint32_t eur = eurRecord ? BE_Commodity_GetId(eurRecord) : 0;
+  const FixtureLists lists(book);
+  const uint32_t eur = lists.eur ? BE_Commodity_GetId(lists.eur) : 0;
   auto accountId = [&](const char *path) {
-    const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, path);
+    const BE_ACCOUNT *a = lists.account(path);
     if (!a) failures++;
     return a ? BE_Account_GetId(a) : 0;
   };
@@ -768,9 +791,7 @@ void shootTables(const std::string &dir, MainWindow *win) {
   if (BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, landlord.get(), 1) != 0) failures++;
   auto showTable = [&](FXMainWindow *view, FXXTable *table, const char *name) {
     table->setIntOption(3);
-    guitest::showWindow(view);
-    guitest::flush();
-    save(view, dir, name);
+    showAndSave(view, dir, name);
     delete view;
   };
   auto amount = [](const char *text) { return stv::ValuePtr(STV_Value_fromString(text)); };
@@ -969,10 +990,9 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
   // Groceries every week of the last two months, so that the graphs have points.
   velk::DatePtr today(VELK_Date_CurrentDate());
   velk::DatePtr first(VELK_Date_AddDays(today.get(), -63));
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  const BE_ACCOUNT *giro = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Assets/Giro Account");
-  const BE_ACCOUNT *food = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Expenses/Food");
+  const FixtureLists lists(book);
+  const BE_ACCOUNT *giro = lists.account("Assets/Giro Account");
+  const BE_ACCOUNT *food = lists.account("Expenses/Food");
   const char *amounts[] = {"64.10", "38.75", "82.30", "51.20", "47.95", "93.40", "58.60", "71.15", "44.80"};
   for (int week = 0; giro && food && week < 9; week++) {
     be::TransactionPtr t(BE_Transaction_new());
@@ -1108,9 +1128,7 @@ void shootAccountDialogs(const std::string &dir, FF_App *app) {
     dialog.getToField()->setText("Expenses/Food");
     dialog.getAmountField()->setText("12,50");
     dialog.getMemoField()->setText("Weekly groceries");
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "editsimpletransaction");
+    showAndSave(&dialog, dir, "editsimpletransaction");
   }
   {
     zv::AccountSpecListPtr specs(ZV_AccountSpec_List_new());
@@ -1136,9 +1154,7 @@ void shootAccountDialogs(const std::string &dir, FF_App *app) {
       return 0;
     });
     if (auto *first = dynamic_cast<FXXCheckTreeItem *>(dialog.getTree()->getFirstItem())) first->setChecked(true);
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "selectzvaccounts");
+    showAndSave(&dialog, dir, "selectzvaccounts");
   }
 }
 
@@ -1257,11 +1273,8 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
   ffEnqueueTransaction(app, job);
   app->signalTableChanged(0);
   app->signalOutboxChanged();
-  auto *module = dynamic_cast<FM_BankAccounts *>(win->getModuleManager()->getModules().front());
-  if (module == nullptr || module->getPage() == nullptr) {
-    failures++;
-    return;
-  }
+  FM_BankAccountPage *accountsPage = modulePageAt<FM_BankAccounts>(win, 0);
+  if (accountsPage == nullptr) return;
   win->getModuleManager()->selectModuleAt(0);
   // Nine columns with IBANs and balances: wider still than the outbox.
   const FXint width = win->getWidth();
@@ -1277,9 +1290,9 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
     BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, giroId, &read);
     giro.reset(read);
   }
-  module->getPage()->openBankAccount(giro.get());
+  accountsPage->openBankAccount(giro.get());
   guitest::flush();
-  FM_BankAccountStmPage *page = module->getPage()->findPage(giroId);
+  FM_BankAccountStmPage *page = accountsPage->findPage(giroId);
   if (page == nullptr) {
     failures++;
     return;
@@ -1425,9 +1438,7 @@ void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     };
     for (const auto &q : questions) {
       q.dialog->create();
-      guitest::showWindow(q.dialog);
-      guitest::flush();
-      save(q.dialog, dir, q.name);
+      showAndSave(q.dialog, dir, q.name);
       delete q.dialog;
     }
   }
@@ -1471,12 +1482,8 @@ void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
 // to balance); the transfer editor by each of its five entries, with both template buttons,
 // and the template picker over two stored templates.
 void shootTransactionEditor(const std::string &dir, FF_App *app) {
-  BE_BOOK *book = app->getBook();
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  be::CommodityListPtr commodities(BE_Commodity_List_new());
-  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
-  const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
+  const FixtureLists lists(app->getBook());
+  const BE_COMMODITY *eur = lists.eur;
   be::TransactionPtr t(BE_Transaction_new());
   BE_Transaction_SetDate(t.get(), velk::DatePtr(VELK_Date_fromString("20261205")).get());
   BE_Transaction_SetReceipt(t.get(), "R-2026-117");
@@ -1487,7 +1494,7 @@ void shootTransactionEditor(const std::string &dir, FF_App *app) {
                 {"Expenses/Food", "62.10", "Groceries"},
                 {"Assets/Cash", "12.00", "Cash back"}};
   for (const auto &sp : splits) {
-    const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, sp.path);
+    const BE_ACCOUNT *a = lists.account(sp.path);
     if (!a || !eur) {
       failures++;
       return;
@@ -1520,9 +1527,7 @@ void shootMemoLinesAndSafeQuestion(const std::string &dir, FF_App *app) {
   FXMessageBox box(app->getRootWindow(), "Delete Account", "Are you sure you want to delete the selected account?",
                    nullptr, MBOX_YES_NO | DECOR_TITLE | DECOR_BORDER);
   FXXMakeSafeAnswerDefault(&box);
-  guitest::showWindow(&box);
-  guitest::flush();
-  save(&box, dir, "question-safedefault");
+  showAndSave(&box, dir, "question-safedefault");
 }
 
 // The boxes of two programs on one book and of settings that cannot be kept, with the texts
@@ -1543,9 +1548,7 @@ void shootSharingMessages(const std::string &dir, FF_App *app) {
   for (const Box &b : boxes) {
     FXMessageBox box(app->getRootWindow(), b.title, b.text, nullptr, b.opts | DECOR_TITLE | DECOR_BORDER);
     FXXMakeSafeAnswerDefault(&box);
-    guitest::showWindow(&box);
-    guitest::flush();
-    save(&box, dir, b.name);
+    showAndSave(&box, dir, b.name);
   }
 }
 
@@ -1553,9 +1556,8 @@ void shootSharingMessages(const std::string &dir, FF_App *app) {
 // parent tab and the rules tab.
 void shootAccountEditor(const std::string &dir, FF_App *app) {
   BE_BOOK *book = app->getBook();
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  const BE_ACCOUNT *food = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Expenses/Food");
+  const FixtureLists lists(book);
+  const BE_ACCOUNT *food = lists.account("Expenses/Food");
   if (!food) {
     failures++;
     return;
@@ -1572,9 +1574,7 @@ void shootAccountEditor(const std::string &dir, FF_App *app) {
     FF_EditAccount dialog(app, app->getRootWindow(), "Edit Account");
     ffPrepareDialog(dialog, [&] { return dialog.toGui(food); });
     if (auto *book = guitest::findChild<FXTabBook>(&dialog)) book->setCurrent(tab);
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, tab ? "editaccount-rules" : "editaccount");
+    showAndSave(&dialog, dir, tab ? "editaccount-rules" : "editaccount");
   }
 }
 
@@ -1680,18 +1680,12 @@ void setAccountingTerms(FF_App *app, bool on) {
 }
 
 void shootAccountsModule(const std::string &dir, FF_App *app, MainWindow *win) {
-  FF_ModuleManager *manager = win->getModuleManager();
-  auto *module = dynamic_cast<FM_Accounts *>(manager->getModules().at(1));
-  FM_AccountPage *tabs = module ? module->getPage() : nullptr;
-  if (tabs == nullptr) {
-    failures++;
-    return;
-  }
-  manager->selectModuleAt(1);
+  FM_AccountPage *tabs = modulePageAt<FM_Accounts>(win, 1);
+  if (tabs == nullptr) return;
+  win->getModuleManager()->selectModuleAt(1);
   tabs->getTabBook()->setCurrent(0, TRUE);
   saveWide(win, dir, "accounts-chart");
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  BE_Book_ReadAccountTree(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  const FixtureLists lists(win->getBook());
   const struct {
     const char *path;
     bool accountingTerms;
@@ -1700,7 +1694,7 @@ void shootAccountsModule(const std::string &dir, FF_App *app, MainWindow *win) {
                   {"Expenses/Food", true, "accounts-journal-debit"}};
   for (const auto &j : journals) {
     setAccountingTerms(app, j.accountingTerms);
-    const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, j.path);
+    const BE_ACCOUNT *a = lists.account(j.path);
     if (a == nullptr) {
       failures++;
       continue;
@@ -1720,15 +1714,11 @@ void shootAccountsModule(const std::string &dir, FF_App *app, MainWindow *win) {
 
 // The partners module on the partners and groups the fixture book holds by now.
 void shootPartnersModule(const std::string &dir, MainWindow *win) {
-  FF_ModuleManager *manager = win->getModuleManager();
-  auto *module = dynamic_cast<FM_Partners *>(manager->getModules().at(2));
-  if (module == nullptr || module->getPage() == nullptr) {
-    failures++;
-    return;
-  }
-  manager->selectModuleAt(2);
-  module->getPage()->reload();  // the fixtures were written straight into the book
-  FF_PartnerTree *tree = module->getPage()->getView()->getPartnerTree();
+  FM_PartnerPage *page = modulePageAt<FM_Partners>(win, 2);
+  if (page == nullptr) return;
+  win->getModuleManager()->selectModuleAt(2);
+  page->reload();  // the fixtures were written straight into the book
+  FF_PartnerTree *tree = page->getView()->getPartnerTree();
   tree->setHeaderSize(0, 220);
   tree->setHeaderSize(1, 160);
   saveWide(win, dir, "partners-page");
@@ -1898,15 +1888,10 @@ void addBusinessFixtures(BE_BOOK *book) {
 
 // The business module: both task pages on the fixture tasks, and the page's menu on a job.
 void shootBusinessModule(const std::string &dir, MainWindow *win) {
-  FF_ModuleManager *manager = win->getModuleManager();
-  auto *module = dynamic_cast<FM_Business *>(manager->getModules().at(4));
-  FM_BusinessPage *page = module ? module->getPage() : nullptr;
-  if (page == nullptr) {
-    failures++;
-    return;
-  }
+  FM_BusinessPage *page = modulePageAt<FM_Business>(win, 4);
+  if (page == nullptr) return;
   addBusinessFixtures(win->getBook());
-  manager->selectModuleAt(4);
+  win->getModuleManager()->selectModuleAt(4);
   const struct {
     int tab;
     const char *name;
@@ -1951,9 +1936,7 @@ void shootJobPicker(const std::string &dir, FF_App *app, MainWindow *win) {
     tree->setCurrentItem(invoice, FALSE);
     tree->selectItem(invoice, FALSE);
   }
-  guitest::showWindow(&dialog);
-  guitest::flush();
-  save(&dialog, dir, "selectjob");
+  showAndSave(&dialog, dir, "selectjob");
 }
 
 // A picker of the business records filled from the fixture book.
@@ -2009,9 +1992,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     FF_EditTax dialog(app, app->getRootWindow(), "Edit Tax");
     ffPrepareDialog(dialog, [&] { return tax ? dialog.toGui(tax.get()) : -1; });
     dialog.getAccount()->setText("Liabilities/Credit Card");
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "edittax");
+    showAndSave(&dialog, dir, "edittax");
   }
   {
     be::ItemPtr item(BE_Item_new());
@@ -2030,9 +2011,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     ffPrepareDialog(dialog, [&] { return dialog.toGui(item.get()); });
     dialog.getBuyAccount()->setText("Assets/Cash");
     dialog.getSellAccount()->setText("Income/Salary");
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "edititem");
+    showAndSave(&dialog, dir, "edititem");
   }
   {
     // Edit > Item Templates > Add Item: a new item, its prices empty.
@@ -2126,9 +2105,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
   FF_EditPrintDoc dialog(app, "Edit Template");
   ffPrepareDialog(dialog, [&] { return dialog.setDoc(letter.get()); });
   dialog.setCurrentBox(4);
-  guitest::showWindow(&dialog);
-  guitest::flush();
-  save(&dialog, dir, "editprintdoc");
+  showAndSave(&dialog, dir, "editprintdoc");
 }
 
 // --- The print table description editor: one picture per tab, on the A4 and letter
@@ -2184,6 +2161,27 @@ M *selectModule(MainWindow *win) {
   }
   failures++;
   return nullptr;
+}
+
+// The shell module M (its page of class Page) on the fixture book's records: the group tab
+// saved as name, the detail tab that open opens saved as detailName (wide: in a wider window),
+// then the group tab again → the page, NULL when the module is missing.
+template <class M, class Page>
+Page *shootShellModule(const std::string &dir, FF_App *app, MainWindow *win, const char *name,
+                       const char *detailName, bool wide, const std::function<void(Page *)> &open) {
+  app->signalTableChanged(0);
+  auto *module = selectModule<M>(win);
+  if (module == nullptr) return nullptr;
+  auto *page = static_cast<Page *>(module->getPage());
+  save(win, dir, name);
+  open(page);
+  guitest::flush();
+  if (wide)
+    saveWide(win, dir, detailName);
+  else
+    save(win, dir, detailName);
+  page->setCurrentPage(page->getPageAt(0));
+  return page;
 }
 
 // Two vehicles, one in a group, and three refuelings of the first → the first vehicle.
@@ -2255,15 +2253,9 @@ void shootConflicts(const std::string &dir, FF_App *app, BE_BOOK *book, int tabl
 
 void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
   be::VehiclePtr car = addVehicleFixture(win->getBook());
-  app->signalTableChanged(0);
-  auto *module = selectModule<FM_Vehicles>(win);
-  if (module == nullptr) return;
-  auto *page = static_cast<FM_VehiclesPage *>(module->getPage());
-  save(win, dir, "vehicles");
-  page->openRefuelingTab(car.get());
-  guitest::flush();
-  save(win, dir, "vehicles-refuelings");
-  page->setCurrentPage(page->getPageAt(0));
+  if (!shootShellModule<FM_Vehicles, FM_VehiclesPage>(dir, app, win, "vehicles", "vehicles-refuelings", false,
+                                                      [&](FM_VehiclesPage *page) { page->openRefuelingTab(car.get()); }))
+    return;
   shootEditor<FF_EditVehicle>(dir, "editvehicle", car.get(), app, win, "Edit Vehicle");
   {
     be::RefuelingListPtr list(BE_Refueling_List_new());
@@ -2306,15 +2298,9 @@ be::CounterTypePtr addMeterFixture(BE_BOOK *book) {
 
 void shootCounters(const std::string &dir, FF_App *app, MainWindow *win) {
   be::CounterTypePtr meter = addMeterFixture(win->getBook());
-  app->signalTableChanged(0);
-  auto *module = selectModule<FM_Counters>(win);
-  if (module == nullptr) return;
-  auto *page = static_cast<FM_CountersPage *>(module->getPage());
-  save(win, dir, "counters");
-  page->openValueTab(meter.get());
-  guitest::flush();
-  saveWide(win, dir, "counters-values");
-  page->setCurrentPage(page->getPageAt(0));
+  if (!shootShellModule<FM_Counters, FM_CountersPage>(dir, app, win, "counters", "counters-values", true,
+                                                      [&](FM_CountersPage *page) { page->openValueTab(meter.get()); }))
+    return;
   shootEditor<FF_EditCounterType>(dir, "editcountertype", meter.get(), app, win, "Edit Counter Type");
   {
     be::CounterValueListPtr list(BE_CounterValue_List_new());
@@ -2396,13 +2382,10 @@ void shootShares(const std::string &dir, MainWindow *win) {
 // editor, the job editor's item lines and the import check.
 void shootTypedCells(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_BOOK *book = win->getBook();
-  be::AccountTreePtr accounts(BE_Account_Tree_new());
-  be::CommodityListPtr commodities(BE_Commodity_List_new());
-  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
-  const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
-  const BE_ACCOUNT *giro = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Assets/Giro Account");
-  const BE_ACCOUNT *food = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Expenses/Food");
+  const FixtureLists lists(book);
+  const BE_COMMODITY *eur = lists.eur;
+  const BE_ACCOUNT *giro = lists.account("Assets/Giro Account");
+  const BE_ACCOUNT *food = lists.account("Expenses/Food");
   if (!eur || !giro || !food) {
     failures++;
     return;
@@ -2623,9 +2606,7 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
       FOX16_DialogRunner runner(win, importer.get());
       runner.create();
       runner.resize(runner.getDefaultWidth(), runner.getDefaultHeight());
-      guitest::showWindow(&runner);
-      guitest::flush();
-      save(&runner, dir, "importer");
+      showAndSave(&runner, dir, "importer");
     }
     if (statuses.size() != 3 || foxfints::createBookWithOnlineAccounts(win, home.file("home")) != 2) {
       std::fprintf(stderr, "the online banking setup did not go through\n");
@@ -2777,9 +2758,7 @@ void shootTransferForms(const std::string &dir, const testsupport::TempHome &hom
     form->getRemoteAccountField()->setText(shot.remoteAccount);
     form->updateBankInfo();
     window->resize(window->getDefaultWidth(), window->getDefaultHeight());
-    guitest::showWindow(window);
-    guitest::flush();
-    save(window, dir, shot.name);
+    showAndSave(window, dir, shot.name);
     delete window;
   }
   shootTransferDialogs(dir, app, giro.get(), partner.get());
@@ -2794,9 +2773,7 @@ void shootTransferForms(const std::string &dir, const testsupport::TempHome &hom
     window->create();
     edit->toGui(weekly.get());
     window->resize(FXMAX(window->getDefaultWidth(), 480), window->getDefaultHeight());
-    guitest::showWindow(window);
-    guitest::flush();
-    save(window, dir, "recurrenceedit-weekly");
+    showAndSave(window, dir, "recurrenceedit-weekly");
     delete window;
   }
   win->close(false);

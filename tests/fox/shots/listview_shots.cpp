@@ -1,6 +1,7 @@
 // Pictures of the object list views for brindor-shots.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -37,6 +38,20 @@
 #include "guitest.h"
 #include "listview_shots.h"
 #include "picture_file.h"
+
+namespace {
+
+// Adds a new record a row to the list, each value of the row given to its setter in order.
+template <auto New, auto Add, auto... Setters, class List, class... Values>
+void addRecords(List *list, std::initializer_list<std::tuple<Values...>> rows) {
+  for (const std::tuple<Values...> &row : rows) {
+    auto *record = New();
+    std::apply([&](const Values &...value) { (Setters(record, value), ...); }, row);
+    Add(record, list);
+  }
+}
+
+}  // namespace
 
 // The object list views, each in a small window with records of the fixture book or made
 // here: partners, taxes, items, planned transfers (coloured by their due dates), currencies,
@@ -101,14 +116,8 @@ void shootListViews(const std::string &dir, FF_App *app, FXWindow *win, BE_BOOK 
   {
     const uint32_t vat = storeGroup(BE_BOOK_TABLE_TYPE_TAXGROUP, "VAT");
     be::TaxListPtr taxes(BE_Tax_List_new());
-    for (const auto &[code, name, group] :
-         {std::tuple{"V19", "VAT 19 %", vat}, {"V7", "VAT 7 %", vat}, {"EX", "Tax exempt", 0u}}) {
-      BE_TAX *t = BE_Tax_new();
-      BE_Tax_SetCode(t, code);
-      BE_Tax_SetName(t, name);
-      BE_Tax_SetGroupId(t, group);
-      BE_Tax_List_Add(t, taxes.get());
-    }
+    addRecords<BE_Tax_new, BE_Tax_List_Add, BE_Tax_SetCode, BE_Tax_SetName, BE_Tax_SetGroupId>(
+        taxes.get(), {std::tuple{"V19", "VAT 19 %", vat}, {"V7", "VAT 7 %", vat}, {"EX", "Tax exempt", 0u}});
     auto *view = guitest::newWindow("Taxes", 560, 260);
     auto *taxView = new FF_TaxView(view, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     taxView->setTaxes(taxes.get());
@@ -118,16 +127,10 @@ void shootListViews(const std::string &dir, FF_App *app, FXWindow *win, BE_BOOK 
     const uint32_t hardware = storeGroup(BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, "Hardware");
     const uint32_t services = storeGroup(BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, "Services");
     be::ItemListPtr items(BE_Item_List_new());
-    for (const auto &[code, name, memo, group] : {std::tuple{"HW-01", "Desk lamp", "LED, black", hardware},
-                                                  {"HW-02", "Office chair", "", hardware},
-                                                  {"SV-10", "Installation", "per hour", services}}) {
-      BE_ITEM *i = BE_Item_new();
-      BE_Item_SetCode(i, code);
-      BE_Item_SetName(i, name);
-      BE_Item_SetMemo(i, memo);
-      BE_Item_SetGroupId(i, group);
-      BE_Item_List_Add(i, items.get());
-    }
+    addRecords<BE_Item_new, BE_Item_List_Add, BE_Item_SetCode, BE_Item_SetName, BE_Item_SetMemo, BE_Item_SetGroupId>(
+        items.get(), {std::tuple{"HW-01", "Desk lamp", "LED, black", hardware},
+                      {"HW-02", "Office chair", "", hardware},
+                      {"SV-10", "Installation", "per hour", services}});
     auto *view = guitest::newWindow("Item Templates", 620, 260);
     auto *itemView = new FF_ItemView(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, view, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     itemView->setEngineItems(items.get());
@@ -197,31 +200,19 @@ void shootListViews(const std::string &dir, FF_App *app, FXWindow *win, BE_BOOK 
   }
   {
     be::BankAccountListPtr accounts(BE_BankAccount_List_new());
-    for (const auto &[bank, name, iban, bic] :
-         {std::tuple{"Example Bank", "Business", "DE02120300000000202051", "BYLADEM1001"},
-          {"Savings Bank", "Reserve", "DE88100900001234567892", "BEVODEBBXXX"}}) {
-      BE_BANKACCOUNT *ba = BE_BankAccount_new();
-      BE_BankAccount_SetBankName(ba, bank);
-      BE_BankAccount_SetAccountName(ba, name);
-      BE_BankAccount_SetIban(ba, iban);
-      BE_BankAccount_SetBic(ba, bic);
-      BE_BankAccount_List_Add(ba, accounts.get());
-    }
+    addRecords<BE_BankAccount_new, BE_BankAccount_List_Add, BE_BankAccount_SetBankName, BE_BankAccount_SetAccountName,
+               BE_BankAccount_SetIban, BE_BankAccount_SetBic>(
+        accounts.get(), {std::tuple{"Example Bank", "Business", "DE02120300000000202051", "BYLADEM1001"},
+                         {"Savings Bank", "Reserve", "DE88100900001234567892", "BEVODEBBXXX"}});
     auto *view = guitest::newWindow("Bank Accounts", 1000, 220);
     auto *accountView = new FF_BankAccountView(view, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     accountView->addBankAccounts(accounts.get());
     shootView(view, "view-bankaccounts");
 
     be::AddressListPtr addresses(BE_Address_List_new());
-    for (const auto &[name, street, city, country] : {std::tuple{"Head office", "Main Street 1", "Springfield", "US"},
-                                                      {"Warehouse", "Dock Road 7", "Hamburg", "DE"}}) {
-      BE_ADDRESS *a = BE_Address_new();
-      BE_Address_SetName(a, name);
-      BE_Address_SetStreetNum(a, street);
-      BE_Address_SetCity(a, city);
-      BE_Address_SetCountry(a, country);
-      BE_Address_List_Add(a, addresses.get());
-    }
+    addRecords<BE_Address_new, BE_Address_List_Add, BE_Address_SetName, BE_Address_SetStreetNum, BE_Address_SetCity,
+               BE_Address_SetCountry>(addresses.get(), {std::tuple{"Head office", "Main Street 1", "Springfield", "US"},
+                                                        {"Warehouse", "Dock Road 7", "Hamburg", "DE"}});
     view = guitest::newWindow("Addresses", 640, 220);
     auto *addressView = new FF_AddressView(view, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     addressView->addAddresses(addresses.get());

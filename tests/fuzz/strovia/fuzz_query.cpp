@@ -12,27 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
+
+#include "../../support/query_fields.h"
 
 namespace {
 
-struct FieldDef {
-  const char *name;
-  int type;
-};
-constexpr FieldDef kFields[] = {{"id", 1},   {"name", 2},  {"data", 3},  {"date", 4},
-                                {"stamp", 5}, {"amount", 6}, {"flags", 1}};
-
-STV_QUERY_EXPR *makeFieldExpr(const char *name, STV_QUERY *query) {
-  int index = 0;
-  for (const auto &field : kFields) {
-    if (strcasecmp(field.name, name) == 0)
-      return STV_Query_Expr_Field_new(query, index, field.type);
-    index++;
-  }
-  return nullptr;
-}
+constexpr querytest::FieldDef kFields[] = {{"id", 1},   {"name", 2},  {"data", 3},  {"date", 4},
+                                           {"stamp", 5}, {"amount", 6}, {"flags", 1}};
+constexpr auto makeFieldExpr = querytest::makeFieldExpr<kFields>;
 
 int getFieldData(void *, STV_QUERY_EXPR *expr, void *) {
   switch (STV_Query_Expr_GetFieldIndex(expr)) {

@@ -1,34 +1,23 @@
 #pragma once
 // One table of query texts and the records each one selects, run against the in-memory
 // evaluator and against an SQLite table, so that both paths are held to the same results.
-#include <strings.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include <strovia/query.h>
 
+#include "query_fields.h"
+
 namespace querycases {
 
 // The fields of the fixture, in column order, with their column type codes.
-struct FieldDef {
-  const char *name;
-  int type;
-};
+using querytest::FieldDef;
 inline constexpr FieldDef kFields[] = {{"id", 1},     {"name", 2},    {"date", 4}, {"amount", 6},
                                        {"flags", 1}, {"groupId", 1}, {"note", 2}};
 
 // The field hook of in-memory queries over the fixture fields (by name, case ignored).
-inline STV_QUERY_EXPR *makeFieldExpr(const char *name, STV_QUERY *query) {
-  int index = 0;
-  for (const auto &field : kFields) {
-    if (strcasecmp(field.name, name) == 0)
-      return STV_Query_Expr_Field_new(query, index, field.type);
-    index++;
-  }
-  return nullptr;
-}
+inline constexpr auto makeFieldExpr = querytest::makeFieldExpr<kFields>;
 
 struct Record {
   int64_t id;

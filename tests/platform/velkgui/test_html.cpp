@@ -7,6 +7,7 @@
 #include <widgora/app.h>
 
 #include "guitest.h"
+#include "paint_picture.h"
 
 namespace {
 
@@ -90,14 +91,7 @@ TEST(HtmlCtx, PaintsOnAPictureWithItsColours) {
   ASSERT_GT(ctx.getHeight(), 0);
   const FXint w = ctx.getWidth() + 20, h = ctx.getHeight() + 20;
   FXImage image(guitest::app(), nullptr, IMAGE_KEEP | IMAGE_OWNED, w, h);
-  image.create();
-  {
-    FXDCWindow dc(&image);
-    dc.setForeground(FXRGB(0, 0, 255));
-    dc.fillRectangle(0, 0, w, h);
-    ctx.paint(dc, 10, 10);
-  }
-  image.restore();
+  guitest::paintOn(image, FXRGB(0, 0, 255), [&](FXDC &dc) { ctx.paint(dc, 10, 10); });
   int black = 0, white = 0;
   for (FXint y = 10; y < 10 + ctx.getHeight(); y++)
     for (FXint x = 10; x < 10 + ctx.getWidth(); x++) {

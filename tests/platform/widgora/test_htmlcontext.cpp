@@ -14,6 +14,7 @@
 #include <widgora/tooltip.h>
 
 #include "guitest.h"
+#include "paint_picture.h"
 #include "testsupport.h"
 
 namespace {
@@ -35,14 +36,7 @@ template <class Test>
 int countPixels(widgora::HtmlContext &html, Test test) {
   const int w = std::max(1, std::min(html.getWidth(), 2000)), h = std::max(1, std::min(html.getHeight(), 2000));
   FXImage image(guitest::app(), nullptr, IMAGE_KEEP | IMAGE_OWNED, w, h);
-  image.create();
-  {
-    FXDCWindow dc(&image);
-    dc.setForeground(FXRGB(255, 255, 255));
-    dc.fillRectangle(0, 0, w, h);
-    html.paint(dc, 0, 0);
-  }
-  image.restore();
+  guitest::paintOn(image, FXRGB(255, 255, 255), [&](FXDC &dc) { html.paint(dc, 0, 0); });
   int n = 0;
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++)

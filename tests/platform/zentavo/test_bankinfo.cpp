@@ -145,25 +145,34 @@ TEST_F(BankDirectory, AccountCheckUsesTheBanksMethod) {
       {"de", "99999903", "9290702", ZV_AccountCheck_Invalid},
       {"de", "99999903", "929 0701", ZV_AccountCheck_Invalid},
       {"de", "99999903", "12345678901", ZV_AccountCheck_Invalid},
+      {"de", "99999901", "12345678901", ZV_AccountCheck_Invalid},
+      {"de", "99999901", "12 34", ZV_AccountCheck_Invalid},
       {"de", "99999905", "9110000000", ZV_AccountCheck_Valid},
       {"de", "99999905", "9111000000", ZV_AccountCheck_Invalid},
       {"de", "99999904", "9290701", ZV_AccountCheck_Undetermined},  // a method the layer lacks
       {"de", "99999901", "9290701", ZV_AccountCheck_Undetermined},  // no method named
+      {"de", "99999901", "1234567890", ZV_AccountCheck_Undetermined},
+      {nullptr, "99999901", "12", ZV_AccountCheck_Undetermined},
       {"de", "12345678", "9290701", ZV_AccountCheck_UnknownBank},
+      {"de", "12345678", "1234567890", ZV_AccountCheck_UnknownBank},
       {"de", "9999990", "9290701", ZV_AccountCheck_UnknownBank},
+      {"de", "9999990", "1234567890", ZV_AccountCheck_UnknownBank},
       {"de", "999999033", "9290701", ZV_AccountCheck_UnknownBank},
       {"de", "9999 9903", "9290701", ZV_AccountCheck_UnknownBank},
       {"de", "9999990x", "9290701", ZV_AccountCheck_UnknownBank},
       {"de", "99999903", "", ZV_AccountCheck_Undetermined},
       {"de", "", "9290701", ZV_AccountCheck_Undetermined},
       {"de", nullptr, nullptr, ZV_AccountCheck_Undetermined},
+      {"de", "", "", ZV_AccountCheck_Undetermined},
       {"at", "99999903", "9290702", ZV_AccountCheck_Undetermined},
       {"AT", "12345", "1", ZV_AccountCheck_Undetermined},
+      {"us", "026009593", "1234", ZV_AccountCheck_Undetermined},
   };
   for (const auto &c : cases)
     EXPECT_EQ(c.result, ZV_Banking_CheckAccount(banking(), c.country, nullptr, c.bankCode, c.accountNumber))
         << (c.country ? c.country : "NULL") << " " << (c.bankCode ? c.bankCode : "NULL") << "/"
         << (c.accountNumber ? c.accountNumber : "NULL");
+  EXPECT_EQ(VELK_ERROR_INVALID, ZV_Banking_CheckAccount(nullptr, "de", nullptr, "99999901", "1"));
 }
 
 // No bank data is shipped: without the user's directory every bank is unknown.

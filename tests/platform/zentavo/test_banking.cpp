@@ -215,30 +215,6 @@ TEST(BankInfo, FoundInTheUsersBankDataAndNullWhenUnknown) {
   EXPECT_EQ(ZV_Banking_GetBankInfo(b.get(), "de", nullptr, ""), nullptr);
 }
 
-TEST(BankInfo, AccountCheckTellsMalformedAndUnknownFromUndetermined) {
-  Banking b;
-  std::string folder = b.folder() + "/bankinfo";
-  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  testsupport::writeFile(folder + "/de.conf", testsupport::readFile(testsupport::dataPath("zentavo/bankinfo-de.conf")));
-  struct Case {
-    const char *country, *bankCode, *accountNumber;
-    int result;
-  } cases[] = {
-      {"de", "99999901", "1234567890", ZV_AccountCheck_Undetermined},
-      {nullptr, "99999901", "12", ZV_AccountCheck_Undetermined},
-      {"de", "12345678", "1234567890", ZV_AccountCheck_UnknownBank},
-      {"de", "9999990", "1234567890", ZV_AccountCheck_UnknownBank},
-      {"de", "99999901", "12345678901", ZV_AccountCheck_Invalid},
-      {"de", "99999901", "12 34", ZV_AccountCheck_Invalid},
-      {"de", "", "", ZV_AccountCheck_Undetermined},
-      {"us", "026009593", "1234", ZV_AccountCheck_Undetermined},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(c.result, ZV_Banking_CheckAccount(b.get(), c.country, nullptr, c.bankCode, c.accountNumber))
-        << c.bankCode << "/" << c.accountNumber;
-  EXPECT_EQ(VELK_ERROR_INVALID, ZV_Banking_CheckAccount(nullptr, "de", nullptr, "99999901", "1"));
-}
-
 TEST(GuiExtension, RecordsAndForgetsTheGui) {
   Banking b;
   VELK_GUI *gui = VELK_Gui_new();

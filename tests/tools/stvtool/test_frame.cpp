@@ -8,13 +8,7 @@
 namespace stvtooltest {
 namespace {
 
-struct FrameCase {
-  const char *name;
-  std::vector<std::string> args;
-  int status;
-  std::vector<std::string> errHas;
-  std::vector<std::string> errLacks;
-};
+using testsupport::FrameCase;
 
 class FrameTest : public testing::TestWithParam<FrameCase> {};
 
@@ -23,11 +17,7 @@ TEST_P(FrameTest, ExitStatusAndMessages) {
   ToolDb db;
   std::vector<std::string> args;
   for (std::string arg : c.args) args.push_back(arg == "{url}" ? db.url() : arg);
-  RunResult r = stvtool(args);
-  EXPECT_EQ(c.status, r.status) << r.err;
-  EXPECT_EQ("", r.out);
-  for (const std::string &text : c.errHas) EXPECT_NE(std::string::npos, r.err.find(text)) << r.err;
-  for (const std::string &text : c.errLacks) EXPECT_EQ(std::string::npos, r.err.find(text)) << r.err;
+  testsupport::expectFrameRun(c, stvtool(args));
 }
 
 const std::string kUsageStart = "Usage: ";

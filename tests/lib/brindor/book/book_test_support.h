@@ -25,7 +25,8 @@ protected:
   }
 };
 
-// The engine fixture with one book of every table, created read-write in SetUp.
+// The engine fixture with one book of every table, created read-write in SetUp and then
+// filled by fillBook.
 class FullBookTest : public EngineTest {
 protected:
   void SetUp() override {
@@ -34,7 +35,10 @@ protected:
       return;
     book_ = createFullBook();
     ASSERT_TRUE(book_);
+    ASSERT_NO_FATAL_FAILURE(fillBook());
   }
+  // What a fixture puts into the fresh book before each test (nothing by default).
+  virtual void fillBook() {}
   void TearDown() override {
     book_.reset();
     EngineTest::TearDown();
@@ -76,6 +80,38 @@ protected:
   void addAccountsInEdit(std::initializer_list<AccountRow> rows) {
     for (const AccountRow &r : rows)
       ASSERT_NO_FATAL_FAILURE(addAccountInEdit(r.name, r.parent, r.type, r.commodity));
+  }
+  // Begins an edit (lock 0) and adds in it a commodity of each code and the accounts of the
+  // table; the caller ends the edit.
+  void beginEditWithChart(std::initializer_list<const char *> codes, std::initializer_list<AccountRow> rows) {
+    ASSERT_EQ(0, BE_Book_BeginEdit(book_.get(), 0));
+    ASSERT_NO_FATAL_FAILURE(addCommoditiesInEdit(codes));
+    ASSERT_NO_FATAL_FAILURE(addAccountsInEdit(rows));
+  }
+  // Inside the caller's edit: a transaction of the day (NULL: undated) with the memo (NULL:
+  // none); its id goes to id when given.
+  void addTransactionInEdit(const char *day, const char *memo, uint32_t *id = nullptr) {
+    Transaction t(BE_Transaction_new());
+    if (day)
+      BE_Transaction_SetDate(t.get(), brindortest::date(day).get());
+    if (memo)
+      BE_Transaction_SetMemo(t.get(), memo);
+    ASSERT_EQ(0, BE_Book_AddTransaction(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, t.get(), 0));
+    if (id)
+      *id = BE_Transaction_GetId(t.get());
+  }
+  // Inside the caller's edit: a split of the transaction on the account in the commodity, of
+  // the amount (NULL: none), with the memo (NULL: none).
+  void addSplitInEdit(uint32_t transaction, uint32_t account, uint32_t commodity, const STV_VALUE *amount,
+                      const char *memo = nullptr) {
+    Split s(BE_Split_new());
+    BE_Split_SetTransactionId(s.get(), transaction);
+    BE_Split_SetAccountId(s.get(), account);
+    BE_Split_SetCommodityId(s.get(), commodity);
+    if (memo)
+      BE_Split_SetMemo(s.get(), memo);
+    BE_Split_SetAmount(s.get(), amount);
+    ASSERT_EQ(0, BE_Book_AddSplit(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, s.get(), 0));
   }
 
   Book book_;

@@ -37,26 +37,16 @@ enum : uint32_t { kAssets = 1, kGiro = 2, kIncome = 3, kSalary = 4, kDebts = 5 }
 // transaction.
 class BookSplits : public booktest::FullBookTest {
 protected:
-  void SetUp() override {
-    booktest::FullBookTest::SetUp();
-    if (HasFatalFailure())
-      return;
-    BE_BOOK *b = book_.get();
-    ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
-    ASSERT_NO_FATAL_FAILURE(addCommoditiesInEdit({"EUR", "USD", nullptr}));
-    ASSERT_NO_FATAL_FAILURE(addAccountsInEdit({{"Assets", 0, BE_AccountType_Asset, kEur},
-                                               {"Giro", kAssets, BE_AccountType_Bank, kEur},
-                                               {"Income", 0, BE_AccountType_Income, kEur},
-                                               {"Salary", kIncome, BE_AccountType_Income, kEur},
-                                               {"Debts", 0, BE_AccountType_Liability, kUsd}}));
+  void fillBook() override {
+    ASSERT_NO_FATAL_FAILURE(beginEditWithChart({"EUR", "USD", nullptr}, {{"Assets", 0, BE_AccountType_Asset, kEur},
+                                                                         {"Giro", kAssets, BE_AccountType_Bank, kEur},
+                                                                         {"Income", 0, BE_AccountType_Income, kEur},
+                                                                         {"Salary", kIncome, BE_AccountType_Income, kEur},
+                                                                         {"Debts", 0, BE_AccountType_Liability, kUsd}}));
     // The fifth transaction, entered last, lies between the first two by date and has no
     // splits: a range holding it and the first spans the ids of the others.
-    for (const char *day : {"20240105", "20240215", "20240320", "20240401", "20240106"}) {
-      BE_TRANSACTION *t = BE_Transaction_new();
-      BE_Transaction_SetDate(t, date(day).get());
-      ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
-      BE_Transaction_free(t);
-    }
+    for (const char *day : {"20240105", "20240215", "20240320", "20240401", "20240106"})
+      ASSERT_NO_FATAL_FAILURE(addTransactionInEdit(day, nullptr));
     struct SplitRow {
       uint32_t transaction;
       uint32_t account;
@@ -65,30 +55,18 @@ protected:
     } splits[] = {{1, kGiro, kEur, "100"}, {1, kSalary, kEur, "-100"}, {2, kGiro, kEur, "-20"},
                   {2, kDebts, kUsd, "20"},  {3, kGiro, kEur, "5"},      {3, 99, kEur, "-5"},
                   {4, kSalary, kEur, "1"},  {77, kGiro, kEur, "3"}};
-    for (const SplitRow &r : splits) {
-      BE_SPLIT *s = BE_Split_new();
-      BE_Split_SetTransactionId(s, r.transaction);
-      BE_Split_SetAccountId(s, r.account);
-      BE_Split_SetCommodityId(s, r.commodity);
-      STV_VALUE *v = STV_Value_fromString(r.amount);
-      BE_Split_SetAmount(s, v);
-      STV_Value_free(v);
-      ASSERT_EQ(0, BE_Book_AddSplit(b, BE_BOOK_TABLE_TYPE_SPLIT, s, 0));
-      BE_Split_free(s);
-    }
-    ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
+    for (const SplitRow &r : splits)
+      ASSERT_NO_FATAL_FAILURE(addSplitInEdit(r.transaction, r.account, r.commodity, booktest::value(r.amount).get()));
+    ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), 0));
   }
 
   // A transaction without date (id 6) with a memo, whose first split has a memo of its own; a
   // zero amount on a dated transaction and a split without amount.
   void addUndatedAndEmpty() {
-    BE_BOOK *b = book_.get();
-    ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
-    BE_TRANSACTION *t = BE_Transaction_new();
-    BE_Transaction_SetMemo(t, "undated");
-    ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
-    ASSERT_EQ(6u, BE_Transaction_GetId(t));
-    BE_Transaction_free(t);
+    ASSERT_EQ(0, BE_Book_BeginEdit(book_.get(), 0));
+    uint32_t undated = 0;
+    ASSERT_NO_FATAL_FAILURE(addTransactionInEdit(nullptr, "undated", &undated));
+    ASSERT_EQ(6u, undated);
     struct SplitRow {
       uint32_t transaction;
       uint32_t account;
@@ -96,18 +74,10 @@ protected:
       const char *memo;
     } splits[] = {{6, kGiro, "7", "own"}, {6, kSalary, "-7", nullptr}, {4, kGiro, "0", nullptr},
                   {1, kGiro, nullptr, nullptr}};
-    for (const SplitRow &r : splits) {
-      BE_SPLIT *s = BE_Split_new();
-      BE_Split_SetTransactionId(s, r.transaction);
-      BE_Split_SetAccountId(s, r.account);
-      BE_Split_SetCommodityId(s, kEur);
-      BE_Split_SetMemo(s, r.memo);
-      booktest::Value v(r.amount ? STV_Value_fromString(r.amount) : nullptr);
-      BE_Split_SetAmount(s, v.get());
-      ASSERT_EQ(0, BE_Book_AddSplit(b, BE_BOOK_TABLE_TYPE_SPLIT, s, 0));
-      BE_Split_free(s);
-    }
-    ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
+    for (const SplitRow &r : splits)
+      ASSERT_NO_FATAL_FAILURE(
+          addSplitInEdit(r.transaction, r.account, kEur, booktest::value(r.amount).get(), r.memo));
+    ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), 0));
   }
 
   // The text of a report written through a stream into the home folder.

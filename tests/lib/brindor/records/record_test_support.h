@@ -16,6 +16,21 @@ using brindortest::Account, brindortest::Buffer, brindortest::Commodity, brindor
 inline DbNode newGroup() { return DbNode(VELK_DB_Group_new("record")); }
 inline XmlNode newElement() { return XmlNode(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "record")); }
 
+// A new configuration group and a new XML element that both hold text under name; with text
+// NULL the variable is missing from both.
+struct TextForms {
+  DbNode group;
+  XmlNode element;
+};
+inline TextForms textForms(const char *name, const char *text) {
+  TextForms forms{newGroup(), newElement()};
+  if (text) {
+    VELK_DB_SetCharValue(forms.group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, name, text);
+    VELK_XMLNode_SetCharValue(forms.element.get(), name, text);
+  }
+  return forms;
+}
+
 // Number of values of the variable name in the group (0 when missing).
 int valueCount(VELK_DB_NODE *group, const char *name);
 // The 64-bit content of field i of an object.

@@ -102,23 +102,18 @@ TEST(DoubleKind, MissingOrUnreadableTextReadsZeroAndReadersResetMemoryMembers) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text ? c.text : "<missing>");
-    DbNode g = newGroup();
-    XmlNode x = newElement();
-    if (c.text) {
-      VELK_DB_SetCharValue(g.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "amount", c.text);
-      VELK_XMLNode_SetCharValue(x.get(), "amount", c.text);
-    }
+    const TextForms forms = textForms("amount", c.text);
     Measure m(TST_Measure_new());
     TST_Measure_SetRatio(m.get(), 9.0);
     TST_Measure_SetScale(m.get(), 9.0);
-    TST_Measure_ReadDb(m.get(), g.get());
+    TST_Measure_ReadDb(m.get(), forms.group.get());
     EXPECT_EQ(TST_Measure_GetAmount(m.get()), c.v);
     EXPECT_EQ(TST_Measure_GetRatio(m.get()), 0.0);  // missing: 0.0, not the _new default
     EXPECT_EQ(TST_Measure_GetScale(m.get()), 2.5);
 
     TST_Measure_SetRatio(m.get(), 9.0);
     TST_Measure_SetScale(m.get(), 9.0);
-    TST_Measure_ReadXml(m.get(), x.get());
+    TST_Measure_ReadXml(m.get(), forms.element.get());
     EXPECT_EQ(TST_Measure_GetAmount(m.get()), c.v);
     EXPECT_EQ(TST_Measure_GetRatio(m.get()), 0.0);
     EXPECT_EQ(TST_Measure_GetScale(m.get()), 2.5);

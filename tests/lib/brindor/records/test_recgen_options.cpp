@@ -30,16 +30,11 @@ TEST(EnumMissingDefault, MissingTypeReadsTheDefaultAndAnUnknownTextReadsMinusOne
                {"", -1}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text ? c.text : "<missing>");
-    DbNode g = newGroup();
-    XmlNode x = newElement();
-    if (c.text) {
-      VELK_DB_SetCharValue(g.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "type", c.text);
-      VELK_XMLNode_SetCharValue(x.get(), "type", c.text);
-    }
-    be::TaxPtr fromDb(BE_Tax_fromDb(g.get()));
+    const TextForms forms = textForms("type", c.text);
+    be::TaxPtr fromDb(BE_Tax_fromDb(forms.group.get()));
     EXPECT_EQ(BE_Tax_GetType(fromDb.get()), c.type);
     if (c.text == nullptr || *c.text) {  // an empty XML element may read as missing
-      be::TaxPtr fromXml(BE_Tax_fromXml(x.get()));
+      be::TaxPtr fromXml(BE_Tax_fromXml(forms.element.get()));
       EXPECT_EQ(BE_Tax_GetType(fromXml.get()), c.type);
     }
   }

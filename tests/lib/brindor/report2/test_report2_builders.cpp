@@ -47,22 +47,17 @@ enum : uint32_t { kPower = 12, kWater = 13 };
 // entered out of date order.
 class ReportBook : public booktest::FullBookTest {
  protected:
-  void SetUp() override {
-    booktest::FullBookTest::SetUp();
-    if (HasFatalFailure())
-      return;
+  void fillBook() override {
+    ASSERT_NO_FATAL_FAILURE(beginEditWithChart({"EUR", "USD"}, {{"Assets", 0, BE_AccountType_Asset},
+                                                                {"Bank", kAssets, BE_AccountType_Bank},
+                                                                {"Expenses", 0, BE_AccountType_Expense},
+                                                                {"Car", kExpenses, BE_AccountType_Expense},
+                                                                {"Fuel", kCar, BE_AccountType_Expense},
+                                                                {"Food", kExpenses, BE_AccountType_Expense},
+                                                                {"Income", 0, BE_AccountType_Income},
+                                                                {"Salary", kIncome, BE_AccountType_Income},
+                                                                {"Rent", kExpenses, BE_AccountType_Expense}}));
     BE_BOOK *b = book_.get();
-    ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
-    ASSERT_NO_FATAL_FAILURE(addCommoditiesInEdit({"EUR", "USD"}));
-    ASSERT_NO_FATAL_FAILURE(addAccountsInEdit({{"Assets", 0, BE_AccountType_Asset},
-                                               {"Bank", kAssets, BE_AccountType_Bank},
-                                               {"Expenses", 0, BE_AccountType_Expense},
-                                               {"Car", kExpenses, BE_AccountType_Expense},
-                                               {"Fuel", kCar, BE_AccountType_Expense},
-                                               {"Food", kExpenses, BE_AccountType_Expense},
-                                               {"Income", 0, BE_AccountType_Income},
-                                               {"Salary", kIncome, BE_AccountType_Income},
-                                               {"Rent", kExpenses, BE_AccountType_Expense}}));
     struct Booking {
       const char *day;
       uint32_t account;
@@ -95,25 +90,13 @@ class ReportBook : public booktest::FullBookTest {
 
   // Adds a transaction on day (inside an edit) of amount on account against the bank.
   void book(const char *day, uint32_t account, const char *text, uint32_t commodity = 1, const char *memo = "") {
-    BE_BOOK *b = book_.get();
-    BE_TRANSACTION *t = BE_Transaction_new();
-    BE_Transaction_SetDate(t, date(day).get());
-    BE_Transaction_SetMemo(t, "transaction memo");
-    ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
-    const uint32_t transactionId = BE_Transaction_GetId(t);
-    BE_Transaction_free(t);
+    uint32_t transactionId = 0;
+    ASSERT_NO_FATAL_FAILURE(addTransactionInEdit(day, "transaction memo", &transactionId));
     for (int side = 0; side < 2; side++) {
-      BE_SPLIT *s = BE_Split_new();
-      BE_Split_SetTransactionId(s, transactionId);
-      BE_Split_SetAccountId(s, side ? kBank : account);
-      BE_Split_SetCommodityId(s, commodity);
-      BE_Split_SetMemo(s, side ? "" : memo);
       Amount v = amount(text);
       if (side)
         STV_Value_Negate(v.get());
-      BE_Split_SetAmount(s, v.get());
-      ASSERT_EQ(0, BE_Book_AddSplit(b, BE_BOOK_TABLE_TYPE_SPLIT, s, 0));
-      BE_Split_free(s);
+      ASSERT_NO_FATAL_FAILURE(addSplitInEdit(transactionId, side ? kBank : account, commodity, v.get(), side ? "" : memo));
     }
   }
 

@@ -1,4 +1,6 @@
 // Reconciliation of sent transfers with the booked statements that show them.
+#include <utility>
+
 #include <velkano/date.h>
 
 #include <engine/lib/statements/be_reconcile.h>
@@ -33,6 +35,11 @@ protected:
   }
   uint32_t transfer(const Entry &e) { return add(BE_BOOK_TABLE_TYPE_BANKTRANSFER, e); }
   uint32_t statement(const Entry &e) { return add(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, e); }
+  // Two pending transfers of 30 and 70 sent as one group on 10 March 2026 → their ids.
+  std::pair<uint32_t, uint32_t> pendingGroup() {
+    const uint32_t first = transfer({"20260310", "30", BE_Statement_Status_Pending, 7});
+    return {first, transfer({"20260310", "70", BE_Statement_Status_Pending, 7})};
+  }
   Statement read(int tableType, uint32_t id) {
     BE_STATEMENT *st = nullptr;
     EXPECT_EQ(0, BE_Book_ReadStatement(book_.get(), tableType, id, &st));
@@ -85,8 +92,7 @@ TEST_F(ReconcileTest, LinkedStatementIsNeverTakenAgain) {
 }
 
 TEST_F(ReconcileTest, GroupMarksOnlyTheSummedTransfers) {
-  const uint32_t a = transfer({"20260310", "30", BE_Statement_Status_Pending, 7});
-  const uint32_t b = transfer({"20260310", "70", BE_Statement_Status_Pending, 7});
+  const auto [a, b] = pendingGroup();
   const uint32_t rejected = transfer({"20260310", "20", BE_Statement_Status_Rejected, 7});
   const uint32_t aborted = transfer({"20260310", "20", BE_Statement_Status_Aborted, 7});
   const uint32_t s = statement({"20260312", "-100", 0, 0, "Somebody else"});
@@ -100,8 +106,7 @@ TEST_F(ReconcileTest, GroupMarksOnlyTheSummedTransfers) {
 
 // The statement is written first; the failing write of a transfer discards that as well.
 TEST_F(ReconcileTest, FailedWriteDiscardsTheWholeGroup) {
-  const uint32_t a = transfer({"20260310", "30", BE_Statement_Status_Pending, 7});
-  const uint32_t b = transfer({"20260310", "70", BE_Statement_Status_Pending, 7});
+  const auto [a, b] = pendingGroup();
   const uint32_t s = statement({"20260312", "-100", 0, 0, "Somebody else"});
   refuseWrites(BE_BOOK_TABLE_TYPE_BANKTRANSFER, "UPDATE");
   EXPECT_LT(BE_ReconTransfers_ReconTransfers(book_.get(), 1), 0);
@@ -111,8 +116,7 @@ TEST_F(ReconcileTest, FailedWriteDiscardsTheWholeGroup) {
 }
 
 TEST_F(ReconcileTest, GroupMemberMatchedAloneLeavesTheGroupSum) {
-  const uint32_t a = transfer({"20260310", "30", BE_Statement_Status_Pending, 7});
-  const uint32_t b = transfer({"20260310", "70", BE_Statement_Status_Pending, 7});
+  const auto [a, b] = pendingGroup();
   const uint32_t single = statement({"20260311", "-30"});
   const uint32_t total = statement({"20260311", "-100"});
   ASSERT_EQ(0, BE_ReconTransfers_ReconTransfers(book_.get(), 1));

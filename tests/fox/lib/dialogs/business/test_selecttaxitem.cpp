@@ -27,14 +27,48 @@ namespace {
 
 using brindortest::LogCapture;
 
+// The members of a kind that follow from its record family (BE_<Fam>_..., BE_<REC>, holders
+// be::<Fam>Ptr and be::<Fam>ListPtr) and its tables: Record, Ptr, ListPtr; kTable, the table of
+// its records, and kGroupTable, that of their groups; name and id of a record; names, the
+// names of a list in its order; store, a record of the name in the group stored in the kind's
+// table → its id; remove, the stored record of the id deleted; storedNames, the names of a
+// table of the book. The kind itself gives setName.
+#define PICKER_KIND_RECORDS(Fam, REC, table, groupTable)                                                \
+  using Record = BE_##REC;                                                                              \
+  static constexpr int kTable = table;                                                                  \
+  static constexpr int kGroupTable = groupTable;                                                        \
+  using Ptr = be::Fam##Ptr;                                                                             \
+  using ListPtr = be::Fam##ListPtr;                                                                     \
+  static const char *name(const Record *r) { return BE_##Fam##_GetName(r); }                            \
+  static uint32_t id(const Record *r) { return BE_##Fam##_GetId(r); }                                   \
+  static std::vector<std::string> names(const BE_##REC##_LIST *list) {                                  \
+    std::vector<std::string> names;                                                                     \
+    for (Record *r = BE_##Fam##_List_First(list); r; r = BE_##Fam##_List_Next(r)) names.push_back(name(r)); \
+    return names;                                                                                       \
+  }                                                                                                     \
+  static uint32_t store(BE_BOOK *book, const char *name, uint32_t groupId) {                            \
+    Ptr r(BE_##Fam##_new());                                                                            \
+    setName(r.get(), name);                                                                             \
+    BE_##Fam##_SetGroupId(r.get(), groupId);                                                            \
+    EXPECT_EQ(0, BE_Book_Add##Fam(book, kTable, r.get(), 1));                                           \
+    return BE_##Fam##_GetId(r.get());                                                                   \
+  }                                                                                                     \
+  static void remove(BE_BOOK *book, uint32_t id) {                                                      \
+    Record *raw = nullptr;                                                                              \
+    ASSERT_EQ(0, BE_Book_Read##Fam(book, kTable, id, &raw));                                            \
+    Ptr r(raw);                                                                                         \
+    ASSERT_EQ(0, BE_Book_Delete##Fam(book, kTable, r.get(), 1));                                        \
+  }                                                                                                     \
+  static std::vector<std::string> storedNames(BE_BOOK *book, int table) {                               \
+    ListPtr list(BE_##Fam##_List_new());                                                                \
+    BE_Book_Read##Fam##List(book, table, list.get());                                                   \
+    return names(list.get());                                                                           \
+  }
+
 // What differs between the two pickers.
 struct TaxKind {
+  PICKER_KIND_RECORDS(Tax, TAX, BE_BOOK_TABLE_TYPE_TAX, BE_BOOK_TABLE_TYPE_TAXGROUP)
   using Picker = FF_SelectTax;
-  using Record = BE_TAX;
-  using Ptr = be::TaxPtr;
-  using ListPtr = be::TaxListPtr;
-  static constexpr int kTable = BE_BOOK_TABLE_TYPE_TAX;
-  static constexpr int kGroupTable = BE_BOOK_TABLE_TYPE_TAXGROUP;
   static constexpr const char *kTitle = "Select a Tax";
   static Record *select(const char *title) {
     return ffDialogs().selectTax(foxtest::app(), nullptr, title, DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE);
@@ -46,47 +80,19 @@ struct TaxKind {
     };
   }
   static void setName(Record *r, const char *name) { BE_Tax_SetName(r, name); }
-  static const char *name(const Record *r) { return BE_Tax_GetName(r); }
-  static uint32_t id(const Record *r) { return BE_Tax_GetId(r); }
   static FXFoldingItem *item(Picker *p, uint32_t id) {
     return p->getTaxView()->getTaxTree()->findTaxItemById(static_cast<int>(id));
   }
   static std::vector<std::string> listed(Picker *p) {
     ListPtr list(BE_Tax_List_new());
     p->getTaxView()->getTaxes(list.get());
-    std::vector<std::string> names;
-    for (BE_TAX *t = BE_Tax_List_First(list.get()); t; t = BE_Tax_List_Next(t)) names.push_back(BE_Tax_GetName(t));
-    return names;
-  }
-  static uint32_t store(BE_BOOK *book, const char *name, uint32_t groupId) {
-    Ptr r(BE_Tax_new());
-    BE_Tax_SetName(r.get(), name);
-    BE_Tax_SetGroupId(r.get(), groupId);
-    EXPECT_EQ(0, BE_Book_AddTax(book, kTable, r.get(), 1));
-    return BE_Tax_GetId(r.get());
-  }
-  static void remove(BE_BOOK *book, uint32_t id) {
-    Record *raw = nullptr;
-    ASSERT_EQ(0, BE_Book_ReadTax(book, kTable, id, &raw));
-    Ptr r(raw);
-    ASSERT_EQ(0, BE_Book_DeleteTax(book, kTable, r.get(), 1));
-  }
-  static std::vector<std::string> storedNames(BE_BOOK *book, int table) {
-    ListPtr list(BE_Tax_List_new());
-    BE_Book_ReadTaxList(book, table, list.get());
-    std::vector<std::string> names;
-    for (BE_TAX *t = BE_Tax_List_First(list.get()); t; t = BE_Tax_List_Next(t)) names.push_back(BE_Tax_GetName(t));
-    return names;
+    return names(list.get());
   }
 };
 
 struct ItemKind {
+  PICKER_KIND_RECORDS(Item, ITEM, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP)
   using Picker = FF_SelectItem;
-  using Record = BE_ITEM;
-  using Ptr = be::ItemPtr;
-  using ListPtr = be::ItemListPtr;
-  static constexpr int kTable = BE_BOOK_TABLE_TYPE_ITEMTEMPLATES;
-  static constexpr int kGroupTable = BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP;
   static constexpr const char *kTitle = "Select an Item";
   static Record *select(const char *title) {
     return ffDialogs().selectItem(foxtest::app(), nullptr, title, DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE);
@@ -102,37 +108,13 @@ struct ItemKind {
     BE_Item_SetCode(r, name);
     BE_Item_SetName(r, name);
   }
-  static const char *name(const Record *r) { return BE_Item_GetName(r); }
-  static uint32_t id(const Record *r) { return BE_Item_GetId(r); }
   static FXFoldingItem *item(Picker *p, uint32_t id) {
     return p->getItemView()->getItemTree()->findEngineItemById(static_cast<int>(id));
   }
   static std::vector<std::string> listed(Picker *p) {
     ListPtr list(BE_Item_List_new());
     p->getItemView()->getEngineItems(list.get());
-    std::vector<std::string> names;
-    for (BE_ITEM *i = BE_Item_List_First(list.get()); i; i = BE_Item_List_Next(i)) names.push_back(BE_Item_GetName(i));
-    return names;
-  }
-  static uint32_t store(BE_BOOK *book, const char *name, uint32_t groupId) {
-    Ptr r(BE_Item_new());
-    setName(r.get(), name);
-    BE_Item_SetGroupId(r.get(), groupId);
-    EXPECT_EQ(0, BE_Book_AddItem(book, kTable, r.get(), 1));
-    return BE_Item_GetId(r.get());
-  }
-  static void remove(BE_BOOK *book, uint32_t id) {
-    Record *raw = nullptr;
-    ASSERT_EQ(0, BE_Book_ReadItem(book, kTable, id, &raw));
-    Ptr r(raw);
-    ASSERT_EQ(0, BE_Book_DeleteItem(book, kTable, r.get(), 1));
-  }
-  static std::vector<std::string> storedNames(BE_BOOK *book, int table) {
-    ListPtr list(BE_Item_List_new());
-    BE_Book_ReadItemList(book, table, list.get());
-    std::vector<std::string> names;
-    for (BE_ITEM *i = BE_Item_List_First(list.get()); i; i = BE_Item_List_Next(i)) names.push_back(BE_Item_GetName(i));
-    return names;
+    return names(list.get());
   }
 };
 
