@@ -121,7 +121,9 @@ class RoomPool {
 
   const Mode mode_;
   std::atomic<std::size_t> roomBytes_{0};  // the size of the pool's rooms; 0 until enlisted
-  std::atomic<std::size_t> spareBatches_{0};  // batches in all stripes
+  // Batches in all stripes; on a line of its own, since every stripe writes it, while the
+  // mode and the size above are read at every room.
+  alignas(64) std::atomic<std::size_t> spareBatches_{0};
   Stripe stripes_[kStripes];
   std::mutex sharedUse_;  // held by a thread using the shared stripe
 };
