@@ -35,8 +35,9 @@ constexpr uint32_t kParts = 32, kMinSplitsPerPart = 4096;
 constexpr unsigned kFreeThreads = 8;
 constexpr std::size_t kFreeRun = 4096;
 
-// The transactions read for one part, in the order read.
-struct JournalPart {
+// The transactions read for one part, in the order read. Parts read at once by several
+// threads lie on cache lines of their own: each thread writes its part at every transaction.
+struct alignas(64) JournalPart {
   be::TransactionListPtr list{BE_Transaction_List_new()};
   BE_TRANSACTION *current = nullptr;
   bool ascending = true;
