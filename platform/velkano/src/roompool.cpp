@@ -59,7 +59,9 @@ std::atomic<unsigned> heldStripes{0};
 // thread ends (its rooms and slab stay in the stripe for the next thread to hold it), or the
 // shared one. The index is a plain value, readable while other thread-local objects are
 // destroyed at the thread's end; the holder below gives the stripe up.
-thread_local std::size_t ownStripe = kOwnStripes + 1;  // not yet chosen
+// The library is linked to the program, never loaded later: the index lies in the block of
+// thread-local data the program's threads start with, read without a call.
+__attribute__((tls_model("initial-exec"))) thread_local std::size_t ownStripe = kOwnStripes + 1;  // not yet chosen
 
 struct StripeHolder {
   ~StripeHolder() {
@@ -85,6 +87,8 @@ std::size_t threadStripe() {
 
 // Rooms given back go into batches of this many.
 constexpr std::size_t kBatch = 64;
+// A stripe's rooms given back go on the list others may take this many at once.
+constexpr std::size_t kGiven = 8;
 // A stripe out of rooms takes at most this many batches of another at once.
 constexpr std::size_t kBatchesTaken = 16;
 
@@ -224,22 +228,58 @@ bool RoomPool::takeFromOthers(std::size_t stripe, bool wholeLists) {
 
 namespace {
 
-// The first room of a stripe's list, taken off it → the room, or NULL when the list is empty.
-void *popLoose(std::atomic<void *> &loose) {
-  void *room = loose.load(std::memory_order_acquire);
-  // Another stripe may take the whole list meanwhile: then the exchange fails.
-  while (room &&
-         !loose.compare_exchange_weak(room, nextRoom(room), std::memory_order_acquire, std::memory_order_acquire)) {
+// The first room of a list the stripe holds to itself, taken off it; the next one's line is
+// fetched while the caller fills this one.
+void *popOwn(void *&list) {
+  void *room = list;
+  if (room) {
+    list = nextRoom(room);
+    __builtin_prefetch(list, 1);
   }
   return room;
 }
 
 }  // namespace
 
+void *RoomPool::takeLoose(Stripe &own) {
+  if (own.loose.load(std::memory_order_relaxed) == nullptr) return nullptr;
+  // The whole list in one step: another stripe may take it at the same time.
+  own.taken = own.loose.exchange(nullptr, std::memory_order_acquire);
+  return popOwn(own.taken);
+}
+
+void RoomPool::publishGiven(Stripe &own) {
+  if (own.given == nullptr) return;
+  void *head = own.loose.load(std::memory_order_relaxed);
+  if (head != nullptr && !sameBlock(head, own.given)) {
+    closeList(own);
+    head = own.loose.load(std::memory_order_relaxed);
+  }
+  std::size_t length = 0;
+  do {
+    // Read before the rooms are on the list: another stripe may take it from there at once.
+    const std::size_t below = head ? listLength(head) : 0;
+    length = own.givenCount + below;
+    void *last = own.given;
+    listLength(last) = length;
+    for (std::size_t i = 1; i < own.givenCount; i++) {
+      last = nextRoom(last);
+      listLength(last) = length - i;
+    }
+    __atomic_store_n(&static_cast<void **>(last)[0], head, __ATOMIC_RELAXED);
+  } while (!own.loose.compare_exchange_weak(head, own.given, std::memory_order_release, std::memory_order_relaxed));
+  own.given = nullptr;
+  own.givenCount = 0;
+  if (length >= kBatch) closeList(own);
+}
+
 void *RoomPool::allocateOn(std::size_t stripe) {
   Stripe &own = stripes_[stripe];
-  void *room = popLoose(own.loose);
-  if (room == nullptr && own.batchCount.load(std::memory_order_relaxed) != 0) {
+  void *room = popOwn(own.given);
+  if (room) {
+    own.givenCount--;
+  } else if ((room = popOwn(own.taken)) == nullptr && (room = takeLoose(own)) == nullptr &&
+             own.batchCount.load(std::memory_order_relaxed) != 0) {
     {
       std::lock_guard<std::mutex> hold(own.mutex);
       room = own.batches;
@@ -249,7 +289,7 @@ void *RoomPool::allocateOn(std::size_t stripe) {
         spareBatches_.fetch_sub(1, std::memory_order_relaxed);
       }
     }
-    if (room) own.loose.store(nextRoom(room), std::memory_order_release);
+    if (room) own.taken = nextRoom(room);
   }
   const std::size_t size = roomBytes_.load(std::memory_order_relaxed);
   // Other stripes are looked at while one of them has a batch, or once the stripe's slab is
@@ -258,7 +298,7 @@ void *RoomPool::allocateOn(std::size_t stripe) {
   const bool slabUsedUp = own.next == nullptr || static_cast<std::size_t>(own.end - own.next) < size;
   if (room == nullptr && (slabUsedUp || spareBatches_.load(std::memory_order_relaxed) != 0) &&
       takeFromOthers(stripe, slabUsedUp))
-    room = popLoose(own.loose);
+    room = takeLoose(own);
   if (room == nullptr) {
     if (slabUsedUp) {
       const std::size_t wanted = own.next == nullptr && size <= kFirstSlab / 4
@@ -288,20 +328,12 @@ void RoomPool::closeList(Stripe &stripe) {
 void RoomPool::releaseOn(std::size_t stripe, void *room) {
   Stripe &own = stripes_[stripe];
   note(own, room, -1);
-  void *head = own.loose.load(std::memory_order_relaxed);
-  // Only this thread puts rooms on the list; other stripes may take it whole, never add.
-  if (head != nullptr && !sameBlock(head, room)) {
-    closeList(own);
-    head = own.loose.load(std::memory_order_relaxed);
-  }
-  std::size_t length = 0;
-  do {
-    // Read before the room is on the list: another stripe may take it from there at once.
-    length = head ? listLength(head) + 1 : 1;
-    static_cast<void **>(room)[0] = head;
-    listLength(room) = length;
-  } while (!own.loose.compare_exchange_weak(head, room, std::memory_order_release, std::memory_order_relaxed));
-  if (length >= kBatch) closeList(own);
+  // The rooms given back gather on the stripe's own list, without an atomic step; every
+  // kGiven rooms, or before a room of another block, they go on the list others may take.
+  if (own.given != nullptr && !sameBlock(own.given, room)) publishGiven(own);
+  __atomic_store_n(&static_cast<void **>(room)[0], own.given, __ATOMIC_RELAXED);
+  own.given = room;
+  if (++own.givenCount >= kGiven) publishGiven(own);
 }
 
 void RoomPool::enlist(std::size_t size) {
@@ -357,6 +389,11 @@ void RoomPool::dropRoomsOfEmptyBlocks() {
     if (stripe.next != nullptr && headOf(stripe.next - 1)->empty) stripe.next = stripe.end = nullptr;
     void *loose = stripe.loose.load(std::memory_order_relaxed);
     if (loose != nullptr && headOf(loose)->empty) stripe.loose.store(nullptr, std::memory_order_relaxed);
+    if (stripe.taken != nullptr && headOf(stripe.taken)->empty) stripe.taken = nullptr;
+    if (stripe.given != nullptr && headOf(stripe.given)->empty) {
+      stripe.given = nullptr;
+      stripe.givenCount = 0;
+    }
     // Each batch lies in one block: those in empty blocks are unlinked.
     void *kept = nullptr;
     void **tail = &kept;

@@ -129,6 +129,71 @@ TEST_P(RoomPoolThreads, ThreadsAtOnceNeverShareARoom) {
 
 INSTANTIATE_TEST_SUITE_P(RoomPool, RoomPoolThreads, ::testing::Values(8, 40));
 
+// Rooms taken on several threads at once and given back on another while those go on
+// taking: the thread that gives back gathers rooms on a list of its own and hands them on
+// in groups, which the takers take whole at the same time. No room is held twice, and none
+// is overwritten while held.
+TEST(RoomPool, RoomsTakenOnThreadsAndGivenBackOnAnotherWhileTheyTakeMore) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  constexpr int kTakers = 8, kRounds = 6, kPerRound = 3000;
+  std::mutex mutex;
+  std::condition_variable handed;
+  std::vector<std::pair<int, std::vector<unsigned char *>>> toGiveBack;
+  std::set<unsigned char *> held;
+  bool shared = false, overwritten = false;
+  int takersDone = 0;
+  std::vector<std::thread> takers;
+  for (int t = 0; t < kTakers; t++)
+    takers.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; round++) {
+        std::vector<unsigned char *> rooms;
+        for (int i = 0; i < kPerRound; i++) {
+          auto *room = static_cast<unsigned char *>(pool.allocate(kRoom));
+          std::memset(room, t + 1, kRoom);
+          rooms.push_back(room);
+        }
+        std::lock_guard<std::mutex> hold(mutex);
+        for (unsigned char *room : rooms) shared = shared || !held.insert(room).second;
+        toGiveBack.emplace_back(t + 1, std::move(rooms));
+        handed.notify_one();
+      }
+      std::lock_guard<std::mutex> hold(mutex);
+      takersDone++;
+      handed.notify_one();
+    });
+  // This thread gives every room back, each after checking it kept its taker's mark.
+  for (;;) {
+    std::unique_lock<std::mutex> hold(mutex);
+    handed.wait(hold, [&] { return !toGiveBack.empty() || takersDone == kTakers; });
+    if (toGiveBack.empty()) break;
+    auto [mark, rooms] = std::move(toGiveBack.back());
+    toGiveBack.pop_back();
+    for (unsigned char *room : rooms) {
+      overwritten = overwritten || room[0] != mark || room[kRoom - 1] != mark;
+      held.erase(room);
+    }
+    hold.unlock();
+    for (unsigned char *room : rooms) pool.release(room);
+  }
+  for (std::thread &taker : takers) taker.join();
+  EXPECT_FALSE(shared);
+  EXPECT_FALSE(overwritten);
+  EXPECT_TRUE(held.empty());
+  velk::RoomPool::releaseEmptyBlocks();  // the tests after this one count the blocks held
+}
+
+// Fewer rooms than a group given back on one thread are taken first by the same thread, in
+// the reverse order of their giving back.
+TEST(RoomPool, FewRoomsGivenBackAreTakenAgainLastFirst) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  std::vector<void *> rooms;
+  for (int i = 0; i < 3; i++) rooms.push_back(pool.allocate(kRoom));
+  for (void *room : rooms) pool.release(room);
+  for (int i = 2; i >= 0; i--) EXPECT_EQ(rooms[static_cast<std::size_t>(i)], pool.allocate(kRoom));
+  for (void *room : rooms) pool.release(room);
+  velk::RoomPool::releaseEmptyBlocks();
+}
+
 // Threads that end give their stripes up: many threads one after another, each taking rooms
 // while the others' rooms are held, never get a room another holds.
 TEST(RoomPool, StripesOfEndedThreadsServeNewThreads) {

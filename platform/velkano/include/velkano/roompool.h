@@ -69,12 +69,16 @@ class RoomPool {
   // Each thread takes and gives back rooms through a stripe of the pool. A thread holds one
   // stripe of every pool to itself while it runs (the same index in every pool), so that it
   // takes and gives back rooms there without a lock; threads beyond the stripes share the
-  // last one under its mutex. A stripe's rooms given back form a list of up to kBatch rooms,
-  // full lists go to the stripe's batches (under its mutex, once per batch). A stripe out of
+  // last one under its mutex. Rooms given back gather on a list of the stripe's own (no
+  // atomic step per room) and go, kGiven at a time, to the stripe's list that other stripes
+  // may take whole, of up to kBatch rooms; full lists go to the stripe's batches (under its
+  // mutex, once per batch). A stripe takes its rooms from its own lists first and takes its
+  // list others see whole, with one atomic step, before it uses its batches. A stripe out of
   // rooms takes batches of another stripe (half of them, up to 16 at once), or at the end of
-  // its slab another stripe's whole list, before it cuts more rooms, so that no stripe hoards what others need. A list
-  // holds rooms of one block only: a room of another block given back makes the list a batch
-  // of its own first.
+  // its slab another stripe's whole list, before it cuts more rooms, so that no stripe hoards
+  // what others need; only the last few rooms given back (fewer than kGiven) wait for the
+  // stripe's next use. A list holds rooms of one block only: a room of another block given
+  // back makes the list a batch of its own first.
   static constexpr std::size_t kStripes = 16;
   struct alignas(64) Stripe {
     // Rooms given back: each holds the next one's address and the length of the list from
@@ -83,7 +87,10 @@ class RoomPool {
     std::mutex mutex;                        // guards batches
     void *batches = nullptr;                 // full lists, linked through their first rooms
     std::atomic<std::size_t> batchCount{0};  // read without the mutex by stripes looking for rooms
-    char *next = nullptr;                    // unused part of the stripe's current slab (own thread)
+    void *given = nullptr;                   // rooms given back not yet on loose (own thread)
+    std::size_t givenCount = 0;
+    void *taken = nullptr;  // rest of a list the stripe took to itself (own thread)
+    char *next = nullptr;   // unused part of the stripe's current slab (own thread)
     char *end = nullptr;
     // Rooms taken less rooms given back in the block of counted, not yet added to the block's
     // count (own thread).
@@ -92,6 +99,10 @@ class RoomPool {
   };
   // Room of the pool's size (roomBytes_) on the stripe.
   void *allocateOn(std::size_t stripe);
+  // Takes the stripe's list others see to itself → its first room, or NULL when it is empty.
+  void *takeLoose(Stripe &own);
+  // Puts the rooms given back on the stripe's list others see.
+  void publishGiven(Stripe &own);
   void releaseOn(std::size_t stripe, void *room);
   // Gives the stripe, out of rooms, batches of another stripe, or with wholeLists the list of
   // another stripe → whether it got any.
@@ -110,7 +121,9 @@ class RoomPool {
 
   const Mode mode_;
   std::atomic<std::size_t> roomBytes_{0};  // the size of the pool's rooms; 0 until enlisted
-  std::atomic<std::size_t> spareBatches_{0};  // batches in all stripes
+  // Batches in all stripes; on a line of its own, since every stripe writes it, while the
+  // mode and the size above are read at every room.
+  alignas(64) std::atomic<std::size_t> spareBatches_{0};
   Stripe stripes_[kStripes];
   std::mutex sharedUse_;  // held by a thread using the shared stripe
 };

@@ -127,9 +127,7 @@ size_t FM_AccountStmPage::dropJournal() {
   table->clearItems();
   // The records the rows showed go with them: a read that fails leaves none for the filter to
   // show again, and one that succeeds takes their room instead of growing by a second journal.
-  const size_t count = transactions ? BE_Transaction_List_GetCount(transactions.get()) : 0;
-  transactions.reset();
-  return count;
+  return fmFreeJournal(transactions);
 }
 
 void FM_AccountStmPage::bookClosing() { fmJournalFreed(dropJournal()); }

@@ -1,5 +1,9 @@
 #include <modules/accounts/fm_journalread.h>
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
@@ -25,9 +29,15 @@ int compareIds(const BE_TRANSACTION *a, const BE_TRANSACTION *b, int) {
 // left: more parts than threads keep them all busy to the end. A journal of fewer splits
 // than twice this is read whole: setting up the threads would cost more than they save.
 constexpr uint32_t kParts = 32, kMinSplitsPerPart = 4096;
+// A large journal is freed by up to this many threads, each taking the next run of records
+// left: neighbouring records lie together in the pools, whose rooms a thread then gives back
+// to lists of one block.
+constexpr unsigned kFreeThreads = 8;
+constexpr std::size_t kFreeRun = 4096;
 
-// The transactions read for one part, in the order read.
-struct JournalPart {
+// The transactions read for one part, in the order read. Parts read at once by several
+// threads lie on cache lines of their own: each thread writes its part at every transaction.
+struct alignas(64) JournalPart {
   be::TransactionListPtr list{BE_Transaction_List_new()};
   BE_TRANSACTION *current = nullptr;
   bool ascending = true;
@@ -100,6 +110,38 @@ int fmReadAccountJournalInParts(BE_BOOK *book, uint32_t accountId, BE_TRANSACTIO
     BE_Transaction_List_AddList(out, read.get());
   }
   return 0;
+}
+
+std::size_t fmFreeJournal(be::TransactionListPtr &journal) {
+  const std::size_t count = journal ? BE_Transaction_List_GetCount(journal.get()) : 0;
+  const unsigned threads = std::min(kFreeThreads, std::thread::hardware_concurrency());
+  if (count < 2 * kMinSplitsPerPart || threads < 2) {
+    journal.reset();
+    return count;
+  }
+  // Off the list first: each record is then freed by one thread alone, and none unlinks from
+  // a list another thread changes.
+  std::vector<BE_TRANSACTION *> records;
+  records.reserve(count);
+  while (BE_TRANSACTION *t = BE_Transaction_List_First(journal.get())) {
+    BE_Transaction_List_Del(t);
+    records.push_back(t);
+  }
+  journal.reset();
+  std::atomic<std::size_t> next{0};
+  auto freeRuns = [&records, &next] {
+    for (std::size_t from; (from = next.fetch_add(kFreeRun, std::memory_order_relaxed)) < records.size();)
+      for (std::size_t i = from; i < std::min(records.size(), from + kFreeRun); i++) BE_Transaction_free(records[i]);
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (unsigned i = 1; i < threads; i++) helpers.emplace_back(freeRuns);
+  } catch (const std::system_error &) {
+    // Fewer threads: those started and this one free what is left.
+  }
+  freeRuns();
+  for (std::thread &helper : helpers) helper.join();
+  return count;
 }
 
 void fmJournalFreed(std::size_t transactions) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_transaction.h>
 
 typedef struct BE_BOOK BE_BOOK;
@@ -21,6 +22,14 @@ int fmReadAccountJournal(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST 
 // cuts it; fmReadAccountJournal takes 32 parts for a journal of at least 8,192 splits.
 int fmReadAccountJournalInParts(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries,
                                 uint32_t parts, uint32_t minSplitsPerPart);
+
+// Frees the journal's records and the list (journal is NULL afterwards) → the count of its
+// transactions. The records of a journal large enough to be read in parts are taken off the
+// list, then freed in runs by several threads at once, so that the page waits for a fraction
+// of the time; a record with a further reference survives, in no list. The records' parts
+// (splits, their values) must be shared with no record outside the journal: references are
+// dropped on several threads.
+std::size_t fmFreeJournal(be::TransactionListPtr &journal);
 
 // To be called once the records of a journal of that many transactions are freed: after a
 // journal large enough to be read in parts, gives the memory its records held back to the

@@ -18,6 +18,7 @@
 #include <engine/lib/book/be_transaction_fns.h>
 #include <modules/accounts/fm_journalread.h>
 #include <strovia/holders.h>
+#include <strovia/value.h>
 #include <velkano/error.h>
 #include <velkano/roompool.h>
 
@@ -184,6 +185,66 @@ TEST(JournalFreed, GivesTheEmptyBlocksBackAfterALargeJournalOnly) {
     else
       EXPECT_EQ(held, velk::RoomPool::reservedBytes());
   }
+}
+
+// A journal of count transactions of two splits each, made in memory.
+be::TransactionListPtr madeJournal(std::size_t count) {
+  be::TransactionListPtr journal(BE_Transaction_List_new());
+  for (std::size_t i = 0; i < count; i++) {
+    BE_TRANSACTION *t = BE_Transaction_new();
+    BE_Transaction_SetId(t, static_cast<uint32_t>(i + 1));
+    BE_Transaction_SetMemo(t, "Payment");
+    for (const char *amount : {"-12.50", "12.50"}) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetAmount(s, value(amount).get());
+      BE_Transaction_AddSplit(t, s);
+    }
+    BE_Transaction_List_Add(t, journal.get());
+  }
+  return journal;
+}
+
+// Freeing a journal gives its count and frees every record, a large one on several threads;
+// a record the caller still references survives whole, in no list.
+TEST(FreeJournal, FreesEveryRecordAndKeepsThoseStillReferenced) {
+  for (std::size_t count : {std::size_t(0), std::size_t(100), std::size_t(20000)}) {
+    SCOPED_TRACE(count);
+    be::TransactionListPtr journal = madeJournal(count);
+    std::vector<BE_TRANSACTION *> kept;
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(journal.get()); t; t = BE_Transaction_List_Next(t))
+      if (BE_Transaction_GetId(t) % 5000 == 1) {
+        BE_Transaction_Attach(t);
+        kept.push_back(t);
+      }
+    EXPECT_EQ(count, fmFreeJournal(journal));
+    EXPECT_EQ(nullptr, journal.get());
+    be::TransactionListPtr other(BE_Transaction_List_new());
+    for (BE_TRANSACTION *t : kept) {
+      EXPECT_EQ(0u, (BE_Transaction_GetId(t) - 1) % 5000);
+      EXPECT_STREQ("Payment", BE_Transaction_GetMemo(t));
+      const BE_SPLIT *s = BE_Split_List_First(BE_Transaction_GetSplitList(t));
+      ASSERT_NE(nullptr, s);
+      EXPECT_DOUBLE_EQ(-12.5, STV_Value_GetValueAsDouble(BE_Split_GetAmount(s)));
+      EXPECT_EQ(2u, BE_Split_List_GetCount(BE_Transaction_GetSplitList(t)));
+      BE_Transaction_List_Add(t, other.get());  // in no list any more
+    }
+    EXPECT_EQ(kept.size(), BE_Transaction_List_GetCount(other.get()));
+  }
+  be::TransactionListPtr none;
+  EXPECT_EQ(0u, fmFreeJournal(none));
+}
+
+// A large journal freed on several threads lets the memory go back once freed: no thread of
+// the free still runs, which would keep the pools' empty blocks.
+TEST(FreeJournal, EmptyBlocksGoBackOnceALargeJournalIsFreed) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  std::vector<void *> rooms;
+  for (int i = 0; i < 20000; i++) rooms.push_back(pool.allocate(256));
+  for (void *room : rooms) pool.release(room);
+  const std::size_t held = velk::RoomPool::reservedBytes();
+  be::TransactionListPtr journal = madeJournal(20000);
+  fmJournalFreed(fmFreeJournal(journal));
+  EXPECT_LE(velk::RoomPool::reservedBytes() + (std::size_t(4) << 20), held);
 }
 
 }  // namespace
