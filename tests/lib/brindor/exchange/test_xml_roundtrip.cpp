@@ -161,6 +161,34 @@ TEST_F(XmlDumpTest, TextsXmlCannotCarryRoundTrip) {
   EXPECT_EQ(listBook(book.get()), listBook(target.get()));
 }
 
+// Texts of blanks only are a column's whole text and come back as they were; the blanks of
+// the dump's layout between elements are not part of any text.
+TEST_F(XmlDumpTest, BlankTextsRoundTrip) {
+  Book book = createFullBook("src");
+  uint32_t tableId = BE_Book_GetTableId(book.get(), 2);
+  STV_DB *db = BE_Book_GetDataBase(book.get());
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
+  int index = 0;
+  for (const STV_COLUMN *c = STV_Column_List_First(columns.get());
+       STV_Column_GetType(c) != STV_DataType_String; c = STV_Column_List_Next(c))
+    index++;
+  const char *texts[] = {" ", "   ", "\t", " \n ", "\r\n", " a ", "\n\n"};
+  ASSERT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
+  for (const char *text : texts) {
+    stv::ObjectPtr object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
+    ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, text));
+    ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
+  }
+  ASSERT_EQ(0, BE_Book_RaiseIdCounter(book.get(), 2, 7));
+  ASSERT_EQ(0, BE_Book_EndEdit(book.get(), 0));
+
+  ASSERT_EQ(0, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 0));
+  EXPECT_NE(std::string::npos, readFile(file("dump.xml")).find(">   </column>"));
+  Book target = createFullBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("dump.xml")));
+  EXPECT_EQ(listBook(book.get()), listBook(target.get()));
+}
+
 // A dump that fails leaves an older one as it was and nothing beside it; a dump that
 // succeeds replaces it owner-only.
 TEST_F(XmlDumpTest, FailedDumpKeepsTheOldFile) {
