@@ -113,6 +113,25 @@ inline const char *skipText(const char *p, const char *end) {
   return p;
 }
 
+// Moves p past the bytes of kAttrText in the same way.
+inline const char *skipAttributeText(const char *p, const char *end) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+  const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+  for (; end - p >= 16; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    // Controls (TAB, LF and CR among them), and bytes from 0x80 (negative as signed).
+    __m128i stop = _mm_cmplt_epi8(w, space);
+    stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(w, lt), _mm_cmpeq_epi8(w, amp)));
+    stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(w, quote), _mm_cmpeq_epi8(w, apostrophe)));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stop)))
+      return p + __builtin_ctz(mask);
+  }
+#endif
+  while (p < end && (classOf(*p) & kAttrText)) p++;
+  return p;
+}
+
 size_t countChars(const char *p, const char *end) {
   size_t n = 0;
   for (; p < end; p++) n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
@@ -702,7 +721,7 @@ Scanner::Step Scanner::scanAttributeValue(const char *&p, const char *end, std::
   const char *r = p + 1;
   for (;;) {
     const char *run = r;
-    while (r < end && (classOf(*r) & kAttrText)) r++;
+    r = skipAttributeText(r, end);
     value.append(run, r);
     if (r >= end) return Step::More;
     char c = *r;
