@@ -38,6 +38,7 @@ void EventSink::startElement() {
     if (value.size() > VELK_XML_MAX_TEXT_SIZE) return fail(VELK_ERROR_BAD_DATA);
   }
   held_ = true;
+  lastWasStart_ = true;
 }
 
 void EventSink::deliverStart(bool emptyForm) {
@@ -56,11 +57,12 @@ void EventSink::endElement(const char *name, bool emptyForm) {
   if (failed()) return;
   depth_--;
   if (held_ && emptyForm) {
+    lastWasStart_ = false;
     deliverStart(true);
     if (failed()) return;
     return deliver(events_.endElement(name, true));
   }
-  beforeEvent();
+  beforeEvent(true);
   if (failed()) return;
   events_.line = line_;
   deliver(events_.endElement(name, false));
@@ -68,9 +70,11 @@ void EventSink::endElement(const char *name, bool emptyForm) {
 
 // The run is handed over from the collecting buffer itself, which keeps its room for the
 // next run: a document of many small elements then costs no allocation per text.
-void EventSink::flushText() {
+void EventSink::flushText(bool atEndTag) {
   if (failed()) return;
-  if (dropBlankRuns_ && !(flags_ & VELK_XML_FLAGS_KEEP_BLANKS) && isBlank(text_)) {
+  const bool keepBlank = (flags_ & VELK_XML_FLAGS_KEEP_BLANKS) &&
+                         (!(flags_ & VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY) || (textAfterStart_ && atEndTag));
+  if (dropBlankRuns_ && !keepBlank && isBlank(text_)) {
     text_.clear();
     return;
   }

@@ -21,11 +21,11 @@ struct StartTag {
   std::vector<std::pair<std::string, std::string>> attributes;
   size_t attributeCount = 0;
 
-  // The next attribute's room, emptied.
+  // The next attribute's room: its value emptied, its name the one it held before (the
+  // reader sets it).
   std::pair<std::string, std::string> &addAttribute() {
     if (attributeCount == attributes.size()) attributes.emplace_back();
     auto &slot = attributes[attributeCount++];
-    slot.first.clear();
     slot.second.clear();
     return slot;
   }
@@ -59,11 +59,21 @@ public:
     flushStart(false);
     if (failed()) return;
     if (text_.size() + len > VELK_XML_MAX_TEXT_SIZE) return textTooLong();
-    if (text_.empty()) textLine_ = line;
+    if (text_.empty()) {
+      textLine_ = line;
+      textAfterStart_ = lastWasStart_;
+    }
     text_.append(bytes, len);
   }
   // Whether the next text begins a run (its line is then wanted).
   bool startsTextRun() const { return text_.empty(); }
+  // Whether a run of blanks beginning here and ending at a tag (an end tag: beforeEndTag)
+  // would be dropped: the reader may then skip it without handing it over.
+  bool dropsBlankRun(bool beforeEndTag) const {
+    if (!dropBlankRuns_ || !text_.empty()) return false;
+    if (!(flags_ & VELK_XML_FLAGS_KEEP_BLANKS)) return true;
+    return (flags_ & VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY) && !(lastWasStart_ && beforeEndTag);
+  }
   // The line of the next end tag or comment handed over.
   void setLine(unsigned long line) { line_ = line; }
   // The line where the reading stopped on a fault of the document.
@@ -84,10 +94,13 @@ private:
     if (held_ && !failed()) deliverStart(emptyForm);
   }
   void deliverStart(bool emptyForm);
-  void flushText();
-  void beforeEvent() {
+  // atEndTag: the run ends at an end tag (a run that began after a start tag is then that
+  // element's whole text).
+  void flushText(bool atEndTag);
+  void beforeEvent(bool atEndTag = false) {
     flushStart(false);
-    if (!text_.empty()) flushText();
+    if (!text_.empty()) flushText(atEndTag);
+    lastWasStart_ = false;
   }
 
   XmlEvents &events_;
@@ -98,6 +111,8 @@ private:
   bool held_ = false;
   std::string text_;
   unsigned long textLine_ = 0;
+  bool lastWasStart_ = false;    // the last tag read was a start tag, with nothing after it
+  bool textAfterStart_ = false;  // the text being collected began right after a start tag
   unsigned long line_ = 0;
   // The held start tag and the room the reader fills with the next one, in turn.
   StartTag tags_[2];

@@ -64,6 +64,74 @@ bool isReservedTarget(std::string_view name) {
          (name[2] | 0x20) == 'l';
 }
 
+// Whether the byte c ends a name that came before it: an ASCII byte no name may hold.
+inline bool endsName(char c) { return isAscii(c) && !(classOf(c) & kNameChar); }
+
+// Whether the bytes at p are the name known, followed by a byte that ends a name: the name
+// is then read without looking at its characters one by one.
+inline bool isKnownName(const char *p, const char *end, const Scanner::KnownName &known) {
+  const size_t n = known.size;
+  if (n == 0 || static_cast<size_t>(end - p) <= n) return false;
+#if defined(__SSE2__)
+  if (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i *>(known.bytes));
+    const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, name)));
+    const unsigned wanted = (1u << n) - 1;
+    return (equal & wanted) == wanted && endsName(p[n]);
+  }
+#endif
+  for (size_t i = 0; i < n; i++)
+    if (p[i] != known.bytes[i]) return false;
+  return endsName(p[n]);
+}
+
+// As above, for a name of any length.
+inline bool isKnownName(const char *p, const char *end, std::string_view known) {
+  const size_t n = known.size();
+  if (n == 0 || static_cast<size_t>(end - p) <= n) return false;
+  return std::memcmp(p, known.data(), n) == 0 && endsName(p[n]);
+}
+
+// Moves p past the bytes of kText, sixteen at a time while sixteen remain, then one by one.
+inline const char *skipText(const char *p, const char *end) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n');
+  const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), bracket = _mm_set1_epi8(']');
+  for (; end - p >= 16; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    // Controls, and bytes from 0x80 (negative as signed), other than TAB and LF.
+    __m128i stop = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(w, tab), _mm_cmpeq_epi8(w, lf)),
+                                    _mm_cmplt_epi8(w, space));
+    stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(w, lt),
+                                           _mm_or_si128(_mm_cmpeq_epi8(w, amp), _mm_cmpeq_epi8(w, bracket))));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stop)))
+      return p + __builtin_ctz(mask);
+  }
+#endif
+  while (p < end && (classOf(*p) & kText)) p++;
+  return p;
+}
+
+// Moves p past the bytes of kAttrText in the same way.
+inline const char *skipAttributeText(const char *p, const char *end) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+  const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+  for (; end - p >= 16; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    // Controls (TAB, LF and CR among them), and bytes from 0x80 (negative as signed).
+    __m128i stop = _mm_cmplt_epi8(w, space);
+    stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(w, lt), _mm_cmpeq_epi8(w, amp)));
+    stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(w, quote), _mm_cmpeq_epi8(w, apostrophe)));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stop)))
+      return p + __builtin_ctz(mask);
+  }
+#endif
+  while (p < end && (classOf(*p) & kAttrText)) p++;
+  return p;
+}
+
 size_t countChars(const char *p, const char *end) {
   size_t n = 0;
   for (; p < end; p++) n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
@@ -381,11 +449,21 @@ Scanner::Step Scanner::scanChar(const char *&p, const char *end, bool isFinal, s
 
 Scanner::Step Scanner::scanText(const char *&p, const char *end, bool isFinal) {
   const char *r = p;
+  // Blanks before a tag that the sink would drop are passed over (not before a CDATA
+  // section or a PI, which the text may go on after).
+  if (isSpaceByte(*r)) {
+    const char *q = r + 1;
+    while (q < end && isSpaceByte(*q)) q++;
+    if (end - q >= 2 && *q == '<' && q[1] != '!' && q[1] != '?' && sink_.dropsBlankRun(q[1] == '/')) {
+      p = q;
+      return Step::Done;
+    }
+  }
   for (;;) {
     // The longest run of characters that stand for themselves.
     const char *run = r;
     for (;;) {
-      while (r < end && (classOf(*r) & kText)) r++;
+      r = skipText(r, end);
       if (r == end || isAscii(*r)) break;
       uint32_t cp;
       int n = decodeChar(r, end, &cp);
@@ -553,8 +631,15 @@ Scanner::Step Scanner::scanMarkup(const char *&p, const char *end) {
 
 Scanner::Step Scanner::scanStartTag(const char *&p, const char *end) {
   const char *q = p + 1;
-  Step step = scanName(q, end);
-  if (step != Step::Done) return step;
+  Step step;
+  // Mostly an element is named like the one before it.
+  if (isKnownName(q, end, lastStart_)) {
+    q += lastStart_.size;
+  } else {
+    step = scanName(q, end);
+    if (step != Step::Done) return step;
+    lastStart_.set(p + 1, static_cast<size_t>(q - p - 1));
+  }
   std::string_view name(p + 1, static_cast<size_t>(q - p - 1));
   StartTag &tag = sink_.nextStart();
   tag.name.assign(name);
@@ -578,10 +663,15 @@ Scanner::Step Scanner::scanStartTag(const char *&p, const char *end) {
     }
     if (q == blank) return fail(q, "blank expected before an attribute");
     const char *attrName = q;
-    step = scanName(q, end);
-    if (step != Step::Done) return step;
+    if (isKnownName(q, end, lastAttribute_)) {
+      q += lastAttribute_.size;
+    } else {
+      step = scanName(q, end);
+      if (step != Step::Done) return step;
+      lastAttribute_.set(attrName, static_cast<size_t>(q - attrName));
+    }
     auto &attribute = tag.addAttribute();
-    attribute.first.assign(attrName, q);
+    attribute.first.assign(attrName, static_cast<size_t>(q - attrName));
     while (q < end && isSpaceByte(*q)) q++;
     if (q >= end) return Step::More;
     if (*q != '=') return fail(q, "'=' expected after an attribute name");
@@ -593,6 +683,7 @@ Scanner::Step Scanner::scanStartTag(const char *&p, const char *end) {
   }
   if (tag.attributeCount > 1 && checkAttributesUnique(tag, p) != Step::Done) return Step::Fail;
   sink_.startElement();
+  leafOpen_ = !emptyForm;
   if (emptyForm) {
     sink_.endHeldElement();
     if (where_ == Where::Prolog) where_ = Where::Epilog;
@@ -630,7 +721,7 @@ Scanner::Step Scanner::scanAttributeValue(const char *&p, const char *end, std::
   const char *r = p + 1;
   for (;;) {
     const char *run = r;
-    while (r < end && (classOf(*r) & kAttrText)) r++;
+    r = skipAttributeText(r, end);
     value.append(run, r);
     if (r >= end) return Step::More;
     char c = *r;
@@ -675,15 +766,23 @@ Scanner::Step Scanner::scanAttributeValue(const char *&p, const char *end, std::
 
 Scanner::Step Scanner::scanEndTag(const char *&p, const char *end) {
   const char *q = p + 2;
-  Step step = scanName(q, end);
-  if (step != Step::Done) return step;
+  const char *open = openNames_.c_str() + openStarts_.back();
+  std::string_view openName(open, openNames_.size() - openStarts_.back() - 1);
+  // Mostly the end tag names the open element, which is the last one begun when it holds
+  // no element.
+  const bool matches = leafOpen_ ? isKnownName(q, end, lastStart_) : isKnownName(q, end, openName);
+  if (matches) {
+    q += openName.size();
+  } else {
+    Step step = scanName(q, end);
+    if (step != Step::Done) return step;
+  }
   std::string_view name(p + 2, static_cast<size_t>(q - p - 2));
   while (q < end && isSpaceByte(*q)) q++;
   if (q >= end) return Step::More;
   if (*q != '>') return fail(q, "'>' expected");
-  const char *open = openNames_.c_str() + openStarts_.back();
-  std::string_view openName(open, openNames_.size() - openStarts_.back() - 1);
-  if (name != openName) return fail(p, "end tag does not match its start tag");
+  if (!matches && name != openName) return fail(p, "end tag does not match its start tag");
+  leafOpen_ = false;
   sink_.setLine(lineAt(p));
   sink_.endElement(open, false);
   openNames_.resize(openStarts_.back());

@@ -4,6 +4,7 @@
 // kept between chunks; a markup token longer than VELK_XML_MAX_TEXT_SIZE is refused.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,18 @@ bool parseDeclaration(std::string_view inside, Declaration &out);
 
 class Scanner {
 public:
+  // A name the scanner expects to meet again, in sixteen bytes padded with zeros, so that
+  // it is compared with the bytes of the document in one step.
+  struct KnownName {
+    char bytes[16] = {};
+    size_t size = 0;  // 0: none (a name of more than 15 bytes is not kept)
+    void set(const char *name, size_t length) {
+      std::memset(bytes, 0, sizeof(bytes));
+      size = length < sizeof(bytes) ? length : 0;
+      std::memcpy(bytes, name, size);
+    }
+  };
+
   explicit Scanner(EventSink &sink);
   ~Scanner();
   Scanner(const Scanner &) = delete;
@@ -87,6 +100,10 @@ private:
   // Names of the open elements, each ended by NUL; offsets of their starts.
   std::string openNames_;
   std::vector<size_t> openStarts_;
+  // The names of the last start tag and attribute read, which the next ones mostly repeat.
+  KnownName lastStart_, lastAttribute_;
+  // The element begun last is open and holds no element yet: an end tag then names it.
+  bool leafOpen_ = false;
   std::string scratch_;
   std::vector<std::string_view> nameViews_;
 };

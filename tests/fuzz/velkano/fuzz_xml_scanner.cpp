@@ -74,5 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)quiet;
   compare(data, size, VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS, false);
   compare(data, size, VELK_XML_FLAGS_NO_DECODE | VELK_XML_FLAGS_KEEP_BLANKS, true);
+  compare(data, size,
+          VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_KEEP_BLANKS | VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY, true);
   return 0;
 }

@@ -369,6 +369,100 @@ TEST(VelkXmlScanner, LinesAndColumnsHoldForEveryLineEndAndChunkSize) {
   VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
 }
 
+// Names that repeat the one before (read without a look at each character), names that
+// begin like it and go on, and end tags that differ from their start tag only at the end:
+// the same events and refusals as expat's, whatever the chunks.
+TEST(VelkXmlScanner, RepeatedNamesAsExpatHasThem) {
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  const char *const docs[] = {
+      "<r><col n='1'>x</col><col n='2'>y</col ><col\tn='3'/></r>",
+      "<r><col/><column n='1'/><col n='2' nn='3'/><col/><col.x/><col:y/><col-z/></r>",
+      "<r><ab/><ab\xC3\xA9/><ab/><ab\xC3\xA9 ab\xC3\xA9='1'/></r>",
+      "<r><col></col></r>",
+      "<r><col></column></r>",
+      "<r><column></col></r>",
+      "<r><col></col\xC3\xA9></r>",
+      "<r><col></col x></r>",
+      "<r><col n='1' n='2'/></r>",
+  };
+  for (const char *doc : docs) {
+    SCOPED_TRACE(doc);
+    const Outcome expat = read(doc, XmlReader::Expat);
+    for (size_t chunk : {size_t{0}, size_t{1}, size_t{3}, size_t{5}}) {
+      const Outcome scanned = read(doc, XmlReader::Automatic, chunk);
+      EXPECT_EQ(expat.result, scanned.result) << "chunk " << chunk;
+      if (expat.result == 0) EXPECT_EQ(expat.events, scanned.events) << "chunk " << chunk;
+    }
+  }
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
+}
+
+// With VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY the blanks between elements are dropped (the
+// scanner passes over them without handing them on), the blank whole text of an element is
+// kept: the same events as the expat reader gives through the same sink.
+TEST(VelkXmlScanner, BlanksBetweenElementsDroppedTextBlanksKept) {
+  constexpr uint32_t kTextBlanksOnly = VELK_XML_FLAGS_KEEP_BLANKS | VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY;
+  struct Case {
+    const char *doc, *events;
+  };
+  const Case cases[] = {
+      {"<r>\n  <c n='1'>  </c>\n  <c n='2'> x </c>\n</r>\n",
+       "<r>\n<c n=[1]>\nT[  ]\n</c>\n<c n=[2]>\nT[ x ]\n</c>\n</r>\n"},
+      {"<r><e/>  </r>", "<r>\n<e/>\n</e/>\n</r>\n"},
+      {"<r> \r\n <e>\r\n</e> <!--c--> </r>", "<r>\n<e>\nT[\n]\n</e>\nC[c]\n</r>\n"},
+      {"<r>  <![CDATA[ ]]>  </r>", "<r>\nT[     ]\n</r>\n"},
+      {"<r>  <![CDATA[x]]></r>", "<r>\nT[  x]\n</r>\n"},
+      {"<r>  <?p?>  </r>", "<r>\nT[    ]\n</r>\n"},
+      {"<r>  y  <e/>  </r>", "<r>\nT[  y  ]\n<e/>\n</e/>\n</r>\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.doc);
+    EXPECT_EQ(c.events, read(c.doc, XmlReader::Expat, 0, kAllEvents | kTextBlanksOnly, true).events);
+    for (size_t chunk : {size_t{0}, size_t{1}, size_t{2}, size_t{4}}) {
+      const Outcome scanned = read(c.doc, XmlReader::Automatic, chunk, kAllEvents | kTextBlanksOnly, true);
+      EXPECT_EQ(0, scanned.result);
+      EXPECT_EQ(c.events, scanned.events) << "chunk " << chunk;
+    }
+    // Without the flag every blank run is handed over, as before.
+    EXPECT_EQ(read(c.doc, XmlReader::Expat, 0, kAllEvents | VELK_XML_FLAGS_KEEP_BLANKS, true).events,
+              read(c.doc, XmlReader::Automatic, 1, kAllEvents | VELK_XML_FLAGS_KEEP_BLANKS, true).events);
+  }
+}
+
+// An error after a stretch of repeated names and skipped blanks, in any chunks: the line and
+// column are those of the faulty byte.
+TEST(VelkXmlScanner, ErrorAfterRepeatedNamesTellsLineAndColumn) {
+  std::string body;
+  for (int i = 0; i < 200; i++) body += "\n  <column name=\"c" + std::to_string(i % 7) + "\">v\xC3\xA9</column>";
+  struct Case {
+    std::string doc;
+    std::string faultyBytes;  // the reader names the position of their first byte
+  };
+  const Case cases[] = {
+      {"<r>" + body + "\r\n  <column name='x'>1</column x>\n</r>", " x>"},
+      {"<r>" + body + "\n\n  <column name='x'>1</columns>\n</r>", "</columns>"},
+      {"<r>" + body + "\r  <column name='x' name='y'>1</column>\n</r>", "<column name='x' name"},
+  };
+  VELK_LOGGER_HOOK_FN previous = VELK_Logger_SetHookFn(keepLog);
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  for (const Case &c : cases) {
+    auto [line, column] = positionOf(c.doc, c.doc.find(c.faultyBytes));
+    if (c.faultyBytes[0] == ' ') column++;  // the byte after the blank
+    const std::string named = "XML error in line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+    for (const uint32_t flags : {kAllEvents, kAllEvents | VELK_XML_FLAGS_KEEP_BLANKS | VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY}) {
+      for (size_t chunk : {size_t{0}, size_t{1}, size_t{7}, size_t{64}, size_t{1000}}) {
+        SCOPED_TRACE(testing::Message() << c.faultyBytes << ", chunk " << chunk << ", flags " << flags);
+        gLogged.clear();
+        EXPECT_EQ(VELK_ERROR_BAD_DATA, read(c.doc, XmlReader::Automatic, chunk, flags, true).result);
+        ASSERT_EQ(1u, gLogged.size());
+        EXPECT_NE(std::string::npos, gLogged[0].find(named)) << gLogged[0] << " against " << named;
+      }
+    }
+  }
+  VELK_Logger_SetHookFn(previous);
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
+}
+
 // A markup token is held only up to the text limit, then refused.
 TEST(VelkXmlScanner, OverlongMarkupIsRefusedNotHeld) {
   VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);

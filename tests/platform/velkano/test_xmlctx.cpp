@@ -78,6 +78,19 @@ TEST(VelkXmlCtx, DumpIsReportedTagByTagWithRawTexts) {
   EXPECT_EQ(expected, rec.calls);
 }
 
+// The blanks of the layout are not handed over; a column's text of blanks only is.
+TEST(VelkXmlCtx, TextBlanksOnlyKeepsBlankTextsOfElements) {
+  Recorder rec;
+  velk::XmlContextPtr ctx =
+      recordingContext(VELK_XML_FLAGS_KEEP_BLANKS | VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY, rec);
+  const std::string doc = "<t>\n  <o>\n    <c n=\"x\">  </c>\n    <c n=\"e\"/>\n  </o>\n</t>\n";
+  ASSERT_EQ(0, VELK_XMLContext_ReadFromString(ctx.get(), doc.data(), doc.size()));
+  const std::vector<std::string> expected = {"S t",  "E 0",  "S o", "E 0", "S c",  "A n=x", "E 0",  "D   ",
+                                             "S /c", "E 0",  "S c", "A n=e", "E 1", "S /o", "E 0", "S /t",
+                                             "E 0"};
+  EXPECT_EQ(expected, rec.calls);
+}
+
 TEST(VelkXmlCtx, WithoutFlagsBlanksAreDroppedAndTextsDecoded) {
   Recorder rec;
   velk::XmlContextPtr ctx = recordingContext(0, rec);

@@ -38,6 +38,10 @@ typedef enum {
 // Reading: keep text that consists of white space only. Without it such text is dropped
 // where it stands between elements; the text of an element holding only text is kept.
 #define VELK_XML_FLAGS_KEEP_BLANKS 0x0010
+// Reading (stream): with VELK_XML_FLAGS_KEEP_BLANKS, keep text of white space only where it
+// is the whole text of an element (<x>  </x>) and drop it where it stands between elements,
+// for readers that ignore the blanks of their layout.
+#define VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY 0x0100
 // Reading: hand texts and attribute values in escaped form (the caller decodes them
 // with VELK_Text_UnescapeXmlToBuffer).
 #define VELK_XML_FLAGS_NO_DECODE 0x0020

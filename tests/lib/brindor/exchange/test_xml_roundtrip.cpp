@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
@@ -132,33 +134,46 @@ TEST_F(XmlDumpTest, WriterFailures) {
   EXPECT_EQ(-5, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 1));
 }
 
-// Texts XML cannot carry (not UTF-8, control characters) are dumped in a form that
-// restores the same bytes.
-TEST_F(XmlDumpTest, TextsXmlCannotCarryRoundTrip) {
-  Book book = createFullBook("src");
-  uint32_t tableId = BE_Book_GetTableId(book.get(), 2);
-  STV_DB *db = BE_Book_GetDataBase(book.get());
-  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
-  int index = 0;
-  for (const STV_COLUMN *c = STV_Column_List_First(columns.get());
-       STV_Column_GetType(c) != STV_DataType_String; c = STV_Column_List_Next(c))
-    index++;
-  const char *texts[] = {"bell\x07", "caf\xE9 Latin-1", "\x01\x02\x1F", "cut \xC3", "\xEF\xBF\xBF"};
-  ASSERT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
-  for (const char *text : texts) {
-    stv::ObjectPtr object(
-        STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
-    ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, text));
-    ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
-  }
-  ASSERT_EQ(0, BE_Book_RaiseIdCounter(book.get(), 2, 5));
-  ASSERT_EQ(0, BE_Book_EndEdit(book.get(), 0));
+// Texts of a text column come back as they were: texts XML cannot carry (not UTF-8,
+// control characters) in a form that restores the same bytes, texts of blanks only as the
+// column's whole text (the blanks of the dump's layout between elements are no text).
+TEST_F(XmlDumpTest, TextsRoundTrip) {
+  struct Case {
+    std::vector<const char *> texts;
+    const char *dumped;  // a part of the dump
+  };
+  const Case cases[] = {
+      {{"bell\x07", "caf\xE9 Latin-1", "\x01\x02\x1F", "cut \xC3", "\xEF\xBF\xBF"},
+       " encoding=\"hex\">62 65 6C 6C 07<"},
+      {{" ", "   ", "\t", " \n ", "\r\n", " a ", "\n\n"}, ">   </column>"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.dumped);
+    const std::string n = std::to_string(&c - cases);
+    Book book = createFullBook("src" + n);
+    uint32_t tableId = BE_Book_GetTableId(book.get(), 2);
+    STV_DB *db = BE_Book_GetDataBase(book.get());
+    stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
+    int index = 0;
+    for (const STV_COLUMN *col = STV_Column_List_First(columns.get());
+         STV_Column_GetType(col) != STV_DataType_String; col = STV_Column_List_Next(col))
+      index++;
+    ASSERT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
+    for (const char *text : c.texts) {
+      stv::ObjectPtr object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
+      ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, text));
+      ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
+    }
+    ASSERT_EQ(0, BE_Book_RaiseIdCounter(book.get(), 2, static_cast<uint32_t>(c.texts.size())));
+    ASSERT_EQ(0, BE_Book_EndEdit(book.get(), 0));
 
-  ASSERT_EQ(0, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 0));
-  EXPECT_NE(std::string::npos, readFile(file("dump.xml")).find(" encoding=\"hex\">62 65 6C 6C 07<"));
-  Book target = createFullBook("dst");
-  ASSERT_EQ(0, restore(target.get(), file("dump.xml")));
-  EXPECT_EQ(listBook(book.get()), listBook(target.get()));
+    const std::string dump = file("dump" + n + ".xml");
+    ASSERT_EQ(0, BE_Book_WriteXml(book.get(), dump.c_str(), 0));
+    EXPECT_NE(std::string::npos, readFile(dump).find(c.dumped));
+    Book target = createFullBook("dst" + n);
+    ASSERT_EQ(0, restore(target.get(), dump));
+    EXPECT_EQ(listBook(book.get()), listBook(target.get()));
+  }
 }
 
 // A dump that fails leaves an older one as it was and nothing beside it; a dump that

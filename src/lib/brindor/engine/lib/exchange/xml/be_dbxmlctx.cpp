@@ -27,6 +27,8 @@ namespace {
 struct DbXmlState {
   BE_BOOK *book = nullptr;
   int doOpenAndCloseTables = 0;
+  // The XML reader hands texts over undecoded (VELK_XML_FLAGS_NO_DECODE).
+  bool undecoded = false;
   BE_DBGROUP *currentGroup = nullptr;
   // The name of the tag being read: start and end tags keep their names in rooms of their
   // own, so that the names of a dump, repeated from element to element, are rarely copied.
@@ -93,14 +95,14 @@ bool failed(int rv) {
 
 // True when the XML reader hands texts over undecoded (VELK_XML_FLAGS_NO_DECODE) and text
 // holds an entity.
-inline bool needsDecoding(const VELK_XML_CONTEXT *ctx, const char *text) {
-  return (VELK_XmlCtx_GetFlags(ctx) & VELK_XML_FLAGS_NO_DECODE) && std::strchr(text, '&') != nullptr;
+inline bool needsDecoding(const DbXmlState &s, const char *text) {
+  return s.undecoded && std::strchr(text, '&') != nullptr;
 }
 
 // Text with its XML entities decoded when the XML reader hands them over undecoded
 // (VELK_XML_FLAGS_NO_DECODE) → 0 or VELK_ERROR_BAD_DATA.
-int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) {
-  if (!needsDecoding(ctx, text)) {
+int decodeText(const DbXmlState &s, const char *text, std::string &out) {
+  if (!needsDecoding(s, text)) {
     out.assign(text);
     return 0;
   }
@@ -132,7 +134,7 @@ int callGroup(Fn fn, BE_DBGROUP *group, Args... args) {
 // a column's text encoding.
 bool isDumpAttribute(const char *name) {
   for (const char *known : {"name", "id", "encoding"})
-    if (std::strcmp(name, known) == 0)
+    if (be_xml::sameText(name, known))
       return true;
   return false;
 }
@@ -177,6 +179,7 @@ VELK_XML_CONTEXT *BE_DbXmlCtx_new(uint32_t xmlFlags, BE_BOOK *book, int doOpenAn
   auto *s = new DbXmlState;
   s->book = book;
   s->doOpenAndCloseTables = doOpenAndCloseTables;
+  s->undecoded = (xmlFlags & VELK_XML_FLAGS_NO_DECODE) != 0;
   VELK_XML_CONTEXT__INHERIT_SETDATA(ctx, "BE_DBXMLCTX", stateKey(), s, freeState);
   s->currentGroup = BE_DbGroup_Document_new(nullptr, ctx);
   VELK_XmlCtx_SetStartTagFn(ctx, BE_DbXmlCtx_StartTag);
@@ -217,7 +220,7 @@ const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const c
   if (name == nullptr)
     return nullptr;
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (s.attributes[i].first == name)
+    if (be_xml::sameText(s.attributes[i].first.c_str(), name))
       return s.attributes[i].second.c_str();
   return nullptr;
 }
@@ -251,12 +254,12 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   // A name given twice keeps its last value. The value is decoded into the room of its
   // entry, so that reading a tag allocates nothing.
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (s.attributes[i].first == name)
-      return decodeText(ctx, value, s.attributes[i].second);
+    if (be_xml::sameText(s.attributes[i].first.c_str(), name))
+      return decodeText(s, value, s.attributes[i].second);
   if (s.attributeCount == s.attributes.size())
     s.attributes.emplace_back();
   auto &[entryName, entryValue] = s.attributes[s.attributeCount];
-  int rv = decodeText(ctx, value, entryValue);
+  int rv = decodeText(s, value, entryValue);
   if (rv < 0)
     return rv;
   keepName(entryName, name);
@@ -310,8 +313,8 @@ int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", std::string(data).substr(0, 64).c_str());
   } else {
     std::string decoded;
-    bool decode = needsDecoding(ctx, data);
-    rv = decode ? decodeText(ctx, data, decoded) : 0;
+    bool decode = needsDecoding(s, data);
+    rv = decode ? decodeText(s, data, decoded) : 0;
     if (rv == 0) {
       const char *text = decode ? decoded.c_str() : data;
       rv = callGroup(s.currentGroup->addDataFn, s.currentGroup, text);

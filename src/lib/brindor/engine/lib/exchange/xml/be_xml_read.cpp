@@ -16,9 +16,10 @@ using namespace be_xml;
 
 namespace {
 
-// Flags of the XML reader: UTF-8, declaration accepted, blanks and comments handed over,
-// texts handed over decoded.
+// Flags of the XML reader: UTF-8, declaration accepted, blank texts of columns and comments
+// handed over (the blanks of the layout between elements are not), texts handed over decoded.
 constexpr uint32_t kReaderFlags = VELK_XML_FLAGS_UTF8 | VELK_XML_FLAGS_KEEP_BLANKS |
+                                  VELK_XML_FLAGS_KEEP_TEXT_BLANKS_ONLY |
                                   VELK_XML_FLAGS_TOLERANT | VELK_XML_FLAGS_HANDLE_HEADERS |
                                   VELK_XML_FLAGS_HANDLE_COMMENTS;
 
