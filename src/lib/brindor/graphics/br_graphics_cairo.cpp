@@ -8,7 +8,9 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <string>
 
 #include <velkano/error.h>
@@ -326,6 +328,46 @@ int BR_GraphicsCairo_Finish(BR_GRAPHICS *g) {
 
 enum class SurfaceKind { None, Pdf, Ps, Png };
 
+// The pixels of a picture, zeroed as cairo's own, in huge pages where the system gives them and
+// made in one call: a fresh image whose pages are faulted in one by one as drawing first touches
+// them (a page per row of a large picture) costs several times as much on a virtual machine.
+struct PixelPages {
+  void *mapping;
+  size_t mappingSize;
+};
+
+void unmapPixels(void *data) {
+  PixelPages *pages = static_cast<PixelPages *>(data);
+  munmap(pages->mapping, pages->mappingSize);
+  delete pages;
+}
+
+cairo_surface_t *newImageSurface(int width, int height) {
+  static const cairo_user_data_key_t pagesKey{};
+  constexpr size_t hugePage = size_t{2} << 20;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  if (stride <= 0)
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  const size_t mappingSize = size + hugePage;
+  void *mapping = mmap(nullptr, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED)
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  // Huge pages must be aligned; without them (or on an older system) the pages are still made
+  // in one call, and failing both, as drawing touches them.
+  auto *pixels = reinterpret_cast<unsigned char *>((reinterpret_cast<uintptr_t>(mapping) + hugePage - 1) & ~(hugePage - 1));
+  madvise(pixels, size, MADV_HUGEPAGE);
+  madvise(pixels, size, MADV_POPULATE_WRITE);
+  PixelPages *pages = new PixelPages{mapping, mappingSize};
+  cairo_surface_t *surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+  if (cairo_surface_set_user_data(surface, &pagesKey, pages, unmapPixels) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    unmapPixels(pages);
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  }
+  return surface;
+}
+
 BR_GRAPHICS *newCairoGraphics(SurfaceKind kind, const char *fileName, int width, int height) {
   BR_GRAPHICS *g = BR_Graphics_new();
   CairoData *d = new CairoData;
@@ -352,7 +394,7 @@ BR_GRAPHICS *newCairoGraphics(SurfaceKind kind, const char *fileName, int width,
     break;
   case SurfaceKind::Png:
     d->writesPng = true;
-    d->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    d->surface = newImageSurface(width, height);
     break;
   }
   // A surface in an error state is kept: every operation then reports the error.
