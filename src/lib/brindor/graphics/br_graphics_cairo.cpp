@@ -10,7 +10,9 @@
 #include <cairo.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include <velkano/error.h>
@@ -117,19 +119,77 @@ BR_GRAPHICS_FONT *findFont(const CairoData *d, int fontId) {
   return font;
 }
 
+// On and off lengths of the dash types 1 to 5.
+constexpr int dashPatterns[][2] = {{1, 1}, {1, 2}, {1, 5}, {1, 10}, {10, 2}};
+
+// The dash type's pattern, or nullptr for a solid line.
+const int *dashPattern(int dashType) { return dashType >= 1 && dashType <= 5 ? dashPatterns[dashType - 1] : nullptr; }
+
 // Colour, line width and dash of a pen; dashes only where the operation draws them.
 void applyPen(cairo_t *cr, const BR_GRAPHICS_PEN *pen, bool withDash) {
   uint32_t c = BR_Graphics_Pen_GetFrontColour(pen);
   cairo_set_source_rgb(cr, (c >> 24) / 255.0, ((c >> 16) & 0xff) / 255.0,
                        ((c >> 8) & 0xff) / 255.0);
   cairo_set_line_width(cr, BR_Graphics_Pen_GetLineWidth(pen));
-  static const double patterns[][2] = {{1.0, 1.0}, {1.0, 2.0}, {1.0, 5.0}, {1.0, 10.0},
-                                       {10.0, 2.0}};
-  int dash = withDash ? BR_Graphics_Pen_GetDashType(pen) : 0;
-  if (dash >= 1 && dash <= 5)
-    cairo_set_dash(cr, patterns[dash - 1], 2, 0.0);
-  else
+  if (const int *pattern = withDash ? dashPattern(BR_Graphics_Pen_GetDashType(pen)) : nullptr) {
+    const double lengths[2] = {static_cast<double>(pattern[0]), static_cast<double>(pattern[1])};
+    cairo_set_dash(cr, lengths, 2, 0.0);
+  } else {
     cairo_set_dash(cr, nullptr, 0, 0.0);
+  }
+}
+
+// 0x00RRGGBB blended over a pixel at half coverage, as cairo's image compositor blends an opaque
+// colour into an RGB24 picture (two channels at a time, its rounding).
+uint32_t blendHalf(uint32_t colour, uint32_t pixel) {
+  constexpr uint32_t coverage = 128;
+  auto times = [](uint32_t channels, uint32_t a) {
+    uint32_t t = (channels & 0xff00ff) * a + 0x7f007f;
+    return ((t + ((t >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
+  };
+  auto plus = [](uint32_t a, uint32_t b) {
+    uint32_t t = a + b;
+    t |= 0x01000100 - ((t >> 8) & 0xff00ff);
+    return t & 0xff00ff;
+  };
+  return plus(times(colour, coverage), times(pixel, 255 - coverage)) |
+         plus(times(colour >> 8, coverage), times(pixel >> 8, 255 - coverage)) << 8;
+}
+
+// A dashed line one unit wide along a row or column of a picture, written straight into its
+// pixels: cairo strokes such a line as one box per dash, which costs far more than the pixels
+// (a graph's grid lines took half of its drawing). The pixels are those cairo gives the line
+// stroked by itself: it straddles two rows (or columns) of pixels at half coverage, and its dashes
+// start at its first end. Any other line, or one not wholly inside the picture, is left to cairo
+// (false).
+bool drawDashedHairline(CairoData *d, const BR_GRAPHICS_PEN *pen, int x1, int y1, int x2, int y2) {
+  const int *pattern = dashPattern(BR_Graphics_Pen_GetDashType(pen));
+  if (!d->writesPng || pattern == nullptr || BR_Graphics_Pen_GetLineWidth(pen) != 1 || (x1 == x2) == (y1 == y2))
+    return false;
+  const bool vertical = x1 == x2;
+  const int across = vertical ? x1 : y1, from = vertical ? y1 : x1, to = vertical ? y2 : x2;
+  const int acrossEnd = vertical ? cairo_image_surface_get_width(d->surface) : cairo_image_surface_get_height(d->surface);
+  const int alongEnd = vertical ? cairo_image_surface_get_height(d->surface) : cairo_image_surface_get_width(d->surface);
+  if (across < 1 || across >= acrossEnd || std::min(from, to) < 0 || std::max(from, to) > alongEnd)
+    return false;
+  flushLines(d);
+  cairo_surface_flush(d->surface);
+  unsigned char *data = cairo_image_surface_get_data(d->surface);
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(d->surface));
+  const uint32_t colour = BR_Graphics_Pen_GetFrontColour(pen) >> 8;
+  const int period = pattern[0] + pattern[1], length = std::abs(to - from);
+  for (int t = 0; t < length; t++) {
+    if (t % period >= pattern[0])
+      continue;
+    const int along = to > from ? from + t : from - t - 1;
+    for (int side = across - 1; side <= across; side++) {
+      const int x = vertical ? side : along, y = vertical ? along : side;
+      uint32_t *p = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(y) * stride) + x;
+      *p = blendHalf(colour, *p);
+    }
+  }
+  cairo_surface_mark_dirty(d->surface);
+  return true;
 }
 
 void selectFont(CairoData *d, const BR_GRAPHICS_FONT *font) {
@@ -196,6 +256,8 @@ int BR_GraphicsCairo_DrawLine(BR_GRAPHICS *g, int penId, int x1, int y1, int x2,
   BR_GRAPHICS_PEN *pen;
   if (int rv = penForDrawing(g, penId, &d, &pen))
     return rv;
+  if (drawDashedHairline(d, pen, x1, y1, x2, y2))
+    return drawResult(d);
   if (d->strokingPen != penId || d->strokingLines >= linesPerStroke) {
     flushLines(d);
     applyPen(d->context, pen, true);
