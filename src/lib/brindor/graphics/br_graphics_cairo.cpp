@@ -223,16 +223,26 @@ int BR_GraphicsCairo_PenCreate(BR_GRAPHICS *g, uint32_t frontColour, int lineWid
   return d->lastPenId;
 }
 
+// The object's data and one of its pens or fonts, when the object can be drawn on (with a context
+// when needContext) → 0, or the reason it cannot, or VELK_ERROR_NOT_FOUND without the record.
+template <typename T>
+int usableRecord(BR_GRAPHICS *g, int id, T *(*find)(const CairoData *, int), bool needContext, CairoData **d,
+                 T **record) {
+  *d = dataOf(g);
+  if (int rv = checkUsable(*d, needContext))
+    return rv;
+  *record = find(*d, id);
+  return *record ? 0 : VELK_ERROR_NOT_FOUND;
+}
+
 // Releases a pen or font handed out earlier: unlinks and frees it; 0 or the failure.
 template <typename T>
 int releaseRecord(BR_GRAPHICS *g, int id, T *(*find)(const CairoData *, int), void (*unlink)(T *),
                   void (*freeFn)(T *)) {
-  CairoData *d = dataOf(g);
-  if (int rv = checkUsable(d, false))
+  CairoData *d;
+  T *record;
+  if (int rv = usableRecord(g, id, find, false, &d, &record))
     return rv;
-  T *record = find(d, id);
-  if (record == nullptr)
-    return VELK_ERROR_NOT_FOUND;
   unlink(record);
   freeFn(record);
   return 0;
@@ -244,11 +254,7 @@ int BR_GraphicsCairo_PenRelease(BR_GRAPHICS *g, int penId) {
 
 // Shared start of the drawing operations: the object is drawable and the pen exists.
 int penForDrawing(BR_GRAPHICS *g, int penId, CairoData **d, BR_GRAPHICS_PEN **pen) {
-  *d = dataOf(g);
-  if (int rv = checkUsable(*d, true))
-    return rv;
-  *pen = findPen(*d, penId);
-  return *pen ? 0 : VELK_ERROR_NOT_FOUND;
+  return usableRecord(g, penId, findPen, true, d, pen);
 }
 
 int BR_GraphicsCairo_DrawLine(BR_GRAPHICS *g, int penId, int x1, int y1, int x2, int y2) {
@@ -322,11 +328,11 @@ int BR_GraphicsCairo_DrawText(BR_GRAPHICS *g, int penId, int fontId, int directi
   BR_GRAPHICS_PEN *pen;
   if (int rv = penForDrawing(g, penId, &d, &pen))
     return rv;
+  BR_GRAPHICS_FONT *font;
+  if (int rv = usableRecord(g, fontId, findFont, true, &d, &font))
+    return rv;
   flushLines(d);
   applyPen(d->context, pen, false);
-  BR_GRAPHICS_FONT *font = findFont(d, fontId);
-  if (font == nullptr)
-    return VELK_ERROR_NOT_FOUND;
   selectFont(d, font);
   cairo_font_extents_t fe;
   cairo_font_extents(d->context, &fe);
@@ -337,12 +343,10 @@ int BR_GraphicsCairo_DrawText(BR_GRAPHICS *g, int penId, int fontId, int directi
 
 // Inked extents of a text in a font; the result is 0 or a negative error.
 int measure(BR_GRAPHICS *g, int fontId, const char *text, cairo_text_extents_t *te) {
-  CairoData *d = dataOf(g);
-  if (int rv = checkUsable(d, true))
+  CairoData *d;
+  BR_GRAPHICS_FONT *font;
+  if (int rv = usableRecord(g, fontId, findFont, true, &d, &font))
     return rv;
-  BR_GRAPHICS_FONT *font = findFont(d, fontId);
-  if (font == nullptr)
-    return VELK_ERROR_NOT_FOUND;
   selectFont(d, font);
   cairo_text_extents(d->context, text ? text : "", te);
   return drawResult(d);
