@@ -178,6 +178,9 @@ bool drawDashedHairline(CairoData *d, const BR_GRAPHICS_PEN *pen, int x1, int y1
   const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(d->surface));
   const uint32_t colour = BR_Graphics_Pen_GetFrontColour(pen) >> 8;
   const int period = pattern[0] + pattern[1], length = std::abs(to - from);
+  // Most of a grid line lies on one background colour: its blend is reused.
+  bool blended = false;
+  uint32_t under = 0, over = 0;
   for (int t = 0; t < length; t++) {
     if (t % period >= pattern[0])
       continue;
@@ -185,7 +188,12 @@ bool drawDashedHairline(CairoData *d, const BR_GRAPHICS_PEN *pen, int x1, int y1
     for (int side = across - 1; side <= across; side++) {
       const int x = vertical ? side : along, y = vertical ? along : side;
       uint32_t *p = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(y) * stride) + x;
-      *p = blendHalf(colour, *p);
+      if (!blended || *p != under) {
+        blended = true;
+        under = *p;
+        over = blendHalf(colour, under);
+      }
+      *p = over;
     }
   }
   cairo_surface_mark_dirty(d->surface);
