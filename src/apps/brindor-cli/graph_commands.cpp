@@ -218,12 +218,25 @@ int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines
   return 0;
 }
 
-// Runs the drawing on the book, then releases the font caches that cairo and fontconfig keep
-// for the whole process: nothing draws after a graph command.
+// Builds with AddressSanitizer check for leaks at the end, where the font caches that cairo and
+// fontconfig keep for the whole process would count.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReleaseFontCaches = true;
+#elif defined(__has_feature)
+constexpr bool kReleaseFontCaches = __has_feature(address_sanitizer);
+#else
+constexpr bool kReleaseFontCaches = false;
+#endif
+
+// Runs the drawing on the book. The font caches go with the process (nothing draws after a graph
+// command): releasing them one by one took as long as reading the fonts' configuration, except
+// where leaks are checked.
 int drawOnBook(ZV_BANKING *banking, const GraphJob &job, const std::vector<Line> &lines) {
   int status = runOnBook(banking, job.dbUrl, true, [&](BE_BOOK *book) { return drawGraph(book, job, lines); });
-  cairo_debug_reset_static_data();
-  FcFini();
+  if (kReleaseFontCaches) {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
   return status;
 }
 

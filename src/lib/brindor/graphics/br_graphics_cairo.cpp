@@ -8,7 +8,11 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo.h>
+#include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include <velkano/error.h>
@@ -115,19 +119,85 @@ BR_GRAPHICS_FONT *findFont(const CairoData *d, int fontId) {
   return font;
 }
 
+// On and off lengths of the dash types 1 to 5.
+constexpr int dashPatterns[][2] = {{1, 1}, {1, 2}, {1, 5}, {1, 10}, {10, 2}};
+
+// The dash type's pattern, or nullptr for a solid line.
+const int *dashPattern(int dashType) { return dashType >= 1 && dashType <= 5 ? dashPatterns[dashType - 1] : nullptr; }
+
 // Colour, line width and dash of a pen; dashes only where the operation draws them.
 void applyPen(cairo_t *cr, const BR_GRAPHICS_PEN *pen, bool withDash) {
   uint32_t c = BR_Graphics_Pen_GetFrontColour(pen);
   cairo_set_source_rgb(cr, (c >> 24) / 255.0, ((c >> 16) & 0xff) / 255.0,
                        ((c >> 8) & 0xff) / 255.0);
   cairo_set_line_width(cr, BR_Graphics_Pen_GetLineWidth(pen));
-  static const double patterns[][2] = {{1.0, 1.0}, {1.0, 2.0}, {1.0, 5.0}, {1.0, 10.0},
-                                       {10.0, 2.0}};
-  int dash = withDash ? BR_Graphics_Pen_GetDashType(pen) : 0;
-  if (dash >= 1 && dash <= 5)
-    cairo_set_dash(cr, patterns[dash - 1], 2, 0.0);
-  else
+  if (const int *pattern = withDash ? dashPattern(BR_Graphics_Pen_GetDashType(pen)) : nullptr) {
+    const double lengths[2] = {static_cast<double>(pattern[0]), static_cast<double>(pattern[1])};
+    cairo_set_dash(cr, lengths, 2, 0.0);
+  } else {
     cairo_set_dash(cr, nullptr, 0, 0.0);
+  }
+}
+
+// 0x00RRGGBB blended over a pixel at half coverage, as cairo's image compositor blends an opaque
+// colour into an RGB24 picture (two channels at a time, its rounding).
+uint32_t blendHalf(uint32_t colour, uint32_t pixel) {
+  constexpr uint32_t coverage = 128;
+  auto times = [](uint32_t channels, uint32_t a) {
+    uint32_t t = (channels & 0xff00ff) * a + 0x7f007f;
+    return ((t + ((t >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
+  };
+  auto plus = [](uint32_t a, uint32_t b) {
+    uint32_t t = a + b;
+    t |= 0x01000100 - ((t >> 8) & 0xff00ff);
+    return t & 0xff00ff;
+  };
+  return plus(times(colour, coverage), times(pixel, 255 - coverage)) |
+         plus(times(colour >> 8, coverage), times(pixel >> 8, 255 - coverage)) << 8;
+}
+
+// A dashed line one unit wide along a row or column of a picture, written straight into its
+// pixels: cairo strokes such a line as one box per dash, which costs far more than the pixels
+// (a graph's grid lines took half of its drawing). The pixels are those cairo gives the line
+// stroked by itself: it straddles two rows (or columns) of pixels at half coverage, and its dashes
+// start at its first end. Any other line, or one not wholly inside the picture, is left to cairo
+// (false).
+bool drawDashedHairline(CairoData *d, const BR_GRAPHICS_PEN *pen, int x1, int y1, int x2, int y2) {
+  const int *pattern = dashPattern(BR_Graphics_Pen_GetDashType(pen));
+  if (!d->writesPng || pattern == nullptr || BR_Graphics_Pen_GetLineWidth(pen) != 1 || (x1 == x2) == (y1 == y2))
+    return false;
+  const bool vertical = x1 == x2;
+  const int across = vertical ? x1 : y1, from = vertical ? y1 : x1, to = vertical ? y2 : x2;
+  const int acrossEnd = vertical ? cairo_image_surface_get_width(d->surface) : cairo_image_surface_get_height(d->surface);
+  const int alongEnd = vertical ? cairo_image_surface_get_height(d->surface) : cairo_image_surface_get_width(d->surface);
+  if (across < 1 || across >= acrossEnd || std::min(from, to) < 0 || std::max(from, to) > alongEnd)
+    return false;
+  flushLines(d);
+  cairo_surface_flush(d->surface);
+  unsigned char *data = cairo_image_surface_get_data(d->surface);
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(d->surface));
+  const uint32_t colour = BR_Graphics_Pen_GetFrontColour(pen) >> 8;
+  const int period = pattern[0] + pattern[1], length = std::abs(to - from);
+  // Most of a grid line lies on one background colour: its blend is reused.
+  bool blended = false;
+  uint32_t under = 0, over = 0;
+  for (int t = 0; t < length; t++) {
+    if (t % period >= pattern[0])
+      continue;
+    const int along = to > from ? from + t : from - t - 1;
+    for (int side = across - 1; side <= across; side++) {
+      const int x = vertical ? side : along, y = vertical ? along : side;
+      uint32_t *p = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(y) * stride) + x;
+      if (!blended || *p != under) {
+        blended = true;
+        under = *p;
+        over = blendHalf(colour, under);
+      }
+      *p = over;
+    }
+  }
+  cairo_surface_mark_dirty(d->surface);
+  return true;
 }
 
 void selectFont(CairoData *d, const BR_GRAPHICS_FONT *font) {
@@ -161,16 +231,26 @@ int BR_GraphicsCairo_PenCreate(BR_GRAPHICS *g, uint32_t frontColour, int lineWid
   return d->lastPenId;
 }
 
+// The object's data and one of its pens or fonts, when the object can be drawn on (with a context
+// when needContext) → 0, or the reason it cannot, or VELK_ERROR_NOT_FOUND without the record.
+template <typename T>
+int usableRecord(BR_GRAPHICS *g, int id, T *(*find)(const CairoData *, int), bool needContext, CairoData **d,
+                 T **record) {
+  *d = dataOf(g);
+  if (int rv = checkUsable(*d, needContext))
+    return rv;
+  *record = find(*d, id);
+  return *record ? 0 : VELK_ERROR_NOT_FOUND;
+}
+
 // Releases a pen or font handed out earlier: unlinks and frees it; 0 or the failure.
 template <typename T>
 int releaseRecord(BR_GRAPHICS *g, int id, T *(*find)(const CairoData *, int), void (*unlink)(T *),
                   void (*freeFn)(T *)) {
-  CairoData *d = dataOf(g);
-  if (int rv = checkUsable(d, false))
+  CairoData *d;
+  T *record;
+  if (int rv = usableRecord(g, id, find, false, &d, &record))
     return rv;
-  T *record = find(d, id);
-  if (record == nullptr)
-    return VELK_ERROR_NOT_FOUND;
   unlink(record);
   freeFn(record);
   return 0;
@@ -182,11 +262,7 @@ int BR_GraphicsCairo_PenRelease(BR_GRAPHICS *g, int penId) {
 
 // Shared start of the drawing operations: the object is drawable and the pen exists.
 int penForDrawing(BR_GRAPHICS *g, int penId, CairoData **d, BR_GRAPHICS_PEN **pen) {
-  *d = dataOf(g);
-  if (int rv = checkUsable(*d, true))
-    return rv;
-  *pen = findPen(*d, penId);
-  return *pen ? 0 : VELK_ERROR_NOT_FOUND;
+  return usableRecord(g, penId, findPen, true, d, pen);
 }
 
 int BR_GraphicsCairo_DrawLine(BR_GRAPHICS *g, int penId, int x1, int y1, int x2, int y2) {
@@ -194,6 +270,8 @@ int BR_GraphicsCairo_DrawLine(BR_GRAPHICS *g, int penId, int x1, int y1, int x2,
   BR_GRAPHICS_PEN *pen;
   if (int rv = penForDrawing(g, penId, &d, &pen))
     return rv;
+  if (drawDashedHairline(d, pen, x1, y1, x2, y2))
+    return drawResult(d);
   if (d->strokingPen != penId || d->strokingLines >= linesPerStroke) {
     flushLines(d);
     applyPen(d->context, pen, true);
@@ -258,11 +336,11 @@ int BR_GraphicsCairo_DrawText(BR_GRAPHICS *g, int penId, int fontId, int directi
   BR_GRAPHICS_PEN *pen;
   if (int rv = penForDrawing(g, penId, &d, &pen))
     return rv;
+  BR_GRAPHICS_FONT *font;
+  if (int rv = usableRecord(g, fontId, findFont, true, &d, &font))
+    return rv;
   flushLines(d);
   applyPen(d->context, pen, false);
-  BR_GRAPHICS_FONT *font = findFont(d, fontId);
-  if (font == nullptr)
-    return VELK_ERROR_NOT_FOUND;
   selectFont(d, font);
   cairo_font_extents_t fe;
   cairo_font_extents(d->context, &fe);
@@ -273,12 +351,10 @@ int BR_GraphicsCairo_DrawText(BR_GRAPHICS *g, int penId, int fontId, int directi
 
 // Inked extents of a text in a font; the result is 0 or a negative error.
 int measure(BR_GRAPHICS *g, int fontId, const char *text, cairo_text_extents_t *te) {
-  CairoData *d = dataOf(g);
-  if (int rv = checkUsable(d, true))
+  CairoData *d;
+  BR_GRAPHICS_FONT *font;
+  if (int rv = usableRecord(g, fontId, findFont, true, &d, &font))
     return rv;
-  BR_GRAPHICS_FONT *font = findFont(d, fontId);
-  if (font == nullptr)
-    return VELK_ERROR_NOT_FOUND;
   selectFont(d, font);
   cairo_text_extents(d->context, text ? text : "", te);
   return drawResult(d);
@@ -326,6 +402,46 @@ int BR_GraphicsCairo_Finish(BR_GRAPHICS *g) {
 
 enum class SurfaceKind { None, Pdf, Ps, Png };
 
+// The pixels of a picture, zeroed as cairo's own, in huge pages where the system gives them and
+// made in one call: a fresh image whose pages are faulted in one by one as drawing first touches
+// them (a page per row of a large picture) costs several times as much on a virtual machine.
+struct PixelPages {
+  void *mapping;
+  size_t mappingSize;
+};
+
+void unmapPixels(void *data) {
+  PixelPages *pages = static_cast<PixelPages *>(data);
+  munmap(pages->mapping, pages->mappingSize);
+  delete pages;
+}
+
+cairo_surface_t *newImageSurface(int width, int height) {
+  static const cairo_user_data_key_t pagesKey{};
+  constexpr size_t hugePage = size_t{2} << 20;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  if (stride <= 0)
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  const size_t mappingSize = size + hugePage;
+  void *mapping = mmap(nullptr, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED)
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  // Huge pages must be aligned; without them (or on an older system) the pages are still made
+  // in one call, and failing both, as drawing touches them.
+  auto *pixels = reinterpret_cast<unsigned char *>((reinterpret_cast<uintptr_t>(mapping) + hugePage - 1) & ~(hugePage - 1));
+  madvise(pixels, size, MADV_HUGEPAGE);
+  madvise(pixels, size, MADV_POPULATE_WRITE);
+  PixelPages *pages = new PixelPages{mapping, mappingSize};
+  cairo_surface_t *surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+  if (cairo_surface_set_user_data(surface, &pagesKey, pages, unmapPixels) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    unmapPixels(pages);
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  }
+  return surface;
+}
+
 BR_GRAPHICS *newCairoGraphics(SurfaceKind kind, const char *fileName, int width, int height) {
   BR_GRAPHICS *g = BR_Graphics_new();
   CairoData *d = new CairoData;
@@ -352,7 +468,7 @@ BR_GRAPHICS *newCairoGraphics(SurfaceKind kind, const char *fileName, int width,
     break;
   case SurfaceKind::Png:
     d->writesPng = true;
-    d->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    d->surface = newImageSurface(width, height);
     break;
   }
   // A surface in an error state is kept: every operation then reports the error.

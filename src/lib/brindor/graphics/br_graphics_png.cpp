@@ -1,54 +1,89 @@
 #include <graphics/br_graphics_png.h>
 
-#include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include <velkano/holders.h>
+
 namespace {
 
-// The file, closed however the writing ends; libpng's structures likewise.
-struct File {
-  FILE *f;
-  ~File() {
-    if (f) std::fclose(f);
+// Compressed bytes per IDAT chunk.
+constexpr size_t kChunkBytes = 64 << 10;
+
+void putBigEndian(unsigned char *p, uint32_t v) {
+  p[0] = static_cast<unsigned char>(v >> 24);
+  p[1] = static_cast<unsigned char>(v >> 16);
+  p[2] = static_cast<unsigned char>(v >> 8);
+  p[3] = static_cast<unsigned char>(v);
+}
+
+// One chunk: length, type, data, CRC of type and data.
+void writeChunk(FILE *f, const char *type, const unsigned char *data, size_t size) {
+  unsigned char head[8];
+  putBigEndian(head, static_cast<uint32_t>(size));
+  std::memcpy(head + 4, type, 4);
+  uLong crc = crc32(0, head + 4, 4);
+  if (size > 0)
+    crc = crc32(crc, data, static_cast<uInt>(size));
+  unsigned char tail[4];
+  putBigEndian(tail, static_cast<uint32_t>(crc));
+  std::fwrite(head, 1, sizeof(head), f);
+  if (size > 0)
+    std::fwrite(data, 1, size, f);
+  std::fwrite(tail, 1, sizeof(tail), f);
+}
+
+// zlib's stream, ended however the writing ends.
+struct Deflater {
+  z_stream z{};
+  bool open = false;
+  ~Deflater() {
+    if (open)
+      deflateEnd(&z);
   }
 };
-struct Writer {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  ~Writer() { png_destroy_write_struct(&png, info ? &info : nullptr); }
-};
 
-// libpng reports faults by a long jump back to the setjmp in writeRows.
-void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void onWarning(png_structp, png_const_charp) {}
-
-// Writes the rows; false on any fault. Apart from brWriteSurfacePng, so that nothing with a
-// destructor lives in the frame setjmp returns to.
-bool writeRows(Writer &w, FILE *f, const unsigned char *data, int width, int height, int stride, png_bytep row) {
-  if (setjmp(png_jmpbuf(w.png))) return false;
-  png_init_io(w.png, f);
-  png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // The fastest compression; one filter for all rows instead of trying each on every row.
-  png_set_compression_level(w.png, 1);
-  png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_write_info(w.png, w.info);
+// Compresses the rows into IDAT chunks; false when zlib fails.
+bool writeImageData(FILE *f, const unsigned char *data, int width, int height, int stride) {
+  Deflater d;
+  if (deflateInit2(&d.z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return false;
+  d.open = true;
+  std::vector<unsigned char> row(1 + static_cast<size_t>(width) * 3), out(kChunkBytes);
+  d.z.next_out = out.data();
+  d.z.avail_out = static_cast<uInt>(out.size());
   for (int y = 0; y < height; y++) {
-    // Pixels of RGB24 are 32-bit words 0x00RRGGBB in the machine's byte order.
-    const auto *pixels = reinterpret_cast<const std::uint32_t *>(data + static_cast<size_t>(y) * stride);
+    // Each row: the filter type (0, none), then the pixels, whose RGB24 words are 0x00RRGGBB
+    // in the machine's byte order.
+    const auto *pixels = reinterpret_cast<const uint32_t *>(data + static_cast<size_t>(y) * stride);
+    unsigned char *rgb = row.data() + 1;
     for (int x = 0; x < width; x++) {
-      const std::uint32_t p = pixels[x];
-      row[3 * x] = static_cast<png_byte>(p >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(p >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(p);
+      const uint32_t p = pixels[x];
+      rgb[3 * x] = static_cast<unsigned char>(p >> 16);
+      rgb[3 * x + 1] = static_cast<unsigned char>(p >> 8);
+      rgb[3 * x + 2] = static_cast<unsigned char>(p);
     }
-    png_write_row(w.png, row);
+    d.z.next_in = row.data();
+    d.z.avail_in = static_cast<uInt>(row.size());
+    const int flush = y == height - 1 ? Z_FINISH : Z_NO_FLUSH;
+    for (;;) {
+      const int rv = deflate(&d.z, flush);
+      if (rv != Z_OK && rv != Z_STREAM_END && rv != Z_BUF_ERROR)
+        return false;
+      const bool full = d.z.avail_out == 0;
+      if (full || rv == Z_STREAM_END) {
+        writeChunk(f, "IDAT", out.data(), out.size() - d.z.avail_out);
+        d.z.next_out = out.data();
+        d.z.avail_out = static_cast<uInt>(out.size());
+      }
+      if (rv == Z_STREAM_END || (!full && d.z.avail_in == 0))
+        break;
+    }
   }
-  png_write_end(w.png, w.info);
   return true;
 }
 
@@ -60,20 +95,19 @@ cairo_status_t brWriteSurfacePng(cairo_surface_t *surface, const char *path) {
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const unsigned char *data = cairo_image_surface_get_data(surface);
   if (data == nullptr || width <= 0 || height <= 0) return CAIRO_STATUS_INVALID_SIZE;
-  File file{std::fopen(path, "wb")};
-  if (file.f == nullptr) return CAIRO_STATUS_WRITE_ERROR;
-  Writer w;
-  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-  if (w.png == nullptr) return CAIRO_STATUS_NO_MEMORY;
-  w.info = png_create_info_struct(w.png);
-  if (w.info == nullptr) return CAIRO_STATUS_NO_MEMORY;
-  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-  if (!writeRows(w, file.f, data, width, height, cairo_image_surface_get_stride(surface), row.data()))
-    return CAIRO_STATUS_WRITE_ERROR;
-  if (std::fclose(file.f) != 0) {
-    file.f = nullptr;
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
-  file.f = nullptr;
+  velk::FilePtr file(std::fopen(path, "wb"));
+  if (!file) return CAIRO_STATUS_WRITE_ERROR;
+  static const unsigned char signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  std::fwrite(signature, 1, sizeof(signature), file.get());
+  // Width, height, 8 bits per channel, RGB, deflate, adaptive filtering, no interlace.
+  unsigned char header[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, 2, 0, 0, 0};
+  putBigEndian(header, static_cast<uint32_t>(width));
+  putBigEndian(header + 4, static_cast<uint32_t>(height));
+  writeChunk(file.get(), "IHDR", header, sizeof(header));
+  if (!writeImageData(file.get(), data, width, height, cairo_image_surface_get_stride(surface)))
+    return CAIRO_STATUS_NO_MEMORY;
+  writeChunk(file.get(), "IEND", nullptr, 0);
+  const bool failed = std::ferror(file.get()) != 0;
+  if (std::fclose(file.release()) != 0 || failed) return CAIRO_STATUS_WRITE_ERROR;
   return CAIRO_STATUS_SUCCESS;
 }

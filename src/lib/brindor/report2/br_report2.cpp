@@ -46,8 +46,9 @@ void moveValues(BR_REPORT2_CATEGORY *from, BR_REPORT2_CATEGORY *to, bool trace) 
          m = BR_Report2_MonthInfo_List_Next(m)) {
       if (trace) VELK_LOG_DEBUG(nullptr, "    Handling month info");
       BR_REPORT2_DAYINFO_LIST *days = BR_Report2_MonthInfo_GetDayInfoList(m);
-      for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr; d;
-           d = BR_Report2_DayInfo_List_Next(d)) {
+      // A day bucket may move over whole: the next is taken first.
+      for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr, *next; d; d = next) {
+        next = BR_Report2_DayInfo_List_Next(d);
         if (trace) VELK_LOG_DEBUG(nullptr, "      Handling day info");
         BR_Report2_Category_MoveDayBucket(to, d);
       }

@@ -6,6 +6,7 @@
 #include <report2/br_report2_monthinfo_p.h>
 #include <report2/br_report2_yearinfo_p.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -116,9 +117,11 @@ void addDaySums(R *r, const BR_REPORT2_DAYINFO *day) {
 }
 
 // Applies add to the category and to its year, month and day buckets of date (made on
-// demand) → the day bucket.
+// demand) → the day bucket. A day bucket of another category given as adoptable is taken
+// over as it is where the month lacks its day, and add is not applied to it.
 template <typename Add>
-BR_REPORT2_DAYINFO *fileIntoBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, const Add &add) {
+BR_REPORT2_DAYINFO *fileIntoBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, const Add &add,
+                                    BR_REPORT2_DAYINFO *adoptable = nullptr) {
   const uint32_t year = static_cast<uint32_t>(VELK_Date_GetYear(date));
   const uint32_t monthId = (year << 16) + (static_cast<uint32_t>(VELK_Date_GetMonth(date)) << 8);
   const uint32_t dayId = monthId + static_cast<uint32_t>(VELK_Date_GetDay(date));
@@ -132,6 +135,17 @@ BR_REPORT2_DAYINFO *fileIntoBuckets(BR_REPORT2_CATEGORY *category, const VELK_DA
       y->monthInfoList, monthId, BR_Report2_MonthInfo_List_new, BR_Report2_MonthInfo_new,
       BR_Report2_MonthInfo_List_Last, BR_Report2_MonthInfo_List_GetById, BR_Report2_MonthInfo_List_Add);
   add(m);
+  if (adoptable != nullptr) {
+    if (m->dayInfoList == nullptr)
+      m->dayInfoList = BR_Report2_DayInfo_List_new();
+    const BR_REPORT2_DAYINFO *last = BR_Report2_DayInfo_List_Last(m->dayInfoList);
+    if ((last == nullptr || last->id != dayId) && BR_Report2_DayInfo_List_GetById(m->dayInfoList, dayId) == nullptr) {
+      BR_Report2_DayInfo_List_Del(adoptable);
+      adoptable->id = dayId;
+      BR_Report2_DayInfo_List_Add(adoptable, m->dayInfoList);
+      return adoptable;
+    }
+  }
   BR_REPORT2_DAYINFO *d = bucketOf<BR_REPORT2_DAYINFO>(
       m->dayInfoList, dayId, BR_Report2_DayInfo_List_new, BR_Report2_DayInfo_new,
       BR_Report2_DayInfo_List_Last, BR_Report2_DayInfo_List_GetById, BR_Report2_DayInfo_List_Add);
@@ -182,8 +196,16 @@ void BR_Report2_Category_MoveDayBucket(BR_REPORT2_CATEGORY *category, BR_REPORT2
   }
   if (day->date == nullptr)
     return;
-  // The sums move as they are (each sign apart), the values kept beside them follow.
-  BR_REPORT2_DAYINFO *d = fileIntoBuckets(category, day->date, [day](auto *r) { addDaySums(r, day); });
+  // The sums move as they are (each sign apart), the values kept beside them follow. Where the
+  // category lacks the day, the bucket itself moves: a new one would get the same sums (0 + x
+  // is x, except for x = -0) and the same values, at the cost of making one and freeing this.
+  auto negativeZero = [](double x) { return x == 0 && std::signbit(x); };
+  const bool adoptable =
+      !negativeZero(day->totalSum) && !negativeZero(day->negativeSum) && !negativeZero(day->positiveSum);
+  BR_REPORT2_DAYINFO *d =
+      fileIntoBuckets(category, day->date, [day](auto *r) { addDaySums(r, day); }, adoptable ? day : nullptr);
+  if (d == day)
+    return;
   d->flags |= BR_REPORT2_DAYINFO_FLAGS_SUMSONLY;
   while (BR_REPORT2_DATAPAIR *v = values ? BR_Report2_DataPair_List_First(values) : nullptr) {
     BR_Report2_DataPair_List_Del(v);

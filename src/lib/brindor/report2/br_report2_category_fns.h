@@ -22,7 +22,9 @@ int BR_Report2_Category_AddDataPair(BR_REPORT2_CATEGORY *category, BR_REPORT2_DA
 void BR_Report2_Category_AddToBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, double value);
 // Moves what a day bucket of another category holds into the category's buckets: each value
 // filed again, or (for a bucket marked BR_REPORT2_DAYINFO_FLAGS_SUMSONLY) its sums as they are
-// with its values handed over beside them. The day bucket is left without values.
+// with its values handed over beside them. The day bucket is left without values, except a
+// sums-only one whose day the category lacks: that bucket itself moves into the category's month
+// (out of its own list, so that a caller walking that list takes the next bucket first).
 void BR_Report2_Category_MoveDayBucket(BR_REPORT2_CATEGORY *category, BR_REPORT2_DAYINFO *day);
 // Adds the value to the category's sums alone (no bucket, no data pair kept), for reports
 // that show only the sums; the category then counts as holding values.

@@ -98,6 +98,89 @@ TEST_F(GraphicsCairo, PngHoldsRectanglesLinesDashesAndText) {
   EXPECT_EQ(above, 0);
 }
 
+namespace {
+
+// Lines as the graphs draw them (grid and axis lines along rows and columns) and others: pen
+// colour, width and dash type, then the ends.
+struct LineCase {
+  uint32_t colour;
+  int width, dashType;
+  int x1, y1, x2, y2;
+};
+
+const LineCase kLineCases[] = {
+    {0xC0C0C000u, 1, 1, 20, 5, 20, 95},     // a grid column, even length
+    {0x0000FF00u, 1, 0, 20, 90, 20, 99},    // a tick mark over its end
+    {0xC0C0C000u, 1, 1, 5, 30, 150, 30},    // a grid row crossing the column
+    {0xC0C0C000u, 1, 1, 40, 94, 40, 3},     // upwards, odd length: dashes start at the bottom
+    {0xC0C0C000u, 1, 1, 140, 60, 7, 60},    // leftwards
+    {0x00FF0000u, 1, 2, 60, 0, 60, 100},    // 1 on, 2 off, the picture's full height
+    {0x00FF0000u, 1, 3, 0, 70, 160, 70},    // 1 on, 5 off, the picture's full width
+    {0xFF000000u, 1, 4, 80, 10, 80, 77},    // 1 on, 10 off
+    {0xFF000000u, 1, 5, 10, 80, 133, 80},   // 10 on, 2 off, ending inside a dash
+    {0xFF000000u, 1, 5, 10, 80, 133, 80},   // the same again: blended twice
+    {0x12345600u, 1, 1, 0, 10, 0, 50},      // on the left edge: half outside
+    {0x12345600u, 1, 1, 160, 10, 160, 50},  // on the right edge
+    {0x12345600u, 1, 1, 100, 40, 100, 140}, // beyond the bottom
+    {0x12345600u, 1, 1, 100, 40, 100, 40},  // a point
+    {0x65432100u, 2, 1, 110, 5, 110, 95},   // two units wide
+    {0x65432100u, 1, 1, 115, 5, 135, 25},   // slanted
+    {0x65432100u, 3, 0, 120, 20, 150, 20},  // solid
+};
+
+}  // namespace
+
+// Every line is drawn with the pixels cairo gives it when stroked by itself, over a coloured
+// picture: dashed lines one unit wide along rows and columns are written into the picture
+// without cairo, which must not change a pixel.
+TEST_F(GraphicsCairo, LinesHaveTheirOwnStrokesPixels) {
+  constexpr int width = 160, height = 100;
+  constexpr uint32_t yellow = 0xFFEC5B00u;
+  std::string path = dir.file("lines.png");
+  Graphics g(BR_GraphicsCairo_Png_new(path.c_str(), width, height));
+  EXPECT_EQ(BR_Graphics_DrawFilledRect(g.get(), BR_Graphics_PenCreate(g.get(), yellow, 1, 0), 0, 0, width, height), 0);
+  for (const LineCase &c : kLineCases)
+    EXPECT_EQ(BR_Graphics_DrawLine(g.get(), BR_Graphics_PenCreate(g.get(), c.colour, c.width, c.dashType), c.x1, c.y1,
+                                   c.x2, c.y2),
+              0);
+  EXPECT_EQ(BR_Graphics_Finish(g.get()), 0);
+
+  Surface expected(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  cairo_t *cr = cairo_create(expected.get());
+  auto source = [cr](uint32_t colour) {
+    cairo_set_source_rgb(cr, (colour >> 24) / 255.0, ((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0);
+  };
+  source(yellow);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_stroke_preserve(cr);
+  cairo_fill(cr);
+  const double dashes[][2] = {{1, 1}, {1, 2}, {1, 5}, {1, 10}, {10, 2}};
+  for (const LineCase &c : kLineCases) {
+    source(c.colour);
+    cairo_set_line_width(cr, c.width);
+    cairo_set_dash(cr, c.dashType ? dashes[c.dashType - 1] : nullptr, c.dashType ? 2 : 0, 0);
+    cairo_move_to(cr, c.x1, c.y1);
+    cairo_line_to(cr, c.x2, c.y2);
+    cairo_stroke(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(expected.get());
+
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  const unsigned char *data = cairo_image_surface_get_data(expected.get());
+  int differing = 0;
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) {
+      uint32_t want = reinterpret_cast<const uint32_t *>(data + y * cairo_image_surface_get_stride(expected.get()))[x] &
+                      0xffffff;
+      if (png.at(x, y) != want && differing++ < 10)
+        ADD_FAILURE() << x << "," << y << ": " << std::hex << png.at(x, y) << " instead of " << want;
+    }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(GraphicsCairo, IdsCountPensAndFontsSeparatelyAndNeverReuse) {
   Graphics g(BR_GraphicsCairo_Png_new(dir.file("ids.png").c_str(), 10, 10));
   EXPECT_EQ(BR_Graphics_PenCreate(g.get(), black, 1, 0), 1);
