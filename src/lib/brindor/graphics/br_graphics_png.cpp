@@ -37,25 +37,19 @@ void writeChunk(FILE *f, const char *type, const unsigned char *data, size_t siz
   std::fwrite(tail, 1, sizeof(tail), f);
 }
 
-// zlib's stream, ended however the writing ends.
-struct Deflater {
-  z_stream z{};
-  bool open = false;
-  ~Deflater() {
-    if (open)
-      deflateEnd(&z);
-  }
-};
+// zlib's deflate stream (on the caller's stack), ended with its holder.
+void endDeflate(z_stream *z) { deflateEnd(z); }
+using DeflateEnd = velk::Owned<z_stream, endDeflate>;
 
 // Compresses the rows into IDAT chunks; false when zlib fails.
 bool writeImageData(FILE *f, const unsigned char *data, int width, int height, int stride) {
-  Deflater d;
-  if (deflateInit2(&d.z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     return false;
-  d.open = true;
+  DeflateEnd ended(&z);
   std::vector<unsigned char> row(1 + static_cast<size_t>(width) * 3), out(kChunkBytes);
-  d.z.next_out = out.data();
-  d.z.avail_out = static_cast<uInt>(out.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
   for (int y = 0; y < height; y++) {
     // Each row: the filter type (0, none), then the pixels, whose RGB24 words are 0x00RRGGBB
     // in the machine's byte order.
@@ -67,20 +61,20 @@ bool writeImageData(FILE *f, const unsigned char *data, int width, int height, i
       rgb[3 * x + 1] = static_cast<unsigned char>(p >> 8);
       rgb[3 * x + 2] = static_cast<unsigned char>(p);
     }
-    d.z.next_in = row.data();
-    d.z.avail_in = static_cast<uInt>(row.size());
+    z.next_in = row.data();
+    z.avail_in = static_cast<uInt>(row.size());
     const int flush = y == height - 1 ? Z_FINISH : Z_NO_FLUSH;
     for (;;) {
-      const int rv = deflate(&d.z, flush);
+      const int rv = deflate(&z, flush);
       if (rv != Z_OK && rv != Z_STREAM_END && rv != Z_BUF_ERROR)
         return false;
-      const bool full = d.z.avail_out == 0;
+      const bool full = z.avail_out == 0;
       if (full || rv == Z_STREAM_END) {
-        writeChunk(f, "IDAT", out.data(), out.size() - d.z.avail_out);
-        d.z.next_out = out.data();
-        d.z.avail_out = static_cast<uInt>(out.size());
+        writeChunk(f, "IDAT", out.data(), out.size() - z.avail_out);
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
       }
-      if (rv == Z_STREAM_END || (!full && d.z.avail_in == 0))
+      if (rv == Z_STREAM_END || (!full && z.avail_in == 0))
         break;
     }
   }
