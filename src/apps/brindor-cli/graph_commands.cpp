@@ -147,28 +147,37 @@ velk::DbNodePtr graphLook() {
   return config;
 }
 
-// Adds one monthly line of the book's splits to the data set → 0 or a negative code.
-int addLine(BE_BOOK *book, const GraphJob &job, const Line &line, BR_GRAPH_DATASET *ds) {
-  br::Report2Ptr report(BR_Report2_new());
-  int rv = BR_Book_Report2_AccountTree2CategoryTree(book, BR_Report2_GetCategoryTree(report.get()));
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error reading the account tree (%d)", rv);
-    return rv;
+// Adds the monthly lines of the book's splits to the data set, every line from one read of the
+// splits → 0 or a negative code.
+int addLines(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines, BR_GRAPH_DATASET *ds) {
+  std::vector<br::Report2Ptr> reports;
+  std::vector<BR_REPORT2 *> targets;
+  std::vector<const char *> patterns;
+  for (const Line &line : lines) {
+    reports.emplace_back(BR_Report2_new());
+    int rv = BR_Book_Report2_AccountTree2CategoryTree(book, BR_Report2_GetCategoryTree(reports.back().get()));
+    if (rv < 0) {
+      VELK_LOG_ERROR(nullptr, "Error reading the account tree (%d)", rv);
+      return rv;
+    }
+    targets.push_back(reports.back().get());
+    patterns.push_back(line.accountPattern);
   }
-  rv = BE_Book_Report2_ReadMatchingSplits(book, report.get(), job.fromDate.get(), job.toDate.get(),
-                                          line.accountPattern, kCurrency);
+  int rv = BE_Book_Report2_ReadMatchingSplitsInto(book, targets.data(), patterns.data(), targets.size(),
+                                                  job.fromDate.get(), job.toDate.get(), kCurrency);
   if (rv < 0) {
     VELK_LOG_ERROR(nullptr, "Error reading splits (%d)", rv);
     return rv;
   }
-  BR_Report2_CollapseAllCategories(report.get());
-  BR_Report2_AddMonthData2DataSet(report.get(), ds, line.flags, line.accountPattern, line.level, 1, 0,
-                                  line.colour, 1, 0);
+  for (size_t i = 0; i < lines.size(); i++) {
+    const Line &line = lines[i];
+    BR_Report2_CollapseAllCategories(targets[i]);
+    BR_Report2_AddMonthData2DataSet(targets[i], ds, line.flags, line.accountPattern, line.level, 1, 0, line.colour, 1,
+                                    0);
+  }
   return 0;
 }
 
-// Draws the lines into the output file, which appears only when the picture is whole → the
-// exit status.
 int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines) {
   if (outputFileRefused(book, job.outFile)) return kStatusOutputFailed;
   br_report::OutFile file(job.outFile);
@@ -187,9 +196,8 @@ int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines
   BR_Graph_DataSet_SetDataTypeY(ds.get(), BR_Graph_DataSet_DataType_Double);
   BR_Graph_DataSet_SetLabelY(ds.get(), kCurrency);
   BR_Graph_DataSet_SetPrecisionY(ds.get(), 2);
-  for (const Line &line : lines)
-    if (addLine(book, job, line, ds.get()) < 0)
-      return 4;
+  if (addLines(book, job, lines, ds.get()) < 0)
+    return 4;
   BR_Report2_SetTimeAxesForSpan(ds.get(), BR_Report2_DateUnits_Months, job.fromDate.get(), job.toDate.get());
 
   velk::DbNodePtr look = graphLook();

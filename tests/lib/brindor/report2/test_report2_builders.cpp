@@ -193,6 +193,66 @@ TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
     EXPECT_EQ(0, BR_Report2_Category_HasDataPairs(c)) << BR_Report2_Category_GetName(c);
 }
 
+namespace {
+
+// Every category's sums and its day buckets (ids and sums), depth first.
+std::vector<std::string> bucketsOf(BR_REPORT2 *r) {
+  std::vector<std::string> out;
+  auto sums = [](double total, double negative, double positive) {
+    return " " + std::to_string(total) + "/" + std::to_string(negative) + "/" + std::to_string(positive);
+  };
+  BR_REPORT2_CATEGORY_TREE *tree = BR_Report2_GetCategoryTree(r);
+  for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(tree); c; c = BR_Report2_Category_Tree_GetBelow(c)) {
+    out.push_back(std::to_string(BR_Report2_Category_GetId(c)) +
+                  sums(BR_Report2_Category_GetTotalSum(c), BR_Report2_Category_GetNegativeSum(c),
+                       BR_Report2_Category_GetPositiveSum(c)));
+    BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(c);
+    for (BR_REPORT2_YEARINFO *y = years ? BR_Report2_YearInfo_List_First(years) : nullptr; y;
+         y = BR_Report2_YearInfo_List_Next(y)) {
+      BR_REPORT2_MONTHINFO_LIST *months = BR_Report2_YearInfo_GetMonthInfoList(y);
+      for (BR_REPORT2_MONTHINFO *m = months ? BR_Report2_MonthInfo_List_First(months) : nullptr; m;
+           m = BR_Report2_MonthInfo_List_Next(m)) {
+        BR_REPORT2_DAYINFO_LIST *days = BR_Report2_MonthInfo_GetDayInfoList(m);
+        for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr; d;
+             d = BR_Report2_DayInfo_List_Next(d))
+          out.push_back("  day " + std::to_string(BR_Report2_DayInfo_GetId(d)) +
+                        sums(BR_Report2_DayInfo_GetTotalSum(d), BR_Report2_DayInfo_GetNegativeSum(d),
+                             BR_Report2_DayInfo_GetPositiveSum(d)));
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ReportBook, ReportsReadInOnePassMatchEachReadAlone) {
+  // The command-line graphs read the splits once for all their lines: each report gets what a
+  // read of its own pattern gives, whether the patterns overlap, take every account or none.
+  const std::vector<const char *> patterns = {"Income/*", nullptr, "Expenses*", "Expenses/Car/Fuel", "Nothing*"};
+  std::vector<Report> together, alone;
+  std::vector<BR_REPORT2 *> targets;
+  for (const char *pattern : patterns) {
+    for (auto *reports : {&together, &alone}) {
+      reports->emplace_back(BR_Report2_new());
+      ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(),
+                                                           BR_Report2_GetCategoryTree(reports->back().get())));
+    }
+    targets.push_back(together.back().get());
+    ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), alone.back().get(), nullptr,
+                                                    date("20240229").get(), pattern, "EUR"));
+  }
+  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplitsInto(book_.get(), targets.data(), patterns.data(), targets.size(),
+                                                      nullptr, date("20240229").get(), "EUR"));
+  for (size_t i = 0; i < patterns.size(); i++)
+    EXPECT_EQ(bucketsOf(alone[i].get()), bucketsOf(together[i].get())) << (patterns[i] ? patterns[i] : "(every)");
+  // The fuel line holds the euro fuel bookings alone (the refund in February), the empty one none.
+  EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kFuel)));
+  EXPECT_EQ(0.0, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kFood)));
+  for (const std::string &line : bucketsOf(together[4].get()))
+    EXPECT_EQ(std::string::npos, line.find("day")) << line;
+}
+
 TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
   // Reports that show only the sums file each value into its category's sums alone: after
   // rolling up and marking, every category holds what filing into buckets gives.

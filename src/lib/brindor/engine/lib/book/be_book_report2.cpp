@@ -20,7 +20,9 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -144,31 +146,67 @@ int addSelectedSplitsToReport(BE_BOOK *book, BR_REPORT2 *report, const BE_ACCOUN
 int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const VELK_DATE *fromDate,
                                        const VELK_DATE *toDate, const char *accountPathPattern,
                                        const char *commodityCode) {
+  return BE_Book_Report2_ReadMatchingSplitsInto(book, &report, &accountPathPattern, 1, fromDate, toDate,
+                                                commodityCode);
+}
+
+int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *reports,
+                                           const char *const *accountPathPatterns, size_t count,
+                                           const VELK_DATE *fromDate, const VELK_DATE *toDate,
+                                           const char *commodityCode) {
   using namespace be_book_detail;
-  VELK_ASSERT(report);
+  VELK_ASSERT(reports);
+  VELK_ASSERT(accountPathPatterns);
+  for (size_t i = 0; i < count; i++)
+    VELK_ASSERT(reports[i]);
   be::AccountTreePtr accounts;
   int rv = readAccounts(book, &accounts);
   if (rv < 0)
     return rv;
   AccountIndex index(accounts.get());
+  // Per account, looked up once: the category of each report whose pattern takes it (NULL
+  // where the pattern refuses it or the report lacks the category).
+  struct Target {
+    bool taken;
+    BR_REPORT2_CATEGORY *category;
+  };
+  std::vector<AccountPathMatcher> matchers;
+  for (size_t i = 0; i < count; i++)
+    matchers.emplace_back(accountPathPatterns[i] ? accountPathPatterns[i] : "");
+  std::unordered_map<uint32_t, std::vector<Target>> targetsOfAccount;
+  auto targetsOf = [&](uint32_t accountId, const BE_ACCOUNT *account) -> const std::vector<Target> & {
+    auto [it, added] = targetsOfAccount.emplace(accountId, std::vector<Target>());
+    if (added)
+      for (size_t i = 0; i < count; i++) {
+        const bool taken = accountPathPatterns[i] == nullptr || matchers[i](accountId, account);
+        it->second.push_back(Target{
+            taken, taken ? BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(reports[i]), accountId)
+                         : nullptr});
+      }
+    return it->second;
+  };
+  // One read of the splits serves every report: a split no pattern takes is dropped unread.
   AccountFilterFn wanted;
-  if (accountPathPattern)
-    wanted = AccountPathMatcher(accountPathPattern);
-  // Each account's category, looked up once.
-  BR_REPORT2_CATEGORY_TREE *categories = BR_Report2_GetCategoryTree(report);
-  std::unordered_map<uint32_t, BR_REPORT2_CATEGORY *> categoryOfAccount;
+  if (std::any_of(accountPathPatterns, accountPathPatterns + count, [](const char *p) { return p != nullptr; }))
+    wanted = [&](uint32_t accountId, const BE_ACCOUNT *account) {
+      for (const Target &t : targetsOf(accountId, account))
+        if (t.taken)
+          return true;
+      return false;
+    };
   rv = forEachSplitFacts(book, fromDate, toDate, commodityCode, false, index, [&](const SplitFacts &s) {
     if (s.date == nullptr || s.amount == nullptr)
       return;
-    auto [it, added] = categoryOfAccount.emplace(s.accountId, nullptr);
-    if (added)
-      it->second = BR_Report2_Category_Tree_GetById(categories, s.accountId);
-    if (it->second == nullptr) {
-      VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
-      return;
-    }
     const bool reverseSign = s.account && BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
-    BR_Report2_Category_AddToBuckets(it->second, s.date, bookedValue(s.amount, reverseSign));
+    for (const Target &t : targetsOf(s.accountId, s.account)) {
+      if (!t.taken)
+        continue;
+      if (t.category == nullptr) {
+        VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
+        continue;
+      }
+      BR_Report2_Category_AddToBuckets(t.category, s.date, bookedValue(s.amount, reverseSign));
+    }
   }, wanted);
   if (rv < 0)
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);

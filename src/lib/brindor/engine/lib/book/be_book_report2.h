@@ -1,6 +1,8 @@
 #pragma once
 // Moving book data into graph reports: the account tree as a category tree and splits as
 // dated values per account.
+#include <stddef.h>
+
 #include <velkano/date.h>
 
 typedef struct BE_BOOK BE_BOOK;
@@ -23,3 +25,10 @@ void BR_Book_Report2_SplitList2Report(BE_BOOK *book, BR_REPORT2 *report, const B
 int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const VELK_DATE *fromDate,
                                        const VELK_DATE *toDate, const char *accountPathPattern,
                                        const char *commodityCode);
+// The same for several reports in one read of the splits: each split goes to every report
+// whose pattern (NULL: every account) its account path matches, as the read of that report
+// alone would file it → 0 or the reader's code.
+int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *reports,
+                                           const char *const *accountPathPatterns, size_t count,
+                                           const VELK_DATE *fromDate, const VELK_DATE *toDate,
+                                           const char *commodityCode);
