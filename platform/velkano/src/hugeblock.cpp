@@ -1,6 +1,7 @@
 #include <velkano/hugeblock.h>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -25,6 +26,19 @@ void *reserveAlignedBlock(std::size_t bytes, bool hugePages) {
   if (hugePages)
     madvise(block, bytes, MADV_HUGEPAGE);
   return block;
+}
+
+void populatePages(void *start, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(start) + bytes + page - 1) & ~(page - 1);
+  if (bytes > 0)
+    madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);  // a hint: failure leaves faults
+#else
+  (void)start;
+  (void)bytes;
+#endif
 }
 
 void releaseHugePageBlock(void *block, std::size_t bytes) {

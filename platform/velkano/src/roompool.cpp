@@ -110,19 +110,23 @@ class RoomPool::Blocks {
   }
 
   // A slab of bytes (a multiple of kAlign, at most kMaxRoom * kRoomsPerLargeSlab) → its
-  // start; throws std::bad_alloc when the system gives no block.
-  char *take(std::size_t bytes) {
+  // start, and in *plain whether its block is of ordinary pages; throws std::bad_alloc when
+  // the system gives no block.
+  char *take(std::size_t bytes, bool *plain) {
     std::lock_guard<std::mutex> hold(mutex);
     if (next_ == nullptr || static_cast<std::size_t>(end_ - next_) < bytes) {
-      char *start = static_cast<char *>(reserveAlignedBlock(kBlock, blocks_.size() >= kPlainBlocks));
+      const bool hugePages = blocks_.size() >= kPlainBlocks;
+      char *start = static_cast<char *>(reserveAlignedBlock(kBlock, hugePages));
       if (start == nullptr)
         throw std::bad_alloc();
       blocks_.push_back(start);
       next_ = start + kHeadBytes;
       end_ = start + kBlock;
+      plain_ = !hugePages;
     }
     char *slab = next_;
     next_ += bytes;
+    *plain = plain_;
     return slab;
   }
 
@@ -163,6 +167,7 @@ class RoomPool::Blocks {
   std::vector<char *> blocks_;
   char *next_ = nullptr;  // the unused part of the newest block
   char *end_ = nullptr;
+  bool plain_ = false;    // the newest block is of ordinary pages
 };
 
 namespace {
@@ -305,8 +310,14 @@ void *RoomPool::allocateOn(std::size_t stripe) {
                                      ? kFirstSlab
                                      : std::max(kSlab, size * kRoomsPerLargeSlab);
       const std::size_t slab = wanted / size * size;
-      own.next = Blocks::source().take(slab);
+      bool plain = false;
+      own.next = Blocks::source().take(slab, &plain);
       own.end = own.next + slab;
+      // A large slab is taken once a pool has filled its first: its pages come in one call
+      // rather than a fault each (a fault costs far more on a virtual machine). A huge page
+      // is zeroed whole at its first fault anyway.
+      if (plain && slab > kFirstSlab)
+        populatePages(own.next, slab);
     }
     room = own.next;
     own.next += size;

@@ -3,6 +3,9 @@
 // thread or by several at once.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -39,6 +42,25 @@ TEST(RoomPool, BlocksGiveAlignedRoomsThatNeverOverlap) {
   std::vector<unsigned char *> sorted = rooms;
   std::sort(sorted.begin(), sorted.end());
   for (size_t i = 1; i < sorted.size(); i++) ASSERT_GE(static_cast<size_t>(sorted[i] - sorted[i - 1]), kRoom);
+}
+
+TEST(PopulatePages, PagesOfTheRangeArePresentAndKeepTheirZeros) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  auto *block = static_cast<unsigned char *>(velk::reserveAlignedBlock(velk::kHugePageBytes, false));
+  ASSERT_NE(nullptr, block);
+  // A range that starts and ends inside pages: the pages it touches are made present.
+  velk::populatePages(block + page + 100, 5 * page);
+  std::vector<unsigned char> present(16);
+  ASSERT_EQ(0, mincore(block, 16 * page, present.data()));
+  // Kernels without the request leave every page to its first fault.
+  if (present[1] & 1) {
+    for (std::size_t i = 1; i <= 6; i++) EXPECT_TRUE(present[i] & 1) << "page " << i;
+    EXPECT_FALSE(present[0] & 1);
+    EXPECT_FALSE(present[8] & 1);
+  }
+  for (std::size_t i = 0; i < 16 * page; i++) ASSERT_EQ(0, block[i]) << i;
+  velk::populatePages(block, 0);  // nothing to do
+  velk::releaseHugePageBlock(block, velk::kHugePageBytes);
 }
 
 TEST(RoomPool, FreedRoomIsTakenBeforeNewRoom) {

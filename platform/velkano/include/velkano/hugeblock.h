@@ -17,5 +17,9 @@ void *reserveHugePageBlock(std::size_t bytes);
 // zeroed, which costs less than a huge page where little of the block is used.
 void *reserveAlignedBlock(std::size_t bytes, bool hugePages);
 void releaseHugePageBlock(void *block, std::size_t bytes);
+// Makes the pages of bytes from start (any alignment) present and writable at once, in one
+// call instead of a page fault per 4 KiB page, for ordinary pages about to be filled. Where the
+// system cannot (before Linux 5.14), nothing happens and the pages come one fault at a time.
+void populatePages(void *start, std::size_t bytes);
 
 }  // namespace velk
