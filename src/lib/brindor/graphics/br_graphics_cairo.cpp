@@ -8,7 +8,6 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include <velkano/error.h>
+#include <velkano/hugeblock.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
@@ -406,34 +406,29 @@ enum class SurfaceKind { None, Pdf, Ps, Png };
 // made in one call: a fresh image whose pages are faulted in one by one as drawing first touches
 // them (a page per row of a large picture) costs several times as much on a virtual machine.
 struct PixelPages {
-  void *mapping;
-  size_t mappingSize;
+  void *block;
+  size_t bytes;
 };
 
 void unmapPixels(void *data) {
   PixelPages *pages = static_cast<PixelPages *>(data);
-  munmap(pages->mapping, pages->mappingSize);
+  velk::releaseHugePageBlock(pages->block, pages->bytes);
   delete pages;
 }
 
 cairo_surface_t *newImageSurface(int width, int height) {
   static const cairo_user_data_key_t pagesKey{};
-  constexpr size_t hugePage = size_t{2} << 20;
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
   if (stride <= 0)
     return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
-  const size_t mappingSize = size + hugePage;
-  void *mapping = mmap(nullptr, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapping == MAP_FAILED)
+  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  void *pixels = velk::reserveHugePageBlock(bytes);
+  if (pixels == nullptr)
     return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  // Huge pages must be aligned; without them (or on an older system) the pages are still made
-  // in one call, and failing both, as drawing touches them.
-  auto *pixels = reinterpret_cast<unsigned char *>((reinterpret_cast<uintptr_t>(mapping) + hugePage - 1) & ~(hugePage - 1));
-  madvise(pixels, size, MADV_HUGEPAGE);
-  madvise(pixels, size, MADV_POPULATE_WRITE);
-  PixelPages *pages = new PixelPages{mapping, mappingSize};
-  cairo_surface_t *surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+  velk::populatePages(pixels, bytes);
+  PixelPages *pages = new PixelPages{pixels, bytes};
+  cairo_surface_t *surface = cairo_image_surface_create_for_data(static_cast<unsigned char *>(pixels),
+                                                                 CAIRO_FORMAT_RGB24, width, height, stride);
   if (cairo_surface_set_user_data(surface, &pagesKey, pages, unmapPixels) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     unmapPixels(pages);
