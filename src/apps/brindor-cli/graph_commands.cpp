@@ -178,6 +178,8 @@ int addLines(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines,
   return 0;
 }
 
+// Draws the lines into the output file, which appears only when the picture is whole → the
+// exit status.
 int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines) {
   if (outputFileRefused(book, job.outFile)) return kStatusOutputFailed;
   br_report::OutFile file(job.outFile);
