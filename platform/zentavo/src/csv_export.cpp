@@ -85,6 +85,9 @@ std::string cellText(const CsvProfile &profile, const CsvField &field, const ZV_
   case CsvFieldKind::Ignore:
   case CsvFieldKind::BookedBalance:
   case CsvFieldKind::NotedBalance:
+  case CsvFieldKind::PayerName:
+  case CsvFieldKind::PayeeName:
+  case CsvFieldKind::BookingState:
     return "";
   }
   return "";

@@ -59,6 +59,9 @@ std::vector<CsvField> makeFields() {
   fields.push_back(special("debitMark", CsvFieldKind::DebitMark));
   fields.push_back(special("debitValue", CsvFieldKind::DebitValue));
   fields.push_back(special("creditValue", CsvFieldKind::CreditValue));
+  fields.push_back(special("payerName", CsvFieldKind::PayerName));
+  fields.push_back(special("payeeName", CsvFieldKind::PayeeName));
+  fields.push_back(special("bookingState", CsvFieldKind::BookingState));
   return fields;
 }
 

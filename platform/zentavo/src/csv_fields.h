@@ -20,7 +20,10 @@ enum class CsvFieldKind {
   NotedBalance,   // type 1
   DebitMark,      // marks whether "value" is a debit or a credit
   DebitValue,     // the amount of a debit (written without sign)
-  CreditValue     // the amount of a credit
+  CreditValue,    // the amount of a credit
+  PayerName,      // the other party's name when the row is a credit (the payer)
+  PayeeName,      // the other party's name when the row is a debit (the payee)
+  BookingState    // booked or pending: a row in a pending state is left out
 };
 
 struct CsvField {

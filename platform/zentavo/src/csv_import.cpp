@@ -4,13 +4,18 @@
 #include <zentavo/transaction_source.h>
 
 #include "common.h"
+#include "statement_file.h"
 #include "value_holder.h"
 
 #include <zentavo/balance.h>
+#include <zentavo/bankinfo.h>
+
+#include <velkano/logger.h>
 
 #include <velkano/date.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -68,6 +73,9 @@ struct RowExtras {
   zv::ValuePtr bookedBalance;
   zv::ValuePtr notedBalance;
   bool hasAmount = false;
+  std::string payerName;
+  std::string payeeName;
+  std::string bookingState;
 };
 
 class RowReader {
@@ -82,7 +90,15 @@ public:
       if (!cell.empty() && !readCell(*profile_.columns[i], cell, t, extras))
         return false;
     }
-    return applySign(t, extras);
+    if (!applySign(t, extras))
+      return false;
+    applyDirection(t, *extras);
+    // Exports write "NOTPROVIDED" or "NONREF" where a booking has no reference.
+    if (const char *e2e = ZV_Transaction_GetEndToEndReference(t); e2e && isNoReference(e2e))
+      ZV_Transaction_SetEndToEndReference(t, nullptr);
+    if (const char *ref = ZV_Transaction_GetCustomerReference(t); ref && isNoReference(ref))
+      ZV_Transaction_SetCustomerReference(t, nullptr);
+    return true;
   }
 
 private:
@@ -147,6 +163,15 @@ private:
     case CsvFieldKind::DebitMark:
       extras->debitMark = cell;
       return true;
+    case CsvFieldKind::PayerName:
+      extras->payerName = cell;
+      return true;
+    case CsvFieldKind::PayeeName:
+      extras->payeeName = cell;
+      return true;
+    case CsvFieldKind::BookingState:
+      extras->bookingState = cell;
+      return true;
     case CsvFieldKind::DebitValue:
     case CsvFieldKind::CreditValue: {
       zv::ValuePtr v;
@@ -181,6 +206,15 @@ private:
     return true;
   }
 
+  // Exports with a payer and a payee column: the other party is the payer of a credit and
+  // the payee of a debit (the other column names the account holder).
+  static void applyDirection(ZV_TRANSACTION *t, const RowExtras &extras) {
+    const ZV_VALUE *value = ZV_Transaction_GetValue(t);
+    const std::string &other = value && ZV_Value_IsNegative(value) ? extras.payeeName : extras.payerName;
+    if (!other.empty())
+      ZV_Transaction_SetRemoteName(t, other.c_str());
+  }
+
   const CsvProfile &profile_;
   const CsvRecord &record_;
   CsvError *error_;
@@ -207,20 +241,104 @@ void applyCurrency(ZV_TRANSACTION *t, RowExtras *extras, const std::string &fall
       ZV_Value_SetCurrency(b->get(), currency.c_str());
 }
 
-// Files the row's balances under the account info of the transaction's local account.
-void addBalances(ZV_IMEXPORTER_CONTEXT *ctx, const ZV_TRANSACTION *t, RowExtras *extras) {
+// A balance of a row, kept until the file's order is known.
+struct RowBalance {
+  ZV_IMEXPORTER_ACCOUNTINFO *info;
+  int type;
+  velk::DatePtr date;
+  zv::ValuePtr value;
+};
+
+// Takes the row's balances, with the account info of the transaction's local account.
+void takeBalances(ZV_IMEXPORTER_CONTEXT *ctx, const ZV_TRANSACTION *t, RowExtras *extras,
+                  std::vector<RowBalance> *balances) {
   const VELK_DATE *date = ZV_Transaction_GetDate(t) ? ZV_Transaction_GetDate(t) : ZV_Transaction_GetValutaDate(t);
   ZV_IMEXPORTER_ACCOUNTINFO *info = nullptr;
-  for (auto [value, type] : {std::pair{extras->bookedBalance.get(), int(ZV_Balance_TypeBooked)},
-                             std::pair{extras->notedBalance.get(), int(ZV_Balance_TypeNoted)}}) {
-    if (value == nullptr)
+  for (auto [value, type] : {std::pair{&extras->bookedBalance, int(ZV_Balance_TypeBooked)},
+                             std::pair{&extras->notedBalance, int(ZV_Balance_TypeNoted)}}) {
+    if (!*value)
       continue;
     if (info == nullptr)
       info = ZV_ImExporterContext_GetOrAddAccountInfo(
           ctx, ZV_Transaction_GetUniqueAccountId(t), ZV_Transaction_GetLocalIban(t),
           ZV_Transaction_GetLocalBankCode(t), ZV_Transaction_GetLocalAccountNumber(t), 0);
-    ZV_ImExporterAccountInfo_AddBalance(info, ZV_Balance_new(type, date, value));
+    balances->push_back(RowBalance{info, type, dupDate(date), std::move(*value)});
   }
+}
+
+// Files the balances of every account info oldest first. Exports that list the newest row
+// first give the balance after the day's last booking in their first row of that day, so
+// their balances are filed in reverse: the latest balance of a day is then the one after its
+// last booking in time. The order is read from the dates of the account's rows; a file whose
+// rows all share one date counts as oldest first.
+void fileBalances(std::vector<RowBalance> *balances) {
+  auto newestFirst = [&](const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+    const VELK_DATE *first = nullptr;
+    const VELK_DATE *last = nullptr;
+    for (const RowBalance &b : *balances)
+      if (b.info == info && b.date) {
+        if (first == nullptr)
+          first = b.date.get();
+        last = b.date.get();
+      }
+    return first && last && VELK_Date_Compare(first, last) > 0;
+  };
+  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> reversed;
+  for (const RowBalance &b : *balances)
+    if (std::find(reversed.begin(), reversed.end(), b.info) == reversed.end() && newestFirst(b.info))
+      reversed.push_back(b.info);
+  auto file = [](RowBalance &b) {
+    ZV_ImExporterAccountInfo_AddBalance(b.info, ZV_Balance_new(b.type, b.date.get(), b.value.get()));
+  };
+  for (RowBalance &b : *balances)
+    if (std::find(reversed.begin(), reversed.end(), b.info) == reversed.end())
+      file(b);
+  for (auto it = balances->rbegin(); it != balances->rend(); ++it)
+    if (std::find(reversed.begin(), reversed.end(), it->info) != reversed.end())
+      file(*it);
+}
+
+// The first IBAN in text (printed with or without blanks), or "".
+std::string firstIban(const std::string &text) {
+  for (size_t i = 0; i + 4 <= text.size(); i++) {
+    if (!isupper(static_cast<unsigned char>(text[i])) || !isupper(static_cast<unsigned char>(text[i + 1])) ||
+        !isdigit(static_cast<unsigned char>(text[i + 2])) || !isdigit(static_cast<unsigned char>(text[i + 3])) ||
+        (i > 0 && isalnum(static_cast<unsigned char>(text[i - 1]))))
+      continue;
+    std::string compact;
+    for (size_t j = i; j < text.size() && compact.size() < 34; j++) {
+      if (text[j] == ' ')
+        continue;
+      if (!isalnum(static_cast<unsigned char>(text[j])))
+        break;
+      compact += text[j];
+    }
+    // Text may follow the number after a blank: the longest run that checks is the IBAN.
+    for (size_t len = compact.size(); len >= 15; len--)
+      if (ZV_Banking_CheckIban(compact.substr(0, len).c_str()) == 0)
+        return compact.substr(0, len);
+  }
+  return "";
+}
+
+// The own account's IBAN from the profile's account line among the ignored lines, or "".
+std::string headerIban(const CsvProfile &profile, const std::vector<CsvRecord> &records) {
+  auto label = [](std::string text) {
+    while (!text.empty() && (text.back() == ':' || text.back() == ' '))
+      text.pop_back();
+    return text;
+  };
+  for (const CsvRecord &record : records) {
+    if (record.line > profile.ignoreLines)
+      break;
+    if (record.fields.size() < 2 || !isOneOf(label(record.fields[0]), profile.accountLines))
+      continue;
+    std::string rest;
+    for (size_t i = 1; i < record.fields.size(); i++)
+      rest += record.fields[i] + " ";
+    return firstIban(rest);
+  }
+  return "";
 }
 
 }  // namespace
@@ -230,8 +348,24 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
   std::vector<CsvRecord> records;
   if (!splitCsv(text, profile.separator, profile.quote, &records, error))
     return false;
-  for (size_t r = size_t(profile.ignoreLines); r < records.size(); r++) {
-    const CsvRecord &record = records[r];
+  std::string ownIban;
+  if (!profile.accountLines.empty()) {
+    ownIban = headerIban(profile, records);
+    if (ownIban.empty()) {
+      error->line = 0;
+      error->message = "no line \"" + profile.accountLines.front() + "\" with the account's IBAN before line " +
+                       std::to_string(profile.ignoreLines + 1);
+      return false;
+    }
+  }
+  std::vector<RowBalance> balances;
+  int rows = 0;
+  int pending = 0;
+  int firstPendingLine = 0;
+  for (const CsvRecord &record : records) {
+    // ignoreLines counts the lines of the file, empty ones included, as an editor numbers them.
+    if (record.line <= profile.ignoreLines)
+      continue;
     // A line of separators only (spreadsheets write them for empty rows) holds no row.
     if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string &f) { return f.empty(); }))
       continue;
@@ -244,16 +378,37 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
     zv::TransactionPtr t(ZV_Transaction_new());
     ZV_Transaction_SetType(t.get(), profile.type);
     ZV_Transaction_SetSourceLine(t.get(), int(record.line));
+    if (!ownIban.empty())
+      ZV_Transaction_SetLocalIban(t.get(), ownIban.c_str());
     RowExtras extras;
     if (!RowReader(profile, record, error).read(t.get(), &extras))
       return false;
+    if (isOneOf(extras.bookingState, profile.pendingStates)) {
+      if (pending++ == 0)
+        firstPendingLine = record.line;
+      continue;
+    }
     applyCurrency(t.get(), &extras, profile.currency);
-    addBalances(ctx, t.get(), &extras);
     // A record with a balance but no amount of its own only reports the balance.
     bool balanceOnly = !extras.hasAmount && (extras.bookedBalance || extras.notedBalance);
+    takeBalances(ctx, t.get(), &extras, &balances);
+    rows++;
     if (!balanceOnly)
       ZV_ImExporterContext_AddTransaction(ctx, t.release());
   }
+  const std::string pendingNote = pending == 0 ? ""
+                                               : std::to_string(pending) + " pending row(s) left out, the first on line " +
+                                                     std::to_string(firstPendingLine);
+  if (rows == 0) {
+    error->line = 0;
+    error->message = std::string("no booking found") +
+                     (profile.ignoreLines ? " after line " + std::to_string(profile.ignoreLines) : "") +
+                     (pending ? " (" + pendingNote + ")" : "");
+    return false;
+  }
+  fileBalances(&balances);
+  if (pending)
+    VELK_LOG_WARN(ZV_LOGDOMAIN, "%s", pendingNote.c_str());
   return true;
 }
 

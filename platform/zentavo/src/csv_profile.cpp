@@ -116,6 +116,10 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile) {
   } else if (!signMode.empty() && signMode != "sign") {
     return fail(p.name, "signMode must be \"sign\" or \"debitMark\"");
   }
+  p.accountLines = getTexts(group, "accountLine");
+  p.pendingStates = getTexts(group, "pendingStates");
+  if (p.pendingStates.empty() != !hasKind(CsvFieldKind::BookingState))
+    return fail(p.name, "a \"bookingState\" column and pendingStates go together");
   *profile = std::move(p);
   return 0;
 }

@@ -31,6 +31,11 @@ struct CsvProfile {
   bool debitMarkSign = false;  // signMode "debitMark"
   std::vector<std::string> debitMarks;
   std::vector<std::string> creditMarks;
+  // Labels of a line before the records (among the ignored lines) that names the own
+  // account: the first IBAN after the label becomes every record's local IBAN.
+  std::vector<std::string> accountLines;
+  // Values of the "bookingState" column of rows the bank has not booked yet.
+  std::vector<std::string> pendingStates;
 };
 
 // Reads one "profile" group → 0, or VELK_ERROR_BAD_DATA with the fault logged.

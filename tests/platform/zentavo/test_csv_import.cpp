@@ -331,3 +331,122 @@ TEST(CsvImport, RowsOfSeparatorsOnlyAreSkipped) {
   EXPECT_EQ("Shop", text(ZV_Transaction_GetRemoteName(rows[0])));
   EXPECT_EQ("Bakery", text(ZV_Transaction_GetRemoteName(rows[1])));
 }
+
+namespace {
+
+// One statement as "date|value date|amount currency|other party|IBAN|BIC|purpose|end-to-end
+// reference|customer reference|booking text".
+std::string bookingLine(const ZV_TRANSACTION *t) {
+  const ZV_VALUE *v = ZV_Transaction_GetValue(t);
+  return text(ZV_Transaction_GetDate(t)) + "|" + text(ZV_Transaction_GetValutaDate(t)) + "|" + text(v) + " " +
+         text(ZV_Value_GetCurrency(v)) + "|" + text(ZV_Transaction_GetRemoteName(t)) + "|" +
+         text(ZV_Transaction_GetRemoteIban(t)) + "|" + text(ZV_Transaction_GetRemoteBic(t)) + "|" +
+         text(ZV_Transaction_GetPurpose(t)) + "|" + text(ZV_Transaction_GetEndToEndReference(t)) + "|" +
+         text(ZV_Transaction_GetCustomerReference(t)) + "|" + text(ZV_Transaction_GetTransactionText(t));
+}
+
+struct BankExport {
+  const char *profile;
+  const char *file;
+  const char *ownIban;
+  std::vector<std::string> bookings;  // in file order
+  const char *balance;                // "date value" of the latest booked balance, "" for none
+  const char *note;                   // logged about rows left out, "" for none
+};
+
+class ShippedBankProfiles : public testing::TestWithParam<BankExport> {};
+
+}  // namespace
+
+// Each shipped bank profile reads a small file of its bank's layout: the own account (from a
+// head line or every row), dates, amounts, the other party, references and purpose; pending
+// rows are left out with a note; of a newest-first export the balance after the day's last
+// booking is the latest one.
+TEST_P(ShippedBankProfiles, ReadBookingsAccountAndBalance) {
+  const BankExport &c = GetParam();
+  Banking b;
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  ASSERT_EQ(importFile(b.get(), ctx.get(), c.profile, dataPath(std::string("zentavo/banks/") + c.file)), 0)
+      << log.all();
+  auto infos = infosOf(ctx.get());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetIban(infos[0]), c.ownIban);
+  std::vector<std::string> got;
+  for (ZV_TRANSACTION *t : transactionsOf(infos[0], 128))
+    got.push_back(bookingLine(t));
+  EXPECT_EQ(got, c.bookings);
+  ZV_BALANCE *booked = ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(infos[0]), 2);
+  EXPECT_EQ(booked ? text(ZV_Balance_GetDate(booked)) + " " + text(ZV_Balance_GetValue(booked)) : "", c.balance);
+  if (*c.note)
+    EXPECT_NE(log.all().find(c.note), std::string::npos) << log.all();
+  else
+    EXPECT_EQ(log.all().find("pending"), std::string::npos) << log.all();
+}
+
+const char *const kOwnIban = "DE02120300000000202051";
+
+INSTANTIATE_TEST_SUITE_P(
+    Banks, ShippedBankProfiles,
+    testing::Values(
+        BankExport{"dkb", "dkb.csv", kOwnIban,
+                   {"20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|DE89370400440532013000||Strom M\xc3\xa4rz||KR-77|",
+                    "20240314|20240314|1225.05 EUR|Arbeitgeber GmbH|DE44500105175407324931||Lohn M\xc3\xa4rz|||"},
+                   "", "1 pending row(s) left out, the first on line 6"},
+        BankExport{"ing", "ing.csv", kOwnIban,
+                   {"20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|||Strom M\xc3\xa4rz Kunde 4711|||Lastschrift",
+                    "20240315|20240315|225.05 EUR|Arbeitgeber GmbH|||Lohn M\xc3\xa4rz|||Gehalt/Rente",
+                    "20240314|20240314|-100 EUR|B\xc3\xa4" "ckerei M\xc3\xbcller|||Kartenzahlung|||Lastschrift"},
+                   "20240315 14846.94", ""},
+        BankExport{"sparkasse", "sparkasse.csv", kOwnIban,
+                   {"20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|DE89370400440532013000|COBADEFFXXX|Strom M\xc3\xa4rz|"
+                    "E2E-4711||FOLGELASTSCHRIFT",
+                    "20240314|20240314|1225.05 EUR|Arbeitgeber GmbH|DE44500105175407324931|BYLADEM1001|Lohn M\xc3\xa4rz|||"
+                    "GUTSCHR. UEBERWEISUNG"},
+                   "", "1 pending row(s) left out, the first on line 2"},
+        BankExport{"commerzbank", "commerzbank.csv", "DE89370400440532013000",
+                   {"20240315|20240315|-278.11 EUR||||Stadtwerke Musterstadt Strom M\xc3\xa4rz|||Lastschrift",
+                    "20240314|20240314|1225.05 EUR||||Arbeitgeber GmbH Lohn M\xc3\xa4rz|||Gutschrift"},
+                   "", ""},
+        BankExport{"volksbank", "volksbank.csv", kOwnIban,
+                   {"20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|DE89370400440532013000|COBADEFFXXX|Strom M\xc3\xa4rz|||"
+                    "Lastschrift",
+                    "20240315|20240315|225.05 EUR|Arbeitgeber GmbH|DE44500105175407324931|BYLADEM1001|Lohn M\xc3\xa4rz|||"
+                    "Gutschrift",
+                    "20240314|20240314|-100 EUR|B\xc3\xa4" "ckerei M\xc3\xbcller|||Br\xc3\xb6tchen|||Kartenzahlung"},
+                   "20240315 14846.94", ""}),
+    [](const testing::TestParamInfo<BankExport> &info) { return std::string(info.param.profile); });
+
+// ignoreLines counts the lines of the file as an editor numbers them, empty ones included;
+// a file without any booking after them, or whose rows are all pending, is refused with words.
+TEST(CsvImport, IgnoredLinesAndFilesWithoutBookings) {
+  const std::string profile = "profile {\n name = \"p\"\n ignoreLines = 3\n dateFormat = \"DD.MM.YYYY\"\n"
+                              " decimalMark = \",\"\n columns = \"date\", \"value\", \"bookingState\"\n"
+                              " pendingStates = \"pending\"\n}\n";
+  struct Case {
+    const char *what;
+    std::string content;
+    int status;
+    size_t bookings;
+    const char *logged;
+  } cases[] = {
+      {"empty lines in the head", "Export\n\ndate;value;state\n02.01.2025;1,00;\n01.01.2025;2,00;\n", 0, 2, ""},
+      {"empty file", "", -101, 0, "no booking found after line 3"},
+      {"garbage", "\x01\x02 not a statement\n", -101, 0, "no booking found after line 3"},
+      {"only pending rows", "Export\n\ndate;value;state\n02.01.2025;1,00;pending\n", -101, 0,
+       "no booking found after line 3 (1 pending row(s) left out, the first on line 4)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Banking b;
+    testsupport::writeFile(b.dir().path() + "/p.conf", profile);
+    testsupport::writeFile(b.dir().path() + "/in.csv", c.content);
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    LogCatcher log;
+    EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().path() + "/in.csv", (b.dir().path() + "/p.conf").c_str()),
+              c.status);
+    ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+    EXPECT_EQ(info ? transactionsOf(info, 128).size() : 0u, c.bookings);
+    EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
+  }
+}
