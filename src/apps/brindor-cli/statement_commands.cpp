@@ -1,7 +1,10 @@
 // Statement commands: dbimport, exportStm, dblisttrans, dblisttransfers and dbrecon.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/statements/be_reconcile.h>
 #include <engine/lib/statements/be_stm_export.h>
 #include <engine/lib/statements/be_stm_import.h>
@@ -62,11 +65,39 @@ int statementCount(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
   return ZV_ImExporterAccountInfo_GetTransactionCount(info, ZV_Transaction_TypeStatement, 0);
 }
 
-// Tells the user about every account of the file that no bank account of the book matches:
-// the import leaves its data out. → true when the file holds statements and all of them
-// belong to such accounts, so that the import would store none.
-bool reportUnmatchedAccounts(ZV_IMEXPORTER_CONTEXT *context) {
-  int matched = 0, unmatched = 0;
+// "bank code "…", account number "…" and IBAN "…"" of an account, the missing parts left out.
+std::string accountWords(const char *bankCode, const char *accountNumber, const char *iban) {
+  std::vector<std::string> parts;
+  if (bankCode && *bankCode) parts.push_back(std::string("bank code \"") + bankCode + "\"");
+  if (accountNumber && *accountNumber) parts.push_back(std::string("account number \"") + accountNumber + "\"");
+  if (iban && *iban) parts.push_back(std::string("IBAN \"") + iban + "\"");
+  if (parts.empty()) return "no bank code, account number or IBAN";
+  std::string words = parts[0];
+  for (size_t i = 1; i < parts.size(); i++) words += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return words;
+}
+
+// What the book's own bank accounts hold, one line each, for the user to compare.
+void printOwnAccounts(BE_BOOK *book) {
+  be::BankAccountListPtr accounts(BE_BankAccount_List_new());
+  BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
+  int own = 0;
+  for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get()); ba; ba = BE_BankAccount_List_Next(ba)) {
+    if (BE_BankAccount_GetOwnerType(ba) != 0 || BE_BankAccount_GetOwnerId(ba) != 0) continue;
+    if (own++ == 0) fprintf(stderr, "The book's own bank accounts:\n");
+    fprintf(stderr, "  \"%s\": %s\n", orEmpty(BE_BankAccount_GetAccountName(ba)),
+            accountWords(BE_BankAccount_GetBankCode(ba), BE_BankAccount_GetAccountNumber(ba), BE_BankAccount_GetIban(ba))
+                .c_str());
+  }
+  if (own == 0) fprintf(stderr, "The book holds no own bank account.\n");
+}
+
+// Tells the user about every account of the file that no bank account of the book matches
+// (the import leaves its data out), with what the book's own bank accounts hold. → true when
+// the file holds statements and all of them belong to such accounts, so that the import would
+// store none.
+bool reportUnmatchedAccounts(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
+  int matched = 0, unmatched = 0, unmatchedInfos = 0;
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) {
@@ -74,13 +105,13 @@ bool reportUnmatchedAccounts(ZV_IMEXPORTER_CONTEXT *context) {
       continue;
     }
     unmatched += statementCount(info);
-    fprintf(stderr,
-            "WARNING: No bank account of the book matches the account with bank code \"%s\", "
-            "account number \"%s\" and IBAN \"%s\"; its data is not imported.\n",
-            orEmpty(ZV_ImExporterAccountInfo_GetBankCode(info)),
-            orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)),
-            orEmpty(ZV_ImExporterAccountInfo_GetIban(info)));
+    unmatchedInfos++;
+    fprintf(stderr, "WARNING: No bank account of the book matches the account with %s; its data is not imported.\n",
+            accountWords(ZV_ImExporterAccountInfo_GetBankCode(info), ZV_ImExporterAccountInfo_GetAccountNumber(info),
+                         ZV_ImExporterAccountInfo_GetIban(info))
+                .c_str());
   }
+  if (unmatchedInfos > 0) printOwnAccounts(book);
   if (unmatched == 0 || matched > 0)
     return false;
   fprintf(stderr,
@@ -122,7 +153,7 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     if (book.open(banking, dbUrl) < 0) return 4;
     rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
     if (rv >= 0) {
-      if (reportUnmatchedAccounts(context.get()))
+      if (reportUnmatchedAccounts(book.get(), context.get()))
         return kStatusNoAccountMatches;
       rv = BE_StatementImport_ImportContext(book.get(), context.get(), nullptr, 0);
     }

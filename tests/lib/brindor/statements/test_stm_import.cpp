@@ -146,7 +146,8 @@ TEST_F(StmTest, StatementReadForComparisonKeepsEveryComparedField) {
   ASSERT_EQ(0, BE_Book_ReadComparedStatements(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, nullptr, pick, take,
                                               &read));
   EXPECT_EQ(1, read.picked);
-  EXPECT_EQ((std::vector<std::pair<uint32_t, std::string>>{{BE_Statement_GetDbId(stored.get()), "MIETE MAERZ"}}),
+  // Purposes are compared without their blanks and line breaks.
+  EXPECT_EQ((std::vector<std::pair<uint32_t, std::string>>{{BE_Statement_GetDbId(stored.get()), "MIETEMAERZ"}}),
             read.seen);
   // A statement pick refuses is not read further.
   read = Read{};
@@ -228,8 +229,37 @@ INSTANTIATE_TEST_SUITE_P(
                       AssignCase{"bank code alone is not enough", {"44444444", nullptr, nullptr},
                                  {"44444444", "4", "DE44"}, false},
                       AssignCase{"differing iban rejects", {"55555555", "5", "DE55"},
-                                 {"55555555", "5", "DE56"}, false}),
+                                 {"55555555", "5", "DE56"}, false},
+                      AssignCase{"german iban holds bank code and account number",
+                                 {nullptr, nullptr, "DE89370400440532013000"}, {"37040044", "532013000", nullptr}, true},
+                      AssignCase{"bank code and account number agree with a german iban",
+                                 {"37040044", "0532013000", nullptr}, {nullptr, nullptr, "DE89 3704 0044 0532 0130 00"}, true},
+                      AssignCase{"austrian iban holds bank code and account number",
+                                 {nullptr, nullptr, "AT611904300234573201"}, {"19043", "00234573201", nullptr}, true},
+                      AssignCase{"account number from the iban disagrees",
+                                 {nullptr, nullptr, "DE89370400440532013000"}, {"37040044", "999", nullptr}, false},
+                      AssignCase{"only an account number, equal to the account's", {"66666666", "0857011863", nullptr},
+                                 {nullptr, "857011863", nullptr}, true},
+                      AssignCase{"only an account number, equal to the iban", {nullptr, nullptr, "CH9300762011623852957"},
+                                 {nullptr, "CH9300762011623852957", nullptr}, true},
+                      AssignCase{"only an account number, another one", {"66666666", "0857011863", nullptr},
+                                 {nullptr, "857011864", nullptr}, false},
+                      AssignCase{"info without identifying data", {"77777777", "7", "DE77"},
+                                 {nullptr, nullptr, nullptr}, false}),
     [](const ::testing::TestParamInfo<AssignCase> &i) { return "case" + std::to_string(i.index); });
+
+// An account info that two own bank accounts agree with is given neither; the log says which.
+TEST_F(StmTest, InfoAgreeingWithTwoOwnAccountsIsAssignedNone) {
+  addBankAccount({nullptr, nullptr, "DE89370400440532013000"});
+  addBankAccount({"37040044", "532013000", nullptr});
+  ContextBuilder ctx;
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ctx.info({"37040044", "532013000", nullptr});
+  LogCapture log;
+  ASSERT_EQ(0, BE_StatementImport_ContextAssignAccountIds(book_.get(), ctx.get()));
+  EXPECT_EQ(0u, ZV_ImExporterAccountInfo_GetAccountId(info));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "bank code \"37040044\" account number \"532013000\") agrees "
+                                                    "with several own bank accounts"));
+}
 
 TEST_F(StmTest, BankingIdAssignsFirst) {
   const uint32_t id = addBankAccount({nullptr, nullptr, nullptr}, 77);
@@ -251,6 +281,32 @@ TEST_F(StmTest, PurposeIsCondensedAndCutAtACharacterBoundary) {
   auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
   ASSERT_EQ(1u, stored.size());
   EXPECT_EQ(std::string(127, 'a'), text(BE_Statement_GetPurpose(stored[0].get())));
+}
+
+// A cut that falls just after a line break keeps the words before it, not the break.
+TEST_F(StmTest, CutPurposeNeverEndsInALineBreak) {
+  const std::string purpose = std::string(127, 'a') + "\nsecond line";
+  ContextBuilder ctx;
+  Line line{"20260301", "-1"};
+  line.purpose = purpose.c_str();
+  ctx.statements(kFirstBank, {line});
+  ASSERT_EQ(0, importContext(ctx.get()));
+  auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  ASSERT_EQ(1u, stored.size());
+  EXPECT_EQ(std::string(127, 'a'), text(BE_Statement_GetPurpose(stored[0].get())));
+}
+
+// A file read again after its purpose chunks are joined differently (a blank or line break
+// more or less) stores nothing twice.
+TEST_F(StmTest, PurposesDifferingOnlyInBlanksAndBreaksAreOneBooking) {
+  for (const char *purpose : {"Apple PayDATUM 01.02.\nUeberweisungsauft\nrag", "Apple Pay DATUM 01.02. Ueberweisungsauftrag"}) {
+    ContextBuilder ctx;
+    Line line{"20260301", "-1"};
+    line.purpose = purpose;
+    ctx.statements(kFirstBank, {line});
+    ASSERT_EQ(0, importContext(ctx.get()));
+  }
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
 }
 
 TEST_F(StmTest, ValutaDateStandsInForAMissingDate) {

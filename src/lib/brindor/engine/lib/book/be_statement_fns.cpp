@@ -34,13 +34,21 @@ void BE_Statement_List_SelectMatching(BE_STATEMENT_LIST *p_list, const char *tex
 
 namespace {
 
-// The comparison form of text; condensed for names.
+// The comparison form of text; condensed for names. Purposes are compared without their
+// blanks and line breaks: how a bank's chunks of text were joined (with or without a blank
+// or break between them) never makes one booking two.
 void appendComparisonForm(const char *text, bool condense, VELK_BUFFER *out) {
   if (!hasText(text)) return;
   velk::BufferPtr buffer = newBuffer(256);
   BE_Utils_NormalizeUtf8Umlauts(text, -1, buffer.get());
-  if (condense) VELK_Text_CondenseBuffer(buffer.get());
-  VELK_Buffer_AppendBytes(out, VELK_Buffer_GetStart(buffer.get()), VELK_Buffer_GetUsedBytes(buffer.get()));
+  if (condense) {
+    VELK_Text_CondenseBuffer(buffer.get());
+    VELK_Buffer_AppendBytes(out, VELK_Buffer_GetStart(buffer.get()), VELK_Buffer_GetUsedBytes(buffer.get()));
+    return;
+  }
+  const char *p = VELK_Buffer_GetStart(buffer.get());
+  for (uint32_t i = 0, n = VELK_Buffer_GetUsedBytes(buffer.get()); i < n; ++i)
+    if (p[i] != ' ' && p[i] != '\t' && p[i] != '\n' && p[i] != '\r') VELK_Buffer_AppendByte(out, p[i]);
 }
 
 std::string comparisonForm(const char *text, bool condense) {

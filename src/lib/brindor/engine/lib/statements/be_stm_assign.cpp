@@ -5,6 +5,9 @@
 #include <velkano/logger.h>
 #include <zentavo/imexporter.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 bool isOwn(const BE_BANKACCOUNT *ba) {
@@ -17,13 +20,40 @@ bool agreesByBankData(const BE_BANKACCOUNT *ba, const ZV_IMEXPORTER_ACCOUNTINFO 
                                ZV_ImExporterAccountInfo_GetAccountNumber(info), ZV_ImExporterAccountInfo_GetIban(info));
 }
 
+std::string accountWords(const char *bankCode, const char *number, const char *iban) {
+  auto part = [](const char *label, const char *text) {
+    return be_stm::hasText(text) ? std::string(" ") + label + " \"" + text + "\"" : std::string();
+  };
+  std::string words = part("bank code", bankCode) + part("account number", number) + part("IBAN", iban);
+  return words.empty() ? " no bank code, account number or IBAN" : words;
+}
+
+std::string infoWords(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  return accountWords(ZV_ImExporterAccountInfo_GetBankCode(info), ZV_ImExporterAccountInfo_GetAccountNumber(info),
+                      ZV_ImExporterAccountInfo_GetIban(info));
+}
+
+// The own bank account of the info: the one bound to its banking account, else the only one
+// whose bank data agree with the info's. NULL when none or several agree (logged).
 BE_BANKACCOUNT *findOwnAccount(BE_BANKACCOUNT_LIST *accounts, const ZV_IMEXPORTER_ACCOUNTINFO *info) {
   const uint32_t bankingId = ZV_ImExporterAccountInfo_GetAccountId(info);
   if (bankingId != 0)
     for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts); ba; ba = BE_BankAccount_List_Next(ba))
       if (isOwn(ba) && BE_BankAccount_GetBankingId(ba) == bankingId) return ba;
+  std::vector<BE_BANKACCOUNT *> agreeing;
   for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts); ba; ba = BE_BankAccount_List_Next(ba))
-    if (isOwn(ba) && agreesByBankData(ba, info)) return ba;
+    if (isOwn(ba) && agreesByBankData(ba, info)) agreeing.push_back(ba);
+  if (agreeing.size() == 1) return agreeing.front();
+  if (agreeing.empty()) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Account not found");
+    return nullptr;
+  }
+  std::string which;
+  for (const BE_BANKACCOUNT *ba : agreeing)
+    which += std::string(which.empty() ? "" : ", ") + "\"" + (BE_BankAccount_GetAccountName(ba) ? BE_BankAccount_GetAccountName(ba) : "") +
+             "\"";
+  VELK_LOG_WARN(BE_LOGDOMAIN, "The file's account (%s) agrees with several own bank accounts (%s); assigned none",
+                infoWords(info).c_str() + 1, which.c_str());
   return nullptr;
 }
 
@@ -39,12 +69,7 @@ int BE_StatementImport_ContextAssignAccountIds(BE_BOOK *book, ZV_IMEXPORTER_CONT
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     BE_BANKACCOUNT *ba = findOwnAccount(accounts.get(), info);
-    if (ba) {
-      ZV_ImExporterAccountInfo_SetAccountId(info, BE_BankAccount_GetId(ba));
-    } else {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "Account not found");
-      ZV_ImExporterAccountInfo_SetAccountId(info, 0);
-    }
+    ZV_ImExporterAccountInfo_SetAccountId(info, ba ? BE_BankAccount_GetId(ba) : 0);
   }
   return 0;
 }

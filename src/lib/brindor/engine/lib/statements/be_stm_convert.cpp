@@ -30,7 +30,11 @@ void setPurpose(BE_STATEMENT *st, const char *purpose) {
   VELK_Buffer_AppendString(buf.get(), purpose);
   VELK_Text_CondenseBuffer(buf.get());
   const uint32_t len = VELK_Buffer_GetUsedBytes(buf.get());
-  VELK_Buffer_Crop(buf.get(), 0, be_stm::utf8CutLength(VELK_Buffer_GetStart(buf.get()), len, kMaxPurposeBytes));
+  const char *start = VELK_Buffer_GetStart(buf.get());
+  size_t kept = be_stm::utf8CutLength(start, len, kMaxPurposeBytes);
+  // A cut purpose ends with its last word, not with the blank or line break before the cut.
+  while (kept < len && kept > 0 && (start[kept - 1] == ' ' || start[kept - 1] == '\n')) --kept;
+  VELK_Buffer_Crop(buf.get(), 0, uint32_t(kept));
   BE_Statement_SetPurpose(st, VELK_Buffer_GetStart(buf.get()));
 }
 

@@ -56,11 +56,12 @@ struct SharedTextField {
 // on their own.
 std::span<const SharedTextField> sharedTextFields();
 
-// Bank data of two accounts agree: a field present on one side only does not decide, one
-// present on both must be equal (bank codes and IBANs ASCII case ignored, account numbers
-// also without leading blanks and zeros), and at least the IBANs, or bank codes together
-// with account numbers, must be present on both sides, so that an account without bank
-// data never agrees with every other.
+// Bank data of account B (a file's or the bank's) agree with those of own account A when at
+// least one identifying pair agrees and no pair present on both sides disagrees. Pairs: the
+// IBAN; bank code with account number (leading blanks and zeros skipped), where a German or
+// Austrian IBAN counts as its bank code and account number when a side gives none. A B that gives only an
+// account number agrees with an A whose account number or IBAN equals it. Letters compare
+// without case, blanks inside an IBAN are ignored. Without identifying data nothing agrees.
 bool bankDataAgree(const char *bankCodeA, const char *numberA, const char *ibanA, const char *bankCodeB,
                    const char *numberB, const char *ibanB);
 
