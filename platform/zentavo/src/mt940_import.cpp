@@ -74,6 +74,11 @@ velk::DatePtr shortDate(std::string_view s) {
   return d;
 }
 
+// Widths of a field's lines and of the purpose sub-fields "?20" … "?29", "?60" … "?63": text
+// that fills one is continued in the next.
+constexpr size_t kLineWidth = 65;
+constexpr size_t kPurposeChunkWidth = 27;
+
 class RecordReader {
 public:
   RecordReader(ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error) : ctx_(ctx), error_(error) {}
@@ -172,11 +177,19 @@ private:
   bool readBooking(const std::string &content, const Field *details) {
     std::string text = content.substr(0, content.find('\n'));
     auto bad = [&] { return fault("invalid booking line \"" + text.substr(0, 60) + "\""); };
+    // Some banks write blanks between the sub-fields (before the amount, around the type):
+    // they separate nothing and are passed over.
     size_t p = 0;
-    velk::DatePtr valuta = shortDate(std::string_view(text).substr(0, 6));
+    auto skipBlanks = [&] {
+      while (p < text.size() && text[p] == ' ')
+        p++;
+    };
+    skipBlanks();
+    velk::DatePtr valuta = shortDate(std::string_view(text).substr(p, 6));
     if (!valuta)
       return bad();
-    p = 6;
+    p += 6;
+    skipBlanks();
     velk::DatePtr booked;
     if (p + 4 <= text.size() && isDigits(std::string_view(text).substr(p, 4))) {
       int month = std::stoi(text.substr(p, 2));
@@ -194,6 +207,7 @@ private:
       if (!booked || VELK_Date_GetDay(booked.get()) != day)
         return bad();
       p += 4;
+      skipBlanks();
     }
     bool reversal = false;
     if (p < text.size() && text[p] == 'R') {
@@ -207,6 +221,7 @@ private:
     p++;
     if (p < text.size() && isUpper(text[p]))
       p++;  // third letter of the currency code
+    skipBlanks();
     size_t amountEnd = text.find_first_not_of("0123456789,", p);
     if (amountEnd == std::string::npos || text.find_first_of("0123456789", p) >= amountEnd)
       return bad();  // no amount, or a comma without digits
@@ -214,6 +229,7 @@ private:
     if (!value)
       return bad();
     p = amountEnd;
+    skipBlanks();
     if (p + 4 > text.size() || (text[p] != 'N' && text[p] != 'F' && text[p] != 'S'))
       return bad();
     p += 4;
@@ -225,6 +241,8 @@ private:
       customerRef = rest.substr(0, slashes);
       bankRef = rest.substr(slashes + 2);
     }
+    customerRef = trimmedBlanks(customerRef);
+    bankRef = trimmedBlanks(bankRef);
 
     TransactionPtr t = newStatement();
     ZV_Transaction_SetValutaDate(t.get(), valuta.get());
@@ -265,7 +283,7 @@ private:
         lines.push_back(content.substr(pos, end - pos));
         pos = end + 1;
       }
-      applyPurpose(t, lines);
+      applyPurpose(t, lines, kLineWidth);
       return;
     }
     // Lines of a structured field are wrapped at a fixed width: they join without break.
@@ -310,7 +328,7 @@ private:
     }
     if (!name.empty())
       ZV_Transaction_SetRemoteName(t, name.c_str());
-    applyPurpose(t, purpose);
+    applyPurpose(t, purpose, kPurposeChunkWidth);
   }
 
   ZV_IMEXPORTER_CONTEXT *ctx_;

@@ -70,12 +70,31 @@ const SepaKey *keyAt(const std::string &text, size_t pos) {
   return nullptr;
 }
 
-std::string trimmed(const std::string &text) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos)
-    return "";
-  size_t e = text.find_last_not_of(' ');
-  return text.substr(b, e - b + 1);
+size_t utf8Length(const std::string &text) {
+  size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+      n++;
+  return n;
+}
+
+// Joins the chunks of a purpose: a chunk of the full width continues in the next one without
+// break (the bank cut the text there, often inside a word); a shorter one ended a piece of
+// text and is followed by the separator. Chunks of blanks only are left out.
+std::string joinChunks(const std::vector<std::string> &chunks, size_t fullWidth, const char *separator) {
+  std::string out;
+  bool continued = false;
+  for (const std::string &chunk : chunks) {
+    if (trimmedBlanks(chunk).empty()) {
+      continued = false;
+      continue;
+    }
+    if (!out.empty() && !continued)
+      out += separator;
+    out += chunk;
+    continued = fullWidth > 0 && utf8Length(chunk) >= fullWidth;
+  }
+  return out;
 }
 
 std::string joinLines(const std::vector<std::string> &lines, const char *separator) {
@@ -150,14 +169,27 @@ ValuePtr amountValue(const std::string &text, const std::string &currency, bool 
   return v;
 }
 
-bool isNoReference(const std::string &text) {
-  return text.empty() || text == "NOTPROVIDED" || text == "NONREF";
+std::string trimmedBlanks(const std::string &text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos)
+    return "";
+  size_t e = text.find_last_not_of(' ');
+  return text.substr(b, e - b + 1);
 }
 
-void applyPurpose(ZV_TRANSACTION *t, const std::vector<std::string> &lines) {
-  // Keys may run across the 27-character lines of a bank, so they are looked for in the
-  // lines joined without separator.
-  std::string joined = joinLines(lines, "");
+bool isNoReference(const std::string &text) {
+  if (text.empty() || text == "NOTPROVIDED" || text == "NONREF")
+    return true;
+  // Some banks write the bare key of the reference ("KREF+") where it has none.
+  for (const SepaKey &k : sepaKeys)
+    if (text == k.key)
+      return true;
+  return false;
+}
+
+void applyPurpose(ZV_TRANSACTION *t, const std::vector<std::string> &lines, size_t fullWidth) {
+  // Keys may run across the chunks of a bank, so they are looked for in the chunks joined.
+  std::string joined = joinChunks(lines, fullWidth, " ");
   std::vector<std::pair<const SepaKey *, size_t>> found;  // key and where its value starts
   bool sepa = false;
   for (size_t pos = 0; pos < joined.size(); pos++) {
@@ -170,31 +202,27 @@ void applyPurpose(ZV_TRANSACTION *t, const std::vector<std::string> &lines) {
     pos += std::strlen(k->key) - 1;
   }
   if (!sepa || found.empty()) {
-    std::vector<std::string> kept;
-    for (const std::string &l : lines)
-      if (!trimmed(l).empty())
-        kept.push_back(l);
-    std::string purpose = joinLines(kept, "\n");
+    std::string purpose = joinChunks(lines, fullWidth, "\n");
     ZV_Transaction_SetPurpose(t, purpose.empty() ? nullptr : purpose.c_str());
     return;
   }
   std::vector<std::string> purpose;
   std::vector<std::string> keptKeys;
-  std::string before = trimmed(joined.substr(0, found.front().second));
+  std::string before = trimmedBlanks(joined.substr(0, found.front().second));
   if (!before.empty())
     purpose.push_back(before);
   for (size_t i = 0; i < found.size(); i++) {
     const SepaKey *k = found[i].first;
     size_t from = found[i].second + std::strlen(k->key);
     size_t to = i + 1 < found.size() ? found[i + 1].second : joined.size();
-    std::string value = trimmed(joined.substr(from, to - from));
+    std::string value = trimmedBlanks(joined.substr(from, to - from));
     if (value.empty())
       continue;
     if (std::strcmp(k->key, "SVWZ+") == 0)
       purpose.push_back(value);
     else if (k->set == nullptr)
       keptKeys.push_back(std::string(k->key) + value);
-    else if (k->get(t) == nullptr && !(k->set == ZV_Transaction_SetEndToEndReference && isNoReference(value)))
+    else if (k->get(t) == nullptr && !isNoReference(value))
       k->set(t, value.c_str());
   }
   purpose.insert(purpose.end(), keptKeys.begin(), keptKeys.end());

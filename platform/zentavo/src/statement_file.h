@@ -58,14 +58,20 @@ void addStatement(ZV_IMEXPORTER_ACCOUNTINFO *info, const StatementAccount &accou
 // → value with currency, negated when debit; NULL when malformed.
 ValuePtr amountValue(const std::string &text, const std::string &currency, bool debit);
 
-// "NOTPROVIDED" and "NONREF" mean no reference.
+// The text without blanks at either end.
+std::string trimmedBlanks(const std::string &text);
+
+// "NOTPROVIDED", "NONREF" and a bare key such as "KREF+" mean no reference.
 bool isNoReference(const std::string &text);
 
 // Splits a purpose that carries SEPA keys ("EREF+", "SVWZ+", …) into the transaction's fields:
 // the remittance text (and text without key) becomes the purpose; end-to-end id, customer
 // reference, ultimate parties, IBAN and BIC go to their fields unless set; mandate,
 // creditor id and the other keys stay in the purpose as lines "KEY+value". A purpose without
-// SEPA keys becomes the purpose as it is (lines joined by "\n").
-void applyPurpose(ZV_TRANSACTION *t, const std::vector<std::string> &lines);
+// SEPA keys becomes the purpose as it is. lines are the chunks the bank wrote: a chunk of
+// fullWidth characters continues in the next without break, a shorter one ends its piece of
+// text (a blank between keyed texts, a line break in a purpose without keys); fullWidth 0
+// keeps every chunk a line of its own.
+void applyPurpose(ZV_TRANSACTION *t, const std::vector<std::string> &lines, size_t fullWidth);
 
 }  // namespace zv

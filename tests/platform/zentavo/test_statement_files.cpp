@@ -300,3 +300,40 @@ TEST(StatementFileImport, UnknownProfileAndUserProfiles) {
             -101);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
 }
+
+// Bookings as banks write them: a bare "KREF+" as the booking line's reference with the
+// reference itself among the structured keys, blanks between the sub-fields of ":61:",
+// purpose chunks that continue a cut word or end a piece of text, and "NONREF" as the
+// end-to-end reference.
+TEST(Mt940Import, BookingsAsBanksWriteThem) {
+  struct Case {
+    const char *what;
+    std::string booking;  // ":61:" and ":86:" lines
+    std::string expected;
+  } cases[] = {
+      {"structured keys with a bare key as reference",
+       ":61:2403150315DR278,11NDDTKREF+\n:86:105?00SEPA-BASISLASTSCHRIFT?20EREF+E2E-4711?21KREF+KR-77?22MREF+M-47"
+       "11?23CRED+DE98ZZZ09999999999?24SVWZ+Strom Maerz?25ABWA+Erika Muster?32Stadtwerke\n",
+       "20240315|20240315|-278.11 EUR|Stadtwerke|||Strom Maerz\nMREF+M-4711\nCRED+DE98ZZZ09999999999|E2E-4711|105||"
+       "SEPA-BASISLASTSCHRIFT|KR-77||Erika Muster"},
+      {"blanks inside the booking line",
+       ":61:240315 0315 D 278,11 NMSC NONREF // B-77 \n:86:Kontofuehrung\n",
+       "20240315|20240315|-278.11 EUR||||Kontofuehrung||0||||B-77|"},
+      {"keyed chunks ending a piece of text",
+       ":61:2403150315DR4,50NDDTNONREF\n:86:106?00KARTENZAHLUNG?20EREF+NONREF?21SVWZ+Apple Pay?22DATUM 14.03.2024\n",
+       "20240315|20240315|-4.5 EUR||||Apple Pay DATUM 14.03.2024||106||KARTENZAHLUNG|||"},
+      {"a full chunk continued inside a word",
+       ":61:2403150315DR4,50NMSCNONREF\n:86:805?00ENTGELT?20Lastschrift Stadtwerke Uebe?21rweisung 4711?22Gebuehr\n",
+       "20240315|20240315|-4.5 EUR||||Lastschrift Stadtwerke Ueberweisung 4711\nGebuehr||805||ENTGELT|||"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Banking b;
+    const std::string path = b.dir().path() + "/bank.sta";
+    testsupport::writeFile(path, ":20:X\n:25:37040044/532013000\n:60F:C240314EUR1000,\n" + c.booking +
+                                     ":62F:C240315EUR717,39\n-\n");
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", path), 0);
+    EXPECT_EQ(statementsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get())), std::vector<std::string>{c.expected});
+  }
+}
