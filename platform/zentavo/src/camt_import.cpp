@@ -3,6 +3,8 @@
 // compared without namespace prefix, so that every version of the messages reads alike.
 #include "camt_import.h"
 
+#include <velkano/logger.h>
+
 #include "xml_paths.h"
 
 #include <zentavo/balance.h>
@@ -37,6 +39,11 @@ public:
         return false;
     return true;
   }
+
+  // Entries whose status the profile does not read (pending ones by default), and the
+  // statements read.
+  int entriesLeftOut() const { return leftOut_; }
+  int statementsRead() const { return read_; }
 
 private:
   bool fault(const std::string &what) {
@@ -112,8 +119,10 @@ private:
   bool readEntry(const VELK_XMLNODE *entry, ZV_IMEXPORTER_ACCOUNTINFO *info, const StatementAccount &account) {
     std::string status = firstText(entry, {{"Sts", "Cd"}, {"Sts"}});
     if (std::find(profile_.entryStatuses.begin(), profile_.entryStatuses.end(), status) ==
-        profile_.entryStatuses.end())
+        profile_.entryStatuses.end()) {
+      leftOut_++;
       return true;
+    }
     ValuePtr entryValue;
     if (!amountOf(at(entry, {"Amt"}), entry, account.currency, &entryValue))
       return false;
@@ -161,6 +170,7 @@ private:
       else if (tx)
         readDetails(tx, debit, reversal, t.get());
       addStatement(info, account, std::move(t));
+      read_++;
     }
     return true;
   }
@@ -259,6 +269,8 @@ private:
   const StatementProfile &profile_;
   ZV_IMEXPORTER_CONTEXT *ctx_;
   StatementError *error_;
+  int leftOut_ = 0;
+  int read_ = 0;
 };
 
 }  // namespace
@@ -274,7 +286,20 @@ bool importCamt(const StatementProfile &profile, std::string_view document, ZV_I
     error->message = "not well-formed XML";
     return false;
   }
-  return DocumentReader(profile, ctx, error).read(root.get());
+  DocumentReader reader(profile, ctx, error);
+  if (!reader.read(root.get()))
+    return false;
+  if (reader.entriesLeftOut() == 0)
+    return true;
+  const std::string note = std::to_string(reader.entriesLeftOut()) + " entries left out whose status profile \"" +
+                           profile.name + "\" does not read (such as pending)";
+  // A document whose every entry is left out would import nothing without saying so.
+  if (reader.statementsRead() == 0) {
+    error->message = "no booking found (" + note + ")";
+    return false;
+  }
+  VELK_LOG_WARN(ZV_LOGDOMAIN, "%s", note.c_str());
+  return true;
 }
 
 }  // namespace zv

@@ -191,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                        camtTail,
                    "without booking or value date"},
         BrokenFile{"CamtNoAccount", "camt", "<Document><BkToCstmrStmt><Stmt/></BkToCstmrStmt></Document>",
-                   "report without account"}),
+                   "report without account"},
+        BrokenFile{"CamtOnlyPendingEntries", "camt",
+                   camtHead + "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>PDNG</Sts>"
+                              "<BookgDt><Dt>2025-01-01</Dt></BookgDt></Ntry>" + camtTail,
+                   "no booking found (1 entries left out"}),
     [](const testing::TestParamInfo<BrokenFile> &info) { return std::string(info.param.name); });
 
 TEST(CamtImport, StatementWithBatchReversalAndBalances) {
@@ -274,7 +278,12 @@ TEST(CamtImport, ReversalsStructuredRemittanceAndBatchesWithoutAmounts) {
 TEST(CamtImport, ReportWithNamespacePrefixAndPendingEntries) {
   Banking b;
   zv::ContextPtr booked(ZV_ImExporterContext_new());
+  LogCatcher log;
   ASSERT_EQ(importFile(b.get(), booked.get(), "camt", dataPath("zentavo/report.camt052.xml")), 0);
+  // The pending entry the default profile leaves out is not left out silently.
+  EXPECT_NE(log.all().find("1 entries left out whose status profile \"default\" does not read (such as pending)"),
+            std::string::npos)
+      << log.all();
   auto infos = infosOf(booked.get());
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_STREQ(ZV_ImExporterAccountInfo_GetBic(infos[0]), "BYLADEM1001");
