@@ -85,6 +85,9 @@ TEST_F(StatementCommands, ImportForAnotherAccountSaysSo) {
                        "account number \"532013000\""))
       << r.err;
   EXPECT_NE(std::string::npos, r.err.find("-b/--bank and -a/--account")) << r.err;
+  // Beside it, what the book's own bank accounts hold.
+  EXPECT_NE(std::string::npos, r.err.find("The book's own bank accounts:\n  \"")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("bank code \"37040044\"")) << r.err;
   EXPECT_TRUE(statementLines(book(), kStatements).empty());
 }
 
@@ -216,10 +219,16 @@ TEST_F(StatementCommands, ImportsMt940AndCamtFiles) {
   EXPECT_EQ(0, camt.status) << camt.err;
   EXPECT_EQ(8u, statementLines(book(), kStatements).size());
 
+  // A shipped bank profile: the export names the own account by IBAN, bank code and account
+  // number in every row.
+  RunResult bank = onBook("dbimport", {"--profile", "commerzbank", "-f", "{data}/../zentavo/banks/commerzbank.csv"});
+  EXPECT_EQ(0, bank.status) << bank.err;
+  EXPECT_EQ(10u, statementLines(book(), kStatements).size());
+
   RunResult broken = onBook("dbimport", {"--importer", "camt", "-f", "{data}/../zentavo/statements.mt940"});
   EXPECT_EQ(4, broken.status);
   EXPECT_NE(std::string::npos, broken.err.find("Error importing file (-101)")) << broken.err;
-  EXPECT_EQ(8u, statementLines(book(), kStatements).size());
+  EXPECT_EQ(10u, statementLines(book(), kStatements).size());
 }
 
 }  // namespace
