@@ -245,8 +245,8 @@ private:
       body += s.substr(0, colon + 1) + std::to_string(number++) + s.substr(s.find(':', colon + 1));
     }
     const std::string message = head.text(4);
-    return "HNHBK:1:3+000000000000+300+DLG-1+" + message + "+DLG-1:" + message + "'" + body + "HNHBS:99:1+" +
-           message + "'";
+    return zvtest::withSize("HNHBK:1:3+000000000000+300+DLG-1+" + message + "+DLG-1:" + message + "'" + body +
+                            "HNHBS:99:1+" + message + "'");
   }
 
 public:
@@ -675,13 +675,17 @@ TEST_F(FintsProviderTest, AnswersAreCheckedAgainstTheMessageTheyAnswer) {
     const char *told;
   } cases[] = {
       {"wrong message number", [](std::string &a) { a.replace(a.find("+DLG-1:") - 1, 1, "9"); }, false, 1,
-       ZV_Transaction_StatusSending, "carries message number 9"},
+       ZV_Transaction_StatusError, "carries message number 9"},
       {"wrong reference", [](std::string &a) { a.replace(a.find("+DLG-1:") + 7, 1, "7"); }, false, 1,
-       ZV_Transaction_StatusSending, "refers to message 7"},
+       ZV_Transaction_StatusError, "refers to message 7"},
       {"dialog id changed", [](std::string &a) { a.replace(a.find("DLG-1"), 5, "DLG-2"); }, false, 1,
-       ZV_Transaction_StatusSending, "belongs to dialog \"DLG-2\""},
-      {"does not parse", [](std::string &a) { a.resize(a.size() - 1); }, false, 1, ZV_Transaction_StatusSending,
+       ZV_Transaction_StatusError, "belongs to dialog \"DLG-2\""},
+      {"does not parse", [](std::string &a) { a.resize(a.size() - 1); }, false, 1, ZV_Transaction_StatusError,
        "The bank's answer cannot be read: "},
+      {"cut after a segment", [](std::string &a) { a.resize(a.rfind("HNHBS")); }, false, 1,
+       ZV_Transaction_StatusError, "incomplete (its header announces"},
+      {"trailer missing", [](std::string &a) { a = zvtest::withSize(a.substr(0, a.rfind("HNHBS"))); }, false, 1,
+       ZV_Transaction_StatusError, "incomplete (its closing segment is missing)"},
       {"no balance", nullptr, true, 0, ZV_Transaction_StatusError, "carries no readable balance"},
   };
   for (const Case &c : cases) {
