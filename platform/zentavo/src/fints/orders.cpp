@@ -157,8 +157,10 @@ int FintsSession::runJobs() {
     // A dialog the bank aborted takes no more orders: the jobs not sent yet keep their
     // status, to go in a later session, and the session has failed.
     if (dialog_->ended()) {
-      session_.progressLog(VELK_LoggerLevel_Error, "The bank aborted the dialog; " + std::to_string(jobs.size() - i) +
-                                                       " job(s) were not sent and can be sent again");
+      session_.progressLog(VELK_LoggerLevel_Error,
+                           i == jobs.size() ? std::string("The bank aborted the dialog")
+                                            : "The bank aborted the dialog; " + std::to_string(jobs.size() - i) +
+                                                  " job(s) were not sent and can be sent again");
       return VELK_ERROR_GENERIC;
     }
     if (i == jobs.size())
@@ -196,6 +198,9 @@ int FintsSession::finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int don
   int status = jobStatusOf(verdict.outcome);
   if (status == ZV_Transaction_StatusAccepted)
     status = doneStatus;
+  // "Rejected" is for orders: a query the bank refused failed.
+  if (status == ZV_Transaction_StatusRejected && isQuery(ZV_Transaction_GetCommand(job)))
+    status = ZV_Transaction_StatusError;
   if (status == ZV_Transaction_StatusUnknown)
     status = ZV_Transaction_StatusError;
   session_.setJobStatus(job, status);
