@@ -262,6 +262,21 @@ bool hhdFlickerCode(std::string_view challenge, std::string *flickerCode, std::s
   return false;
 }
 
+bool hhdFlickerCodeOfData(std::string_view data, std::string *flickerCode, std::string *error) {
+  auto lengthFits = [&](size_t digits) {
+    if (data.size() < digits || !std::all_of(data.begin(), data.begin() + long(digits), isDecimal))
+      return false;
+    return std::stoul(std::string(data.substr(0, digits))) == data.size() - digits;
+  };
+  // The translation reads a three-digit total length.
+  const std::string working = !lengthFits(3) && lengthFits(2) ? "0" + std::string(data) : std::string(data);
+  Translator translator(working);
+  if (translator.translate(flickerCode))
+    return true;
+  *error = translator.error();
+  return false;
+}
+
 std::string hhdChallengeText(const std::string &challenge) {
   const size_t data = challenge.find("CHLGUC");
   const size_t marker = data == std::string::npos ? data : challenge.find("CHLGTEXT", data);

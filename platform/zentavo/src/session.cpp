@@ -312,6 +312,15 @@ void Session::setJobStatus(ZV_TRANSACTION *job, int status) {
   ZV_Transaction_SetStatus(job, status);
 }
 
+void Session::setJobNotSent(ZV_TRANSACTION *job) {
+  if (job == nullptr)
+    return;
+  data_.handedOver.erase(job);
+  VELK_LOG_INFO(ZV_LOGDOMAIN, "Job %u: not sent, status %s", ZV_Transaction_GetUniqueId(job),
+                ZV_Transaction_Status_toString(ZV_Transaction_StatusNone));
+  ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);
+}
+
 void Session::addTransaction(const ZV_ACCOUNTSPEC *spec, ZV_TRANSACTION *t) {
   if (t == nullptr)
     return;

@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"PartialFailedSegment",
                  "HIRMG:2:2+9050::Teilweise fehlerhaft'HIRMS:3:2:3+9120::Nicht erwartet'HIRMS:4:2:4+0020::Ausgefuehrt'", 3,
                  Outcome::Failed, 5, "9120: Nicht erwartet"},
+        // A dialog the bank aborted: its reason is shown first, then the abort.
+        CodeCase{"AbortedDialogSaysWhy",
+                 "HIRMG:2:2+9800::Dialog abgebrochen+9120::Zeitueberschreitung, bitte neu anmelden'", 3,
+                 Outcome::Failed, 5, "9120: Zeitueberschreitung, bitte neu anmelden; 9800: Dialog abgebrochen"},
         CodeCase{"ControlCharactersRemoved", ok + "HIRMS:3:2:3+0020::Auf\x01trag\x1b[1m'", 3, Outcome::Done, 4,
                  "0020: Auftrag[1m"}),
     [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });

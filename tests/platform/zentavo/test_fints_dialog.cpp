@@ -28,8 +28,8 @@ public:
       received.push_back(segments);
       if (answers_.empty())
         return -103;
-      *answer = "HNHBK:1:3+000000000000+300+DLG-9+" + std::to_string(received.size()) + "'" + answers_.front() +
-                "HNHBS:9:1+" + std::to_string(received.size()) + "'";
+      *answer = zvtest::withSize("HNHBK:1:3+000000000000+300+DLG-9+" + std::to_string(received.size()) + "'" +
+                         answers_.front() + "HNHBS:9:1+" + std::to_string(received.size()) + "'");
       answers_.pop_front();
       return 0;
     };
@@ -60,6 +60,7 @@ struct User {
   std::vector<std::string> tans;
   std::vector<TanChallenge> challenges;
   std::vector<int> waits;
+  std::vector<std::string> waitTexts;  // the bank's text shown while waiting
   int tanResult = 0;
   TanUser callbacks() {
     return TanUser{[this](const TanChallenge &c, std::string &tan) {
@@ -73,8 +74,9 @@ struct User {
                      challenges.push_back(c);
                      return 0;
                    },
-                   [this](int seconds) {
+                   [this](int seconds, const TanChallenge &c) {
                      waits.push_back(seconds);
+                     waitTexts.push_back(c.text);
                      return 0;
                    }};
   }
@@ -166,12 +168,19 @@ TEST(FintsDialog, DecoupledApprovalIsPolledWithinTheBankLimits) {
   EXPECT_EQ(run.bank.segment(2, "HKTAN").text(5), "REF-2");
 }
 
-TEST(FintsDialog, DecoupledApprovalThatNeverComesFails) {
+// The user may still approve the order after the last status query the bank allows: its
+// outcome is unknown, never "refused".
+TEST(FintsDialog, DecoupledApprovalThatDoesNotComeInTimeIsHeld) {
   std::string pending = "HIRMG:2:2+0010::ok'HIRMS:3:2:3+3956::Freigabe steht aus'";
-  OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+3955::Freigeben'HITAN:4:7:4+4++R+x'", pending, pending, pending}, "946");
+  OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+3955::Freigeben'HITAN:4:7:4+4++R+Bitte in der App freigeben'",
+                pending, pending, pending},
+               "946");
   ASSERT_EQ(run.order(balanceRequest(7, giro), appApproval()), 0);
-  EXPECT_EQ(run.verdict.outcome, Outcome::Failed);
+  EXPECT_EQ(run.verdict.outcome, Outcome::Held);
+  EXPECT_NE(run.verdict.message.find("Look at the account's statements"), std::string::npos) << run.verdict.message;
   EXPECT_EQ(run.bank.received.size(), 4u) << "three status queries at most";
+  EXPECT_EQ(run.user.waitTexts, (std::vector<std::string>(3, "Bitte in der App freigeben")))
+      << "the bank's text is shown while waiting";
 }
 
 struct OneStepCase {

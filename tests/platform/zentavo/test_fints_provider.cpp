@@ -54,6 +54,9 @@ public:
   std::map<std::string, std::function<std::vector<std::string>(const Segment &job)>> replies;
   // Changes the framed answer to the i-th message received (as a proxy would).
   std::function<void(size_t i, std::string &answer)> rewrite;
+  // Messages that never reach the bank: for those the transport fails as for a refused
+  // server certificate, before the bank sees them.
+  std::function<bool(const std::vector<Segment> &message)> lost;
   std::vector<std::vector<Segment>> received;
 
   TransportMaker maker() {
@@ -62,6 +65,8 @@ public:
         std::vector<Segment> request;
         std::string error;
         EXPECT_TRUE(openMessage(message, &request, &error)) << error;
+        if (lost && lost(request))
+          return VELK_ERROR_NOT_AVAILABLE;
         received.push_back(request);
         *answer = answerTo(request);
         if (rewrite)
@@ -245,8 +250,8 @@ private:
       body += s.substr(0, colon + 1) + std::to_string(number++) + s.substr(s.find(':', colon + 1));
     }
     const std::string message = head.text(4);
-    return "HNHBK:1:3+000000000000+300+DLG-1+" + message + "+DLG-1:" + message + "'" + body + "HNHBS:99:1+" +
-           message + "'";
+    return zvtest::withSize("HNHBK:1:3+000000000000+300+DLG-1+" + message + "+DLG-1:" + message + "'" + body +
+                            "HNHBS:99:1+" + message + "'");
   }
 
 public:
@@ -642,6 +647,34 @@ TEST_F(FintsProviderTest, APinRefusedInsideAJobIsNeverSentAgain) {
   }
 }
 
+// An order whose message provably never reached the bank goes back to be sent again (0),
+// whatever step failed later is unknown (3); nothing stays at 2.
+TEST_F(FintsProviderTest, AnOrderThatNeverReachedTheBankCanBeSentAgain) {
+  const struct {
+    const char *lostStep;  // the TAN process of the lost message, "" for the order's first one
+    int status;
+  } cases[] = {{"", ZV_Transaction_StatusNone}, {"2", ZV_Transaction_StatusSent}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lostStep);
+    ScriptedGui gui;
+    gui.passwords = {{0, "84629"}, {0, "123456"}};
+    bank.lost = [&](const std::vector<Segment> &message) {
+      for (const Segment &s : message)
+        if (s.code() == "HKTAN" && s.text(1) == (*c.lostStep ? c.lostStep : "4") &&
+            (*c.lostStep || s.text(2) == "HKCCS"))
+          return true;
+      return false;
+    };
+    ZV_TRANSACTION *t = transfer();
+    EXPECT_LT(send({t}), 0);
+    EXPECT_EQ(ZV_Transaction_GetStatus(t), c.status);
+    EXPECT_NE(gui.everythingShown().find(*c.lostStep ? "look at the account's statements" : "it can be sent again"),
+              std::string::npos)
+        << gui.everythingShown();
+  }
+  bank.lost = nullptr;
+}
+
 // "9800 dialog aborted": the jobs not sent yet are left to be sent again, the session fails.
 TEST_F(FintsProviderTest, ADialogTheBankAbortedTakesNoMoreJobs) {
   ScriptedGui gui;
@@ -675,13 +708,17 @@ TEST_F(FintsProviderTest, AnswersAreCheckedAgainstTheMessageTheyAnswer) {
     const char *told;
   } cases[] = {
       {"wrong message number", [](std::string &a) { a.replace(a.find("+DLG-1:") - 1, 1, "9"); }, false, 1,
-       ZV_Transaction_StatusSending, "carries message number 9"},
+       ZV_Transaction_StatusError, "carries message number 9"},
       {"wrong reference", [](std::string &a) { a.replace(a.find("+DLG-1:") + 7, 1, "7"); }, false, 1,
-       ZV_Transaction_StatusSending, "refers to message 7"},
+       ZV_Transaction_StatusError, "refers to message 7"},
       {"dialog id changed", [](std::string &a) { a.replace(a.find("DLG-1"), 5, "DLG-2"); }, false, 1,
-       ZV_Transaction_StatusSending, "belongs to dialog \"DLG-2\""},
-      {"does not parse", [](std::string &a) { a.resize(a.size() - 1); }, false, 1, ZV_Transaction_StatusSending,
+       ZV_Transaction_StatusError, "belongs to dialog \"DLG-2\""},
+      {"does not parse", [](std::string &a) { a.resize(a.size() - 1); }, false, 1, ZV_Transaction_StatusError,
        "The bank's answer cannot be read: "},
+      {"cut after a segment", [](std::string &a) { a.resize(a.rfind("HNHBS")); }, false, 1,
+       ZV_Transaction_StatusError, "incomplete (its header announces"},
+      {"trailer missing", [](std::string &a) { a = zvtest::withSize(a.substr(0, a.rfind("HNHBS"))); }, false, 1,
+       ZV_Transaction_StatusError, "incomplete (its closing segment is missing)"},
       {"no balance", nullptr, true, 0, ZV_Transaction_StatusError, "carries no readable balance"},
   };
   for (const Case &c : cases) {

@@ -46,7 +46,7 @@ TEST(FintsTransport, FailuresSayWhatWentWrong) {
     const char *failure;
   } cases[] = {
       {"/broken", bank.certFile(), VELK_ERROR_IO, "The bank's server answered with HTTP status 500."},
-      {"/fints", "", VELK_ERROR_IO, "The bank's server certificate was refused"},
+      {"/fints", "", VELK_ERROR_NOT_AVAILABLE, "The bank's server certificate was refused"},
       {"/fints", bank.certFile(), VELK_ERROR_BAD_DATA, "not in the transport encoding"},
   };
   for (const auto &c : cases) {

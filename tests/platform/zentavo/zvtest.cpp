@@ -86,6 +86,13 @@ std::string amount(const char *value) {
 
 }  // namespace
 
+std::string withSize(std::string message) {
+  const size_t at = message.find('+') + 1;
+  const std::string size = std::to_string(message.size());
+  message.replace(at + 12 - size.size(), size.size(), size);
+  return message;
+}
+
 std::string sha256Hex(const std::string &text) {
   velk::MDigestPtr md(VELK_MDigest_Sha256_new());
   VELK_MDigest_Begin(md.get());

@@ -67,6 +67,8 @@ extern const char *const kRejectedIban;
 std::string testBankScript(const std::string &extra = "");
 // SHA-256 of text in lower-case hexadecimal.
 std::string sha256Hex(const std::string &text);
+// A bank message ("HNHBK:1:3+<12 digits>+...") with its header's size set to its length.
+std::string withSize(std::string message);
 
 // Sessions through ZV_Banking_SendCommands: a queued job (status 1) of the stored account,
 // filled from its spec (or only naming the account id when there is no such spec), added to

@@ -15,6 +15,11 @@ namespace zv {
 // in *error (*flickerCode is left alone).
 bool hhdFlickerCode(std::string_view challenge, std::string *flickerCode, std::string *error);
 
+// The same for the machine-readable challenge (HHD_UC) as it stands: every character counts,
+// so data elements may hold blanks, points or dashes; the total length has three digits
+// (HHD 1.4) or two (HHD 1.3), whichever matches the data that follow.
+bool hhdFlickerCodeOfData(std::string_view data, std::string *flickerCode, std::string *error);
+
 // The text of a challenge for the user: what follows "CHLGTEXT" and its four-digit length,
 // or the whole text when it holds no "CHLGUC" data.
 std::string hhdChallengeText(const std::string &challenge);

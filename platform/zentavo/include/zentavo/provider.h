@@ -16,7 +16,8 @@
 //   6 pending    the bank accepted the order for later execution
 //   11 error     the job failed (also a job the provider refused before sending)
 // A provider never sets -1, 0 or 1: those mean "not at the bank" to the program, which may
-// cancel such jobs. After a session the layer puts every job the provider left below 2
+// cancel such jobs; a job whose message provably never reached the bank goes back to 0
+// through Session::setJobNotSent. After a session the layer puts every job the provider left below 2
 // back to 0 (new, can be sent again); a job left at -1 after it was handed over counts as
 // 2 (the bank may have it).
 //
@@ -128,6 +129,9 @@ public:
   // Results.
   // Sets a job's status (see the table above).
   void setJobStatus(ZV_TRANSACTION *job, int status);
+  // A job set to 2 whose message provably never reached the bank (it failed before it left):
+  // back to 0, to be sent again, and no longer counted as handed over.
+  void setJobNotSent(ZV_TRANSACTION *job);
   // Files t (statement 128, standing order 258, security 260; untyped = statement) under the
   // account info of the account in the result context; takes t over. Local account fields
   // that t lacks are taken from the account.

@@ -101,12 +101,25 @@ Verdict judge(const std::vector<ReturnCode> &codes, int segment) {
       bool applies = own ? rc.segment == segment
                          : rc.segment != segment && ((rc.segment == 0 && rc.code != "3060" && rc.code != "9050") ||
                                                      pinRefused(o));
-      if (!applies || gravity(o) <= worst)
+      // On equal gravity a code that says why goes before the bare "dialog aborted".
+      const bool explains = gravity(o) == worst && v.message.rfind("9800", 0) == 0 && rc.code != "9800";
+      if (!applies || (gravity(o) <= worst && !explains))
         continue;
       worst = gravity(o);
       v.outcome = o;
       v.message = rc.code + ": " + rc.text;
       v.touchdown = o == Outcome::MoreData && !rc.params.empty() ? rc.params[0] : "";
+    }
+  // A failure is explained by every error the bank gave with it (the reason "9120" of a
+  // dialog aborted with "9800"), the segment's own first.
+  if (v.outcome != Outcome::Failed)
+    return v;
+  for (bool own : {true, false})
+    for (const ReturnCode &rc : codes) {
+      const bool applies = own ? rc.segment == segment : rc.segment != segment && rc.segment == 0 && rc.code != "9050";
+      const std::string line = rc.code + ": " + rc.text;
+      if (applies && rc.code[0] == '9' && v.message.find(line) == std::string::npos)
+        v.message += "; " + line;
     }
   return v;
 }

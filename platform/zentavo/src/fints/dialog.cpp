@@ -86,6 +86,7 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
     return VELK_ERROR_NOT_OPEN;
   }
   failure_.clear();
+  notDelivered_ = false;
   messageNumber_++;
   firstOrder_ = anonymous_ ? 2 : 3;
   textsToLatin1(orders);
@@ -104,13 +105,17 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
   if (rv == VELK_ERROR_USER_ABORTED)
     return fail(rv, "The exchange with the bank was aborted.");
   if (rv == VELK_ERROR_TIMEOUT)
-    return fail(rv, "The bank did not answer in time.");
+    return fail(rv, why.empty() ? "The bank did not answer in time." : why);
+  notDelivered_ = rv == VELK_ERROR_NOT_AVAILABLE || rv == VELK_ERROR_INVALID;
   if (rv < 0)
     return fail(rv, why.empty() ? "The bank could not be reached." : why);
   std::string error;
   Answer a;
   if (!openMessage(reply, &a.segments, &error))
     return fail(VELK_ERROR_BAD_DATA, "The bank's answer cannot be read: " + error + ".");
+  // An answer cut on the way is not taken, not even in part.
+  if (!isWholeMessage(reply, a.segments, &error))
+    return fail(VELK_ERROR_BAD_DATA, "The bank's answer is incomplete (" + error + ") and was not taken.");
   textsFromLatin1(a.segments);
   a.codes = returnCodes(a.segments);
   // A refused PIN is never sent again, whatever else the answer says.
@@ -139,20 +144,32 @@ int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, T
     orders.insert(orders.begin() + long(std::min(tanAt, orders.size())),
                   tanProcess4(tan.version, code, tan.method.mediumRequired == 2 ? tan.medium : ""));
   const size_t count = orders.size();
-  int rv = dialog.send(std::move(orders), "", answer);
+  // Every answer of the order is kept: the caller learns from all of them.
+  Answer step;
+  answer->segments.clear();
+  answer->codes.clear();
+  auto exchange = [&](std::vector<Segment> segments, const std::string &tanText) {
+    int rv = dialog.send(std::move(segments), tanText, &step);
+    if (rv == 0) {
+      answer->segments.insert(answer->segments.end(), step.segments.begin(), step.segments.end());
+      answer->codes.insert(answer->codes.end(), step.codes.begin(), step.codes.end());
+    }
+    return rv;
+  };
+  int rv = exchange(std::move(orders), "");
   if (rv < 0)
     return rv;
   // The gravest verdict on any segment of the message decides.
   std::vector<int> numbers;
   for (size_t i = 0; i < count; i++)
     numbers.push_back(dialog.numberOf(i));
-  *verdict = judge(answer->codes, numbers);
+  *verdict = judge(step.codes, numbers);
   if (verdict->outcome != Outcome::TanNeeded && verdict->outcome != Outcome::Decoupled)
     return 0;
 
   TanAnswer challenge;
   TanKind kind = verdict->outcome == Outcome::Decoupled ? TanKind::Decoupled : tan.kind;
-  if (!readTanAnswer(answer->segments, kind, &challenge)) {
+  if (!readTanAnswer(step.segments, kind, &challenge)) {
     // The bank holds the order waiting for its TAN: it is not refused, and not executed.
     verdict->outcome = Outcome::Held;
     verdict->message = "The bank asked for a TAN without a usable challenge (" + verdict->message +
@@ -166,16 +183,16 @@ int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, T
       rv = user.askTan(challenge.challenge, tanText);
       if (rv < 0)
         return rv;
-      rv = dialog.send({tanProcess2(tan.version, challenge.orderReference)}, tanText, answer);
+      rv = exchange({tanProcess2(tan.version, challenge.orderReference)}, tanText);
       wipeSecret(tanText);
       if (rv < 0)
         return rv;
-      *verdict = judge(answer->codes, dialog.numberOf(0));
+      *verdict = judge(step.codes, dialog.numberOf(0));
       // A bank that keeps the order open after a wrong TAN answers with a TAN segment again
       // (perhaps with a new challenge); otherwise the order is refused.
       TanAnswer again;
       if (verdict->outcome != Outcome::TanRefused || attempt >= maxTanAttempts ||
-          !readTanAnswer(answer->segments, kind, &again))
+          !readTanAnswer(step.segments, kind, &again))
         return 0;
       retryChallenge(again, bankText, &challenge);
     }
@@ -183,19 +200,22 @@ int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, T
   // Decoupled: ask for the approval's status until it came, within the bank's limits.
   const int queries = tan.method.maxStatusQueries > 0 ? tan.method.maxStatusQueries : 1;
   for (int i = 0; i < queries; i++) {
-    rv = tan.method.autoPolling ? user.wait(i == 0 ? tan.method.firstWait : tan.method.nextWait)
+    rv = tan.method.autoPolling ? user.wait(i == 0 ? tan.method.firstWait : tan.method.nextWait, challenge.challenge)
                                 : user.confirm(challenge.challenge);
     if (rv < 0)
       return rv;
-    rv = dialog.send({tanProcessS(tan.version, challenge.orderReference)}, "", answer);
+    rv = exchange({tanProcessS(tan.version, challenge.orderReference)}, "");
     if (rv < 0)
       return rv;
-    *verdict = judge(answer->codes, dialog.numberOf(0));
+    *verdict = judge(step.codes, dialog.numberOf(0));
     if (verdict->outcome != Outcome::DecoupledPending)
       return 0;
   }
-  verdict->outcome = Outcome::Failed;
-  verdict->message = "The order was not approved in time.";
+  // The user may still approve it on the device: its outcome is the bank's to tell.
+  verdict->outcome = Outcome::Held;
+  verdict->message = "The approval did not arrive within the " + std::to_string(queries) +
+                     " status queries the bank allows; it may still be approved and executed. Look at the "
+                     "account's statements before sending the order again.";
   return 0;
 }
 

@@ -13,8 +13,9 @@
 namespace zv::fints {
 
 // Sends one customer message (its bytes) and gives the bank's answer (its bytes) → 0 or
-// negative, with the reason for the user in *failure where the transport knows it. The HTTPS
-// transport wraps both in base64.
+// negative, with the reason for the user in *failure where the transport knows it;
+// VELK_ERROR_NOT_AVAILABLE and VELK_ERROR_INVALID say that the message never reached the
+// bank. The HTTPS transport wraps both in base64.
 using Transport = std::function<int(const std::string &message, std::string *answer, std::string *failure)>;
 
 struct Answer {
@@ -40,6 +41,8 @@ public:
   // Number the i-th order of the last message had.
   int numberOf(size_t i) const { return firstOrder_ + int(i); }
   const std::string &dialogId() const { return dialogId_; }
+  // Number of the last message sent (0 before the first).
+  int messageNumber() const { return messageNumber_; }
   // Why the last send failed.
   const std::string &failure() const { return failure_; }
   // The dialog takes no more messages: the bank aborted it (9800), refused the PIN, or an
@@ -47,6 +50,9 @@ public:
   bool ended() const { return ended_; }
   // The bank refused the PIN or locked the access: the dialog forgot the PIN and has ended.
   bool pinRefused() const { return pinRefused_; }
+  // The last send failed before its message left (the transport said it never reached the
+  // bank: a refused server certificate, an address that is no bank's).
+  bool notDelivered() const { return notDelivered_; }
 
 private:
   Transport transport_;
@@ -59,6 +65,7 @@ private:
   std::string failure_;
   bool ended_ = false;
   bool pinRefused_ = false;
+  bool notDelivered_ = false;
 
   // Checks that the answer belongs to the message just sent → true, or false with failure_.
   bool answersThisMessage(const std::vector<Segment> &segments);
@@ -69,7 +76,8 @@ private:
 struct TanUser {
   std::function<int(const TanChallenge &challenge, std::string &tan)> askTan;  // 0, -4 aborted
   std::function<int(const TanChallenge &challenge)> confirm;  // decoupled without automatic polling
-  std::function<int(int seconds)> wait;                      // 0, -4 aborted
+  // Waits before a status query of a decoupled approval, showing the bank's text → 0, -4 aborted.
+  std::function<int(int seconds, const TanChallenge &challenge)> wait;
 };
 
 // How to authorise orders: the TAN segment's version (0: none is sent), the chosen method,
@@ -84,8 +92,11 @@ struct TanSetup {
 // Sends the order segments (with the TAN segment in process 4 for the first of them when
 // tan.version > 0: a job, or identification and processing preparation at login; it goes
 // after the orders, or before the one at tanAt) and goes
-// through the TAN steps the bank asks for → 0 with the final verdict and the answer that
-// carries the order's data, -4 when the user aborted, other negatives when the dialog broke.
+// through the TAN steps the bank asks for → 0 with the final verdict and in *answer every
+// segment and return code of every answer of the order (a bank may put parameter data and
+// the customer system id into the answer that asks for the TAN), -4 when the user aborted,
+// other negatives when the dialog broke. A decoupled approval that did not come within the
+// bank's status queries leaves the verdict Held: the user may still approve it.
 int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, TanUser &user, Verdict *verdict,
              Answer *answer, size_t tanAt = SIZE_MAX);
 

@@ -164,7 +164,7 @@ bool readTanAnswer(const std::vector<Segment> &answer, TanKind kind, TanAnswer *
   if (kind == TanKind::Flicker && !machine.empty()) {
     // The bank's HHD data, turned into the code the generator reads.
     std::string error;
-    if (!hhdFlickerCode(machine, &t.challenge.flickerCode, &error))
+    if (!hhdFlickerCodeOfData(machine, &t.challenge.flickerCode, &error))
       return false;
     t.challenge.text = hhdChallengeText(t.challenge.text);
   } else if ((kind == TanKind::Flicker || kind == TanKind::Text) && embedded) {

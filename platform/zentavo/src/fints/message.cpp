@@ -138,6 +138,41 @@ bool openMessage(std::string_view bytes, std::vector<Segment> *segments, std::st
   return true;
 }
 
+bool isWholeMessage(std::string_view bytes, const std::vector<Segment> &segments, std::string *error) {
+  if (segments.empty() || segments.front().code() != "HNHBK") {
+    *error = "it has no message header";
+    return false;
+  }
+  // Line breaks after the last segment are not counted by every bank.
+  size_t received = bytes.size();
+  while (received > 0 && (bytes[received - 1] == '\r' || bytes[received - 1] == '\n' || bytes[received - 1] == ' '))
+    received--;
+  const std::string &size = segments.front().text(1);
+  const bool readable = !size.empty() && size.size() <= 12 && size.find_first_not_of("0123456789") == std::string::npos;
+  const unsigned long long announced = readable ? std::stoull(size) : 0;
+  if (!readable || (announced != bytes.size() && announced != received)) {
+    *error = "its header announces " + (readable ? std::to_string(announced) : std::string("no")) + " bytes, " +
+             std::to_string(bytes.size()) + " arrived";
+    return false;
+  }
+  if (segments.back().code() != "HNHBS") {
+    *error = "its closing segment is missing";
+    return false;
+  }
+  bool signatureOpen = false;
+  for (const Segment &s : segments) {
+    if (s.code() == "HNSHK")
+      signatureOpen = true;
+    else if (s.code() == "HNSHA")
+      signatureOpen = false;
+  }
+  if (signatureOpen) {
+    *error = "its signature has no closing segment";
+    return false;
+  }
+  return true;
+}
+
 std::string latin1ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -32,6 +32,11 @@ std::string buildMessage(const std::string &dialogId, int messageNumber, std::ve
 // → true, or false with the reason.
 bool openMessage(std::string_view bytes, std::vector<Segment> *segments, std::string *error);
 
+// Checks that an opened bank message arrived whole: its header's size is the number of bytes
+// received, it ends with its trailer, and a signature it opens is closed → true, or false
+// with what is missing (a message cut on the way parses up to the cut).
+bool isWholeMessage(std::string_view bytes, const std::vector<Segment> &segments, std::string *error);
+
 // Bank messages are written in ISO-8859-1. The texts of an opened answer (not its binary
 // data) are made UTF-8; those of orders are made ISO-8859-1 before they are sent (characters
 // it lacks are approximated or become "?").

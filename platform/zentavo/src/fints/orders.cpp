@@ -24,6 +24,15 @@ bool isDecoupledWait(Outcome outcome) {
   return outcome == Outcome::Decoupled || outcome == Outcome::DecoupledPending;
 }
 
+// What the user is told of an order whose outcome only the bank knows.
+const char *const unknownOutcomeAdvice =
+    "The bank may have executed the order: look at the account's statements before sending it again.";
+
+bool isQuery(int command) {
+  return command == ZV_Transaction_CommandGetBalance || command == ZV_Transaction_CommandGetTransactions ||
+         command == ZV_Transaction_CommandGetStandingOrders || command == ZV_Transaction_CommandGetSepaStandingOrders;
+}
+
 // Pages of statements a session follows at most (each page is a message).
 const int maxPages = 50;
 
@@ -148,17 +157,40 @@ int FintsSession::runJobs() {
     // A dialog the bank aborted takes no more orders: the jobs not sent yet keep their
     // status, to go in a later session, and the session has failed.
     if (dialog_->ended()) {
-      session_.progressLog(VELK_LoggerLevel_Error, "The bank aborted the dialog; " + std::to_string(jobs.size() - i) +
-                                                       " job(s) were not sent and can be sent again");
+      session_.progressLog(VELK_LoggerLevel_Error,
+                           i == jobs.size() ? std::string("The bank aborted the dialog")
+                                            : "The bank aborted the dialog; " + std::to_string(jobs.size() - i) +
+                                                  " job(s) were not sent and can be sent again");
       return VELK_ERROR_GENERIC;
     }
     if (i == jobs.size())
       return 0;
     int rv = session_.checkAbort();
-    if (rv == 0)
-      rv = runJob(jobs[i]);
     if (rv < 0)
       return rv;
+    const int firstMessage = dialog_->messageNumber() + 1;
+    rv = runJob(jobs[i]);
+    if (rv < 0) {
+      settleBrokenJob(jobs[i], firstMessage);
+      return rv;
+    }
+  }
+}
+
+void FintsSession::settleBrokenJob(ZV_TRANSACTION *job, int firstMessage) {
+  if (ZV_Transaction_GetStatus(job) != ZV_Transaction_StatusSending)
+    return;
+  const std::string name = "Job " + std::to_string(ZV_Transaction_GetUniqueId(job));
+  const std::string why = dialog_->failure().empty() ? "the exchange with the bank broke off" : dialog_->failure();
+  if (dialog_->notDelivered() && dialog_->messageNumber() == firstMessage) {
+    session_.setJobNotSent(job);
+    session_.progressLog(VELK_LoggerLevel_Warning, name + " did not reach the bank (" + why + "); it can be sent again");
+  } else if (isQuery(ZV_Transaction_GetCommand(job))) {
+    session_.setJobStatus(job, ZV_Transaction_StatusError);
+    session_.progressLog(VELK_LoggerLevel_Error, name + " failed: " + why);
+  } else {
+    session_.setJobStatus(job, ZV_Transaction_StatusSent);
+    session_.progressLog(VELK_LoggerLevel_Warning, name + ": " + why + " " + unknownOutcomeAdvice);
   }
 }
 
@@ -166,10 +198,16 @@ int FintsSession::finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int don
   int status = jobStatusOf(verdict.outcome);
   if (status == ZV_Transaction_StatusAccepted)
     status = doneStatus;
+  // "Rejected" is for orders: a query the bank refused failed.
+  if (status == ZV_Transaction_StatusRejected && isQuery(ZV_Transaction_GetCommand(job)))
+    status = ZV_Transaction_StatusError;
   if (status == ZV_Transaction_StatusUnknown)
     status = ZV_Transaction_StatusError;
   session_.setJobStatus(job, status);
-  if (status != doneStatus)
+  if (status == ZV_Transaction_StatusSent)
+    session_.progressLog(VELK_LoggerLevel_Warning, "Job " + std::to_string(ZV_Transaction_GetUniqueId(job)) + ": " +
+                                                       verdict.message);
+  else if (status != doneStatus)
     session_.progressLog(VELK_LoggerLevel_Error, "Job " + std::to_string(ZV_Transaction_GetUniqueId(job)) +
                                                      ": " + verdict.message);
   else if (!verdict.message.empty())
@@ -377,8 +415,8 @@ int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, 
     // to the bank only, and it must not be sent again without looking there.
     session_.setJobStatus(job, ZV_Transaction_StatusSent);
     session_.progressLog(VELK_LoggerLevel_Warning,
-                         "Waiting for the approval aborted: the order's state is unknown (it may have been "
-                         "approved on your device); check it with the bank before sending it again");
+                         std::string("Waiting for the approval aborted: the order's state is unknown (it may have been "
+                                     "approved on your device). ") + unknownOutcomeAdvice);
     return rv;
   }
   if (rv == VELK_ERROR_USER_ABORTED && !dialog_->ended()) {

@@ -195,8 +195,10 @@ TanUser FintsSession::tanUser() {
     return session_.askTan(challenge, tan);
   };
   user.confirm = [this](const TanChallenge &c) { return session_.waitForConfirmation(c); };
-  user.wait = [this](int seconds) {
-    session_.progressLog(VELK_LoggerLevel_Notice, "Waiting for the approval on your device");
+  user.wait = [this](int seconds, const TanChallenge &challenge) {
+    // What the user approves is the bank's text, as the TAN dialog would show it.
+    session_.progressLog(VELK_LoggerLevel_Notice, "Waiting for the approval on your device" +
+                                                      (challenge.text.empty() ? std::string() : ": " + challenge.text));
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::clamp(seconds, 0, 600));
     while (std::chrono::steady_clock::now() < until) {
       if (session_.checkAbort() < 0)
@@ -282,8 +284,9 @@ int FintsSession::open() {
   if (rv < 0)
     return rv;
   // A bank that no longer knows the stored system id gets a new synchronisation, a bank that
-  // changed the user's ids a login with the new ones: each once, so the logins are bounded.
-  bool resynchronised = false, renamed = false;
+  // changed the user's ids a login with the new ones, one whose new parameters change the
+  // TAN method a login under that method: each once, so the logins are bounded.
+  bool resynchronised = false, renamed = false, relogged = false;
   for (;;) {
     if (cache_.systemId == "0") {
       rv = synchronise();
@@ -310,6 +313,10 @@ int FintsSession::open() {
       renamed = true;
       continue;
     }
+    if (result == Login::ParamsChanged && !relogged) {
+      relogged = true;
+      continue;
+    }
     session_.progressLog(VELK_LoggerLevel_Error, "The bank refused the login again");
     return VELK_ERROR_GENERIC;
   }
@@ -333,6 +340,11 @@ int FintsSession::login(Login *result) {
     return rv;
   }
   learn(answer);
+  const std::string signedWith = tan_.version > 0 ? tan_.method.securityFunction : pinOnly;
+  // Parameters the bank sent with the login count at once: the TAN segment's version and
+  // the method follow them (a method the dialog was not signed with needs a new login).
+  chooseMethod();
+  const bool methodChanged = (tan_.version > 0 ? tan_.method.securityFunction : pinOnly) != signedWith;
   if (verdict.outcome == Outcome::SystemIdRefused) {
     // The bank ended the dialog; the PIN was not judged.
     dialog_.reset();
@@ -345,12 +357,17 @@ int FintsSession::login(Login *result) {
     return rv;
   }
   session_.reportPin(pin_, true);
-  if (adoptNewIds(answer)) {
-    // The ids of this dialog are void now: it ends, and the next login uses the new ones.
+  const bool renamed = adoptNewIds(answer);
+  if (renamed || methodChanged) {
+    // The ids or the method of this dialog are void now: it ends, and the next login uses
+    // the new ones.
+    if (methodChanged)
+      session_.progressLog(VELK_LoggerLevel_Notice, "The bank's parameters changed; logging in again under TAN method \"" +
+                                                        std::string(tan_.version > 0 ? tan_.method.securityFunction : pinOnly) + "\"");
     Answer end;
     dialog_->send({dialogEnd(dialog_->dialogId())}, "", &end);
     dialog_.reset();
-    *result = Login::Renamed;
+    *result = renamed ? Login::Renamed : Login::ParamsChanged;
   }
   return 0;
 }

@@ -49,8 +49,9 @@ private:
   Segment preparation(bool anonymous) const;
   int synchronise();
   // How a login ended when it did not fail: the dialog is open, or the bank wants a new
-  // synchronisation, or it changed the user's ids (the dialog ended; log in anew).
-  enum class Login { Open, SystemIdRefused, Renamed };
+  // synchronisation, or it changed the user's ids or sent parameters that change the TAN
+  // method (the dialog ended; log in anew).
+  enum class Login { Open, SystemIdRefused, Renamed, ParamsChanged };
   int login(Login *result);
   // Keeps the new user and customer id of the bank's code 3072 (user, cache, the next
   // messages) → true when they changed.
@@ -85,6 +86,11 @@ private:
   int paged(const std::string &code, const std::function<Segment(const std::string &)> &request,
             const std::function<void(const Answer &)> &take, Verdict *verdict);
   int finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int doneStatus);
+  // A job left at 2 (sending) when its exchange broke off (firstMessage: the dialog's number
+  // of the job's first message): back to 0 when that message never reached the bank, else a
+  // query failed (11) and an order's outcome is unknown (3, and the user is told to look at
+  // the account before sending it again).
+  void settleBrokenJob(ZV_TRANSACTION *job, int firstMessage);
   TanUser tanUser();
 
   Session &session_;

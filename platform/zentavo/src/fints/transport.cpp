@@ -47,8 +47,14 @@ int postMessage(const std::string &url, const std::string &caFile, const std::st
   if (rv >= 0)
     rv = VELK_HttpSession_RecvPacket(session.get(), reply.get());
   VELK_HttpSession_Fini(session.get());
-  if (rv == VELK_ERROR_IO && VELK_HttpSession_CertificateRefused(session.get()))
+  // A refused certificate ends the exchange before the message is sent: it never reached
+  // the bank.
+  if (rv == VELK_ERROR_IO && VELK_HttpSession_CertificateRefused(session.get())) {
     why = "The bank's server certificate was refused (it is not trusted or does not name the server).";
+    return VELK_ERROR_NOT_AVAILABLE;
+  }
+  if (rv == VELK_ERROR_TIMEOUT)
+    why = "The bank did not answer in time (" + std::to_string((deadlineMs + 999) / 1000) + " s allowed).";
   else if (rv == VELK_ERROR_IO)
     why = "The bank could not be reached.";
   else if (rv == VELK_ERROR_BAD_DATA)

@@ -186,6 +186,9 @@ std::string Bank::answer(const std::string &message) {
     return refuse(dialogId, messageNumber, {"9110", "Nachrichtennummer ungueltig."});
   dialog.lastMessage = messageNumber;
   recordSegments(recordFile_, dialogId, messageNumber, segments);
+  const std::string fault = faultFor(segments);
+  if (fault == "timeout")
+    return refuse(dialogId, messageNumber, {"9120", "Dialog wegen Zeitueberschreitung beendet, bitte neu anmelden."});
 
   Request request;
   auto signatureHead = std::find_if(segments.begin(), segments.end(), [](const Segment &s) { return s.code() == "HNSHK"; });
@@ -217,7 +220,38 @@ std::string Bank::answer(const std::string &message) {
   std::string answer = frame(dialogId, messageNumber, request.signedMessage, reply);
   if (request.stop || reply.endDialog)
     dialogs_.erase(dialogId);
+  if (fault == "cut")
+    answer.resize(answer.rfind("HNHBS:"));
+  else
+    httpFault_ = fault;
   return answer;
+}
+
+std::string Bank::takeHttpFault() {
+  std::string fault;
+  fault.swap(httpFault_);
+  return fault;
+}
+
+std::string Bank::faultFor(const std::vector<Segment> &segments) {
+  for (std::string &f : fixture_.faults) {
+    const size_t colon = f.find(':');
+    if (colon == std::string::npos)
+      continue;
+    const std::string job = f.substr(colon + 1);
+    if (std::none_of(segments.begin(), segments.end(), [&](const Segment &s) { return s.code() == job; }))
+      continue;
+    const std::string kind = f.substr(0, colon);
+    f.clear();
+    return kind;
+  }
+  return "";
+}
+
+std::string Bank::hhdChallenge(const TanMethod &method) const {
+  if (method.hhdChallenges.empty())
+    return "";
+  return method.hhdChallenges[size_t(orderCount_ - 1) % method.hhdChallenges.size()];
 }
 
 void Bank::handle(const Segment &s, Request &request, DialogState &dialog, Reply &reply) {
@@ -358,6 +392,15 @@ void Bank::handleTan(const Segment &s, Request &request, DialogState &dialog, Re
   };
   if (process == "4") {
     auto held = request.awaitingTan.find(s.text(2));
+    // The login's TAN segment is taken in any version (the client may know only older
+    // parameters); an order's must be of a version the parameters offer.
+    if (s.text(2) != "HKIDN" && zv::fints::pickVersion(fixture_.params, "HKTAN", {s.version()}) == 0) {
+      reply.codes(at, {{"9010", "TAN-Segment-Version nicht unterstuetzt."}});
+      return;
+    }
+    const TanMethod *loginMethod = methodOf(request.securityFunction);
+    if (held == request.awaitingTan.end() && s.text(2) == "HKIDN" && fixture_.loginTan && loginMethod != nullptr)
+      held = request.awaitingTan.emplace("HKIDN", Segment("HKIDN", 2)).first;
     if (held == request.awaitingTan.end()) {
       // Version 5 knows no authentication of the login unless the bank's parameters ask for it.
       if (s.text(2) == "HKIDN" && s.version() < 6 && !fixture_.params.tanRequired["HKIDN"]) {
@@ -385,7 +428,7 @@ void Bank::handleTan(const Segment &s, Request &request, DialogState &dialog, Re
     } else {
       reply.codes(at, {{"0030", "Auftrag empfangen - Sicherheitsfreigabe erforderlich."}});
       Segment a = tanAnswer(reference, method->challenge);
-      a.add({Item::bin(method->hhdChallenge)});
+      a.add({Item::bin(hhdChallenge(*method))});
       reply.data(std::move(a));
     }
     return;
@@ -412,7 +455,7 @@ void Bank::handleTan(const Segment &s, Request &request, DialogState &dialog, Re
     if (order.retriesLeft > 0) {
       order.retriesLeft--;
       Segment again = tanAnswer(reference, order.method->challenge);
-      again.add({Item::bin(order.method->hhdChallenge)});
+      again.add({Item::bin(hhdChallenge(*order.method))});
       reply.data(std::move(again));
     }
     return;
@@ -433,6 +476,11 @@ void Bank::runJob(const Segment &job, int answerTo, Reply &reply) {
   const std::string code = job.code();
   const Code done{"0020", "Auftrag ausgefuehrt."};
   const Code nothing{"3010", "Keine Umsaetze gefunden."};
+  if (code == "HKIDN") {
+    // The login's strong authentication is done; what came with the login was sent before.
+    reply.codes(answerTo, {{"0020", "Starke Kundenauthentifizierung erfolgreich."}});
+    return;
+  }
   if (code == "HKSPA") {
     reply.codes(answerTo, {done});
     Segment a = answering("HISPA", job.version(), answerTo);

@@ -14,6 +14,9 @@ public:
   Bank(Fixture fixture, std::string recordFile);
   // The bank's answer to a customer message.
   std::string answer(const std::string &message);
+  // The fault of the HTTP exchange the last answer goes out with ("http500", "http503",
+  // "oversized", "silent"), "" when none; asking clears it.
+  std::string takeHttpFault();
 
 private:
   struct PendingOrder {
@@ -42,7 +45,13 @@ private:
 
   Fixture fixture_;
   std::string recordFile_;
+  // The fault of the message just received, "" when none; each fault is used once.
+  std::string faultFor(const std::vector<Segment> &segments);
+  // The machine-readable challenge of the next order with the method.
+  std::string hhdChallenge(const TanMethod &method) const;
+
   std::map<std::string, DialogState> dialogs_;
+  std::string httpFault_;
   int dialogCount_ = 0;
   int orderCount_ = 0;
 };

@@ -38,10 +38,12 @@ BankServer::BankServer(ServerOptions options) {
     args.push_back("--poll-seconds");
     args.push_back(std::to_string(options.pollSeconds));
   }
-  for (const std::string &job : options.hiddenJobs) {
-    args.push_back("--hide-job");
-    args.push_back(job);
-  }
+  for (const auto &[option, values] : {std::pair{"--hide-job", &options.hiddenJobs},
+                                       std::pair{"--fault", &options.faults}})
+    for (const std::string &value : *values) {
+      args.push_back(option);
+      args.push_back(value);
+    }
   for (const auto &[option, count] : {std::pair{"--tan-retries", options.tanRetries},
                                       std::pair{"--refuse-system-id", options.systemIdRefusals}})
     if (count > 0) {

@@ -22,6 +22,7 @@ struct ServerOptions {
   int tanRetries = 0;                   // new TANs taken for an order after a wrong one
   int systemIdRefusals = 0;             // logins whose customer system id is refused
   std::string renamedUserId;            // announced as the user's new id at login
+  std::vector<std::string> faults;      // spoilt answers, "<kind>:<job code>" (fixture.h)
 };
 
 // One segment the server received.

@@ -88,6 +88,8 @@ bool loadFixture(const std::string &folder, const Variation &variation, Fixture 
   f.tanRetries = variation.tanRetries;
   f.systemIdRefusals = variation.systemIdRefusals;
   f.renamedUserId = variation.renamedUserId;
+  f.loginTan = VELK_DB_GetIntValue(bank, "loginTan", 0, 0) != 0;
+  f.faults = variation.faults;
   if (!readSegments(folder + "/" + text(bank, "bpd"), &f.bankParams, error))
     return false;
   for (const std::string &job : variation.hiddenJobs)
@@ -123,7 +125,8 @@ bool loadFixture(const std::string &folder, const Variation &variation, Fixture 
     m.decoupled = text(g, "kind") == "decoupled";
     m.tanSha256 = text(g, "tanSha256");
     m.challenge = text(g, "challenge");
-    m.hhdChallenge = text(g, "hhdChallenge");
+    for (int i = 0; i < VELK_DB_ValueCount(g, "hhdChallenge"); i++)
+      m.hhdChallenges.push_back(text(g, "hhdChallenge", i));
     f.tanMethods.push_back(std::move(m));
   }
   for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(bank, "account"); g; g = VELK_DB_FindNextGroup(g, "account")) {

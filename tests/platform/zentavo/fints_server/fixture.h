@@ -17,7 +17,9 @@ struct TanMethod {
   bool decoupled = false;
   std::string tanSha256;  // the TAN the user's device shows (not for decoupled methods)
   std::string challenge;
-  std::string hhdChallenge;  // the machine-readable HHD data of an optical method
+  // The machine-readable HHD data of an optical method: the first for the first order, the
+  // next for the next, and so on round.
+  std::vector<std::string> hhdChallenges;
 };
 
 struct User {
@@ -40,6 +42,13 @@ struct Fixture {
   int tanRetries = 0;        // new TANs the bank takes for an order after a wrong one
   int systemIdRefusals = 0;  // logins whose customer system id the bank refuses
   std::string renamedUserId; // the new id of every user (announced at login)
+  // The login (identification and synchronisation) needs a TAN or an approval; the customer
+  // system id, the parameter data and the allowed methods come with the answer that asks
+  // for it, not with the one after.
+  bool loginTan = false;
+  // Answers that go wrong, "<kind>:<job code>" each, for the first message that carries
+  // the job (see Variation::faults).
+  std::vector<std::string> faults;
   std::vector<Segment> bankParams;
   zv::fints::BankParams params;  // what bankParams say, read with the client's reader
   std::vector<User> users;
@@ -53,13 +62,18 @@ struct Fixture {
 // times per order); the next systemIdRefusals logins with a customer system id are refused
 // as if the bank did not know the id; renamedUserId is announced as a user's new id (code
 // 3072) at each login outside a synchronisation under the old id, and taken as that user's
-// id from then on.
+// id from then on. faults ("<kind>:<job code>") spoil the answer to the first message
+// carrying the job after the bank processed it: "cut" leaves out its trailer, "http500" and
+// "http503" answer with that HTTP status, "oversized" with a body larger than any bank
+// message, "silent" not at all (until the server ends), and "timeout" aborts the dialog
+// (9800) for a time-out (9120) without processing the message.
 struct Variation {
   int pollSeconds = -1;
   std::vector<std::string> hiddenJobs;
   int tanRetries = 0;
   int systemIdRefusals = 0;
   std::string renamedUserId;
+  std::vector<std::string> faults;
 };
 
 // Reads the fixture folder → true, or false with the reason.

@@ -28,9 +28,9 @@ class SavingsBankSession : public SessionTest {
 protected:
   // Starts the bank (without the TAN parameters of version 6 when asked) and points a
   // "fints" user with the method at it.
-  void startBank(const char *tanMethod, bool onlyVersion5 = false) {
+  void startBank(const char *tanMethod, bool onlyVersion5 = false, const char *fixture = "savingsbank") {
     fintstest::ServerOptions options;
-    options.fixtureDir = std::string(FINTS_FIXTURE_DIR) + "/../savingsbank";
+    options.fixtureDir = std::string(FINTS_FIXTURE_DIR) + "/../" + fixture;
     if (onlyVersion5)
       options.hiddenJobs = {"HKTAN:6"};
     bank = std::make_unique<fintstest::BankServer>(options);
@@ -113,6 +113,25 @@ TEST_F(SavingsBankSession, ChallengeDataInsideTheText) {
   EXPECT_EQ(VELK_Gui_PasswordMethod_OpticalHHD, gui.requests[1].method);
   EXPECT_EQ("11048714955205123456789F14302C303107", gui.requests[1].challenge);
   EXPECT_EQ("Bitte Start-Code 87149552 in den TAN-Generator eingeben.", gui.requests[1].text);
+}
+
+// Other forms of the machine-readable HHD data: HHD 1.3 data with a two-digit total length,
+// and a text element holding a dash, a blank and a point. Both give the generator's code.
+TEST_F(SavingsBankSession, OtherFormsOfHhdData) {
+  startBank("972", false, "hhdforms");
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}, {0, tan}, {0, tan}};
+  ZV_TRANSACTION *first = transfer("5");
+  ZV_TRANSACTION *second = transfer("6");
+  ASSERT_EQ(0, send({first, second}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(first));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(second));
+  ASSERT_EQ(3u, gui.requests.size());
+  EXPECT_EQ(VELK_Gui_PasswordMethod_OpticalHHD, gui.requests[1].method);
+  EXPECT_EQ("11048714955205123456789F14302C303107", gui.requests[1].challenge)
+      << "the code of the same data inside a challenge text";
+  EXPECT_EQ(VELK_Gui_PasswordMethod_OpticalHHD, gui.requests[2].method);
+  EXPECT_EQ("11850120452019984844452D3120322E331B", gui.requests[2].challenge);
 }
 
 // A bank whose newest TAN segment is version 5: its methods are read by that layout, the

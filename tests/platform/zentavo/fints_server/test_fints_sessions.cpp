@@ -5,6 +5,9 @@
 #include "scripted_gui.h"
 #include "session_test.h"
 
+#include "fints/provider.h"
+#include "fints/transport.h"
+
 #include <zentavo/holders.h>
 #include <zentavo/provider.h>
 
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace zvtest;
 
@@ -67,6 +71,40 @@ protected:
     auto all = orders();
     return size_t(std::count(all.begin(), all.end(), order));
   }
+  // Points the user at a new bank server (another fixture bank, or the same one with other
+  // behaviour), keeping the user, its accounts and what the provider cached.
+  void moveBank(fintstest::ServerOptions options) {
+    bank = std::make_unique<fintstest::BankServer>(options);
+    ASSERT_FALSE(bank->url().empty());
+    ZV_USER *stored = nullptr;
+    ASSERT_EQ(0, ZV_Banking_GetUserByUniqueId(banking.get(), userId, &stored));
+    zv::UserPtr user(stored);
+    ZV_User_SetServerUrl(user.get(), bank->url().c_str());
+    VELK_DB_SetCharValue(ZV_User_GetProviderData(user.get()), VELK_DB_FLAGS_OVERWRITE_VARS, "caFile",
+                         bank->caFile().c_str());
+    ASSERT_EQ(0, ZV_Banking_AddUser(banking.get(), user.get()));
+  }
+  static fintstest::ServerOptions fixtureBank(const char *name) {
+    fintstest::ServerOptions options;
+    options.fixtureDir = std::string(FINTS_FIXTURE_DIR) + "/../" + name;
+    return options;
+  }
+
+  // The statuses of the order results of the session, by the program's transfer id, as the
+  // program reads them back after a restart (the stored form of the result context).
+  std::map<uint32_t, int> reloadedTransferStatuses() const {
+    velk::DbNodePtr tree(VELK_DB_Group_new("context"));
+    EXPECT_EQ(0, ZV_ImExporterContext_toDb(ctx.get(), tree.get()));
+    zv::ContextPtr back(ZV_ImExporterContext_fromDb(tree.get()));
+    std::map<uint32_t, int> statuses;
+    for (ZV_IMEXPORTER_ACCOUNTINFO *info = back ? ZV_ImExporterContext_GetFirstAccountInfo(back.get()) : nullptr; info;
+         info = ZV_ImExporterAccountInfo_List_Next(info))
+      for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeTransfer, 0); t;
+           t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeTransfer, 0))
+        statuses[ZV_Transaction_GetIdForApplication(t)] = ZV_Transaction_GetStatus(t);
+    return statuses;
+  }
+
   // The first received segment of that code.
   zv::fints::Segment first(const std::string &code) const {
     for (const fintstest::Received &r : bank->requests())
@@ -393,6 +431,132 @@ TEST_F(FintsSession, DecoupledApprovalIsPolledUntilGiven) {
     if (r.segment.code() == "HKTAN" && r.segment.text(1) == "4" && r.segment.text(2) == "HKCCS") {
       EXPECT_EQ("Erikas Handy", r.segment.text(11)) << "the method needs the TAN medium name";
     }
+}
+
+// An app approval that does not come within the status queries the bank allows: the user
+// may still give it, so the order is sent (3), never refused, and the user is told to look at
+// the account first; the wait shows what is to be approved.
+TEST_F(FintsSession, AnApprovalThatComesTooLateLeavesTheOrderSent) {
+  fintstest::ServerOptions options = fixtureBank("slowapproval");
+  options.pollSeconds = 0;
+  startBank(options, "946");
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}};
+  ZV_TRANSACTION *t = transfer("20", payeeIban, 63);
+  ASSERT_EQ(0, send({t}));
+  EXPECT_EQ(ZV_Transaction_StatusSent, ZV_Transaction_GetStatus(t));
+  EXPECT_EQ(10u, count("HKTAN:S")) << "the status queries the bank allows, no more";
+  EXPECT_EQ(1u, count("HKCCS"));
+  EXPECT_NE(std::string::npos, gui.everythingShown().find("account's statements before sending"));
+  EXPECT_NE(std::string::npos,
+            gui.everythingShown().find("Waiting for the approval on your device: Bitte bestaetigen Sie die "
+                                       "Ueberweisung an Buchhandlung am Markt in Ihrer Freigabe-App."));
+  EXPECT_EQ((std::map<uint32_t, int>{{63, ZV_Transaction_StatusSent}}), reloadedTransferStatuses());
+}
+
+// A bank that wants a TAN at every login and sends the customer system id, the parameters
+// and the allowed methods with its TAN request: all of it is kept, so that the next session
+// needs no new synchronisation (and no TAN for it).
+TEST_F(FintsSession, ATanAtLoginKeepsWhatCameWithItsRequest) {
+  startBank(fixtureBank("scalogin"));
+  for (int session = 0; session < 2; session++) {
+    SCOPED_TRACE(session);
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}, {0, flickerTan}, {0, flickerTan}};
+    ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
+    ASSERT_EQ(0, send({balance}));
+    EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
+    EXPECT_EQ(session == 0 ? 3u : 2u, gui.requests.size()) << "the PIN and a TAN per login";
+  }
+  EXPECT_EQ(1u, count("HKSYN"));
+  EXPECT_EQ(3u, count("HKTAN:2")) << "the synchronisation and two logins";
+  std::vector<std::string> logins;
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKVVB")
+      logins.push_back(r.segment.text(1) + "/" + r.segment.text(2));
+  EXPECT_EQ("12/3", logins.back()) << "the user parameters that came with the TAN request were kept";
+  std::vector<std::string> ids;
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKIDN" && r.segment.text(2) != "9999999999")
+      ids.push_back(r.segment.text(3));
+  EXPECT_EQ((std::vector<std::string>{"0", "SYS-4711", "SYS-4711"}), ids);
+}
+
+// Parameters that change between sessions count from the login that brings them: the TAN
+// method the bank dropped is not used for the orders of that session.
+TEST_F(FintsSession, NewParametersAtTheLoginCountAtOnce) {
+  {
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}};
+    ASSERT_EQ(0, send({job(ZV_Transaction_CommandGetBalance, giroId)}));
+  }
+  fintstest::ServerOptions options = fixtureBank("newparams");
+  options.pollSeconds = 0;
+  moveBank(options);
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}};
+  ZV_TRANSACTION *t = transfer("20", payeeIban, 64);
+  ASSERT_EQ(0, send({t}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(t));
+  EXPECT_NE(std::string::npos, gui.everythingShown().find("logging in again under TAN method \"946\""));
+  std::string signedWith;
+  for (const fintstest::Received &r : bank->requests()) {
+    if (r.segment.code() == "HNSHK")
+      signedWith = r.segment.text(2);
+    if (r.segment.code() == "HKCCS")
+      EXPECT_EQ("946", signedWith) << "the order goes under the method the bank still has";
+  }
+  EXPECT_EQ(1u, count("HKCCS"));
+}
+
+// Exchanges that break off after the bank got the job's message (server errors, cut or
+// oversized answers, a bank that stays silent, a dialog the bank aborted): a query failed
+// (11) and keeps nothing of a cut answer, an order's outcome is unknown (3), and the user is
+// told why; nothing stays at 2 (sending), and the stored results say the same.
+TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
+  // The bank that stays silent is left after two seconds, not the usual minutes.
+  ASSERT_EQ(0, zv::addProvider(banking.get(), zv::fints::makeProvider([](const ZV_USER *user) {
+              const char *ca =
+                  VELK_DB_GetCharValue(ZV_User_GetProviderData(const_cast<ZV_USER *>(user)), "caFile", 0, "");
+              return zv::fints::httpsTransport(ZV_User_GetServerUrl(user), ca, nullptr, 2000);
+            })));
+  const struct {
+    const char *fault;
+    int command;
+    int status;
+    const char *told;
+  } cases[] = {
+      {"cut:HKCAZ", ZV_Transaction_CommandGetTransactions, ZV_Transaction_StatusError,
+       "incomplete (its header announces"},
+      {"http503:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError, "HTTP status 503"},
+      {"silent:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError, "did not answer in time"},
+      {"timeout:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError,
+       "9120: Dialog wegen Zeitueberschreitung beendet, bitte neu anmelden.; 9800: Dialog abgebrochen."},
+      {"http500:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "HTTP status 500"},
+      {"cut:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "incomplete (its header announces"},
+      {"oversized:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "larger than 16 MB"},
+      {"silent:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "did not answer in time"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fault);
+    fintstest::ServerOptions options;
+    options.faults = {c.fault};
+    startBank(options);
+    ctx.reset(ZV_ImExporterContext_new());
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}, {0, flickerTan}};
+    const bool order = c.command == ZV_Transaction_CommandSepaTransfer;
+    ZV_TRANSACTION *j = order ? transfer("20", payeeIban, 65) : job(c.command, giroId);
+    EXPECT_LT(send({j}), 0);
+    EXPECT_EQ(c.status, ZV_Transaction_GetStatus(j));
+    const std::string shown = gui.everythingShown();
+    EXPECT_NE(std::string::npos, shown.find(c.told)) << shown;
+    EXPECT_EQ(order, shown.find("look at the account's statements before sending it again") != std::string::npos);
+    EXPECT_EQ(0, countOf(giroId, ZV_Transaction_TypeStatement)) << "nothing of a cut answer is kept";
+    const std::map<uint32_t, int> stored =
+        order ? std::map<uint32_t, int>{{65, ZV_Transaction_StatusSent}} : std::map<uint32_t, int>();
+    EXPECT_EQ(stored, reloadedTransferStatuses());
+  }
 }
 
 TEST_F(FintsSession, FetchAccountsStoresTheBanksAccounts) {
