@@ -115,13 +115,14 @@ def tabletypes_source(tables, order, records):
     lines += [f'#include "{r.header}"' for r in layouts.values()]
     lines += ["", "namespace {", "",
               f"const BE_BOOK_TABLEINFO kTableInfos[{LAST_TYPE + 1}] = {{",
-              "    {0, NULL, NULL, NULL},"]
+              "    {0, NULL, NULL, NULL, NULL},"]
     for n in sorted(tables):
         t = tables[n]
         r = layouts.get(t.get("record"))
         create = f"{r.type}_CreateTable" if r else "NULL"
         ints = f"{r.type}_IntColumns" if r else "NULL"
-        lines.append(f'    {{{n}, "{t["name"]}", {create}, {ints}}},')
+        columns = f"{r.type}_CreateColumnList" if r else "NULL"
+        lines.append(f'    {{{n}, "{t["name"]}", {create}, {ints}, {columns}}},')
     lines += ["};", "",
               "const int kCreationOrder[] = {" + ", ".join(map(str, order)) +
               f", {LAST_TYPE + 1}}};", "", "}  // namespace", "",

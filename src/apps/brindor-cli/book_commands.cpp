@@ -84,12 +84,9 @@ int BRM_Check(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
       return 4;
     }
     // Then what the book's records hold and promise each other: numbers their members can
-    // hold, balances that are the sums of their splits.
-    int differences = BE_Book_CheckIntegerRanges(book, report.get());
-    if (differences >= 0) {
-      const int balances = BE_Book_CheckBalances(book, report.get());
-      differences = balances < 0 ? balances : differences + balances;
-    }
+    // hold, balances that are the sums of their splits, records that exist where others
+    // refer to them, balanced transactions and id counters ahead of their tables.
+    const int differences = BE_Book_CheckRecords(book, report.get());
     if (!faultsFound && differences == 0) {
       printf("OK: %s\n", VELK_Buffer_GetStart(report.get()));
       return 0;
@@ -151,6 +148,7 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
     // Every table of the book is open (missing ones were created when it was opened), so
     // the reader uses them as they are.
     rv = BE_Book_ReadXml(book, inFile, 0);
+    if (rv >= 0) rv = BE_Book_CheckRestore(book);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error importing data (%d) from \"%s\"", rv, inFile);
       return 4;

@@ -53,7 +53,8 @@ int openBook(BE_BOOK *book, uint32_t flags) {
 }
 
 // A new book on the URL, opened with flags, with its tables opened → 0 or the code. Read-only,
-// the tables of a newer table list that the book lacks stay closed, which is no failure.
+// the tables of a newer table list that the book lacks stay closed, which is no failure; a
+// book of a newer release or with damaged tables fails either way.
 int openBookWith(ZV_BANKING *banking, const char *dbUrl, uint32_t flags, BE_BOOK **pBook) {
   be::BookPtr book;
   int rv = newBook(banking, dbUrl, book);
@@ -61,7 +62,7 @@ int openBookWith(ZV_BANKING *banking, const char *dbUrl, uint32_t flags, BE_BOOK
   rv = openBook(book.get(), flags);
   if (rv < 0) return rv;
   rv = BE_Book_OpenTables(book.get(), flags);
-  if (rv < 0 && flags != BE_BOOK_FLAGS_READ) return rv;
+  if (rv < 0) return rv;
   *pBook = book.release();
   return 0;
 }

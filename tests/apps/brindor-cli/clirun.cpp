@@ -217,7 +217,8 @@ void damageBook(const std::string &databaseFile, const std::string &table, const
   const std::string t = "t" + std::to_string(sqlite3_column_int(find, 0));
   const std::string c = "c" + std::to_string(sqlite3_column_int(find, 1));
   sqlite3_finalize(find);
-  for (auto [from, to] : {std::pair<std::string, std::string>{"{t}", t}, {"{c}", c}})
+  const std::string j = "j" + t.substr(1);
+  for (auto [from, to] : {std::pair<std::string, std::string>{"{t}", t}, {"{j}", j}, {"{c}", c}})
     for (size_t at; (at = sql.find(from)) != std::string::npos;)
       sql.replace(at, from.size(), to);
   EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr)) << sql << ": " << sqlite3_errmsg(conn);

@@ -67,7 +67,8 @@ int objectCount(const std::string &bookUrl, int tableType);
 void makeBookAndUnreplaceableTargets(const CliHome &home);
 
 // Runs sql on a book's database file behind the library's back; "{t}" in it stands for the
-// stored table of the book's table, "{c}" for the stored column of its column.
+// stored table of the book's table, "{j}" for the table of its journal images, "{c}" for the
+// stored column of its column.
 void damageBook(const std::string &databaseFile, const std::string &table, const std::string &column,
                 std::string sql);
 

@@ -205,7 +205,8 @@ TEST(Check, NumbersBeyondTheirColumnsRangeAreFaults) {
     SCOPED_TRACE(number);
     CliHome home;
     runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}},
+                    {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/sound.xml"}}});
     damageBook(home.file("book/strovia.db"), "banktransfer", "bankAccountId",
                std::string("UPDATE {t} SET {c}=") + number);
     runSteps(home, {{{"check", "-D", "dir://{home}/book"},
@@ -215,10 +216,44 @@ TEST(Check, NumbersBeyondTheirColumnsRangeAreFaults) {
                      std::nullopt,
                      {"ERROR: ",
                       "table \"banktransfer\": 1 objects hold a number in column \"bankAccountId\" that its "
-                      "32-bit member cannot hold"}},
-                    {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}},
-                    {{"dbinit", "-D", "dir://{home}/copy"}},
+                      "32-bit member cannot hold"}}});
+    // A dump holding the number does not read back.
+    std::string dump = testsupport::readFile(home.file("sound.xml"));
+    const std::string column = "<column name=\"bankAccountId\">";
+    const size_t at = dump.find(column, dump.find("<table name=\"banktransfer\">"));
+    ASSERT_NE(std::string::npos, at);
+    dump.replace(at + column.size(), dump.find('<', at + column.size()) - at - column.size(), number);
+    testsupport::writeFile(home.file("dump.xml"), dump);
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/copy"}},
                     {{"fromxml", "-D", "dir://{home}/copy", "-i", "{home}/dump.xml"}, 4, {"32-bit column"}}});
+  }
+}
+
+// What the dump reader refuses, the writer does not write: toxml ends with 4, names the
+// record, and an older dump at the path stays as it was.
+TEST(DumpAndRestore, ValuesTheReaderRefusesAreNotDumped) {
+  const struct {
+    const char *name;
+    const char *column;
+    const char *sql;
+    const char *refusal;
+  } kValues[] = {
+      {"NumberBeyond32Bits", "bankAccountId", "UPDATE {t} SET {c}=1099511627777",
+       "Column [bankAccountId] of object 1 in table [banktransfer] holds 1099511627777, a number its 32-bit column "
+       "cannot hold: no dump written"},
+      {"TextLongerThan64MiB", "purpose", "UPDATE {t} SET {c}=printf('%.*c', 67108865, 'x')",
+       "Column [purpose] of object 1 in table [banktransfer] holds a text of 67108865 bytes, longer than a dump can "
+       "read back"},
+  };
+  for (const auto &v : kValues) {
+    SCOPED_TRACE(v.name);
+    CliHome home;
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
+    damageBook(home.file("book/strovia.db"), "banktransfer", v.column, v.sql);
+    testsupport::writeFile(home.file("dump.xml"), "older");
+    runSteps(home, {{{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}, 4, {v.refusal}}});
+    EXPECT_EQ("older", testsupport::readFile(home.file("dump.xml")));
   }
 }
 
@@ -298,6 +333,161 @@ TEST(Check, BalancesThatDifferFromTheirSplitsAreFaults) {
                     "Account balances: 1 differ from their splits"}}});
   RunResult r = cli({"check", "-D", home.bookUrl("book")});
   EXPECT_EQ(std::string::npos, r.out.find("account 1 ")) << r.out;
+}
+
+// The project's own dumps restore into books that check sound: their dollar splits on euro
+// accounts are bookings of their own currency, no fault, and nothing prints an error line.
+TEST(Check, SplitsInAnotherCurrencyThanTheirAccountAreSound) {
+  for (const char *dump : {"report-book.xml", "graph-book.xml"}) {
+    SCOPED_TRACE(dump);
+    CliHome home;
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", std::string("{data}/") + dump},
+                     0,
+                     {},
+                     {"ERROR", "primary commodity"}},
+                    {{"check", "-D", "dir://{home}/book"},
+                     0,
+                     {},
+                     {"ERROR", "primary commodity"},
+                     std::nullopt,
+                     {"OK: ", "References and sums: ok\n", "Account balances: ok\n"}}});
+  }
+}
+
+// Records that refer to missing ones, unbalanced transactions and id counters behind their
+// tables, each made by SQL on a sound book: the check names table and id and ends with 5.
+TEST(Check, BrokenReferencesSumsAndCountersAreFound) {
+  const struct {
+    const char *name;
+    const char *table;
+    const char *column;
+    const char *sql;
+    std::vector<std::string> faults;
+  } kDamages[] = {
+      {"TransactionGone", "transaction", "id", "DELETE FROM {t} WHERE {c}=3",
+       {"table \"split\", id 5: its transaction 3 does not exist",
+        "table \"split\", id 6: its transaction 3 does not exist"}},
+      {"AccountDeletedSplitsAndBalanceKept", "account", "id", "DELETE FROM {t} WHERE {c}=6",
+       {"table \"split\", id 5: its account 6 does not exist", "table \"accountbalance\", id ",
+        ": its account 6 does not exist"}},
+      {"UnbalancedTransaction", "split", "amount", "UPDATE {t} SET {c}='61' WHERE oid=3",
+       {"table \"transaction\", id 2: its splits in EUR sum to 0.50, not 0"}},
+      {"UnbalancedInOneCurrency", "split", "amount", "UPDATE {t} SET {c}='98' WHERE oid=9",
+       {"table \"transaction\", id 5: its splits in USD sum to -1.00, not 0"}},
+      {"ParentMissing", "account", "parentId", "UPDATE {t} SET {c}=42 WHERE oid=5",
+       {"table \"account\", id 5: its parent account 42 does not exist"}},
+      {"CurrencyMissing", "account", "primaryCommodityId", "UPDATE {t} SET {c}=7 WHERE oid=8",
+       {"table \"account\", id 8: its currency (commodity 7) does not exist"}},
+      {"CounterBehind", "idcounter", "lastid", "UPDATE {t} SET {c}=3 WHERE oid=5",
+       {"table \"idcounter\", id 5: the counter of table \"split\" stands at 3, below its highest id 10 (the next "
+        "id would collide)"}},
+      {"CounterMissing", "idcounter", "id", "DELETE FROM {t} WHERE {c}=4",
+       {"table \"idcounter\", id 4: the counter of table \"transaction\" stands at 0, below its highest id 5"}},
+  };
+  for (const auto &d : kDamages) {
+    SCOPED_TRACE(d.name);
+    CliHome home;
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
+    damageBook(home.file("book/strovia.db"), d.table, d.column, d.sql);
+    std::vector<std::string> outHas = d.faults;
+    outHas.push_back("ERROR: ");
+    runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {}, {}, std::nullopt, outHas}});
+  }
+}
+
+// A dump whose records do not hold together is refused, naming the first fault, and the
+// book stays empty.
+TEST(DumpAndRestore, UnsoundDumpsAreRefused) {
+  const struct {
+    const char *name;
+    const char *from;
+    const char *to;
+    const char *fault;
+  } kDumps[] = {
+      {"DanglingTransaction", "<column name=\"transactionId\">3</column>",
+       "<column name=\"transactionId\">33</column>", "table \"split\", id 5: its transaction 33 does not exist"},
+      {"Unbalanced", "<column name=\"amount\">60.5</column>", "<column name=\"amount\">61</column>",
+       "table \"transaction\", id 2: its splits in EUR sum to 0.50, not 0"},
+      {"ParentMissing", "<column name=\"parentId\">4</column>", "<column name=\"parentId\">44</column>",
+       "table \"account\", id 5: its parent account 44 does not exist"},
+  };
+  const std::string sound = testsupport::readFile(testsupport::dataPath("brindor-cli/report-book.xml"));
+  for (const auto &d : kDumps) {
+    SCOPED_TRACE(d.name);
+    CliHome home;
+    std::string dump = sound;
+    const size_t at = dump.find(d.from);
+    ASSERT_NE(std::string::npos, at);
+    dump.replace(at, std::string(d.from).size(), d.to);
+    testsupport::writeFile(home.file("dump.xml"), dump);
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/dump.xml"},
+                     4,
+                     {std::string("nothing of it is restored: ") + d.fault, "Error importing data ("}},
+                    {{"check", "-D", "dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}}});
+    EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_SPLIT));
+    EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_ACCOUNT));
+  }
+}
+
+// Counts the stored objects of a table behind the library's back.
+int storedRows(const std::string &databaseFile, const std::string &table) {
+  sqlite3 *conn = nullptr;
+  EXPECT_EQ(SQLITE_OK, sqlite3_open(databaseFile.c_str(), &conn));
+  const std::string sql = "SELECT count(*) FROM " + table;
+  sqlite3_stmt *stmt = nullptr;
+  int rows = -1;
+  if (sqlite3_prepare_v2(conn, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    rows = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  sqlite3_close(conn);
+  return rows;
+}
+
+// Damaged books and books of a newer release, made by SQL on a sound one: a command that
+// writes refuses to open them, in words, and the stored splits stay; the check names the
+// damage.
+TEST(DamagedBooks, AreNotOpenedForWriting) {
+  const struct {
+    const char *name;
+    const char *sql;
+    const char *openRefusal;
+    int checkStatus;
+    const char *checkFinds;
+  } kDamages[] = {
+      {"SplitCatalogueRowLost", "DELETE FROM stv_tables WHERE 't'||id='{t}'",
+       "its stored tables and their catalogue disagree", 5, "holds data of a table the catalogue lacks"},
+      {"SplitTableDropped", "DROP TABLE {t}", "table \"split\" (id 5) is in the catalogue, but its stored data is missing",
+       5, "table \"split\" (id 5) is in the catalogue, but its stored data is missing"},
+      {"NewerFormat", "UPDATE stv_meta SET value='2' WHERE key='format'",
+       "was made by a newer release of the program (format 2); this release reads format 1", 4,
+       nullptr},
+      {"NewerFields",
+       "INSERT INTO stv_columns(tab, pos, name, type, size, mutable) SELECT tab, 7, 'later', 1, 8, 1 FROM "
+       "stv_columns WHERE 't'||tab='{t}' AND pos=0; ALTER TABLE {t} ADD COLUMN c7 INTEGER; ALTER TABLE {j} ADD "
+       "COLUMN c7 INTEGER",
+       "The book was made by a newer release of the program: table \"split\" stores 8 fields, this release knows 7",
+       4, nullptr},
+  };
+  for (const auto &d : kDamages) {
+    SCOPED_TRACE(d.name);
+    CliHome home;
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
+    const std::string file = home.file("book/strovia.db");
+    damageBook(file, "split", "id", d.sql);
+    runSteps(home, {{{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"},
+                     4,
+                     {d.openRefusal, "Error opening book ("},
+                     {"does not exist, creating"}}});
+    EXPECT_EQ(std::string(d.name) == "SplitTableDropped" ? -1 : 10, storedRows(file, "t5"));
+    if (d.checkFinds)
+      runSteps(home, {{{"check", "-D", "dir://{home}/book"}, d.checkStatus, {}, {}, std::nullopt, {d.checkFinds}}});
+    else
+      runSteps(home, {{{"check", "-D", "dir://{home}/book"}, d.checkStatus, {"Error opening book ("}}});
+  }
 }
 
 // Two restores started at the same time into one new book: one restores the dump, the

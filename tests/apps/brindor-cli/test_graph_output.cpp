@@ -1,6 +1,7 @@
 // The graph commands' pictures, byte for byte, against pictures kept in tests/data: a book of
 // fifteen months (stored out of date order, with sub-accounts, income, a second currency, a
-// transaction without date, a split without transaction and one without account) drawn with
+// transaction without date, and, put in by SQL after the restore since a dump holding them is
+// refused, a split without transaction and one without account) drawn with
 // patterns, date ranges, sum types and accumulation. Setting BRINDOR_WRITE_GRAPH_PICTURES=1
 // writes the kept pictures anew instead of comparing (when the drawing itself changes).
 #include <cstdlib>
@@ -61,6 +62,9 @@ protected:
     home_ = std::make_unique<CliHome>();
     runSteps(*home_, {{{"dbinit", "-D", "dir://{home}/book"}},
                       {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/graph-book.xml"}}});
+    damageBook(home_->file("book/strovia.db"), "split", "id",
+               "INSERT INTO {t}(oid, c0, c1, c2, c3, c4, c5, c6) VALUES(135, 135, NULL, 999, 6, '5.00', 1, 0), "
+               "(136, 136, NULL, 3, 77, '7.00', 1, 0)");
   }
   static void TearDownTestSuite() { home_.reset(); }
   static std::unique_ptr<CliHome> home_;

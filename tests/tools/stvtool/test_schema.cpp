@@ -176,7 +176,8 @@ TEST(ListingCommands, OnlyReadWhileAnotherProcessEdits) {
 }
 
 // Faults in the stored objects and indexes: two objects with one record id, a missing index
-// of a date column, a date and a value that cannot be read back.
+// of a date column, a date and a value that cannot be read back, a table that the catalogue
+// or the file lacks while the other holds it.
 TEST(Check, FaultsInTheStoredObjectsAreFound) {
   Libraries libraries;
   const struct {
@@ -187,6 +188,9 @@ TEST(Check, FaultsInTheStoredObjectsAreFound) {
       {"DROP INDEX t1_c1", "index of column \"born\" missing"},
       {"UPDATE t1 SET c1='no date' WHERE oid=1", "date in column \"born\" that cannot be read"},
       {"UPDATE t1 SET c2='no value' WHERE oid=2", "value in column \"amount\" that cannot be read"},
+      // The catalogue and the file disagree on a table: the one holds it, the other lacks it.
+      {"DELETE FROM stv_tables WHERE id=1", "stored table \"t1\" holds data of a table the catalogue lacks"},
+      {"DROP TABLE t1", "table \"records\" (id 1) is in the catalogue, but its stored data is missing"},
   };
   for (const auto &d : kDamages) {
     SCOPED_TRACE(d.sql);

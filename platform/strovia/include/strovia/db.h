@@ -59,6 +59,11 @@ int STV_DB_CreateTable(STV_DB *db, const char *name, uint32_t flags, const STV_C
 // VELK_ERROR_NOT_FOUND when there is no such table.
 int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tableId);
 int STV_DB_CloseTable(STV_DB *db, uint32_t tableId, uint32_t flags);
+// Appends columns after the last column of a table that is not open (inside or outside an
+// edit): stored objects hold them unset. A table gains fields only at its end, so that an
+// older database takes a newer layout. VELK_ERROR_FOUND when the table is open or a column
+// name is taken, VELK_ERROR_NOT_FOUND when there is no such table.
+int STV_DB_AppendColumns(STV_DB *db, uint32_t tableId, const STV_COLUMN_LIST *columns);
 // New list of the table's columns in column order (the caller frees it), or NULL.
 STV_COLUMN_LIST *STV_DB_GetColumnList(STV_DB *db, uint32_t tableId);
 // Appends the name of every table.

@@ -14,10 +14,14 @@ enum {
   STV_FAULT_DISK_FULL,  // the storage has no room left
   STV_FAULT_READ_ONLY,  // the database file or its folder cannot be written
   STV_FAULT_IO,         // another input/output error
-  STV_FAULT_DAMAGED     // the file is no sound database
+  STV_FAULT_DAMAGED,    // the file is no sound database
+  STV_FAULT_NEWER       // the database was made by a newer release of the library
 };
 int STV_LastFault(void);
 void STV_ClearFault(void);
+// Notes what a failure of a layer above is about, in the same terms (a book whose stored
+// tables the engine finds damaged or of a newer release).
+void STV_NoteFault(int fault);
 // 1 when another handle (in this or another process) has the open database open too, 0
 // when this one is alone or the presence marker cannot be made (read-only storage).
 int STV_DB_OpenElsewhere(STV_DB *db);

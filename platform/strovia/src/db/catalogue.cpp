@@ -155,4 +155,35 @@ int listTables(sqlite3 *conn, std::vector<TableDef> &tables) {
   return 0;
 }
 
+std::vector<std::string> catalogueMismatches(sqlite3 *conn) {
+  std::vector<std::string> found;
+  // Every catalogue table against the stored tables, and every stored data or image table
+  // (a letter and digits alone) against the catalogue.
+  Statement missing = prepare(conn,
+                              "SELECT t.id, t.name, (SELECT count(*) FROM sqlite_schema s WHERE s.type='table' AND "
+                              "s.name='t'||t.id), (SELECT count(*) FROM sqlite_schema s WHERE s.type='table' AND "
+                              "s.name='j'||t.id) FROM stv_tables t ORDER BY t.id");
+  Statement orphans = prepare(conn,
+                              "SELECT name FROM sqlite_schema WHERE type='table' AND (name GLOB 't[0-9]*' OR name "
+                              "GLOB 'j[0-9]*') AND substr(name, 2) NOT GLOB '*[^0-9]*' AND CAST(substr(name, 2) "
+                              "AS INTEGER) NOT IN (SELECT id FROM stv_tables) ORDER BY name");
+  if (!missing || !orphans) return {"the catalogue of tables cannot be read"};
+  int rc;
+  while ((rc = sqlite3_step(missing.get())) == SQLITE_ROW) {
+    const std::string name = reinterpret_cast<const char *>(sqlite3_column_text(missing.get(), 1));
+    const std::string id = std::to_string(sqlite3_column_int64(missing.get(), 0));
+    if (sqlite3_column_int(missing.get(), 2) == 0)
+      found.push_back("table \"" + name + "\" (id " + id + ") is in the catalogue, but its stored data is missing");
+    if (sqlite3_column_int(missing.get(), 3) == 0)
+      found.push_back("table \"" + name + "\" (id " + id +
+                      ") is in the catalogue, but its stored journal images are missing");
+  }
+  if (rc != SQLITE_DONE) return {"the catalogue of tables cannot be read"};
+  while ((rc = sqlite3_step(orphans.get())) == SQLITE_ROW)
+    found.push_back("stored table \"" + std::string(reinterpret_cast<const char *>(sqlite3_column_text(orphans.get(), 0))) +
+                    "\" holds data of a table the catalogue lacks");
+  if (rc != SQLITE_DONE) return {"the catalogue of tables cannot be read"};
+  return found;
+}
+
 }  // namespace stv

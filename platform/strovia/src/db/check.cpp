@@ -1,5 +1,5 @@
 // The database's own check: SQLite's integrity check, then the catalogue against the
-// stored tables (columns and indexes), the stored objects (record ids held once, dates,
+// stored tables (tables the one holds and the other lacks, columns and indexes), the stored objects (record ids held once, dates,
 // times and values that read back, every field readable as its column's type) and the
 // journal against the catalogue.
 #include "asciitext.h"
@@ -182,6 +182,7 @@ void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
     report.fault("catalogue of tables cannot be read");
     return;
   }
+  for (const std::string &mismatch : catalogueMismatches(conn)) report.fault(mismatch);
   for (const TableDef &def : tables) {
     std::string label = "table \"" + def.name + "\" (id " + std::to_string(def.id) + ")";
     bool sound = true;

@@ -207,6 +207,11 @@ int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def, CatalogueReads 
 int findTableId(sqlite3 *conn, const char *name, uint32_t &tableId, CatalogueReads *kept = nullptr);
 int listTables(sqlite3 *conn, std::vector<TableDef> &tables);
 int listTableIds(sqlite3 *conn, std::vector<uint32_t> &ids);
+// Where the catalogue and the file disagree on the stored tables: a table of the catalogue
+// whose data or journal images the file lacks, or stored data or images of a table the
+// catalogue lacks (its row lost). One sentence per disagreement, empty when they agree; a
+// catalogue that cannot be read gives one sentence saying so.
+std::vector<std::string> catalogueMismatches(sqlite3 *conn);
 
 // Journal: called by the object operations inside an edit.
 int journalAddition(STV_DB *db, uint32_t tableId, int64_t oid);

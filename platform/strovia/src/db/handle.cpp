@@ -291,6 +291,46 @@ int STV_DB_Create(STV_DB *db, uint32_t flags) {
   return rc;
 }
 
+namespace {
+
+// The catalogue format this release reads and writes.
+constexpr int64_t kCatalogueFormat = 1;
+
+// Whether the file is a database this release can open: its catalogue of our format (a
+// newer one is refused in words), and for writing, catalogue and file agreeing on every
+// stored table. A table the catalogue lacks while the file holds its data, or the reverse,
+// is damage: making the table anew would hide the stored data, so nothing opens for writing.
+int checkCatalogue(sqlite3 *conn, const std::string &path, bool readOnly) {
+  const int64_t format =
+      queryInt(conn, "SELECT CAST(value AS INTEGER) FROM stv_meta WHERE key='format' AND value GLOB '[0-9]*'", 0);
+  if (format > kCatalogueFormat) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN,
+                   "\"%s\" was made by a newer release of the program (format %lld); this release reads format "
+                   "%lld and cannot open it",
+                   path.c_str(), static_cast<long long>(format), static_cast<long long>(kCatalogueFormat));
+    noteFault(STV_FAULT_NEWER);
+    return VELK_ERROR_BAD_DATA;
+  }
+  if (format != kCatalogueFormat ||
+      queryInt(conn, "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "\"%s\" is no database of this library", path.c_str());
+    return VELK_ERROR_BAD_DATA;
+  }
+  if (readOnly)
+    return 0;
+  const std::vector<std::string> mismatches = catalogueMismatches(conn);
+  if (mismatches.empty())
+    return 0;
+  for (const std::string &mismatch : mismatches)
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "\"%s\" is damaged: %s", path.c_str(), mismatch.c_str());
+  VELK_LOG_ERROR(STV_LOGDOMAIN, "\"%s\" is not opened for writing: its stored tables and their catalogue disagree",
+                 path.c_str());
+  noteFault(STV_FAULT_DAMAGED);
+  return VELK_ERROR_BAD_DATA;
+}
+
+}  // namespace
+
 int STV_DB_Open(STV_DB *db, uint32_t flags) {
   int closedRc = requireClosed(db);
   if (closedRc < 0)
@@ -319,10 +359,9 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
   int rc = openConnection(db, readOnly, false, conn);
   if (rc < 0)
     return rc;
-  if (queryInt(conn.get(), "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
-    VELK_LOG_ERROR(STV_LOGDOMAIN, "\"%s\" is no database of this library", db->path.c_str());
-    return VELK_ERROR_BAD_DATA;
-  }
+  rc = checkCatalogue(conn.get(), db->path, readOnly);
+  if (rc < 0)
+    return rc;
   if (db->userDb && !readOnly && !hasUserSchema(conn.get())) {
     rc = runInTransaction(conn.get(), [&] { return ensureUserSchema(conn.get()); });
     if (rc < 0)

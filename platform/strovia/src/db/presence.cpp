@@ -29,6 +29,8 @@ std::string markerPath(const STV_DB *db) { return db->path + "-open"; }
 int STV_LastFault(void) { return lastFault; }
 void STV_ClearFault(void) { lastFault = STV_FAULT_NONE; }
 
+void STV_NoteFault(int fault) { lastFault = fault; }
+
 namespace stv {
 
 void noteFault(int fault) { lastFault = fault; }

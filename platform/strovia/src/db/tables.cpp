@@ -119,6 +119,44 @@ int storeTable(sqlite3 *conn, const char *name, TableDef &def) {
   return rc;
 }
 
+// Appends the columns of added to the stored table def in the catalogue and the file.
+int appendColumns(sqlite3 *conn, const TableDef &def, const TableDef &added) {
+  std::set<std::string> names;
+  for (const ColumnDef &column : def.columns) names.insert(asciiLower(column.name));
+  Statement insertColumn =
+      prepare(conn, "INSERT INTO stv_columns(tab, pos, name, type, size, mutable) VALUES(?,?,?,?,?,?)");
+  if (!insertColumn)
+    return VELK_ERROR_GENERIC;
+  int rc = 0;
+  for (size_t i = 0; rc == 0 && i < added.columns.size(); ++i) {
+    const ColumnDef &column = added.columns[i];
+    if (!column.name.empty() && !names.insert(asciiLower(column.name)).second) {
+      VELK_LOG_ERROR(STV_LOGDOMAIN, "Table \"%s\" has a column \"%s\" already", def.name.c_str(), column.name.c_str());
+      return VELK_ERROR_FOUND;
+    }
+    const size_t position = def.columns.size() + i;
+    sqlite3_bind_int64(insertColumn.get(), 1, def.id);
+    sqlite3_bind_int64(insertColumn.get(), 2, static_cast<int64_t>(position));
+    if (column.hasName)
+      sqlite3_bind_text(insertColumn.get(), 3, column.name.c_str(), -1, SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_null(insertColumn.get(), 3);
+    sqlite3_bind_int(insertColumn.get(), 4, column.type);
+    sqlite3_bind_int(insertColumn.get(), 5, column.size);
+    sqlite3_bind_int(insertColumn.get(), 6, column.isMutable);
+    rc = stepDone(conn, insertColumn, "Appending a column");
+    const std::string columnSql = " ADD COLUMN " + columnName(position) + " " + sqlTypeOf(column.type);
+    if (rc == 0)
+      rc = exec(conn, "ALTER TABLE " + dataTableName(def.id) + columnSql);
+    if (rc == 0)
+      rc = exec(conn, "ALTER TABLE " + imageTableName(def.id) + columnSql);
+    if (rc == 0 && isIndexedColumn(column))
+      rc = exec(conn, "CREATE INDEX " + idIndexName(def.id, position) + " ON " + dataTableName(def.id) + "(" +
+                          columnName(position) + ")");
+  }
+  return rc;
+}
+
 int prepareTable(sqlite3 *conn, OpenTable &table) {
   const TableDef &def = table.def;
   std::string name = dataTableName(def.id);
@@ -187,6 +225,27 @@ int STV_DB_CreateTable(STV_DB *db, const char *name, uint32_t flags, const STV_C
   if (rc < 0)
     return rc;
   return inTransaction(db, [&] { return storeTable(db->conn.get(), name, def); });
+}
+
+int STV_DB_AppendColumns(STV_DB *db, uint32_t tableId, const STV_COLUMN_LIST *columns) {
+  if (!db || !columns)
+    return VELK_ERROR_INVALID;
+  int rc = requireWritable(db);
+  if (rc < 0)
+    return rc;
+  if (db->tables.count(tableId)) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Table %u is open, its columns stay as they are", tableId);
+    return VELK_ERROR_FOUND;
+  }
+  TableDef added;
+  rc = validateColumns(columns, added);
+  if (rc < 0)
+    return rc;
+  return inTransaction(db, [&] {
+    TableDef def;
+    int loaded = loadTableDef(db->conn.get(), tableId, def);
+    return loaded < 0 ? loaded : appendColumns(db->conn.get(), def, added);
+  });
 }
 
 int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tableId) {

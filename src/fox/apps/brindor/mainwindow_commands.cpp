@@ -83,6 +83,17 @@ int MainWindow::readXml(const FXString &fileName) {
     FF_ShowDatabaseError(getApp(), this, "Error reading XML file: %d", rv);
     return rv;
   }
+  // A dump whose records refer to missing ones or whose transactions do not balance is kept
+  // out of the book (the log names the first fault).
+  rv = BE_Book_CheckRestore(book.get());
+  if (rv < 0) {
+    edit.abort();
+    FF_ShowDatabaseError(getApp(), this,
+                         "The XML file holds no sound book, nothing of it was restored; the log names the first "
+                         "fault: %d",
+                         rv);
+    return rv;
+  }
   return commitBookEdit(edit);
 }
 
@@ -126,9 +137,10 @@ bool MainWindow::editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *d
 int MainWindow::checkDatabase(VELK_BUFFER *report) {
   const int rv = STV_DB_Check(BE_Book_GetDataBase(book.get()), report);
   if (rv < 0) return rv;
-  // The stored balances against the splits: the accounts that differ are listed.
+  // What the records promise each other (numbers their members hold, balances that are the
+  // sums of their splits, references, balanced transactions, id counters): faults are listed.
   VELK_Buffer_AppendString(report, "\n");
-  const int differences = BE_Book_CheckBalances(book.get(), report);
+  const int differences = BE_Book_CheckRecords(book.get(), report);
   return differences < 0 ? differences : 0;
 }
 

@@ -74,6 +74,8 @@ FXString FF_DatabaseFaultText(int code) {
   case STV_FAULT_DISK_FULL: return FF_Tr("The disk that holds the book is full. Make room and try again.");
   case STV_FAULT_READ_ONLY: return FF_Tr("The book is on read-only storage: it can be read, not changed.");
   case STV_FAULT_DAMAGED: return FF_Tr("The book is damaged.");
+  case STV_FAULT_NEWER:
+    return FF_Tr("The book was made by a newer release of the program; this release cannot open it.");
   case STV_FAULT_IO: return FF_Tr("The book could not be read or written.");
   default: return FXString();
   }

@@ -321,9 +321,17 @@ int RecGen_ObjWriteBinary(STV_OBJECT *object, int i, const uint8_t *bytes, uint3
   return STV_Object_SetField(object, i, bytes, len);
 }
 
+namespace {
+
+// A field past the object's last one: the object comes from a table made before a release
+// appended that field (a book opened read-only), and the field reads as unset.
+bool appendedLater(const STV_OBJECT *object, int i) { return i >= STV_Object_GetFieldCount(object); }
+
+}  // namespace
+
 int RecGen_ObjReadInt(const STV_OBJECT *object, int i, uint32_t *low32) {
   int64_t v = 0;
-  int rv = STV_Object_GetFieldInt64(object, i, &v);
+  int rv = appendedLater(object, i) ? 0 : STV_Object_GetFieldInt64(object, i, &v);
   if (rv < 0)
     return rv;
   *low32 = static_cast<uint32_t>(static_cast<uint64_t>(v));
@@ -349,7 +357,7 @@ int RecGen_ObjReadText(const STV_OBJECT *object, int i, char **member, bool empt
   RecGen_StrFree(*member);
   *member = nullptr;
   const char *text = nullptr;
-  int rv = STV_Object_GetFieldString(object, i, &text);
+  int rv = appendedLater(object, i) ? 0 : STV_Object_GetFieldString(object, i, &text);
   if (rv < 0)
     return rv;
   if (text && !(emptyIsNull && *text == 0))
@@ -369,7 +377,7 @@ int RecGen_ObjReadDate(const STV_OBJECT *object, int i, VELK_DATE **member) {
 
 int RecGen_ObjReadValue(const STV_OBJECT *object, int i, STV_VALUE **member) {
   const char *text = nullptr;
-  int rv = STV_Object_GetFieldString(object, i, &text);
+  int rv = appendedLater(object, i) ? 0 : STV_Object_GetFieldString(object, i, &text);
   if (rv < 0 || text == nullptr || *member == nullptr || STV_Value_SetFromString(*member, text) < 0) {
     // A new record's zero value takes the figure in place; else it is replaced (or cleared).
     STV_Value_free(*member);
@@ -388,7 +396,7 @@ int RecGen_ObjReadBinary(const STV_OBJECT *object, int i, uint8_t **bytes, uint3
   *len = 0;
   const void *p = nullptr;
   uint32_t size = 0;
-  int rv = STV_Object_GetField(object, i, &p, &size);
+  int rv = appendedLater(object, i) ? 0 : STV_Object_GetField(object, i, &p, &size);
   if (rv < 0)
     return rv;
   *bytes = RecGen_BytesDup(p, size);

@@ -20,6 +20,7 @@
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_split.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <print/br_print_table_descr.h>
@@ -217,7 +218,8 @@ TEST_F(MainWindowCommandsTest, CheckDatabaseShowsTheReport) {
 }
 
 // A stored balance that its splits do not sum to (an account with a balance and no split)
-// is listed in the report of the check, by account.
+// is listed in the report of the check, by account, and so is a split whose transaction is
+// gone, by table and id.
 TEST_F(MainWindowCommandsTest, CheckDatabaseListsAccountsWhoseBalanceDiffersFromTheirSplits) {
   make();
   openBookWithEuro();
@@ -231,6 +233,11 @@ TEST_F(MainWindowCommandsTest, CheckDatabaseListsAccountsWhoseBalanceDiffersFrom
   ASSERT_EQ(0, BE_Account_Tree_AddToBalance(tree.get(), BE_Account_GetId(giro.get()), amount.get(),
                                             BE_Account_GetPrimaryCommodityId(giro.get())));
   ASSERT_EQ(0, BE_Book_WriteAccountTreeBalances(book, tree.get(), 1));
+  be::SplitPtr orphan(BE_Split_new());
+  BE_Split_SetTransactionId(orphan.get(), 77);
+  BE_Split_SetAccountId(orphan.get(), BE_Account_GetId(giro.get()));
+  BE_Split_SetCommodityId(orphan.get(), BE_Account_GetPrimaryCommodityId(giro.get()));
+  ASSERT_EQ(0, BE_Book_AddSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, orphan.get(), 1));
 
   std::string report;
   guitest::later([&] {
@@ -242,6 +249,7 @@ TEST_F(MainWindowCommandsTest, CheckDatabaseListsAccountsWhoseBalanceDiffersFrom
   guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);
   EXPECT_NE(std::string::npos, report.find("\"Giro\"")) << report;
   EXPECT_NE(std::string::npos, report.find("189.13")) << report;
+  EXPECT_NE(std::string::npos, report.find("table \"split\", id 1: its transaction 77 does not exist")) << report;
 }
 
 TEST_F(MainWindowCommandsTest, PrinterTestKeepsItsPictureInANewPrivateFile) {

@@ -311,6 +311,37 @@ TEST_F(ApplyTest, BalancesNeverMixCommodities) {
   EXPECT_EQ(transactions, ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size());
 }
 
+// A transaction restored with a dollar split on a euro account: the split never counted in
+// the balance, so changing or deleting the transaction works and leaves the balance alone.
+TEST_F(ApplyTest, StoredSplitsInAnotherCommodityCanBeChangedAndDeleted) {
+  uint32_t euros = addAccount(0, eur_, "euros");
+  uint32_t fuel = addAccount(0, eur_, "fuel");
+  addTransaction({{euros, "-5", eur_}, {fuel, "5", eur_}});
+  Transaction t(BE_Transaction_new());
+  ASSERT_EQ(0, BE_Book_AddTransaction(book(), BE_BOOK_TABLE_TYPE_TRANSACTION, t.get(), 1));
+  for (auto [account, amount] : {std::pair{euros, "-99"}, std::pair{fuel, "99"}}) {
+    be::SplitPtr s(BE_Split_new());
+    BE_Split_SetTransactionId(s.get(), BE_Transaction_GetId(t.get()));
+    BE_Split_SetAccountId(s.get(), account);
+    BE_Split_SetAmount(s.get(), value(amount).get());
+    BE_Split_SetCommodityId(s.get(), usd_);
+    ASSERT_EQ(0, BE_Book_AddSplit(book(), BE_BOOK_TABLE_TYPE_SPLIT, s.get(), 1));
+  }
+  Transaction old = readTransaction(BE_Transaction_GetId(t.get()));
+  Transaction changed = readTransaction(BE_Transaction_GetId(t.get()));
+  BE_Transaction_SetMemo(changed.get(), "Dollar fuel");
+  BE_Transaction_AddRuntimeFlags(changed.get(), BE_TRANSACTION_RTFLAGS_MODIFIED);
+  EXPECT_EQ(0, BE_Book_ApplyTransaction(book(), changed.get(), old.get(), 1));
+  EXPECT_EQ(storedBalance(euros), text(value("-5").get()));
+  Transaction stored = readTransaction(BE_Transaction_GetId(t.get()));
+  EXPECT_EQ(0, BE_Book_ApplyTransaction(book(), nullptr, stored.get(), 1));
+  EXPECT_EQ(1u, ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size());
+  EXPECT_EQ(2u, ids(BE_BOOK_TABLE_TYPE_SPLIT).size());
+  EXPECT_EQ(storedBalance(euros), text(value("-5").get()));
+  EXPECT_EQ(storedBalance(fuel), text(value("5").get()));
+  EXPECT_TRUE(balanceMismatches().empty());
+}
+
 TEST_F(ApplyTest, TreeOnlyApplyCreatesBalancesAndLeavesForeignSplitsOut) {
   uint32_t euros = addAccount(0, eur_, "euros");
   AccountTree tree(BE_Account_Tree_new());

@@ -1,9 +1,15 @@
-// Opening every table of a book (missing ones created read-write, left closed read-only),
-// and whether a path lies inside the book.
+// Opening every table of a book (missing ones created read-write, left closed read-only,
+// fields a later release appended added), and whether a path lies inside the book.
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
 #include <engine/lib/book/be_book_open.h>
+#include <engine/lib/book/be_split.h>
+#include <strovia/column.h>
+#include <strovia/db.h>
+#include <strovia/holders.h>
 #include <velkano/error.h>
 
 #include "book_test_support.h"
@@ -71,6 +77,69 @@ TEST_F(BookOpenTables, AFailedCreationCreatesNothing) {
   book = reopen(newBook("dir://"), BE_BOOK_FLAGS_READ);
   ASSERT_EQ(0, BE_Book_OpenTables(book.get(), BE_BOOK_FLAGS_READ));
   EXPECT_EQ(1, openTables(book));
+}
+
+// Makes the split table of the book in file as a release before "flags" was appended made
+// it: the catalogue, the stored data and the journal images lose the last column.
+void dropLastSplitField(const std::string &file) {
+  sqlite3 *conn = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &conn));
+  sqlite3_stmt *find = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(conn, "SELECT id FROM stv_tables WHERE name='split'", -1, &find, nullptr));
+  ASSERT_EQ(SQLITE_ROW, sqlite3_step(find));
+  const std::string id = std::to_string(sqlite3_column_int(find, 0));
+  sqlite3_finalize(find);
+  const std::string sql = "DELETE FROM stv_columns WHERE tab=" + id + " AND pos=6; ALTER TABLE t" + id +
+                          " DROP COLUMN c6; ALTER TABLE j" + id + " DROP COLUMN c6;";
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(conn);
+  sqlite3_close(conn);
+}
+
+int splitColumns(const Book &book) {
+  stv::ColumnListPtr columns(
+      STV_DB_GetColumnList(BE_Book_GetDataBase(book.get()), BE_Book_GetTableId(book.get(), BE_BOOK_TABLE_TYPE_SPLIT)));
+  return columns ? STV_Column_List_GetCount(columns.get()) : -1;
+}
+
+// A book of the layout before a release appended a field: read-only it opens as it is and
+// its records read the new field as unset; read-write the field is added, and the book is
+// written and read with it.
+TEST_F(BookOpenTables, ABookMadeBeforeAFieldWasAppendedOpensAndIsWritten) {
+  {
+    Book book = createBook("dir://", "book", {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_SPLIT});
+    booktest::Split s(BE_Split_new());
+    BE_Split_SetMemo(s.get(), "older");
+    ASSERT_EQ(0, BE_Book_AddSplit(book.get(), BE_BOOK_TABLE_TYPE_SPLIT, s.get(), 1));
+    closeBook(std::move(book));
+  }
+  ASSERT_NO_FATAL_FAILURE(dropLastSplitField(home_.file("book/strovia.db")));
+
+  Book reader = reopen(newBook("dir://"), BE_BOOK_FLAGS_READ);
+  ASSERT_EQ(0, BE_Book_OpenTables(reader.get(), BE_BOOK_FLAGS_READ));
+  EXPECT_EQ(6, splitColumns(reader));
+  BE_SPLIT *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadSplit(reader.get(), BE_BOOK_TABLE_TYPE_SPLIT, 1, &raw));
+  booktest::Split older(raw);
+  EXPECT_STREQ("older", BE_Split_GetMemo(older.get()));
+  EXPECT_EQ(0u, BE_Split_GetFlags(older.get()));
+  ASSERT_EQ(0, BE_Book_Close(reader.get(), 0));
+
+  Book writer = reopen(newBook("dir://"), BE_BOOK_FLAGS_READWRITE);
+  ASSERT_EQ(0, BE_Book_OpenTables(writer.get(), BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(7, splitColumns(writer));
+  BE_Split_SetFlags(older.get(), 5);
+  ASSERT_EQ(0, BE_Book_WriteSplit(writer.get(), BE_BOOK_TABLE_TYPE_SPLIT, older.get(), 1));
+  ASSERT_EQ(0, BE_Book_ReadSplit(writer.get(), BE_BOOK_TABLE_TYPE_SPLIT, 1, &raw));
+  booktest::Split again(raw);
+  EXPECT_EQ(5u, BE_Split_GetFlags(again.get()));
+  ASSERT_EQ(0, BE_Book_Close(writer.get(), 0));
+
+  // The database is sound, and the next opening finds nothing to add.
+  Book checked = reopen(newBook("dir://"), BE_BOOK_FLAGS_READWRITE);
+  brindortest::Buffer report(VELK_Buffer_new(nullptr, 256, 0, 1));
+  EXPECT_EQ(0, STV_DB_Check(BE_Book_GetDataBase(checked.get()), report.get())) << VELK_Buffer_GetStart(report.get());
+  ASSERT_EQ(0, BE_Book_OpenTables(checked.get(), BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(7, splitColumns(checked));
 }
 
 TEST_F(BookOpenTables, HoldsPathNamesWhatLiesInsideTheBook) {

@@ -193,7 +193,7 @@ TEST_F(BookTrees, BalancesComputedStoredAndReadBack) {
   addSplit(giro, kEur, "10");
   addSplit(giro, kEur, "5.5");
   addSplit(food, kEur, "-15.5");
-  addSplit(dollars, kEur, "7");   // not the account's commodity: skipped
+  addSplit(dollars, kEur, "7");   // not the account's commodity: not counted
   addSplit(0, kEur, "1");         // no account: skipped
   addSplit(99, kEur, "1");        // unknown account: skipped
   addSplit(giro, kEur, nullptr);  // no amount: skipped
@@ -204,7 +204,8 @@ TEST_F(BookTrees, BalancesComputedStoredAndReadBack) {
   EXPECT_EQ(valueText("15.5"), balanceOf(tree.get(), giro));
   EXPECT_EQ(valueText("-15.5"), balanceOf(tree.get(), food));
   EXPECT_EQ("<no balance>", balanceOf(tree.get(), dollars));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Split is not in primary commodity of the account"));
+  // A split in another commodity than its account's is allowed: not counted, and no error.
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "primary commodity"));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account id in split is 0"));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account not found"));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "has no amount"));

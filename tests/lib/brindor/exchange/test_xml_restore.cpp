@@ -125,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(DumpForms, XmlRestoreTest,
 // Splits of two accounts in the dump, no balances: the restored book holds their sums.
 TEST_F(ExchangeTest, RestoreComputesMissingBalancesFromSplits) {
   Book source = createFullBook("src");
+  be::CommodityPtr euro(BE_Commodity_new());
+  BE_Commodity_SetCode(euro.get(), "EUR");
+  ASSERT_EQ(0, BE_Book_AddCommodity(source.get(), BE_BOOK_TABLE_TYPE_COMMODITY, euro.get(), 1));
+  ASSERT_EQ(1u, BE_Commodity_GetId(euro.get()));
   uint32_t accounts[2] = {0, 0};
   for (uint32_t &account : accounts) {
     be::AccountPtr record(BE_Account_new());

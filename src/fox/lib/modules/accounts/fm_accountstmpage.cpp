@@ -164,7 +164,13 @@ void FM_AccountStmPage::reload() {
     }
   }
   be::TransactionListPtr read(BE_Transaction_List_new());
-  if (fmReadAccountJournal(book, accountId, read.get(), &bookReads) < 0) return;
+  // A journal that cannot be read says so; an empty list would pass for an account without
+  // bookings.
+  if (const int rv = fmReadAccountJournal(book, accountId, read.get(), &bookReads); rv < 0) {
+    countLabel->setText(FF_Tr("The journal could not be read."));
+    FF_ShowDatabaseError(app, this, "Could not read the journal of the account (error: %d)", rv);
+    return;
+  }
   transactions = std::move(read);
   applyFilter();
 }

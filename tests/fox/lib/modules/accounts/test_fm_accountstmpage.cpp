@@ -2,7 +2,8 @@
 // one row per transaction (several splits on the account, the several-splits mark), the
 // filter from memory with its count line, the new-row mark, in-place edits, the split
 // editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
-// activation when tabs close; the memory a large journal held given back when its tab closes.
+// activation when tabs close; the memory a large journal held given back when its tab closes;
+// a journal that cannot be read says so.
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <dialogs/ff_conflictwidget.h>
 #include <velkano/roompool.h>
@@ -341,6 +342,23 @@ TEST_F(JournalTest, ClosingALargeJournalGivesTheEmptyBlocksBack) {
   closeTab(0);
   EXPECT_EQ(0, tabs()->getJournalCount());
   EXPECT_LE(velk::RoomPool::reservedBytes() + (std::size_t(4) << 20), held);
+}
+
+// A journal whose splits cannot be read says so, in a box and in its count line, and shows
+// no rows that would pass for an account without bookings.
+TEST_F(JournalTest, AJournalThatCannotBeReadSaysSo) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  ASSERT_GT(giro->getTable()->getNumRows(), 0);
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, 0));
+  {
+    foxtest::MessageBoxes boxes;
+    giro->reload();
+    EXPECT_TRUE(boxes.any("Database Error"));
+  }
+  EXPECT_EQ(0, giro->getTable()->getNumRows());
+  EXPECT_EQ("The journal could not be read.", std::string(giro->getCountLabel()->getText().text()));
+  ASSERT_EQ(0, BE_Book_OpenTable(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_FLAGS_READWRITE));
 }
 
 }  // namespace

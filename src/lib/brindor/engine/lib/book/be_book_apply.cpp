@@ -160,11 +160,18 @@ int storeSubObjects(BE_BOOK *book, int tableType, const SubObjectFamily<R, L> &f
 // Adds (sign > 0) or subtracts the split's amount in the tree. A balance that holds another
 // commodity than the split (an account whose commodity was changed after bookings) is
 // refused like a split in a foreign commodity, so that no balance sums two commodities.
+// A split the book already holds in another commodity than its account's (restored from a
+// dump) never counted in the balance: changing or deleting its transaction leaves the balance
+// as it is. A new split in another commodity is refused.
 int adjustBalance(BE_ACCOUNT_TREE *tree, const BE_SPLIT *split, int sign) {
   uint32_t accountId = BE_Split_GetAccountId(split);
   uint32_t commodityId = BE_Split_GetCommodityId(split);
   const BE_ACCOUNT *account = BE_Account_Tree_GetById(tree, accountId);
   const BE_ACCOUNTBALANCE *balance = account ? BE_Account_GetBalance(account) : nullptr;
+  const uint32_t primary = account ? BE_Account_GetPrimaryCommodityId(account) : 0;
+  if (account && BE_Split_GetId(split) != 0 && commodityId != primary &&
+      (!balance || BE_AccountBalance_GetCommodityId(balance) == primary))
+    return 0;
   if (balance && BE_AccountBalance_GetCommodityId(balance) != commodityId) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Balance of account %u is held in another commodity", accountId);
     return VELK_ERROR_INVALID;

@@ -49,8 +49,11 @@ void addSplitToTree(BE_ACCOUNT_TREE *tree, uint32_t splitId, uint32_t accountId,
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Account not found");
     return;
   }
+  // An account's balance sums its splits in its primary commodity; a split in another
+  // commodity is a booking of that currency, shown and reported in it, and no fault.
   if (BE_Account_GetPrimaryCommodityId(account) != commodityId) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Split is not in primary commodity of the account");
+    VELK_LOG_DEBUG(BE_LOGDOMAIN, "Split %u is not in the primary commodity of account %u, not counted", splitId,
+                   accountId);
     return;
   }
   if (amount == NULL) {

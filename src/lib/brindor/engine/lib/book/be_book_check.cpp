@@ -1,10 +1,11 @@
 // Checks of a book beyond those of its database: stored account balances against the
-// splits they sum.
+// splits they sum, references between records, transaction sums and id counters.
 #include "engine/lib/book/be_book_check.h"
 
 #include <strings.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
 #include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/object.h>
@@ -50,28 +52,57 @@ std::string valueText(const STV_VALUE *value) {
   return VELK_Buffer_GetStart(text.get());
 }
 
+// The records the checks compare, each table read whole once.
+struct BookRecords {
+  be::SplitListPtr splits{BE_Split_List_new()};
+  be::AccountBalanceListPtr balances{BE_AccountBalance_List_new()};
+  be::AccountListPtr accounts{BE_Account_List_new()};
+  be::CommodityListPtr commodities{BE_Commodity_List_new()};
+  be::TransactionListPtr transactions{BE_Transaction_List_new()};
+};
+
+int readRecords(BE_BOOK *book, BookRecords &r, VELK_BUFFER *report) {
+  int rv = readInto(book, BE_BOOK_TABLE_TYPE_SPLIT, BE_Book_ReadSplitList, r.splits);
+  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_Book_ReadAccountBalanceList, r.balances);
+  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNT, BE_Book_ReadAccountList, r.accounts);
+  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Book_ReadCommodityList, r.commodities);
+  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_TRANSACTION, BE_Book_ReadTransactionList, r.transactions);
+  if (rv < 0)
+    VELK_Buffer_AppendArgs(report, "  ERROR: the accounts, transactions, their balances or splits cannot be read (%d)\n",
+                           rv);
+  return rv;
+}
+
+// Whether the split counts in its account's balance: only splits in the account's primary
+// commodity do. A split in another commodity is a booking of its own currency (shown in the
+// journal and the reports of that currency) and no fault; a split whose account is missing is
+// compared as it stands (the reference check names it).
+bool countsInBalance(const BookRecords &r, const BE_SPLIT *s) {
+  const BE_ACCOUNT *account = BE_Account_List_GetById(r.accounts.get(), BE_Split_GetAccountId(s));
+  return account == nullptr || BE_Account_GetPrimaryCommodityId(account) == BE_Split_GetCommodityId(s);
+}
+
+std::string commodityText(const BookRecords &r, uint32_t commodityId) {
+  const BE_COMMODITY *commodity = BE_Commodity_List_GetById(r.commodities.get(), commodityId);
+  const char *code = commodity ? BE_Commodity_GetCode(commodity) : nullptr;
+  return code && *code ? code : "(commodity " + std::to_string(commodityId) + ")";
+}
+
 }  // namespace
 
 int BE_Book_CheckBalances(BE_BOOK *book, VELK_BUFFER *report) {
   BE_BOOK_ASSERT(book);
-  be::SplitListPtr splits(BE_Split_List_new());
-  be::AccountBalanceListPtr balances(BE_AccountBalance_List_new());
-  be::AccountListPtr accounts(BE_Account_List_new());
-  be::CommodityListPtr commodities(BE_Commodity_List_new());
-  int rv = readInto(book, BE_BOOK_TABLE_TYPE_SPLIT, BE_Book_ReadSplitList, splits);
-  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_Book_ReadAccountBalanceList, balances);
-  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNT, BE_Book_ReadAccountList, accounts);
-  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Book_ReadCommodityList, commodities);
-  if (rv < 0) {
-    VELK_Buffer_AppendArgs(report, "  ERROR: the accounts, their balances or splits cannot be read (%d)\n", rv);
-    return rv;
-  }
+  BookRecords r;
+  if (int rv = readRecords(book, r, report); rv < 0) return rv;
+  BE_SPLIT_LIST *splits = r.splits.get();
+  BE_ACCOUNTBALANCE_LIST *balances = r.balances.get();
+  BE_ACCOUNT_LIST *accounts = r.accounts.get();
 
   std::map<Key, stv::ValuePtr> fromSplits, stored;
-  for (const BE_SPLIT *s = BE_Split_List_First(splits.get()); s; s = BE_Split_List_Next(s))
-    if (BE_Split_GetAccountId(s) != 0)
+  for (const BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s))
+    if (BE_Split_GetAccountId(s) != 0 && countsInBalance(r, s))
       addTo(fromSplits, {BE_Split_GetAccountId(s), BE_Split_GetCommodityId(s)}, BE_Split_GetAmount(s));
-  for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(balances.get()); b; b = BE_AccountBalance_List_Next(b))
+  for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(balances); b; b = BE_AccountBalance_List_Next(b))
     addTo(stored, {BE_AccountBalance_GetAccountId(b), BE_AccountBalance_GetCommodityId(b)},
           BE_AccountBalance_GetValue(b));
 
@@ -86,11 +117,9 @@ int BE_Book_CheckBalances(BE_BOOK *book, VELK_BUFFER *report) {
     const STV_VALUE *sum = sides.second ? sides.second : zero.get();
     if (STV_Value_Compare(balance, sum) == 0) continue;
     differences++;
-    const BE_ACCOUNT *account = BE_Account_List_GetById(accounts.get(), key.first);
-    const BE_COMMODITY *commodity = BE_Commodity_List_GetById(commodities.get(), key.second);
+    const BE_ACCOUNT *account = BE_Account_List_GetById(accounts, key.first);
     const char *name = account ? BE_Account_GetName(account) : nullptr;
-    const char *code = commodity ? BE_Commodity_GetCode(commodity) : nullptr;
-    const std::string unit = code ? code : "(commodity " + std::to_string(key.second) + ")";
+    const std::string unit = commodityText(r, key.second);
     VELK_Buffer_AppendArgs(report, "  ERROR: account %u \"%s\": stored balance %s %s, its splits sum to %s %s\n",
                            key.first, name ? name : "", valueText(balance).c_str(), unit.c_str(),
                            valueText(sum).c_str(), unit.c_str());
@@ -179,5 +208,144 @@ int BE_Book_CheckIntegerRanges(BE_BOOK *book, VELK_BUFFER *report) {
     }
   }
   if (faults) VELK_Buffer_AppendArgs(report, "Integer columns: %d hold numbers out of range\n", faults);
+  return faults;
+}
+
+namespace {
+
+// At most this many lines per kind of fault; the count says how many there are.
+constexpr int kLinesPerKind = 20;
+
+// Counts the faults of one kind and writes the first of them, each naming its table and
+// record id.
+class FaultLines {
+public:
+  FaultLines(VELK_BUFFER *report, const char *kind) : report_(report), kind_(kind) {}
+  ~FaultLines() {
+    if (count_ > kLinesPerKind)
+      VELK_Buffer_AppendArgs(report_, "  ... %d more %s\n", count_ - kLinesPerKind, kind_);
+  }
+  FaultLines(const FaultLines &) = delete;
+  FaultLines &operator=(const FaultLines &) = delete;
+  void add(const char *table, uint32_t id, const std::string &text) {
+    if (count_++ < kLinesPerKind)
+      VELK_Buffer_AppendArgs(report_, "  ERROR: table \"%s\", id %u: %s\n", table, id, text.c_str());
+  }
+  int count() const { return count_; }
+
+private:
+  VELK_BUFFER *report_;
+  const char *kind_;
+  int count_ = 0;
+};
+
+template <typename T, typename First, typename Next, typename GetId>
+std::set<uint32_t> idsOf(const T *list, First first, Next next, GetId getId) {
+  std::set<uint32_t> ids;
+  for (auto *x = first(list); x; x = next(x)) ids.insert(getId(x));
+  return ids;
+}
+
+// A reference to a record that is not there; 0 refers to nothing.
+bool dangling(const std::set<uint32_t> &ids, uint32_t id) { return id != 0 && ids.count(id) == 0; }
+
+int checkSplitReferences(const BookRecords &r, VELK_BUFFER *report) {
+  const auto transactions = idsOf(r.transactions.get(), BE_Transaction_List_First, BE_Transaction_List_Next,
+                                  BE_Transaction_GetId);
+  const auto accounts = idsOf(r.accounts.get(), BE_Account_List_First, BE_Account_List_Next, BE_Account_GetId);
+  const auto commodities =
+      idsOf(r.commodities.get(), BE_Commodity_List_First, BE_Commodity_List_Next, BE_Commodity_GetId);
+  FaultLines lines(report, "references to missing records");
+  for (const BE_SPLIT *s = BE_Split_List_First(r.splits.get()); s; s = BE_Split_List_Next(s)) {
+    const uint32_t id = BE_Split_GetId(s);
+    if (dangling(transactions, BE_Split_GetTransactionId(s)))
+      lines.add("split", id, "its transaction " + std::to_string(BE_Split_GetTransactionId(s)) + " does not exist");
+    if (dangling(accounts, BE_Split_GetAccountId(s)))
+      lines.add("split", id, "its account " + std::to_string(BE_Split_GetAccountId(s)) + " does not exist");
+    if (dangling(commodities, BE_Split_GetCommodityId(s)))
+      lines.add("split", id, "its commodity " + std::to_string(BE_Split_GetCommodityId(s)) + " does not exist");
+  }
+  for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(r.balances.get()); b;
+       b = BE_AccountBalance_List_Next(b))
+    if (dangling(accounts, BE_AccountBalance_GetAccountId(b)))
+      lines.add("accountbalance", BE_AccountBalance_GetId(b),
+                "its account " + std::to_string(BE_AccountBalance_GetAccountId(b)) + " does not exist");
+  for (const BE_ACCOUNT *a = BE_Account_List_First(r.accounts.get()); a; a = BE_Account_List_Next(a)) {
+    if (dangling(accounts, BE_Account_GetParentId(a)))
+      lines.add("account", BE_Account_GetId(a),
+                "its parent account " + std::to_string(BE_Account_GetParentId(a)) + " does not exist");
+    if (dangling(commodities, BE_Account_GetPrimaryCommodityId(a)))
+      lines.add("account", BE_Account_GetId(a),
+                "its currency (commodity " + std::to_string(BE_Account_GetPrimaryCommodityId(a)) +
+                    ") does not exist");
+  }
+  return lines.count();
+}
+
+// Every transaction's splits sum to zero in each commodity (a split of no transaction, id 0,
+// belongs to none).
+int checkTransactionSums(const BookRecords &r, VELK_BUFFER *report) {
+  std::map<Key, stv::ValuePtr> sums;  // transaction id, commodity id
+  for (const BE_SPLIT *s = BE_Split_List_First(r.splits.get()); s; s = BE_Split_List_Next(s))
+    if (BE_Split_GetTransactionId(s) != 0 &&
+        BE_Transaction_List_GetById(r.transactions.get(), BE_Split_GetTransactionId(s)))
+      addTo(sums, {BE_Split_GetTransactionId(s), BE_Split_GetCommodityId(s)}, BE_Split_GetAmount(s));
+  FaultLines lines(report, "unbalanced transactions");
+  for (const auto &[key, sum] : sums)
+    if (!STV_Value_IsZero(sum.get()))
+      lines.add("transaction", key.first,
+                "its splits in " + commodityText(r, key.second) + " sum to " + valueText(sum.get()) + ", not 0");
+  return lines.count();
+}
+
+// Every id counter stands at least at the highest id of its table: the next id handed out
+// must be new.
+int checkIdCounters(BE_BOOK *book, VELK_BUFFER *report) {
+  if (BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_IDCOUNTER) == 0) return 0;
+  FaultLines lines(report, "id counters behind their tables");
+  for (const int *type = BE_Book_GetTableIdList(book); *type != BE_BOOK_TABLE_TYPE_END; type++) {
+    if (*type == BE_BOOK_TABLE_TYPE_IDCOUNTER || BE_Book_GetTableId(book, *type) == 0) continue;
+    uint32_t highest = 0, last = 0;
+    int rv = BE_Book_GetHighestId(book, *type, &highest);
+    if (rv >= 0) rv = BE_Book_GetLastId(book, *type, &last);
+    if (rv < 0) {
+      VELK_Buffer_AppendArgs(report, "  ERROR: the ids of table \"%s\" cannot be read (%d)\n",
+                             BE_Book_GetTableName(book, *type), rv);
+      return rv;
+    }
+    if (highest > last)
+      lines.add("idcounter", static_cast<uint32_t>(*type),
+                "the counter of table \"" + std::string(BE_Book_GetTableName(book, *type)) + "\" stands at " +
+                    std::to_string(last) + ", below its highest id " + std::to_string(highest) +
+                    " (the next id would collide)");
+  }
+  return lines.count();
+}
+
+}  // namespace
+
+int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
+  BE_BOOK_ASSERT(book);
+  BookRecords r;
+  if (int rv = readRecords(book, r, report); rv < 0) return rv;
+  int faults = checkSplitReferences(r, report);
+  faults += checkTransactionSums(r, report);
+  const int counters = checkIdCounters(book, report);
+  if (counters < 0) return counters;
+  faults += counters;
+  if (faults)
+    VELK_Buffer_AppendArgs(report, "References and sums: %d faults\n", faults);
+  else
+    VELK_Buffer_AppendString(report, "References and sums: ok\n");
+  return faults;
+}
+
+int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
+  int faults = 0;
+  for (auto check : {BE_Book_CheckIntegerRanges, BE_Book_CheckBalances, BE_Book_CheckReferences}) {
+    const int found = check(book, report);
+    if (found < 0) return found;
+    faults += found;
+  }
   return faults;
 }

@@ -5,7 +5,9 @@ typedef struct BE_BOOK BE_BOOK;
 typedef struct VELK_BUFFER VELK_BUFFER;
 
 // Compares every stored account balance with the sum of the account's splits, per
-// commodity (an account without balance record counts as 0). Appends one line per
+// commodity (an account without balance record counts as 0). An account's balance sums its
+// splits in its primary commodity only: a split in another commodity is no fault and does
+// not count in the balance. Appends one line per
 // difference to report ("  ERROR: account 7 \"Giro\": stored balance ... EUR, its splits
 // sum to ... EUR") and a summary line → the number of differences (0: all agree), or a
 // negative code when the book cannot be read.
@@ -17,3 +19,17 @@ int BE_Book_CheckBalances(BE_BOOK *book, VELK_BUFFER *report);
 // 32-bit member cannot hold (first: object 3)") → the number of such columns, or a negative
 // code when the book cannot be read. Tables the book does not have open are left out.
 int BE_Book_CheckIntegerRanges(BE_BOOK *book, VELK_BUFFER *report);
+
+// Finds what the records promise each other and do not hold, one line each naming table and
+// record id ("  ERROR: table \"split\", id 7: its transaction 12 does not exist"): splits
+// whose transaction, account or commodity is missing, balances of missing accounts, accounts
+// whose parent or currency is missing, transactions whose splits do not sum to zero in each
+// commodity, and id counters below the highest id of their table. Appends a summary line
+// → the number of faults (0: none), or a negative code when the book cannot be read.
+int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report);
+
+// Every check of the book's records above, in this order (integer ranges, balances,
+// references and sums), into one report → the number of faults found, or a negative code
+// when the book cannot be read. The programs' check commands run this after the database's
+// own check.
+int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report);

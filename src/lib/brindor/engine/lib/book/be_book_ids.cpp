@@ -5,6 +5,11 @@
 
 #include "engine/lib/book/be_idcounter.h"
 
+#include <strings.h>
+
+#include <strovia/column.h>
+#include <strovia/object.h>
+
 using namespace be_book_detail;
 
 namespace {
@@ -178,4 +183,38 @@ int BE_Book_RaiseIdCounter(BE_BOOK *book, int tableType, uint32_t minLastId) {
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
     return rv;
   return lastId < minLastId ? storeCounter(book, tableType, minLastId, dbId) : 0;
+}
+
+namespace {
+
+int raiseToField(STV_OBJECT *object, void *userData) {
+  int64_t id = 0;
+  auto *highest = static_cast<uint32_t *>(userData);
+  if (STV_Object_IsFieldSet(object, 0) && STV_Object_GetFieldInt64(object, 0, &id) >= 0 && id > *highest &&
+      id <= static_cast<int64_t>(UINT32_MAX))
+    *highest = static_cast<uint32_t>(id);
+  return 0;
+}
+
+}  // namespace
+
+int BE_Book_GetHighestId(BE_BOOK *book, int tableType, uint32_t *highest) {
+  BE_BOOK_ASSERT(book);
+  *highest = 0;
+  const uint32_t tableId = isValidTableType(tableType) ? book->tableIds[tableType] : 0;
+  if (tableId == 0)
+    return VELK_ERROR_NOT_OPEN;
+  int rv = STV_DB_GetHighestObjectId(book->database, tableId, highest);
+  if (rv < 0)
+    return rv;
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(book->database, tableId));
+  int index = 0;
+  for (const STV_COLUMN *c = columns ? STV_Column_List_First(columns.get()) : nullptr; c;
+       c = STV_Column_List_Next(c), index++) {
+    const char *name = STV_Column_GetName(c);
+    if (STV_Column_GetType(c) != STV_DataType_Int || name == nullptr || strcasecmp(name, "id") != 0)
+      continue;
+    return walkResult(STV_DB_QueryReadFields(book->database, tableId, nullptr, &index, 1, raiseToField, highest));
+  }
+  return 0;
 }

@@ -6,6 +6,7 @@
 
 typedef struct STV_DB STV_DB;
 typedef struct RecGen_IntColumn RecGen_IntColumn;
+typedef struct STV_COLUMN_LIST STV_COLUMN_LIST;
 
 // Creates a table with the column layout of a record type.
 typedef int (*BE_BOOK_CREATETABLE_FN)(STV_DB *database, const char *tableName, uint32_t flags);
@@ -17,6 +18,8 @@ typedef struct BE_BOOK_TABLEINFO {
   BE_BOOK_CREATETABLE_FN createTable;
   // The table's integer columns and the 32-bit range each holds; NULL with createTable.
   const RecGen_IntColumn *(*intColumns)(void);
+  // A new list of the columns the record type stores, in their order; NULL with createTable.
+  STV_COLUMN_LIST *(*columnList)(void);
 } BE_BOOK_TABLEINFO;
 
 // The integer column of tableType named name (any case), NULL when there is none.

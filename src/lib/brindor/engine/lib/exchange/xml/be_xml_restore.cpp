@@ -1,12 +1,19 @@
 // The last step of a restore: the restored book must work exactly like one built by hand.
-// Id counters never hand out an id a restored object holds, and a dump without stored
-// account balances gets them computed from its splits.
+// Id counters never hand out an id a restored object holds, and a dump without stored account
+// balances gets them computed from its splits. The programs then refuse a dump whose records
+// do not hold together.
+#include <string>
+#include <vector>
+
 #include <strovia/db.h>
+#include <velkano/buffer.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include "engine/lib/book/be_account.h"
 #include "engine/lib/book/be_book.h"
+#include "engine/lib/book/be_book_check.h"
 #include "engine/lib/exchange/xml/be_xml_p.h"
 
 using namespace be_xml;
@@ -88,7 +95,50 @@ int balancesFromSplits(BE_BOOK *book) {
   });
 }
 
+// The tables the reference check reads, open while it lives; those it opened are closed again.
+class CheckedTables {
+public:
+  explicit CheckedTables(BE_BOOK *book) : book_(book) {
+    for (int type : {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_COMMODITY, BE_BOOK_TABLE_TYPE_ACCOUNT,
+                     BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE}) {
+      if (BE_Book_GetTableId(book, type) != 0) continue;
+      if (int rv = BE_Book_OpenTable(book, type, BE_BOOK_FLAGS_READWRITE); rv < 0) {
+        failure_ = rv;
+        return;
+      }
+      opened_.push_back(type);
+    }
+  }
+  ~CheckedTables() {
+    for (int type : opened_) BE_Book_CloseTable(book_, type, 0);
+  }
+  CheckedTables(const CheckedTables &) = delete;
+  CheckedTables &operator=(const CheckedTables &) = delete;
+  int failure() const { return failure_; }
+
+private:
+  BE_BOOK *book_;
+  std::vector<int> opened_;
+  int failure_ = 0;
+};
+
 }  // namespace
+
+int BE_Book_CheckRestore(BE_BOOK *book) {
+  CheckedTables tables(book);
+  if (tables.failure() < 0)
+    return tables.failure();
+  velk::BufferPtr report(VELK_Buffer_new(nullptr, 256, 0, 1));
+  const int faults = BE_Book_CheckReferences(book, report.get());
+  if (faults == 0)
+    return 0;
+  std::string text = VELK_Buffer_GetStart(report.get());
+  const size_t at = text.find("ERROR: ");
+  std::string first = at == std::string::npos ? text : text.substr(at + 7);
+  first = first.substr(0, first.find('\n'));
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "The dump is no sound book, nothing of it is restored: %s", first.c_str());
+  return faults < 0 ? faults : VELK_ERROR_BAD_DATA;
+}
 
 namespace be_xml {
 

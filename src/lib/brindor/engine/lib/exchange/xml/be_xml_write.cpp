@@ -19,12 +19,16 @@
 #include <velkano/logger.h>
 #include <velkano/text.h>
 #include <velkano/vtime.h>
+#include <velkano/xml.h>
 #include <strovia/holders.h>
 #include <velkano/holders.h>
 
 #include "engine/lib/book/be_book.h"
+#include "engine/lib/book/be_book_tabletypes_p.h"
 #include "engine/lib/exchange/xml/be_xml.h"
 #include "engine/lib/exchange/xml/be_xml_p.h"
+
+#include "recgen_forms.h"
 
 using namespace be_xml;
 
@@ -75,6 +79,8 @@ struct ColumnWriter {
   std::string name;
   std::string head;  // the column element's start tag
   FieldWriterFn write = nullptr;
+  // The range of the record member an integer column reads into; NULL when there is none.
+  const RecGen_IntColumn *intRange = nullptr;
 };
 
 struct TableWriter {
@@ -84,6 +90,8 @@ struct TableWriter {
   VELK_BUFFER *scratch;
   std::string line;  // the object being written, reused
   int result = 0;    // the first failure, which ends the walk
+  const ColumnWriter *column = nullptr;  // the column being written
+  std::string refusal;                   // why a value that would not read back is refused
 };
 
 void appendNumber(std::string &out, int64_t v) {
@@ -110,6 +118,11 @@ int writeInt(const STV_OBJECT *object, int index, TableWriter &tw) {
   int rv = STV_Object_GetFieldInt64(object, index, &v);
   if (rv < 0)
     return rv;
+  // The reader refuses a number its record member cannot hold: such a dump would not read back.
+  if (tw.column->intRange && !RecGen_IntColumnHolds(tw.column->intRange, v)) {
+    tw.refusal = "holds " + std::to_string(v) + ", a number its 32-bit column cannot hold";
+    return VELK_ERROR_BAD_DATA;
+  }
   appendNumber(tw.line, v);
   return 0;
 }
@@ -205,7 +218,8 @@ FieldWriterFn writerForType(int type) {
 
 // The writers of the table's columns, in column order → 0, or negative when a column has
 // no name or a type that cannot be written.
-int columnWriters(const STV_COLUMN_LIST *columns, VELK_BUFFER *scratch, std::vector<ColumnWriter> &out) {
+int columnWriters(int tableType, const STV_COLUMN_LIST *columns, VELK_BUFFER *scratch,
+                  std::vector<ColumnWriter> &out) {
   int index = 0;
   for (const STV_COLUMN *column = STV_Column_List_First(columns); column;
        column = STV_Column_List_Next(column), index++) {
@@ -217,6 +231,7 @@ int columnWriters(const STV_COLUMN_LIST *columns, VELK_BUFFER *scratch, std::vec
     ColumnWriter writer;
     writer.name = name;
     writer.write = writerForType(STV_Column_GetType(column));
+    if (STV_Column_GetType(column) == STV_DataType_Int) writer.intRange = BE_Book_IntColumn(tableType, name);
     if (writer.write == nullptr) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid column type %d", STV_Column_GetType(column));
       return VELK_ERROR_INTERNAL;
@@ -239,7 +254,21 @@ int formatObject(const STV_OBJECT *object, TableWriter &tw) {
   int index = 0;
   for (const ColumnWriter &column : tw.columns) {
     tw.line += column.head;
+    const size_t start = tw.line.size();
+    tw.column = &column;
+    tw.refusal.clear();
     int rv = column.write(object, index, tw);
+    // The reader takes no text longer than the XML reader's limit.
+    if (rv >= 0 && tw.line.size() - start > VELK_XML_MAX_TEXT_SIZE) {
+      tw.refusal = "holds a text of " + std::to_string(tw.line.size() - start) + " bytes, longer than a dump can read back (" +
+                   std::to_string(VELK_XML_MAX_TEXT_SIZE) + ")";
+      rv = VELK_ERROR_BAD_DATA;
+    }
+    if (rv < 0 && !tw.refusal.empty()) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] of object %u in table [%s] %s: no dump written", column.name.c_str(),
+                     STV_Object_GetObjectId(object), tw.tableName, tw.refusal.c_str());
+      return rv;
+    }
     if (rv < 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] of object %u in table [%s] cannot be written (%d)",
                      column.name.c_str(), STV_Object_GetObjectId(object), tw.tableName, rv);
@@ -303,8 +332,8 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
     return VELK_ERROR_INTERNAL;
   }
 
-  TableWriter tw{file, {}, tableName, scratch, std::string(), 0};
-  int rv = columnWriters(columns.get(), scratch, tw.columns);
+  TableWriter tw{file, {}, tableName, scratch, std::string(), 0, nullptr, std::string()};
+  int rv = columnWriters(tableType, columns.get(), scratch, tw.columns);
   if (rv < 0)
     return rv;
   tw.line = "<table name=\"";
