@@ -7,6 +7,7 @@
 #include <velkano/logger.h>
 #include <velkgui/fox16_dialogs.h>
 #include <velkgui/fox16_runner.h>
+#include <widgora/question.h>
 
 #include "fox16_tr.h"
 
@@ -138,8 +139,13 @@ int FOX16_Gui::getFileName(const char *title, int type, uint32_t, const char *pa
     FXFileDialog dlg(getParentWindow(), title ? title : fox16Tr("Choose a File"));
     dlg.setSelectMode(type == CPPGUI_FILENAME_SAVE ? SELECTFILE_ANY : SELECTFILE_EXISTING);
     if (patterns && *patterns) dlg.setPatternList(patterns);
-    if (!dlg.execute(PLACEMENT_OWNER)) return VELK_ERROR_USER_ABORTED;
-    chosen = dlg.getFilename();
+    // A file to write that is already there is replaced only when the user agrees.
+    do {
+      if (!dlg.execute(PLACEMENT_OWNER)) return VELK_ERROR_USER_ABORTED;
+      chosen = dlg.getFilename();
+    } while (type == CPPGUI_FILENAME_SAVE && !chosen.empty() &&
+             !FXXMayReplaceFile(getParentWindow(), chosen, fox16Tr("Replace File"),
+                                fox16Tr("The file \"%s\" already exists.\nDo you want to replace it?")));
   }
   if (chosen.empty()) return VELK_ERROR_USER_ABORTED;
   return VELK_Buffer_AppendString(path, chosen.text());

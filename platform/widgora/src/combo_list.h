@@ -36,4 +36,44 @@ inline bool chooseMarkedOnReturn(FXComboBox *combo, FXMenuButton *button, FXList
   return true;
 }
 
+// Marks entry index of list (scrolled into view), or none for -1, without choosing it.
+inline void markEntry(FXList *list, FXint index) {
+  list->killSelection(FALSE);
+  if (index < 0 || index >= list->getNumItems()) {
+    list->setCurrentItem(-1, FALSE);
+    return;
+  }
+  list->setCurrentItem(index, FALSE);
+  list->selectItem(index, FALSE);
+  list->makeItemVisible(index);
+}
+
+// Up, Down, Page Up, Page Down, Home and End on an open list move its mark a row, a page
+// (pageRows) or to an end, without choosing → whether the key event ptr was one of them.
+inline bool moveMarkOnKey(FXList *list, FXint pageRows, void *ptr) {
+  const auto *event = static_cast<const FXEvent *>(ptr);
+  const FXint n = list ? list->getNumItems() : 0;
+  if (event == nullptr || n == 0) return false;
+  const FXint current = list->getCurrentItem();
+  const FXint page = FXMAX(1, pageRows - 1);
+  FXint next = current;
+  switch (event->code) {
+  case KEY_Up:
+  case KEY_KP_Up: next = current < 0 ? n - 1 : current - 1; break;
+  case KEY_Down:
+  case KEY_KP_Down: next = current + 1; break;
+  case KEY_Page_Up:
+  case KEY_KP_Page_Up: next = current - page; break;
+  case KEY_Page_Down:
+  case KEY_KP_Page_Down: next = current + page; break;
+  case KEY_Home:
+  case KEY_KP_Home: next = 0; break;
+  case KEY_End:
+  case KEY_KP_End: next = n - 1; break;
+  default: return false;
+  }
+  markEntry(list, FXCLAMP(0, next, n - 1));
+  return true;
+}
+
 }  // namespace widgora

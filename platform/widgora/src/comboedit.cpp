@@ -10,6 +10,10 @@ FXXComboEdit::FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt, FXSelector
                            FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : ThemeComboBox(p, cols, tgt, sel, opts & ~COMBOBOX_STATIC, x, y, w, h, pl, pr, pt, pb) {}
 
+bool FXXStartsWithCase(const FXString &text, const FXString &prefix) {
+  return text.length() >= prefix.length() && comparecase(text.left(prefix.length()), prefix) == 0;
+}
+
 void FXXComboEdit::addEntry(const FXString &text) { entries.push_back(text); }
 
 // The typed text stays as it is.
@@ -33,7 +37,7 @@ FXString FXXComboEdit::completionFor(const FXString &prefix) const {
   if (prefix.empty()) return FXString();
   for (FXint i = 0; i < getNumItems(); i++) {
     FXString item = getItem(i);
-    if (item.length() >= prefix.length() && comparecase(item, prefix, prefix.length()) == 0) return item;
+    if (FXXStartsWithCase(item, prefix)) return item;
   }
   return FXString();
 }
@@ -42,7 +46,7 @@ FXString FXXComboEdit::completionFor(const FXString &prefix) const {
 // selected, so typing on replaces it and Backspace removes it.
 long FXXComboEdit::onFieldChanged(FXObject *, FXSelector, void *ptr) {
   FXString typed = field->getText();
-  bool extended = typed.length() > lastTyped.length() && comparecase(typed, lastTyped, lastTyped.length()) == 0;
+  bool extended = typed.length() > lastTyped.length() && FXXStartsWithCase(typed, lastTyped);
   lastTyped = typed;
   if (extended && field->getCursorPos() == typed.length()) {
     FXString full = completionFor(typed);

@@ -13,7 +13,23 @@ constexpr FXint kColumnGap = 10;
 constexpr FXint kNameWidth = 200;
 }  // namespace
 
-FXIMPLEMENT(FXXFoldingList, FXFoldingList, nullptr, 0)
+FXDEFMAP(FXXFoldingList) FXXFoldingListMap[] = {
+    FXMAPFUNC(SEL_KEYPRESS, 0, FXXFoldingList::onKeyPress),
+};
+FXIMPLEMENT(FXXFoldingList, FXFoldingList, FXXFoldingListMap, ARRAYNUMBER(FXXFoldingListMap))
+
+long FXXFoldingList::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
+  FXFoldingItem *before = getCurrentItem();
+  const long handled = FXFoldingList::onKeyPress(sender, sel, ptr);
+  constexpr FXuint kSelectMode = FOLDINGLIST_SINGLESELECT | FOLDINGLIST_BROWSESELECT;
+  FXFoldingItem *now = getCurrentItem();
+  if ((options & kSelectMode) == FOLDINGLIST_SINGLESELECT && now != before && now && now->isEnabled() &&
+      !now->isSelected()) {
+    killSelection(TRUE);
+    selectItem(now, TRUE);
+  }
+  return handled;
+}
 
 void FXXFoldingList::recalc() {
   fitPending = true;

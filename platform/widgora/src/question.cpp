@@ -94,3 +94,10 @@ FXuint FXXQuestion(FXWindow *owner, FXuint opts, const FXString &caption, const 
 FXuint FXXWarning(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text) {
   return ask(owner, opts, caption, text, FX::warningicon);
 }
+
+bool FXXMayReplaceFile(FXWindow *owner, const FXString &path, const FXString &caption, const FXString &text) {
+  if (!FXStat::exists(path)) return true;
+  FXString question = text;
+  question.substitute("%s", path, FALSE);
+  return FXXQuestion(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, caption, question) == MBOX_CLICKED_YES;
+}

@@ -658,12 +658,25 @@ long FXXTable::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   case KEY_KP_Home: row = 0; break;
   case KEY_End:
   case KEY_KP_End: row = numRows - 1; break;
+  case KEY_Left:
+  case KEY_KP_Left:
+  case KEY_Right:
+  case KEY_KP_Right: {
+    const int ncols = getNumberOfColumns();
+    if (currentRow < 0 || ncols == 0) return 1;
+    const bool right = ev->code == KEY_Right || ev->code == KEY_KP_Right;
+    const int col = std::clamp(std::max(currentCol, 0) + (right ? 1 : -1), 0, ncols - 1);
+    setCurrentItem(currentRow, col, true);
+    makeColumnVisible(col);
+    update();
+    return 1;
+  }
   case KEY_Return:
   case KEY_KP_Enter:
   case KEY_F2:
     if (currentRow >= 0) startInput(currentRow, std::max(currentCol, 0));
     return 1;
-  default: return 0;
+  default: return typeIntoCell(ev) ? 1 : 0;
   }
   row = clampRow(row, numRows);
   if (row < 0) return 1;
@@ -684,6 +697,12 @@ long FXXTable::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
 // table; of those it leaves, Escape closes it, Return accepts it, and Tab accepts it and
 // goes on to move the focus. Nothing else reaches the table's own keys or its target.
 long FXXTable::editorKey(FXObject *sender, FXSelector sel, FXEvent *ev) {
+  // Tab is the table's before the editor's: a composite editor would pass it to its own
+  // parts (a picker's arrow), and the edit would end without its text.
+  if (ev->code == KEY_Tab || ev->code == KEY_KP_Tab || ev->code == KEY_ISO_Left_Tab) {
+    tabFromEditor(ev->code == KEY_ISO_Left_Tab || (ev->state & SHIFTMASK));
+    return 1;
+  }
   if (FXWindow *focused = getFocus())
     if (focused->handle(sender, sel, ev)) return 1;
   if (!editor) return 1;  // the editor's own key ended the edit
@@ -692,11 +711,65 @@ long FXXTable::editorKey(FXObject *sender, FXSelector sel, FXEvent *ev) {
   case KEY_Cancel: cancelInput(true); return 1;
   case KEY_Return:
   case KEY_KP_Enter: acceptInput(true); return 1;
-  case KEY_Tab:
-  case KEY_ISO_Left_Tab:
-  case KEY_KP_Tab: acceptInput(true); return 0;
   default: return 0;
   }
+}
+
+void FXXTable::tabFromEditor(bool back) {
+  int row = editRow, col = editCol;
+  acceptInput(true);
+  const int ncols = getNumberOfColumns();
+  if (ncols == 0 || numRows == 0) return;
+  col += back ? -1 : 1;
+  if (col >= ncols) {
+    col = 0;
+    row++;
+  } else if (col < 0) {
+    col = ncols - 1;
+    row--;
+  }
+  row = clampRow(row, numRows);
+  if (row != currentRow) {
+    selection.clear();
+    selection.addRows(row, row);
+    anchorRow = row;
+  }
+  setCurrentItem(row, col, true);
+  makeRowVisible(row);
+  makeColumnVisible(col);
+  update();
+}
+
+// A text field to type into: the focused one inside the editor, else its first one.
+static FXTextField *typingField(FXWindow *w) {
+  FXWindow *leaf = w;
+  while (leaf->getFocus()) leaf = leaf->getFocus();
+  if (auto *field = dynamic_cast<FXTextField *>(leaf)) return field;
+  if (auto *field = dynamic_cast<FXTextField *>(w)) return field;
+  for (FXWindow *c = w->getFirst(); c; c = c->getNext())
+    if (FXTextField *field = typingField(c)) return field;
+  return nullptr;
+}
+
+bool FXXTable::typeIntoCell(FXEvent *ev) {
+  if (ev->text.empty() || static_cast<unsigned char>(ev->text[0]) < 0x20 || ev->text[0] == 0x7f) return false;
+  if (ev->state & (CONTROLMASK | ALTMASK | METAMASK)) return false;
+  if (currentRow < 0 || !startInput(currentRow, std::max(currentCol, 0))) return false;
+  FXTextField *field = typingField(editor);
+  if (field == nullptr || !field->isEditable()) return true;
+  // The typed character replaces what the cell showed.
+  field->selectAll();
+  field->handle(this, FXSEL(SEL_KEYPRESS, 0), ev);
+  return true;
+}
+
+void FXXTable::makeColumnVisible(int col) {
+  if (col < 0 || col >= getNumberOfColumns()) return;
+  const FXint x = header->getItemOffset(col), w = header->getItemSize(col);
+  if (x < 0)
+    setPosition(pos_x - x, pos_y);
+  else if (x + w > viewport_w)
+    setPosition(pos_x - std::min(x, x + w - viewport_w), pos_y);
 }
 
 long FXXTable::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {

@@ -91,11 +91,48 @@ FXDEFMAP(ThemeComboBox) ThemeComboBoxMap[] = {
     FXMAPFUNC(SEL_KEYPRESS, 0, ThemeComboBox::onKeyPress),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, FXComboBox::ID_LIST, ThemeComboBox::onListButton),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, FXComboBox::ID_LIST, ThemeComboBox::onListButton),
+    FXMAPFUNC(SEL_KEYPRESS, FXComboBox::ID_LIST, ThemeComboBox::onListKeyPress),
+    FXMAPFUNC(SEL_FOCUS_UP, 0, ThemeComboBox::onFocusArrow),
+    FXMAPFUNC(SEL_FOCUS_DOWN, 0, ThemeComboBox::onFocusArrow),
+    FXMAPFUNC(SEL_LEFTBUTTONPRESS, ThemeComboBox::ID_ARROW, ThemeComboBox::onArrowPress),
 };
 FXIMPLEMENT(ThemeComboBox, FXComboBox, ThemeComboBoxMap, ARRAYNUMBER(ThemeComboBoxMap))
 ThemeComboBox::ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                              FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXComboBox(p, cols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+    : FXComboBox(p, cols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+  // The arrow tells the box before it drops the list down.
+  button->setTarget(this);
+  button->setSelector(ID_ARROW);
+}
+
+void ThemeComboBox::markShownEntry() {
+  const FXString shown = getText();
+  FXint index = -1;
+  for (FXint i = 0; i < list->getNumItems() && index < 0; i++)
+    if (comparecase(list->getItemText(i), shown) == 0) index = i;
+  widgora::markEntry(list, index);
+}
+
+void ThemeComboBox::openList() {
+  markShownEntry();
+  button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+}
+
+long ThemeComboBox::onArrowPress(FXObject *, FXSelector, void *) {
+  if (!pane->shown()) markShownEntry();
+  return 0;
+}
+
+long ThemeComboBox::onListKeyPress(FXObject *, FXSelector, void *ptr) {
+  if (widgora::closeListOnEscape(button, ptr) || widgora::chooseMarkedOnReturn(this, button, list, ptr)) return 1;
+  return widgora::moveMarkOnKey(list, getNumVisible(), ptr) ? 1 : 0;
+}
+
+long ThemeComboBox::onFocusArrow(FXObject *, FXSelector, void *) {
+  if (!isEnabled()) return 0;
+  if (!pane->shown()) openList();
+  return 1;
+}
 
 void ThemeComboBox::layout() {
   FXComboBox::layout();
@@ -104,6 +141,7 @@ void ThemeComboBox::layout() {
 
 long ThemeComboBox::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   if (widgora::closeListOnEscape(button, ptr) || widgora::chooseMarkedOnReturn(this, button, list, ptr)) return 1;
+  if (pane->shown() && widgora::moveMarkOnKey(list, getNumVisible(), ptr)) return 1;
   return FXComboBox::onKeyPress(sender, sel, ptr);
 }
 

@@ -526,7 +526,7 @@ TEST_P(EditJobTypingTest, TypedItemLinesReachTheJobAndEscapeKeepsTheDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opening, EditJobTypingTest,
-                         ::testing::Values(foxtest::CellOpening::DoubleClick, foxtest::CellOpening::F2),
+                         ::testing::ValuesIn(foxtest::kCellOpenings),
                          [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
 
 }  // namespace

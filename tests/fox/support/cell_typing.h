@@ -1,6 +1,8 @@
 #pragma once
 // A user's edit of a table cell, through the X server: the cell's editor opened by a double
-// click or by a click and F2, text typed over the editor's selected text, Return; and the
+// click or by a click and F2, text typed over the editor's selected text, Return; or by keys
+// alone: the cell clicked, the text typed on it (its first character opens the editor) and
+// Tab to accept and move on (Return opens the editor where nothing is typed); and the
 // drop-down of a picker cell opened by a click on its arrow.
 #include <gtest/gtest.h>
 
@@ -16,27 +18,50 @@
 
 namespace foxtest {
 
-enum class CellOpening { DoubleClick, F2 };
+enum class CellOpening { DoubleClick, F2, Keys };
 
-inline const char *openingName(CellOpening how) { return how == CellOpening::DoubleClick ? "DoubleClick" : "F2"; }
+inline const char *openingName(CellOpening how) {
+  switch (how) {
+  case CellOpening::DoubleClick: return "DoubleClick";
+  case CellOpening::F2: return "F2";
+  default: return "Keys";
+  }
+}
 
-// Opens the editor of a cell as a user does → whether one opened and has the focus.
-inline bool userOpenCell(FXXTable *table, int row, int col, CellOpening how) {
+// Every way a user opens a cell, for the parameters of the tables' typing tests.
+inline const CellOpening kCellOpenings[] = {CellOpening::DoubleClick, CellOpening::F2, CellOpening::Keys};
+
+// Clicks the middle of a cell, making it the current one.
+inline void userClickCell(FXXTable *table, int row, int col, FXint clicks = 1) {
   table->makeRowVisible(row);
   guitest::flush();
   const FXint x = table->getXPosition() + table->getHeader()->getItemOffset(col) + table->getHeaderSize(col) / 2;
   const FXint y = table->rowY(row) + table->rowHeight(row) / 2;
-  if (how == CellOpening::DoubleClick) {
-    guitest::user::doubleClick(table, x, y);
-  } else {
-    guitest::user::click(table, x, y);
-    guitest::user::key(KEY_F2);
-  }
+  guitest::user::click(table, x, y, clicks);
+}
+
+// Opens the editor of a cell as a user does → whether one opened and has the focus.
+inline bool userOpenCell(FXXTable *table, int row, int col, CellOpening how) {
+  userClickCell(table, row, col, how == CellOpening::DoubleClick ? 2 : 1);
+  if (how == CellOpening::F2) guitest::user::key(KEY_F2);
+  if (how == CellOpening::Keys) guitest::user::key(KEY_Return);
   return table->isEditing() && guitest::user::waitForFocus(table->getCurrentEditor());
 }
 
-// Opens the cell's editor, types text and presses Return → whether an editor opened.
+// Opens the cell's editor, types text and presses Return (by keys: types on the cell and
+// presses Tab, which accepts and moves the cell cursor on) → whether an editor opened.
 inline bool userEditCell(FXXTable *table, int row, int col, CellOpening how, const std::string &text) {
+  if (how == CellOpening::Keys) {
+    userClickCell(table, row, col);
+    if (!guitest::user::waitForFocus(table)) return false;
+    guitest::user::type(text);
+    if (!table->isEditing()) return false;
+    guitest::user::key(KEY_Tab);
+    EXPECT_FALSE(table->isEditing()) << "Tab left the editor open";
+    EXPECT_EQ(col + 1 < table->getNumberOfColumns() ? col + 1 : 0, table->getCurrentColumn())
+        << "Tab did not move on to the next cell";
+    return true;
+  }
   if (!userOpenCell(table, row, col, how)) return false;
   guitest::user::type(text);
   guitest::user::key(KEY_Return);

@@ -11,6 +11,11 @@
 #include <widgora/foxclass.h>
 #include <widgora/theme.h>
 
+// Whether text begins with prefix, ignoring case. The toolkit's compare functions count a
+// length in characters, while FXString::length() counts bytes; a prefix given by its
+// length would reach past itself at every character outside ASCII ("Bäck").
+bool FXXStartsWithCase(const FXString &text, const FXString &prefix);
+
 class FXXComboEdit : public ThemeComboBox {
   FXX_DECLARE(FXXComboEdit)
 public:

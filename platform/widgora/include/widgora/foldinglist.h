@@ -18,6 +18,9 @@ public:
 
   void layout() override;
   void recalc() override;
+  // In a single-selection list the keys that move the cursor also select the item they move
+  // to, so that what a user steps to is what the list hands out, as a click would.
+  long onKeyPress(FXObject *, FXSelector, void *);
 
   // Widths kept for the user (restored from the settings): the list no longer sizes its
   // columns. A width the user drags, or one set after the list sized it, counts alike.

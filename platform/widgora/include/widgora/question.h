@@ -17,3 +17,8 @@ FXuint FXXWarning(FXWindow *owner, FXuint opts, const FXString &caption, const F
 // and gives it the focus; a box without No or Cancel keeps its default. The box's buttons
 // are the theme's buttons afterwards.
 void FXXMakeSafeAnswerDefault(FXMessageBox *box);
+
+// Whether a file may be written at path: true when nothing is there, else after the user
+// answered Yes to the question (caption; text with one %s for the path) whose safe answer
+// No is the default.
+bool FXXMayReplaceFile(FXWindow *owner, const FXString &path, const FXString &caption, const FXString &text);

@@ -279,6 +279,12 @@ private:
   void placeEditor();
   void finishInput(bool accept, bool notify);
   long editorKey(FXObject *sender, FXSelector sel, FXEvent *ev);
+  // Tab in an editor: accepts the edit and puts the cell cursor on the next cell (back:
+  // the one before), on to the next row after the last column.
+  void tabFromEditor(bool back);
+  // A character typed on the table opens the current cell's editor with it → whether it did.
+  bool typeIntoCell(FXEvent *ev);
+  void makeColumnVisible(int col);
   // Whether the focus of the top-level window is on the table or inside it.
   bool focusInside() const;
 

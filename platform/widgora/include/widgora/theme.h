@@ -19,12 +19,24 @@ public:
   ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = COMBOBOX_NORMAL,
                 FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
                 FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  enum { ID_ARROW = FXComboBox::ID_LAST, ID_LAST };
   // Escape on the open list closes the list only; Return chooses its marked entry.
   long onKeyPress(FXObject *, FXSelector, void *);
   // The list drops down as wide as its longest entry.
   void layout() override;
   // A click on the open list chooses the entry under the pointer.
   long onListButton(FXObject *, FXSelector, void *);
+  // The arrow keys, Page Up/Down, Home and End on the open list only move its mark; Return
+  // or a click chooses. On the closed box Up and Down open the list instead of choosing the
+  // entry before or after.
+  long onListKeyPress(FXObject *, FXSelector, void *);
+  long onFocusArrow(FXObject *, FXSelector, void *);
+  // The list opens with the entry the box shows marked (none for a text no entry has).
+  long onArrowPress(FXObject *, FXSelector, void *);
+  // Marks the entry whose text the box shows, ignoring case, or none.
+  void markShownEntry();
+  // Marks the entry whose text the box shows and drops the list down.
+  void openList();
 };
 
 class ThemeListBox : public FXListBox {

@@ -20,6 +20,7 @@
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_savefile.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
 
@@ -51,7 +52,7 @@ static_assert(std::size(kDocTemplates) == MainWindow::ID_EDIT_DOCTMPL_LAST - Mai
 }  // namespace
 
 FXString MainWindow::askXmlFileName(bool save, const FXString &caption) {
-  return save ? FXFileDialog::getSaveFilename(this, caption, FXString(), kXmlPatterns, 0)
+  return save ? ffAskSaveFileName(this, caption, kXmlPatterns)
               : FXFileDialog::getOpenFilename(this, caption, FXString(), kXmlPatterns, 0);
 }
 

@@ -1,5 +1,9 @@
 #include <app/ff_dialogdecimal.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
@@ -34,4 +38,15 @@ FXString ffFullValueText(const STV_VALUE *value) {
   if (point < 0) text += '.';
   for (FXint i = decimals; i < 2; i++) text += '0';
   return text;
+}
+
+bool ffReadWholeNumber(const FXString &text, int *value) {
+  const FXString t = FXString(text).trim();
+  if (t.empty()) return false;
+  errno = 0;
+  char *end = nullptr;
+  const long v = strtol(t.text(), &end, 10);
+  if (errno != 0 || end == nullptr || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+  *value = (int)v;
+  return true;
 }

@@ -20,6 +20,9 @@ enum class FF_DecimalText {
 inline constexpr const char *kFF_BothMarksMessage =
     "Two types of komma detected, please specify the decimal point only";
 
+// Reads a whole number (blanks around it allowed) → false for anything else.
+bool ffReadWholeNumber(const FXString &text, int *value);
+
 // Reads text by the rule; value is set only for FF_DecimalText::Read.
 FF_DecimalText ffReadDecimalText(const FXString &text, stv::ValuePtr &value);
 

@@ -20,6 +20,7 @@
 #include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/ff_editrecord.h>
 #include <editors/ff_commodityedit.h>
+#include <editors/ff_transfercheck.h>
 #include <views/ff_grouptree.h>
 #include <views/ff_treecells.h>
 
@@ -31,6 +32,10 @@ constexpr FXuint kGroupTreeOpts = FXuint(FOLDINGLIST_SINGLESELECT) | FOLDINGLIST
                                   FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 
 FXString simplified(const FXTextField *field) { return field->getText().simplify(); }
+// An IBAN or BIC field's text as the book keeps it.
+FXString compact(const FXTextField *field) {
+  return FXString(fftransfer::compactIbanOrBic(field->getText().text()).c_str());
+}
 
 // The text, or NULL for an empty one (clears the record's field).
 const char *orNull(const FXString &text) { return text.empty() ? nullptr : text.text(); }
@@ -151,7 +156,7 @@ int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
 int FF_EditBankAccount::checkInput(bool quiet) {
   const FXString accountNumber = simplified(accountNumberField);
   const FXString bankCode = simplified(bankCodeField);
-  const FXString iban = simplified(ibanField);
+  const FXString iban = compact(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
     if (!quiet)
@@ -197,7 +202,7 @@ int FF_EditBankAccount::checkInput(bool quiet) {
 int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
   const FXString accountNumber = simplified(accountNumberField);
   const FXString bankCode = simplified(bankCodeField);
-  const FXString iban = simplified(ibanField);
+  const FXString iban = compact(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
     return VELK_ERROR_NO_DATA;
@@ -206,7 +211,7 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
   BE_BankAccount_SetAccountNumber(ba, orNull(accountNumber));
   BE_BankAccount_SetBankCode(ba, orNull(bankCode));
   BE_BankAccount_SetIban(ba, orNull(iban));
-  BE_BankAccount_SetBic(ba, orNull(simplified(bicField)));
+  BE_BankAccount_SetBic(ba, orNull(compact(bicField)));
   BE_BankAccount_SetBankName(ba, orNull(simplified(bankNameField)));
   BE_BankAccount_SetAccountName(ba, orNull(simplified(accountNameField)));
   BE_BankAccount_SetCurrency(ba, orNull(currencyEdit->getCommodityCode()));

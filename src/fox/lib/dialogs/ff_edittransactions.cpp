@@ -1,5 +1,7 @@
 #include <dialogs/ff_edittransactions.h>
 
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_commodity.h>
@@ -14,6 +16,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_import_counteraccounts.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
@@ -49,11 +52,42 @@ void markChosenByUser(BE_TRANSACTION *t) {
   }
 }
 
+// The code of a commodity of the list, or its id in words when the list lacks it.
+FXString commodityName(const BE_COMMODITY_LIST *commodities, uint32_t id) {
+  const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, id) : nullptr;
+  const char *code = c ? BE_Commodity_GetCode(c) : nullptr;
+  return code && *code ? FXString(code) : FXStringFormat(FF_Tr("currency %u"), id);
+}
+
+// The currency an account keeps: that of its stored balance, else its primary one (0: any).
+bool accountTakes(const BE_ACCOUNT *a, uint32_t commodityId, uint32_t *kept) {
+  if (const BE_ACCOUNTBALANCE *balance = BE_Account_GetBalance(a)) {
+    *kept = BE_AccountBalance_GetCommodityId(balance);
+    return *kept == commodityId;
+  }
+  const uint32_t primary = BE_Account_GetPrimaryCommodityId(a), secondary = BE_Account_GetSecondaryCommodityId(a);
+  *kept = primary ? primary : secondary;
+  return (primary == 0 && secondary == 0) || commodityId == primary || commodityId == secondary;
+}
+
 // The rule commands of the pop-up menu.
 const FF_RuleCommandIds kRuleCommands = {FF_EditTransactions::ID_RULE_BY_PURPOSE, FF_EditTransactions::ID_RULE_BY_NAME,
                                          FF_EditTransactions::ID_RULE_BY_IBAN, FF_EditTransactions::ID_RULE_BY_ACCOUNT};
 
 }  // namespace
+
+FXString ffForeignCurrencyProblem(const BE_ACCOUNT_TREE *accounts, const BE_COMMODITY_LIST *commodities,
+                                  const BE_TRANSACTION *t) {
+  for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s)) {
+    const BE_ACCOUNT *a = BE_Account_Tree_GetById(accounts, BE_Split_GetAccountId(s));
+    uint32_t kept = 0;
+    if (a == nullptr || accountTakes(a, BE_Split_GetCommodityId(s), &kept)) continue;
+    return FXStringFormat(FF_Tr("the account \"%s\" is kept in %s, the booking is in %s."),
+                          BE_Account_GetName(a) ? BE_Account_GetName(a) : "", commodityName(commodities, kept).text(),
+                          commodityName(commodities, BE_Split_GetCommodityId(s)).text());
+  }
+  return FXString();
+}
 
 FXDEFMAP(FF_EditTransactions) FF_EditTransactionsMap[] = {
     FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE, FF_EditTransactions::onTableRightBtnRelease),
@@ -124,11 +158,27 @@ int FF_EditTransactions::fromGui(BE_TRANSACTION_LIST *list) {
 
 int FF_EditTransactions::checkInput(bool quiet) {
   if (app == nullptr || table->getNumberOfRows() == 0) return 0;
+  BE_BOOK *book = app->getBook();
   be::CommodityListPtr commodities(BE_Commodity_List_new());
-  if (app->getBook()) BE_Book_ReadCommodityList(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  if (book) BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  // The accounts with their stored balances: a booking in another currency than the one an
+  // account keeps cannot be stored, and is refused here rather than after Ok.
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  const bool accountsRead = book && BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()) >= 0 &&
+                            BE_Book_ReadAccountTreeBalances(book, accounts.get()) >= 0;
   for (int row = 0; row < table->getNumberOfRows(); row++) {
     const BE_TRANSACTION *t = table->getTransaction(row);
-    if (t == nullptr || app->checkSplits(this, nullptr, commodities.get(), t, quiet)) continue;
+    if (t == nullptr) continue;
+    bool bookable = app->checkSplits(this, nullptr, commodities.get(), t, quiet);
+    if (bookable && accountsRead) {
+      const FXString problem = ffForeignCurrencyProblem(accounts.get(), commodities.get(), t);
+      if (!problem.empty()) {
+        bookable = false;
+        const FXString text = FXStringFormat(FF_Tr("Row %d cannot be booked: %s"), row + 1, problem.text());
+        FF_RefuseInput(quiet, this, table, text.text(), VELK_ERROR_BAD_DATA);
+      }
+    }
+    if (bookable) continue;
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Row %d cannot be booked", row);
     table->setCurrentItem(row, 0);
     table->selectRows(row, row);

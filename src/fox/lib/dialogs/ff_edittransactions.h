@@ -6,8 +6,9 @@
 // accounts in the table, lets the book's account rules assign them again ("Automatch"),
 // edits a row's splits in the split editor, or makes a new account rule from a row's
 // statement (context menu), which is stored at once. Ok passes only when every row can be
-// booked (each split has an account and the splits of each currency balance); the caller
-// books the rows. Cancel asks first.
+// booked (each split has an account, the splits of each currency balance, and each split is
+// in the currency its account keeps); a refusal names the row and why. The caller books the
+// rows. Cancel asks first.
 #include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_transaction.h>
@@ -17,6 +18,14 @@
 
 class FF_App;
 class FF_TransactionTable;
+typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
+typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
+
+// Why t cannot be booked on the accounts (read with their stored balances): a split in
+// another currency than its account keeps (that of its balance, else its primary or
+// secondary currency), named with the account and both currencies; empty when none is.
+FXString ffForeignCurrencyProblem(const BE_ACCOUNT_TREE *accounts, const BE_COMMODITY_LIST *commodities,
+                                  const BE_TRANSACTION *t);
 
 class FF_EditTransactions : public FF_Dialog {
   FXX_DECLARE(FF_EditTransactions)

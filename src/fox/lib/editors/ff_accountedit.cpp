@@ -83,11 +83,15 @@ void FF_AccountEdit::setAccountId(uint32_t id) {
   if (account) setText(accountPath(account));
 }
 
+// The text resolves as in every picker (the whole path ignoring case, else a prefix of one
+// path only); the list holds the paths in the tree's depth-first order.
 uint32_t FF_AccountEdit::getAccountId() const {
-  const FXString text = getText();
-  if (text.empty() || !accountTree) return 0;
-  const BE_ACCOUNT *account = BE_Account_Tree_GetByPath(accountTree.get(), nullptr, text.text());
-  return account ? BE_Account_GetId(account) : 0;
+  const FXint index = accountTree ? resolveText() : -1;
+  FXint i = 0;
+  for (BE_ACCOUNT *a = index >= 0 ? BE_Account_Tree_GetFirst(accountTree.get()) : nullptr; a;
+       a = BE_Account_Tree_GetBelow(a), i++)
+    if (i == index) return BE_Account_GetId(a);
+  return 0;
 }
 
 void FF_AccountEdit::runSelectDialog() {

@@ -89,7 +89,7 @@ FXint FF_PickerEdit::resolveText() const {
   int prefixCount = 0;
   for (size_t i = 0; i < paths.size(); i++) {
     const FXString &p = paths[i];
-    if (p.length() < text.length() || comparecase(p, text, text.length()) != 0) continue;
+    if (!FXXStartsWithCase(p, text)) continue;
     if (p.length() == text.length()) return static_cast<FXint>(i);
     if (prefixCount++ == 0) prefixed = static_cast<FXint>(i);
   }

@@ -153,6 +153,13 @@ int characterCount(const std::string &text) {
 
 std::string lettersAndDigits(const std::string &text) { return keepIf(text, isAsciiAlnum); }
 
+std::string compactIbanOrBic(const std::string &text) {
+  std::string out = lettersAndDigits(text);
+  for (char &c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 std::string digitsOnly(const std::string &text) { return keepIf(text, isAsciiDigit); }
 
 bool isBicForm(const std::string &bic) {
@@ -188,20 +195,13 @@ int parseAmount(const std::string &text, stv::ValuePtr &out) {
   return 0;
 }
 
-std::vector<std::string> splitPurpose(const char *purpose, size_t fields) {
+std::vector<std::string> splitPurpose(const char *purpose) {
   std::vector<std::string> lines;
-  if (purpose == nullptr || fields == 0) return lines;
+  if (purpose == nullptr) return lines;
   std::string_view rest(purpose);
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    if (lines.size() < fields) {
-      lines.emplace_back(line);
-    } else if (!line.empty()) {
-      std::string &last = lines.back();
-      if (!last.empty()) last += ' ';
-      last += line;
-    }
+    lines.emplace_back(rest.substr(0, end));
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }

@@ -30,6 +30,9 @@ int characterCount(const std::string &text);
 
 // The ASCII letters and digits of text (an IBAN or BIC as typed, blanks and all).
 std::string lettersAndDigits(const std::string &text);
+// An IBAN or BIC as the book keeps it, whatever the field it was typed into: its ASCII
+// letters and digits, the letters in capitals ("de89 3704 0044" → "DE8937040044").
+std::string compactIbanOrBic(const std::string &text);
 // The ASCII digits of text (an account number or bank code).
 std::string digitsOnly(const std::string &text);
 
@@ -48,11 +51,10 @@ bool hasBothSeparators(const std::string &text);
 // logged) or one the value type cannot read.
 int parseAmount(const std::string &text, stv::ValuePtr &out);
 
-// The purpose of a statement spread over lines fields (at least one) of the form: split
-// at each line break (an empty line between two counts; nothing follows a final break);
-// lines beyond the last field are not dropped but joined to it, each after one blank
-// (empty ones left out). Fewer lines than fields give fewer entries.
-std::vector<std::string> splitPurpose(const char *purpose, size_t fields);
+// The lines of a statement's purpose: split at each line break (an empty line between two
+// counts; nothing follows a final break). Every line stays a line of its own, however many
+// there are.
+std::vector<std::string> splitPurpose(const char *purpose);
 // The purpose written from the form's lines: the non-empty lines in order, joined with
 // "\n"; at most maxLines of them (the bank's maximum).
 std::string joinPurpose(const std::vector<std::string> &lines, int maxLines);

@@ -155,7 +155,7 @@ void setOptional(BE_STATEMENT *st, TextSetter set, const FXString &text) {
 }
 
 FXString ibanOrBicText(const FXTextField *field) {
-  return FXString(fftransfer::lettersAndDigits(simplified(field).text()).c_str());
+  return FXString(fftransfer::compactIbanOrBic(simplified(field).text()).c_str());
 }
 
 }  // namespace
@@ -489,6 +489,7 @@ void FF_TransferEdit::setMaxLenRemoteName(int n) {
 std::vector<std::string> FF_TransferEdit::purposeLines() const {
   std::vector<std::string> lines;
   for (const FXTextField *field : purposeFields) lines.emplace_back(simplified(field).text());
+  lines.insert(lines.end(), unshownPurpose.begin(), unshownPurpose.end());
   return lines;
 }
 
@@ -562,8 +563,14 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
   if (hasText(remoteBank)) setRemoteText(remoteBankField, remoteBank);
   if (hasText(remoteAccount)) setRemoteText(remoteAccountField, remoteAccount);
 
-  const std::vector<std::string> lines = fftransfer::splitPurpose(BE_Statement_GetPurpose(st), kPurposeLines);
-  for (size_t i = 0; i < lines.size(); i++) purposeFields[i]->setText(lines[i].c_str());
+  const std::vector<std::string> lines = fftransfer::splitPurpose(BE_Statement_GetPurpose(st));
+  unshownPurpose.clear();
+  for (size_t i = 0; i < lines.size(); i++) {
+    if (i < kPurposeLines)
+      purposeFields[i]->setText(lines[i].c_str());
+    else
+      unshownPurpose.push_back(FXString(lines[i].c_str()).simplify().text());
+  }
   ffShowFieldText(endToEndField, BE_Statement_GetEndToEndId(st));
   if (const STV_VALUE *value = BE_Statement_GetValue(st)) amountField->setText(ffValueText(value));
   currencyCombo->appendItem(firstOf(BE_Statement_GetCurrency(st), kDefaultCurrency));
@@ -618,8 +625,8 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
   }
   if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteName, simplified(remoteNameField), writeMode);
   if (isSepa()) {
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteIban, simplified(remoteAccountField), writeMode);
-    if (rv == 0) setOptional(st, BE_Statement_SetRemoteBic, simplified(remoteBankField));
+    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteIban, ibanOrBicText(remoteAccountField), writeMode);
+    if (rv == 0) setOptional(st, BE_Statement_SetRemoteBic, ibanOrBicText(remoteBankField));
   } else {
     if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteAccountNumber, simplified(remoteAccountField), writeMode);
     if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteBankCode, simplified(remoteBankField), writeMode);

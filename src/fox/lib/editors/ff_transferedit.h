@@ -167,6 +167,9 @@ private:
   FF_DIALOG_WIDGET(FF_RecurrenceEdit, recurrenceEdit, getRecurrenceEdit);
   FF_DIALOG_WIDGET(FXLabel, bankInfoLabel, getBankInfoLabel);
   FXTextField *purposeFields[kPurposeLines] = {};
+  // Purpose lines of the shown transfer beyond the fields: never joined to a shown line;
+  // the check refuses them and names them, after which they are left out.
+  std::vector<std::string> unshownPurpose;
   ThemeButton *pickButton = nullptr;
 
   bool isSepa() const {
@@ -182,7 +185,8 @@ private:
   void lockLocalIdentifiers(bool locked);
   // Empties the payee's name and account fields and makes "--select--" current.
   void clearPayee();
-  // The purpose lines as typed, blanks simplified.
+  // The purpose lines as typed, blanks simplified, then the lines of the shown transfer that
+  // no field holds.
   std::vector<std::string> purposeLines() const;
   // The index of the purpose field, -1 for another window.
   int purposeIndex(const FXObject *field) const;

@@ -111,8 +111,12 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
 
   // 3. and 4. The payee's account and bank; a BIC, when given, must be one and belong to
   // the IBAN's country.
-  const FXString remoteAccount = simplified(remoteAccountField);
-  const FXString remoteBank = simplified(remoteBankField);
+  // A SEPA account and bank are read as they are stored: compact, in capitals.
+  auto accountText = [this](const FXTextField *field) {
+    return isSepa() ? FXString(fftransfer::compactIbanOrBic(simplified(field).text()).c_str()) : simplified(field);
+  };
+  const FXString remoteAccount = accountText(remoteAccountField);
+  const FXString remoteBank = accountText(remoteBankField);
   if (complete && remoteAccount.empty())
     return FF_RefuseInput(quiet, this, remoteAccountField,
                           isSepa() ? FF_N_("Missing recipient IBAN") : FF_N_("Missing recipient account number"),
@@ -192,9 +196,22 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
     if (fftransfer::characterCount(lines[i]) > maxLenPurpose)
       return FF_RefuseInput(quiet, this, purposeFields[i], FF_N_("Purpose line has too many characters"),
                             VELK_ERROR_NO_DATA);
-  if (const int surplus = fftransfer::firstSurplusLine(lines, maxLinesPurpose); surplus >= 0)
+  if (const int surplus = fftransfer::firstSurplusLine(lines, maxLinesPurpose); surplus >= kPurposeLines) {
+    // Lines no field shows: named, and left out once the user was told.
+    std::string unshown;
+    for (const std::string &line : unshownPurpose)
+      if (!line.empty()) unshown += (unshown.empty() ? "\"" : "\", \"") + line;
+    const FXString text =
+        FXStringFormat(FF_Tr("The purpose has more lines than the bank takes. These lines are not shown in the "
+                             "form: %s\".\nThey are left out when you press Ok again."),
+                       unshown.c_str());
+    const int rv = FF_RefuseInput(quiet, this, purposeFields[kPurposeLines - 1], text.text(), VELK_ERROR_BAD_DATA);
+    if (!quiet) unshownPurpose.clear();
+    return rv;
+  } else if (surplus >= 0) {
     return FF_RefuseInput(quiet, this, purposeFields[surplus], FF_N_("The purpose has more lines than the bank takes"),
                           VELK_ERROR_BAD_DATA);
+  }
   if (complete)
     for (int i = 0; i < kPurposeLines; i++)
       if (!fitsCharset(lines[i].c_str()))
@@ -287,7 +304,7 @@ long FF_TransferEdit::onChgEndToEndId(FXObject *, FXSelector, void *) {
 void FF_TransferEdit::filterAccountField(FXTextField *field) {
   if (!app || !app->getBanking()) return;
   const std::string text = simplified(field).text();
-  const std::string kept = isSepa() ? fftransfer::lettersAndDigits(text) : fftransfer::digitsOnly(text);
+  const std::string kept = isSepa() ? fftransfer::compactIbanOrBic(text) : fftransfer::digitsOnly(text);
   if (kept != field->getText().text()) field->setText(kept.c_str());
 }
 

@@ -479,18 +479,23 @@ int ImportRun::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements
                           rv, statements, false, storedBefore));
     return rv;
   }
-  const bool accepted = FF_EditTransactions::editTransactions(
-      app, owner, storedBefore ? FF_Tr("Book Statements") : FF_Tr("Import Transactions"), transactions.get(),
-      storedBefore);
-  // The rules (and the accounts for them) the user made while checking are the import's too.
-  lastImportSession = BE_Book_GetNewestSessionId(book);
-  if (!accepted) return VELK_ERROR_USER_ABORTED;
-  rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
-  if (rv < 0) {
-    FF_ShowErrorBox(
-        app, owner, "Import Error",
-        importFailureText(FF_N_("The bookings could not be stored (error %d)."), rv, statements, true, storedBefore));
-    return rv;
+  // A failed booking stores nothing: the rows come back as the user left them, to be mended
+  // or cancelled.
+  for (;;) {
+    const bool accepted = FF_EditTransactions::editTransactions(
+        app, owner, storedBefore ? FF_Tr("Book Statements") : FF_Tr("Import Transactions"), transactions.get(),
+        storedBefore);
+    // The rules (and the accounts for them) the user made while checking are the import's too.
+    lastImportSession = BE_Book_GetNewestSessionId(book);
+    if (!accepted) return VELK_ERROR_USER_ABORTED;
+    rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
+    if (rv >= 0) break;
+    FXString text = FF_DatabaseFaultText(rv);
+    if (!text.empty()) text += "\n";
+    text += FXStringFormat(FF_Tr("The bookings could not be stored (error %d). Nothing was booked; the rows are "
+                                 "shown again as you left them."),
+                           rv);
+    FF_ShowErrorBox(app, owner, "Import Error", text);
   }
   transactions.reset();
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);

@@ -44,8 +44,10 @@ long FF_RecordTable::onCmdEditor(FXObject *, FXSelector, void *) {
   return 1;
 }
 
+// The focus left the editor (a click elsewhere, another window): what was typed is kept.
+// Only Escape drops it.
 long FF_RecordTable::onDeselectedEditor(FXObject *, FXSelector, void *) {
-  cancelInput(true);
+  acceptInput(true);
   return 1;
 }
 

@@ -458,15 +458,14 @@ FXWindow *FF_TransactionTable::getEditor(int row, int col) {
   }
 }
 
-bool FF_TransactionTable::writeAccountPath(BE_TRANSACTION *t, int type, const FXString &path) {
+bool FF_TransactionTable::writeAccountPath(BE_TRANSACTION *t, int type, const FXString &path, uint32_t id) {
   if (path.empty()) return false;
-  const BE_ACCOUNT *a = accountTree ? BE_Account_Tree_GetByPath(accountTree.get(), nullptr, path.text()) : nullptr;
-  if (!a) {
+  if (id == 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account [%s] not found", path.text());
     return false;
   }
   BE_SPLIT *s = accountSplit(t, type);
-  if (s) assignAccount(t, s, BE_Account_GetId(a));
+  if (s) assignAccount(t, s, id);
   return s != nullptr;
 }
 
@@ -566,8 +565,9 @@ void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   case COLUMN_DEBIT_ACCOUNT:
     if (auto *picker = dynamic_cast<FF_AccountEdit *>(editor)) {
       const FXString path = picker->getText();
+      const uint32_t id = picker->getAccountId();
       readBookData();
-      writeAccountPath(t, type, path);
+      writeAccountPath(t, type, path, id);
       rebuild();
     } else
       expected = false;

@@ -129,7 +129,7 @@ private:
   bool amountEditable(const BE_TRANSACTION *t) const;
   FXString editorAmountText(const BE_SPLIT *own, int type) const;
   bool writeAmount(BE_TRANSACTION *t, int type, const FXString &text);
-  bool writeAccountPath(BE_TRANSACTION *t, int type, const FXString &path);
+  bool writeAccountPath(BE_TRANSACTION *t, int type, const FXString &path, uint32_t id);
   bool writePartner(BE_TRANSACTION *t, const FXString &text, uint32_t id);
 
   // Rows added since their flags were last set: the flag pass of updateTransactionFlags reads

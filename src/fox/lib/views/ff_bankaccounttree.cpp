@@ -1,5 +1,7 @@
 #include "views/ff_bankaccounttree.h"
 
+#include <strings.h>
+
 #include <iterator>
 
 #include <strovia/value.h>
@@ -13,8 +15,10 @@
 
 namespace {
 
-// Two decimals, then a blank and the currency code when there is one; empty without value.
-FXString balanceText(const BE_BANKBALANCE *bal) {
+// Two decimals, then a blank and the currency code when there is one; empty without value
+// and for a balance that is not the account's own.
+FXString balanceText(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *bal) {
+  bal = ffOwnBalance(ba, bal);
   if (!bal || !BE_BankBalance_GetValue(bal)) return FXString();
   velk::BufferPtr buf = velk::newBuffer(64);
   STV_Value_toHumanReadableString(BE_BankBalance_GetValue(bal), buf.get(), 2);
@@ -30,7 +34,7 @@ FXString rowText(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *booked, const B
        {BE_BankAccount_GetBankName(ba), BE_BankAccount_GetAccountName(ba), BE_BankAccount_GetBankCode(ba),
         BE_BankAccount_GetAccountNumber(ba), BE_BankAccount_GetBic(ba), BE_BankAccount_GetIban(ba)})
     text += ffMarkupEscape(s) + "\t";
-  text += balanceText(booked) + "\t" + balanceText(noted) + "\t\t";
+  text += balanceText(ba, booked) + "\t" + balanceText(ba, noted) + "\t\t";
   return text;
 }
 
@@ -67,6 +71,16 @@ constexpr const char *kHeaders[] = {FF_N_("Bank Name"),      FF_N_("Account Name
 static_assert(std::size(kHeaders) == FF_BankAccountTree::COLUMN_COUNT);
 
 }  // namespace
+
+const BE_BANKBALANCE *ffOwnBalance(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *balance) {
+  const char *own = ba ? BE_BankAccount_GetCurrency(ba) : nullptr;
+  const char *held = balance ? BE_BankBalance_GetCurrency(balance) : nullptr;
+  if (own && *own && held && *held && strcasecmp(own, held) != 0) {
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "A balance in %s is not the balance of an account in %s", held, own);
+    return nullptr;
+  }
+  return balance;
+}
 
 FXIMPLEMENT(FF_BankAccountTreeItem, FF_GroupTreeItem, nullptr, 0)
 

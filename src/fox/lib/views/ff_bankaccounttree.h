@@ -10,6 +10,10 @@
 #include "views/ff_bankstatusicons.h"
 #include "views/ff_grouptree.h"
 
+// balance when it is the account's own, NULL for a balance in another currency than the
+// account's (a statement file of another currency): that is not shown as the account's.
+const BE_BANKBALANCE *ffOwnBalance(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *balance);
+
 class FF_BankAccountTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_BankAccountTreeItem)
 public:

@@ -3,6 +3,7 @@
 #include <velkano/logger.h>
 
 #include <app/ff_tr.h>
+#include "views/ff_bankaccounttree.h"
 #include "views/ff_groupwalk.h"
 #include "views/ff_valuecolumn.h"
 
@@ -30,8 +31,8 @@ FXXBaseTreeColumn *accountCell(int type, const BE_BANKACCOUNT *ba, const BE_BANK
   case FF_BankAccountTree2::COLUMN_ACCOUNTNUMBER: return new FXXTextColumn(BE_BankAccount_GetAccountNumber(ba));
   case FF_BankAccountTree2::COLUMN_BIC: return new FXXTextColumn(BE_BankAccount_GetBic(ba));
   case FF_BankAccountTree2::COLUMN_IBAN: return new FXXTextColumn(BE_BankAccount_GetIban(ba));
-  case FF_BankAccountTree2::COLUMN_BOOKEDBALANCE: return balanceCell(booked);
-  case FF_BankAccountTree2::COLUMN_NOTEDBALANCE: return balanceCell(noted);
+  case FF_BankAccountTree2::COLUMN_BOOKEDBALANCE: return balanceCell(ffOwnBalance(ba, booked));
+  case FF_BankAccountTree2::COLUMN_NOTEDBALANCE: return balanceCell(ffOwnBalance(ba, noted));
   case FF_BankAccountTree2::COLUMN_FLAGS: return new FF_BankAccountFlagsColumn(0, FXXBASETREECOLUMN_TEXT);
   default: return new FXXInt64Column(BE_BankAccount_GetId(ba), FXXBASETREECOLUMN_NUMBER);
   }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fx.h>
+#include <fxkeys.h>
 
 #include <FXPNGImage.h>
 
@@ -136,6 +137,42 @@ TEST_F(MainWindowCommandsTest, WriteXmlRefusesTheBooksFolderAndCancelWritesNothi
   answerFileDialog("");
   guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
   EXPECT_EQ(1u, boxes.boxes().size());
+}
+
+// A name typed for the dump that names an existing file: the file is replaced only after the
+// user agrees; No offers the chooser again and leaves the file as it was.
+TEST_F(MainWindowCommandsTest, WriteXmlAsksBeforeReplacingAFile) {
+  make();
+  openBookWithEuro();
+  const std::string dump = home_.file("old.xml");
+  std::ofstream(dump) << "kept\n";
+  for (const bool replace : {false, true}) {
+    foxtest::MessageBoxes boxes;
+    boxes.answer("Replace File", replace ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO);
+    bool typed = false, offeredAgain = false;
+    guitest::laterWithModal<FXFileDialog>([&](FXFileDialog *chooser) {
+      auto *name = guitest::findChild<FXTextField>(chooser, [](FXTextField *f) { return f->isEditable(); });
+      ASSERT_NE(nullptr, name);
+      guitest::user::click(name);
+      guitest::user::key(KEY_Home);
+      guitest::user::key(KEY_End, SHIFTMASK);
+      guitest::user::type(dump);
+      guitest::user::key(KEY_Return);
+      typed = true;
+    });
+    if (!replace)
+      guitest::laterWithModal(
+          [&](FXWindow *w) { return typed && dynamic_cast<FXFileDialog *>(w) != nullptr && w->shown(); },
+          [&](FXWindow *w) {
+            offeredAgain = true;
+            guitest::command(w, FXDialogBox::ID_CANCEL);
+          });
+    guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Replace File", boxes.boxes()[0].title);
+    EXPECT_EQ(!replace, offeredAgain);
+    EXPECT_EQ(replace ? "<?xml version=\"1.0\" encoding=\"utf-8\"?>" : "kept", firstLine(dump));
+  }
 }
 
 TEST_F(MainWindowCommandsTest, AFailedXmlReadLeavesTheBookAsItWas) {

@@ -218,6 +218,40 @@ TEST_F(EditBankAccountTest, EnterOnTheDoubtfulIbanQuestionKeepsTheDialogOpen) {
   EXPECT_EQ(nullptr, BE_BankAccount_GetIban(record_.get()));
 }
 
+// IBAN and BIC are stored as every IBAN of the book is, compact and in capitals, however they
+// were typed; the group tree's arrow keys choose the group they move to. Read back from the book.
+TEST_F(EditBankAccountTest, IbanAndBicAreStoredCompactAndArrowKeysChooseTheGroup) {
+  const uint32_t business = addGroup("Business");
+  const uint32_t family = addGroup("Family");
+  const struct {
+    const char *iban, *bic;
+  } cases[] = {{"de04 9999 9901 0012 3456 78", "test de99 xxx"}, {"DE04999999010012345678", "TESTDE99XXX"}};
+  for (const auto &c : cases) {
+    record_.reset(BE_BankAccount_new());
+    BE_BankAccount_SetGroupId(record_.get(), family);
+    guitest::later([&] {
+      auto *d = guitest::user::waitForModal<FF_EditBankAccount>();
+      ASSERT_NE(nullptr, d);
+      usersteps::retype(d->getIbanField(), c.iban);
+      usersteps::retype(d->getBicField(), c.bic);
+      FF_GroupTree *groups = d->getGroupTree();
+      ASSERT_TRUE(usersteps::clickRow(groups, groups->findGroupItemById(static_cast<int>(family))));
+      guitest::user::key(KEY_Up);
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    });
+    ASSERT_TRUE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit",
+                                                    DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP, record_.get()));
+    ASSERT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, record_.get(), 1));
+    BE_BANKACCOUNT *raw = nullptr;
+    ASSERT_EQ(0, BE_Book_ReadBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT,
+                                         BE_BankAccount_GetId(record_.get()), &raw));
+    be::BankAccountPtr read(raw);
+    EXPECT_STREQ("DE04999999010012345678", BE_BankAccount_GetIban(read.get())) << c.iban;
+    EXPECT_STREQ("TESTDE99XXX", BE_BankAccount_GetBic(read.get())) << c.bic;
+    EXPECT_EQ(business, BE_BankAccount_GetGroupId(read.get()));
+  }
+}
+
 TEST_F(EditBankAccountTest, TheChosenCountryIsStored) {
   BE_BankAccount_SetIban(record_.get(), "DE04999999010012345678");
   FF_EditBankAccount *d = open();

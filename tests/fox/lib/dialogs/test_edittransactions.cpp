@@ -32,6 +32,7 @@
 #include "cell_typing.h"
 #include "foxbank.h"
 #include "foxtest.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ protected:
     const char *remoteIban = nullptr;
     const char *remoteBankCode = nullptr;
     const char *remoteAccountNumber = nullptr;
+    const char *currency = "EUR";
   };
 
   void SetUp() override {
@@ -146,7 +148,7 @@ protected:
       ZV_Transaction_SetDate(t, brindortest::date(date.c_str()).get());
       ZV_Transaction_SetValutaDate(t, brindortest::date(date.c_str()).get());
       zv::ValuePtr v(ZV_Value_fromString(s.value));
-      ZV_Value_SetCurrency(v.get(), "EUR");
+      ZV_Value_SetCurrency(v.get(), s.currency);
       ZV_Transaction_SetValue(t, v.get());
       ZV_Transaction_SetRemoteName(t, s.remoteName);
       ZV_Transaction_SetPurpose(t, s.purpose);
@@ -285,6 +287,37 @@ TEST_F(ImportedTransactionsTest, OkStaysOpenOnARowThatCannotBeBooked) {
   ASSERT_EQ(2u, BE_Transaction_List_GetCount(list));
   for (const BE_TRANSACTION *t = BE_Transaction_List_First(list); t; t = BE_Transaction_List_Next(t))
     EXPECT_TRUE(foxtest::app()->checkTransaction(window_, t, true));
+}
+
+// A statement in another currency than the counter account the user chose: Ok is refused
+// before anything is booked, naming the row and the reason, and the rows stay as the user
+// left them.
+TEST_F(ImportedTransactionsTest, OkRefusesARowInAnotherCurrencyThanItsAccount) {
+  addCurrency("CHF");
+  BE_TRANSACTION_LIST *list = propose({{"-12.5", "Bakery", "Bread"}, {.value = "-420", .remoteName = "Zurich", .purpose = "Hotel", .currency = "CHF"}});
+  ASSERT_EQ(2u, BE_Transaction_List_GetCount(list));
+  foxtest::MessageBoxes boxes;
+  boxes.answer("Cancel Booking Import", FXMessageBox::ID_CLICKED_YES);
+  bool openAfterRefusal = false;
+  std::string counterAfterRefusal;
+  guitest::laterWithModal<FF_EditTransactions>([&](FF_EditTransactions *dialog) {
+    FF_TransactionTable *table = dialog->getTable();
+    pickCounterAccount(table, rowOf(table, "Bread"), "Food");
+    pickCounterAccount(table, rowOf(table, "Hotel"), "Food");
+    guitest::user::click(usersteps::buttonWithId(dialog, FXDialogBox::ID_ACCEPT));
+    openAfterRefusal = dialog->shown();
+    counterAfterRefusal = rows(table)[rowOf(table, "Bread")].first;
+    guitest::user::click(usersteps::buttonWithId(dialog, FXDialogBox::ID_CANCEL));
+  });
+  EXPECT_FALSE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ("Food", counterAfterRefusal);
+  ASSERT_LE(1u, boxes.boxes().size());
+  EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+  const std::string &said = boxes.boxes()[0].text;
+  EXPECT_NE(std::string::npos, said.find("Row 2 cannot be booked")) << said;
+  EXPECT_NE(std::string::npos, said.find("the account \"Food\" is kept in EUR, the booking is in CHF")) << said;
+  EXPECT_EQ(0u, bookedStatementCount());
 }
 
 // Cancel hands nothing back: the caller's proposals stay as they were.
@@ -526,8 +559,7 @@ TEST_P(ImportTypingTest, EscapeInTheTableAsksNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, ImportTypingTest,
                          ::testing::Combine(::testing::ValuesIn(kImportCases),
-                                            ::testing::Values(foxtest::CellOpening::DoubleClick,
-                                                              foxtest::CellOpening::F2)),
+                                            ::testing::ValuesIn(foxtest::kCellOpenings)),
                          [](const auto &info) {
                            return std::string(std::get<0>(info.param).name) +
                                   foxtest::openingName(std::get<1>(info.param));

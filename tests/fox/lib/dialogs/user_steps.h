@@ -1,6 +1,6 @@
 #pragma once
 // Steps of a user in the dialogs' tests, made of the clicks and keys of guitest::user:
-// choosing an entry of a drop-down list, clicking a row of a list or tree, finding the
+// typing over a field's text, choosing an entry of a drop-down list, clicking a row of a list or tree, finding the
 // button a click or Enter presses, choosing an entry of a pop-up menu, and answering the
 // question and the conflicts dialog of a deletion.
 #include <functional>
@@ -77,6 +77,20 @@ inline void bringOnScreen(FXWindow *w) {
     }
   }
   if (auto *top = dynamic_cast<FXTopWindow *>(w->getShell())) guitest::showWindow(top);
+}
+
+// Clicks into field and replaces its text with text by keys, as a user does: Home, Shift+End
+// to mark what it shows, then the typed text (Delete for an empty one).
+inline void retype(FXTextField *field, const std::string &text) {
+  bringOnScreen(field);
+  guitest::user::click(field);
+  guitest::user::waitForFocus(field);
+  guitest::user::key(KEY_Home);
+  guitest::user::key(KEY_End, SHIFTMASK);
+  if (text.empty())
+    guitest::user::key(KEY_Delete);
+  else
+    guitest::user::type(text);
 }
 
 // Clicks (clicks 2: double-clicks) the row of item in tree.

@@ -143,16 +143,16 @@ TEST(TransferCheck, APurposeIsSpreadOverTheLinesWithoutLosingText) {
     const char *purpose;
     Lines lines;
   } cases[] = {
-      {"a\nb\nc\nd\ne\nf", {"a", "b", "c", "d e f"}},
-      {"a\nb\nc\nd\n\nf", {"a", "b", "c", "d f"}},
-      {"a\nb\nc\n\ne", {"a", "b", "c", "e"}},
+      {"a\nb\nc\nd\ne\nf", {"a", "b", "c", "d", "e", "f"}},
+      {"a\nb\nc\nd\n\nf", {"a", "b", "c", "d", "", "f"}},
+      {"a\nb\nc\n\ne", {"a", "b", "c", "", "e"}},
       {"A\n\nB", {"A", "", "B"}},
       {"one\n", {"one"}},
       {"", {}},
       {nullptr, {}},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(c.lines, fftransfer::splitPurpose(c.purpose, 4)) << (c.purpose ? c.purpose : "-");
+    EXPECT_EQ(c.lines, fftransfer::splitPurpose(c.purpose)) << (c.purpose ? c.purpose : "-");
 
   const Lines typed = {"x", "", "y", "z"};
   EXPECT_EQ("x\ny", fftransfer::joinPurpose(typed, 2));

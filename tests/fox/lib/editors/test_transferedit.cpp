@@ -246,12 +246,23 @@ TEST_F(TransferEditTest, AShownOrdersPayeeIsNeverMixedWithThePartnersOtherAccoun
 TEST_F(TransferEditTest, NoPurposeTextIsLost) {
   makeForm(0, FF_TransferEdit::JobTypeSepaTransfer);  // the giro account takes 4 lines
   be::StatementPtr order = completeOrder(FF_TransferEdit::JobTypeSepaTransfer, giroId_);
+  // Six lines where the form has four: lines 5 and 6 are never joined to line 4 (which the
+  // bank's length would then refuse); the check names them, and leaves them out afterwards.
   BE_Statement_SetPurpose(order.get(), "a\nb\nc\nd\ne\nf");
   ASSERT_EQ(0, form_->toGui(order.get()));
-  EXPECT_EQ("d e f", fieldText(form_->getPurposeField(3)));
+  EXPECT_EQ("d", fieldText(form_->getPurposeField(3)));
   be::StatementPtr out(BE_Statement_new());
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, form_->fromGui(out.get()));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, form_->checkInput(true));
+  {
+    foxtest::MessageBoxes boxes;
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, form_->checkInput(false));
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("\"e\", \"f\"")) << boxes.boxes()[0].text;
+  }
+  EXPECT_EQ(0, form_->checkInput(true));
   ASSERT_EQ(0, form_->fromGui(out.get()));
-  EXPECT_EQ("a\nb\nc\nd e f", text(BE_Statement_GetPurpose(out.get())));
+  EXPECT_EQ("a\nb\nc\nd", text(BE_Statement_GetPurpose(out.get())));
 
   makeForm(0, FF_TransferEdit::JobTypeTransfer);  // transfers: 2 lines
   order = completeOrder(FF_TransferEdit::JobTypeTransfer, giroId_);

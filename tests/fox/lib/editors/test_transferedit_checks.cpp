@@ -226,6 +226,8 @@ TEST_F(TransferChecksTest, AccountFieldsKeepOnlyWhatTheyMayHold) {
   } cases[] = {
       {FF_TransferEdit::JobTypeSepaTransfer, &FF_TransferEdit::getRemoteAccountField, "DE12 3456", "DE123456"},
       {FF_TransferEdit::JobTypeSepaTransfer, &FF_TransferEdit::getRemoteBankField, "TEST-DE FF", "TESTDEFF"},
+      {FF_TransferEdit::JobTypeSepaTransfer, &FF_TransferEdit::getRemoteAccountField, "de12 3456", "DE123456"},
+      {FF_TransferEdit::JobTypeSepaTransfer, &FF_TransferEdit::getRemoteBankField, "test de ff", "TESTDEFF"},
       {FF_TransferEdit::JobTypeTransfer, &FF_TransferEdit::getRemoteBankField, "1203 00ab00", "12030000"},
       {FF_TransferEdit::JobTypeTransfer, &FF_TransferEdit::getRemoteAccountField, "12-34 x", "1234"},
   };

@@ -1,7 +1,7 @@
 // What the four record tables (statements, transactions, splits, item lines) share, run over
 // each of them: typed columns, the row store with its growth and cuts, the list transfer
-// modes in and out; and over the tables with such cells, the memo cell's line breaks and the
-// partner cell refusing an unknown partner.
+// modes in and out; and over the tables with such cells, the memo cell's line breaks, the
+// cells reached and edited by keys alone, and the partner cell refusing an unknown partner.
 #include <string>
 #include <vector>
 
@@ -216,6 +216,48 @@ TYPED_TEST(MemoTableTest, MemoLinesSurviveTheCellEditor) {
     this->typeIntoMemoCell(this->table, 0, memo, " 2026");
     EXPECT_EQ("MUELLER\nMiete November 2026", text(TypeParam::getMemo(r)));
   }
+}
+
+// Every cell is reached and edited by keys alone: the arrows move the cell cursor, a typed
+// character opens the cell's editor with that character, Tab accepts and moves on to the next
+// cell, Shift+Tab to the one before.
+TYPED_TEST(MemoTableTest, CellsAreReachedAndEditedByKeysAlone) {
+  auto *table = this->table;
+  const int memo = this->col(TypeParam::memoType);
+  ASSERT_LT(memo + 1, table->getNumHeaders());
+  this->add(1);
+  this->add(2);
+  guitest::user::click(table, table->getHeader()->getItemOffset(memo) + 10, table->rowY(0) + 3);
+  ASSERT_TRUE(guitest::user::waitForFocus(table));
+  const struct {
+    FXuint key;
+    int row, col;
+  } moves[] = {{KEY_Right, 0, memo + 1}, {KEY_Left, 0, memo}, {KEY_Down, 1, memo}, {KEY_Up, 0, memo}};
+  for (const auto &m : moves) {
+    guitest::user::key(m.key);
+    EXPECT_EQ(m.row, table->getCurrentRow()) << m.key;
+    EXPECT_EQ(m.col, table->getCurrentColumn()) << m.key;
+  }
+  EXPECT_FALSE(table->isEditing());
+
+  guitest::user::type("Rent");
+  ASSERT_TRUE(table->isEditing());
+  guitest::user::key(KEY_Tab);
+  EXPECT_FALSE(table->isEditing());
+  EXPECT_EQ("Rent", text(TypeParam::getMemo(this->at(0))));
+  EXPECT_EQ(memo + 1, table->getCurrentColumn());
+
+  guitest::user::key(KEY_Left);
+  guitest::user::key(KEY_F2);
+  ASSERT_TRUE(table->isEditing());
+  guitest::user::key(KEY_End);
+  guitest::user::type(" May");
+  guitest::user::key(KEY_Tab, SHIFTMASK);
+  EXPECT_FALSE(table->isEditing());
+  EXPECT_EQ("Rent May", text(TypeParam::getMemo(this->at(0))));
+  // Back from the first column is the last one of the row before (none before the first).
+  EXPECT_EQ(memo > 0 ? memo - 1 : table->getNumHeaders() - 1, table->getCurrentColumn());
+  EXPECT_EQ(0, table->getCurrentRow());
 }
 
 // A table with a partner cell: the record's partner id and runtime flags, and the flag an

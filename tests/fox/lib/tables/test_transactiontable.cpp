@@ -13,9 +13,11 @@
 
 #include <editors/ff_valueedit.h>
 #include <tables/ff_transactiontable.h>
+#include <widgora/comboedit.h>
 #include <widgora/tooltip.h>
 
 #include "table_fixture.h"
+#include "../dialogs/user_steps.h"
 
 namespace {
 
@@ -333,7 +335,7 @@ TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {
   EXPECT_TRUE(BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
   {
     LogCapture log;
-    ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_COUNTER_ACCOUNT), "Assets/Ca"));
+    ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_COUNTER_ACCOUNT), "Assets/"));  // two paths
     EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "No account id"));
     ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DEBIT_ACCOUNT), "Nowhere"));
     EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account [Nowhere] not found"));
@@ -342,6 +344,61 @@ TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {
   ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_CREDIT_ACCOUNT), "Card"));
   EXPECT_EQ(ids.card, BE_Split_GetAccountId(split(0, 0)));
   EXPECT_EQ(7u, receiver.replaced.size());  // every accepted editor, changed or not
+}
+
+// The counter account by keys alone, on the cell's picker: typed text completes (also past
+// letters outside ASCII) and is kept by Tab; a unique prefix with an umlaut resolves; in the
+// open list the arrows only mark, Return chooses, and the list opens on the current account.
+TEST_F(TransactionTableTest, TheCounterAccountIsChosenByKeysAlone) {
+  const uint32_t baeck = addAccount("B\xc3\xa4" "ck", BE_AccountType_Expense, ids.expenses, ids.eur);
+  ASSERT_EQ(0, table->readBookData());
+  table->setAccountId(ids.bank);
+  table->addTransaction(transaction(1, "20260105", {{ids.bank, "-30", ids.eur}, {ids.food, "30", ids.eur}}));
+  const int counter = col(FF_TransactionTable::COLUMN_COUNTER_ACCOUNT);
+  auto counterId = [&] { return BE_Split_GetAccountId(split(0, 1)); };
+  auto shown = [&] {
+    auto *picker = dynamic_cast<FF_PickerEdit *>(table->getCurrentEditor());
+    return picker ? std::string(picker->getText().text()) : std::string("<no editor>");
+  };
+  guitest::user::click(table, table->getHeader()->getItemOffset(counter) + 10, table->rowY(0) + 3);
+  ASSERT_TRUE(guitest::user::waitForFocus(table));
+
+  // Typed and Tab: completed and kept.
+  guitest::user::type("Income/Sal");
+  EXPECT_EQ("Income/Salary", shown());
+  guitest::user::key(KEY_Tab);
+  EXPECT_FALSE(table->isEditing());
+  EXPECT_EQ(ids.salary, counterId());
+  EXPECT_EQ(counter + 1, table->getCurrentColumn());
+
+  // A prefix with an umlaut: completed, and resolved once the completion is deleted.
+  guitest::user::key(KEY_Left);
+  guitest::user::type("Expenses/B\xc3\xa4");
+  EXPECT_EQ("Expenses/B\xc3\xa4" "ck", shown());
+  guitest::user::key(KEY_Delete);
+  EXPECT_EQ("Expenses/B\xc3\xa4", shown());
+  guitest::user::key(KEY_Return);
+  EXPECT_FALSE(table->isEditing());
+  EXPECT_EQ(baeck, counterId());
+
+  // The open list: Down opens it on the current account, Down marks the next, Return takes it.
+  guitest::user::key(KEY_F2);
+  auto *picker = dynamic_cast<FF_PickerEdit *>(table->getCurrentEditor());
+  ASSERT_NE(nullptr, picker);
+  FXXComboEdit *combo = picker->getCombo();
+  guitest::user::key(KEY_Down);
+  FXList *open = usersteps::openList(combo);
+  ASSERT_NE(nullptr, open);
+  ASSERT_LE(0, open->getCurrentItem());
+  EXPECT_EQ("Expenses/B\xc3\xa4" "ck", std::string(open->getItemText(open->getCurrentItem()).text()));
+  guitest::user::key(KEY_Down);
+  EXPECT_EQ(open, usersteps::openList(combo));
+  EXPECT_EQ("Expenses/Food", std::string(open->getItemText(open->getCurrentItem()).text()));
+  EXPECT_EQ("Expenses/B\xc3\xa4" "ck", shown());
+  EXPECT_EQ(baeck, counterId());
+  guitest::user::key(KEY_Return);
+  EXPECT_FALSE(table->isEditing());
+  EXPECT_EQ(ids.food, counterId());
 }
 
 // A journal's filter: the transactions of the list that match, in list order, each shared with

@@ -74,6 +74,24 @@ TEST_F(BankAccountTreeTest, BalanceColumnsSortByValueWithMissingBalancesFirst) {
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Sort by column 8 (up) not implemented"));
 }
 
+// A balance in another currency than the account's (a file of another currency) is not the
+// account's balance and is not shown as it; an account without a currency shows any.
+TEST_F(BankAccountTreeTest, ABalanceInAnotherCurrencyIsNotShownAsTheAccounts) {
+  const struct {
+    const char *accountCurrency, *balanceCurrency, *shown;
+  } cases[] = {{"EUR", "EUR", "420.00 EUR"}, {"EUR", "CHF", ""}, {"eur", "EUR", "420.00 EUR"}, {nullptr, "CHF", "420.00 CHF"}};
+  uint32_t id = 1;
+  std::vector<std::string> expected;
+  for (const auto &c : cases) {
+    BE_BANKACCOUNT *ba = bankAccount(id++, "Bank");
+    BE_BankAccount_SetCurrency(ba, c.accountCurrency);
+    tree_->addBankAccount(ba, balance("420", c.balanceCurrency), balance("420", c.balanceCurrency));
+    expected.emplace_back(c.shown);
+  }
+  EXPECT_EQ(expected, column(tree_, 6));
+  EXPECT_EQ(expected, column(tree_, 7));
+}
+
 TEST_F(BankAccountTreeTest, MarkupInABankTextIsShownAsText) {
   tree_->addBankAccount(bankAccount(1, "<b>Bank</b> & Co"), nullptr, nullptr);
   EXPECT_EQ("&lt;b&gt;Bank&lt;/b&gt; &amp; Co", column(tree_, 0)[0]);

@@ -14,6 +14,7 @@
 #include <dialogs/business/ff_businesstext.h>
 #include <dialogs/ff_editrecord.h>
 #include <editors/ff_accountedit.h>
+#include <editors/ff_memotext.h>
 #include <editors/ff_taxedit.h>
 #include <editors/ff_valueedit.h>
 
@@ -163,7 +164,7 @@ int FF_EditItem::toGui(const BE_ITEM *item) {
       side.price->selectAll();
     }
   }
-  if (const char *text = BE_Item_GetMemo(item); text && *text) memo->setText(text);
+  ffShowMemo(memo, BE_Item_GetMemo(item));
   return 0;
 }
 
@@ -247,8 +248,8 @@ int FF_EditItem::fromGui(BE_ITEM *item) {
   BE_Item_SetSellPriceValue(item, in.sell.value.get());
   if (in.buy.value || in.sell.value)
     BE_Item_SetCommodityId(item, in.sell.value ? in.sell.commodityId : in.buy.commodityId);
-  // One line: the memo is stored as simplified text.
-  const FXString text = FXString(memo->getText()).simplify();
+  // The memo keeps its line breaks; an untouched memo is written back as it was.
+  const FXString text = ffMemoFromField(memo, BE_Item_GetMemo(item));
   BE_Item_SetMemo(item, text.empty() ? nullptr : text.text());
   return 0;
 }

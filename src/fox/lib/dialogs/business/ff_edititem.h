@@ -31,7 +31,7 @@ public:
   // price must name a currency of the book), and both prices in one currency. Unless quiet
   // the user is told and the field gets the focus → 0 or VELK_ERROR_INVALID.
   // fromGui: The same checks, quietly; then the fields into item (an empty text clears its value; the
-  // item's currency becomes that of its prices; the memo is one line) → 0 or the check's
+  // item's currency becomes that of its prices; the memo keeps its line breaks) → 0 or the check's
   // code with item unchanged.
   FF_RECORD_DIALOG_IO(BE_ITEM);
 

@@ -30,6 +30,7 @@
 #include <editors/ff_dateedit.h>
 #include <editors/ff_memotext.h>
 #include <editors/ff_partneredit.h>
+#include <editors/ff_transfercheck.h>
 #include <tables/ff_itemtable.h>
 
 static_assert(FF_EditJob::ID_TABBOOK == 63 && FF_EditJob::ID_TEXTFIELD == 64 && FF_EditJob::ID_ITEM_TABLE == 65 &&
@@ -80,6 +81,7 @@ static_assert(std::size(kAddressRows) == FF_EditJob::ADDR_COUNT && std::size(kAc
 struct TextMember {
   const char *(*get)(const BE_JOB *);
   void (*set)(BE_JOB *, const char *);
+  bool ibanOrBic = false;  // stored compact and in capitals
 };
 constexpr TextMember kAddressMembers[] = {
     {BE_Job_GetAddressName, BE_Job_SetAddressName},           {BE_Job_GetAddressDept, BE_Job_SetAddressDept},
@@ -89,7 +91,7 @@ constexpr TextMember kAddressMembers[] = {
 constexpr TextMember kAccountMembers[] = {
     {BE_Job_GetAccountBankName, BE_Job_SetAccountBankName}, {BE_Job_GetAccountName, BE_Job_SetAccountName},
     {BE_Job_GetAccountNumber, BE_Job_SetAccountNumber},     {BE_Job_GetAccountBankCode, BE_Job_SetAccountBankCode},
-    {BE_Job_GetAccountBic, BE_Job_SetAccountBic},           {BE_Job_GetAccountIban, BE_Job_SetAccountIban}};
+    {BE_Job_GetAccountBic, BE_Job_SetAccountBic, true},     {BE_Job_GetAccountIban, BE_Job_SetAccountIban, true}};
 static_assert(std::size(kAddressMembers) == FF_EditJob::ADDR_COUNT &&
               std::size(kAccountMembers) == FF_EditJob::ACC_COUNT);
 // The texts of a partner's bank account that fill the Account tab, in the tab's order.
@@ -269,7 +271,12 @@ int FF_EditJob::fromGui(BE_JOB *job) {
   BE_Job_SetPartnerId(job, partnerField->getPartnerId());
   const auto text = [](FXTextField *field) { return ffSimplifiedText(field); };
   BE_Job_SetMemo(job, ffTextOrNull(ffMemoFromField(memoField, BE_Job_GetMemo(job))));
-  for (int i = 0; i < ACC_COUNT; i++) kAccountMembers[i].set(job, ffTextOrNull(text(accountFields[i])));
+  for (int i = 0; i < ACC_COUNT; i++) {
+    const FXString typed = text(accountFields[i]);
+    kAccountMembers[i].set(
+        job, ffTextOrNull(kAccountMembers[i].ibanOrBic ? FXString(fftransfer::compactIbanOrBic(typed.text()).c_str())
+                                                       : typed));
+  }
   BE_Job_SetPurpose(job, ffTextOrNull(ffMemoFromField(purposeField, BE_Job_GetPurpose(job))));
   for (int i = 0; i < ADDR_COUNT; i++) kAddressMembers[i].set(job, ffTextOrNull(text(addressFields[i])));
   const int priority = priorityBox->getCurrentItem();

@@ -1,9 +1,5 @@
 #include <dialogs/reports/ff_report2fields.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
@@ -22,17 +18,6 @@ const char *const kFF_Report2DateSpanKeys[10] = {
 void ffSetFieldText(FXTextField *field, const char *text) { field->setText(text ? text : ""); }
 
 const char *ffTextOrUnset(const FXString &text) { return text.empty() ? nullptr : text.text(); }
-
-bool ffReadWholeNumber(const FXString &text, int *value) {
-  const FXString t = FXString(text).trim();
-  if (t.empty()) return false;
-  errno = 0;
-  char *end = nullptr;
-  const long v = strtol(t.text(), &end, 10);
-  if (errno != 0 || end == nullptr || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
-  *value = (int)v;
-  return true;
-}
 
 bool ffPickDateFor(FXWindow *owner, FF_DateEdit *field) {
   FXDate date;

@@ -4,6 +4,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <app/ff_dialogdecimal.h>
 
 class FF_DateEdit;
 
@@ -11,8 +12,6 @@ class FF_DateEdit;
 void ffSetFieldText(FXTextField *field, const char *text);
 // The field's simplified text for a text member: NULL (unset) when empty.
 const char *ffTextOrUnset(const FXString &text);
-// Reads a whole number (blanks around it allowed) → false for anything else.
-bool ffReadWholeNumber(const FXString &text, int *value);
 // Opens the date picker on the field's date (today when it shows none) and writes the pick
 // back into the field → true after the user picked.
 bool ffPickDateFor(FXWindow *owner, FF_DateEdit *field);

@@ -5,7 +5,9 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <velkano/error.h>
 
 static_assert(FF_EditRule::ID_ALLMATCH == 62 && FF_EditRule::ID_VALUE == 66, "ids of the rule dialogs");
 
@@ -80,6 +82,12 @@ long FF_EditRule::onCmdFieldChanged(FXObject *sender, FXSelector, void *) {
   const int row = rowOf(sender, fieldCombos);
   if (row < 0) return 1;
   keptKeys[row].clear();
+  // "(select)" removes the condition: its operator and operand go with it.
+  if (fieldCombos[row]->getCurrentItem() <= 0) {
+    operatorCombos[row]->setCurrentItem(0);
+    keptTokens[row].clear();
+    operandFields[row]->setText(FXString());
+  }
   showExampleValue(row);
   return 1;
 }
@@ -116,6 +124,26 @@ int FF_EditRule::toGui(const BE_RULE *rule) {
   }
   keptLines = e.kept;
   return 0;
+}
+
+int FF_EditRule::checkInput(bool quiet) {
+  bool anyCondition = !keptLines.empty();
+  for (int row = 0; row < kRows; row++) {
+    const bool hasField = fieldCombos[row]->getCurrentItem() > 0 || !keptKeys[row].empty();
+    const bool hasOperator = operatorCombos[row]->getCurrentItem() > 0 || !keptTokens[row].empty();
+    const bool hasOperand = !operandFields[row]->getText().empty();
+    if (!hasField && (hasOperator || hasOperand))
+      return FF_RefuseInput(quiet, this, fieldCombos[row], FF_N_("Please choose the field of each condition"),
+                            VELK_ERROR_NO_DATA);
+    if (hasField && !hasOperator)
+      return FF_RefuseInput(quiet, this, operatorCombos[row], FF_N_("Please choose the operator of each condition"),
+                            VELK_ERROR_NO_DATA);
+    anyCondition = anyCondition || hasField;
+  }
+  if (!anyCondition)
+    return FF_RefuseInput(quiet, this, fieldCombos[0], FF_N_("Please choose a field and an operator"),
+                          VELK_ERROR_NO_DATA);
+  return FF_Dialog::checkInput(quiet);
 }
 
 int FF_EditRule::fromGui(BE_RULE *rule) {

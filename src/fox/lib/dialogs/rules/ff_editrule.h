@@ -41,6 +41,10 @@ public:
 
   // Shows the rule's combine mode and conditions → 0.
   virtual int toGui(const BE_RULE *rule);
+  // Refuses a row begun without its field or operator (such a row would be dropped), and a
+  // rule without any condition → 0 or VELK_ERROR_NO_DATA; unless quiet the user is told and
+  // the combo to choose in gets the focus.
+  int checkInput(bool quiet) override;
   // Writes the combine mode (1 when all must match, else 0) and the expression → 0.
   virtual int fromGui(BE_RULE *rule);
   // The value field fieldIndex has in the example; the base has none (empty).

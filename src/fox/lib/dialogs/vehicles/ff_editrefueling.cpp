@@ -166,14 +166,15 @@ int FF_EditRefueling::fromGui(BE_REFUELING *r) {
 
   ffStoreText(petrolStationField, r, BE_Refueling_SetPetrolStation);
   ffStoreMemo(memoField, r, BE_Refueling_GetMemo, BE_Refueling_SetMemo);
+  // A number typed without a unit word is in the unit the field showed.
   BE_Refueling_SetFuelAmount(r, in.amount.value.get());
-  BE_Refueling_SetFuelAmountUnits(r, in.amount.units);
+  if (in.amount.units != 0) BE_Refueling_SetFuelAmountUnits(r, in.amount.units);
   if (in.price) {
     BE_Refueling_SetFuelPrice(r, in.price.get());
     if (in.currency) BE_Refueling_SetCommodityId(r, BE_Commodity_GetId(in.currency));
   }
   BE_Refueling_SetMileage(r, in.mileage.value.get());
-  BE_Refueling_SetMileageUnits(r, in.mileage.units);
+  if (in.mileage.units != 0) BE_Refueling_SetMileageUnits(r, in.mileage.units);
   BE_Refueling_SetDate(r, in.date.get());
   BE_Refueling_SetFuelType(r, fuelTypeOfEntry(fuelTypeCombo->getCurrentItem()));
   if (fullyFueledButton->getCheck())

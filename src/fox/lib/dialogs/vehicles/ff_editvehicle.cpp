@@ -1,7 +1,5 @@
 #include <dialogs/vehicles/ff_editvehicle.h>
 
-#include <cstdlib>
-
 #include <engine/lib/book/be_book.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
@@ -10,6 +8,8 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogdecimal.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_fieldgrid.h>
@@ -70,6 +70,10 @@ int FF_EditVehicle::checkInput(bool quiet) {
   if (!ffCheckValueInput(this, quiet, false, fuelCapacityField, FF_N_("FF_EditVehicle|Bad Fuel Capacity"),
                          FF_UnitRule::Required))
     return VELK_ERROR_BAD_DATA;
+  int year = 0;
+  if (const FXString typed = ffSimplifiedText(buildYearField); !typed.empty() && !ffReadWholeNumber(typed, &year))
+    return FF_RefuseInput(quiet, this, buildYearField, FF_N_("FF_EditVehicle|The build year must be a number"),
+                          VELK_ERROR_BAD_DATA);
   return 0;
 }
 
@@ -88,8 +92,11 @@ int FF_EditVehicle::fromGui(BE_VEHICLE *v) {
   ffStoreMemo(memoField, v, BE_Vehicle_GetMemo, BE_Vehicle_SetMemo);
   BE_Vehicle_SetFuelCapacity(v, capacity.value.get());
   BE_Vehicle_SetFuelCapacityUnits(v, capacity.units);
-  if (const FXString year = ffSimplifiedText(buildYearField); !year.empty())
-    BE_Vehicle_SetBuildYear(v, (int32_t)strtol(year.text(), nullptr, 10));
+  int year = 0;
+  if (const FXString typed = ffSimplifiedText(buildYearField); !typed.empty()) {
+    if (!ffReadWholeNumber(typed, &year)) return VELK_ERROR_BAD_DATA;
+    BE_Vehicle_SetBuildYear(v, year);
+  }
   if (ffSimplifiedText(buyDateField).empty()) {
     BE_Vehicle_SetBuyDate(v, nullptr);
   } else {

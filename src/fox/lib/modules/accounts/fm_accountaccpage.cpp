@@ -12,6 +12,7 @@
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_savefile.h>
 #include <app/ff_tr.h>
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/accounts/ff_storeaccount.h>
@@ -203,8 +204,8 @@ long FM_AccountAccPage::onCmdExportBranch(FXObject *, FXSelector, void *) {
   BE_ACCOUNT *account = nullptr;
   if (!getCommandContext(app, account)) return 1;
   const uint32_t id = BE_Account_GetId(account);
-  const FXString fileName = FXFileDialog::getSaveFilename(this, FF_Tr("Select Name of XML File"), FXString(),
-                                                          FF_Tr("All Files (*)\nXML Files (*.xml)"), 0);
+  const FXString fileName =
+      ffAskSaveFileName(this, FF_Tr("Select Name of XML File"), FF_Tr("All Files (*)\nXML Files (*.xml)"));
   if (!fileName.empty()) exportBranch(id, fileName);
   return 1;
 }

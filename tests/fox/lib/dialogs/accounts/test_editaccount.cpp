@@ -17,6 +17,7 @@
 #include <views/ff_accounttree.h>
 #include <views/ff_ruleview.h>
 
+#include "../user_steps.h"
 #include "window_fixture.h"
 
 namespace {
@@ -168,6 +169,28 @@ TEST_F(EditAccountTest, FieldsCurrenciesAndParentAreWrittenBack) {
   EXPECT_EQ(0u, BE_Account_GetParentId(a.get()));
   EXPECT_TRUE(BE_Account_GetFlags(a.get()) & BE_ACCOUNT_FLAGS_PLACEHOLDER);
   EXPECT_EQ(0x00000002, BE_Account_GetType(a.get()));
+}
+
+// The arrow keys in the parent tree choose the parent they move to, as a click does; Ok
+// never reads the moved cursor as "no parent" (top level).
+TEST_F(EditAccountTest, ArrowKeysInTheParentTreeChooseTheParent) {
+  const struct {
+    uint32_t clicked;
+    FXuint key;
+    uint32_t parent;
+  } cases[] = {{assets_, KEY_Down, giro_}, {giro_, KEY_Up, assets_}};
+  for (const auto &c : cases) {
+    be::AccountPtr a = stored(sub_);
+    guitest::laterWithModal<FF_EditAccount>([&](FF_EditAccount *d) {
+      FF_AccountTree *tree = d->getParentTree();
+      ASSERT_TRUE(usersteps::clickRow(tree, tree->findAccountItemById(static_cast<int>(c.clicked))));
+      guitest::user::key(c.key);
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    });
+    ASSERT_TRUE(FF_EditAccount::editAccount(foxtest::app(), window_, "Edit Account", a.get()));
+    ASSERT_EQ(0, BE_Book_WriteAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    EXPECT_EQ(c.parent, BE_Account_GetParentId(stored(sub_).get())) << c.clicked << " " << c.key;
+  }
 }
 
 TEST_F(EditAccountTest, AParentTreeThatCouldNotBeReadKeepsTheParent) {

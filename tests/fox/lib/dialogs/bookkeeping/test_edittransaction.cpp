@@ -358,7 +358,7 @@ TEST_P(EditTransactionTypingTest, EscapeInTheTableLeavesTheDialogOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opening, EditTransactionTypingTest,
-                         ::testing::Values(foxtest::CellOpening::DoubleClick, foxtest::CellOpening::F2),
+                         ::testing::ValuesIn(foxtest::kCellOpenings),
                          [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
 
 // A memo of several lines, as banks send them: the memo field shows both lines, and Ok

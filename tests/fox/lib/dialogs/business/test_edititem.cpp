@@ -1,7 +1,7 @@
 // The item dialog on a book: quantity and prices shown with every decimal they carry and
 // written back unchanged, the checks with their messages (unknown accounts and taxes, prices
 // without or with two different currencies), the write-back table (empty fields, the
-// item's currency, the memo on one line), Enter in the code field, and no dialog without a
+// item's currency, the memo with its line breaks), Enter in the code field, and no dialog without a
 // book.
 #include <dialogs/business/ff_edititem.h>
 
@@ -159,7 +159,7 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
        "Big widget | 3 4 | 2 | 10.125 15 EUR | Sold by the hour"},
       {{{BUY_PRICE, ""}, {MEMO, "Line one\nLine  two\n\nthree "}},
        nullptr,
-       "Widget | 2.5 7 | 2 | <null> 15 EUR | Line one Line two three"},
+       "Widget | 2.5 7 | 2 | <null> 15 EUR | Line one\nLine  two\n\nthree"},
       {{{BUY_PRICE, ""}, {SELL_PRICE, "12 $"}}, nullptr, "Widget | 2.5 7 | 2 | <null> 12 USD | Sold by the hour"},
       {{{SELL_PRICE, " "}, {BUY_PRICE, "7,5 usd"}}, nullptr, "Widget | 2.5 7 | 2 | 7.5 <null> USD | Sold by the hour"},
       {{{MEMO, ""}, {AMOUNT, "4"}}, nullptr, "Widget | 4 0 | 2 | 10.125 15 EUR | <null>"},

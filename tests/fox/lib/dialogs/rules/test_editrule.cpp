@@ -13,6 +13,7 @@
 #include <velkano/dbnode.h>
 #include <widgora/theme.h>
 
+#include "../user_steps.h"
 #include "foxtest.h"
 
 namespace {
@@ -88,8 +89,6 @@ TEST_F(EditRuleTest, RowsFilledByTheUserAreWrittenAndCancelLeavesTheRuleAlone) {
     choose(d->getFieldCombo(0), 25);    // Purpose
     choose(d->getOperatorCombo(0), 7);  // contains
     d->getOperandField(0)->setText("say \"hi\"\nC:\\x");
-    choose(d->getFieldCombo(1), 17);  // Value (Amount), no operator: left out
-    d->getOperandField(1)->setText("5");
     choose(d->getFieldCombo(2), 1);  // Id
     choose(d->getOperatorCombo(2), 4);
     guitest::command(d, FXDialogBox::ID_ACCEPT);
@@ -118,6 +117,43 @@ TEST_F(EditRuleTest, RowsFilledByTheUserAreWrittenAndCancelLeavesTheRuleAlone) {
   EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Edit Matcher Rule", stored.get(), nullptr));
   EXPECT_EQ("purpose\t==\tx\n", expression(stored.get()));
   EXPECT_EQ(1, BE_Rule_GetCombineMode(stored.get()));
+}
+
+// A condition begun without its field or operator, and a rule without any condition, are
+// refused with words and the focus on the combo to choose in; the rule stays as it was.
+TEST_F(EditRuleTest, AConditionWithoutFieldOrOperatorIsRefused) {
+  const struct {
+    const char *field;     // entry text, or nullptr
+    const char *op;        // entry text, or nullptr
+    const char *operand;   // typed
+    const char *message;
+    bool onOperator;       // the focus goes to the operator combo, else to the field combo
+  } cases[] = {
+      {"Purpose", nullptr, "rent", "Please choose the operator of each condition", true},
+      {nullptr, "contains", "rent", "Please choose the field of each condition", false},
+      {nullptr, nullptr, "rent", "Please choose the field of each condition", false},
+      {nullptr, nullptr, "", "Please choose a field and an operator", false},
+  };
+  for (const auto &c : cases) {
+    foxtest::MessageBoxes boxes;
+    be::RulePtr r = rule("", 0);
+    bool stillOpen = false, focused = false;
+    guitest::laterWithModal<FF_EditRule>([&](FF_EditRule *d) {
+      if (c.field) EXPECT_TRUE(usersteps::pick(d->getFieldCombo(0), c.field));
+      if (c.op) EXPECT_TRUE(usersteps::pick(d->getOperatorCombo(0), c.op));
+      if (*c.operand) usersteps::retype(d->getOperandField(0), c.operand);
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+      stillOpen = d->shown();
+      FXWindow *combo = c.onOperator ? static_cast<FXWindow *>(d->getOperatorCombo(0)) : d->getFieldCombo(0);
+      focused = guitest::user::waitForFocus(combo, 2000);
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Create A Matcher Rule", r.get(), nullptr));
+    EXPECT_TRUE(stillOpen) << c.message;
+    EXPECT_TRUE(focused) << c.message;
+    EXPECT_EQ(foxtest::inputErrorBoxes(c.message), boxes.shown()) << c.message;
+    EXPECT_EQ("", expression(r.get()));
+  }
 }
 
 TEST_F(EditRuleTest, AnExampleStatementShowsTheValueOfTheChosenField) {

@@ -12,10 +12,12 @@
 #include <engine/lib/book/be_book_families.h>
 #include <modules/ff_modulemanager.h>
 #include <strovia/value.h>
+#include <velkano/date.h>
 
 #include <dialogs/vehicles/ff_editrefueling.h>
 #include <editors/ff_dateedit.h>
 
+#include "../user_steps.h"
 #include "entryloop_fixture.h"
 
 namespace {
@@ -197,6 +199,39 @@ TEST_F(EditRefuelingTest, EditingShowsAllDecimalsAndOkWithoutChangeKeepsTheValue
     EXPECT_EQ(eur_, BE_Refueling_GetCommodityId(r.get())) << typed;
     EXPECT_EQ(7, BE_Refueling_GetFuelType(r.get()));
     EXPECT_EQ(BE_REFUELING_FLAGS_FULLYFUELED, BE_Refueling_GetFlags(r.get()));
+  }
+}
+
+// A number typed without a unit word is in the unit the field showed: the stored litres and
+// kilometres stay, as read back from the book.
+TEST_F(EditRefuelingTest, ANumberTypedWithoutUnitKeepsTheFieldsUnit) {
+  const struct {
+    const char *amount, *mileage;
+  } cases[] = {{"42,5", "12500"}, {"42,5 L", "12500 km"}};
+  for (const auto &c : cases) {
+    be::RefuelingPtr r = templateFor(8);
+    stv::ValuePtr amount(STV_Value_fromString("40")), mileage(STV_Value_fromString("12000"));
+    BE_Refueling_SetFuelAmount(r.get(), amount.get());
+    BE_Refueling_SetFuelAmountUnits(r.get(), 1);
+    BE_Refueling_SetMileage(r.get(), mileage.get());
+    BE_Refueling_SetMileageUnits(r.get(), 9);
+    velk::DatePtr day(VELK_Date_fromGregorian(2024, 3, 1));
+    BE_Refueling_SetDate(r.get(), day.get());
+    ASSERT_EQ(0, BE_Book_AddRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, r.get(), 1));
+    guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d) {
+      usersteps::retype(d->getFuelAmountField(), c.amount);
+      usersteps::retype(d->getMileageField(), c.mileage);
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    });
+    ASSERT_TRUE(FF_EditRefueling::editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
+    ASSERT_EQ(0, BE_Book_WriteRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, r.get(), 1));
+    BE_REFUELING *raw = nullptr;
+    ASSERT_EQ(0, BE_Book_ReadRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, BE_Refueling_GetId(r.get()), &raw));
+    be::RefuelingPtr read(raw);
+    EXPECT_EQ("42.5", text(BE_Refueling_GetFuelAmount(read.get()))) << c.amount;
+    EXPECT_EQ(1, BE_Refueling_GetFuelAmountUnits(read.get())) << c.amount;
+    EXPECT_EQ("12500", text(BE_Refueling_GetMileage(read.get()))) << c.mileage;
+    EXPECT_EQ(9, BE_Refueling_GetMileageUnits(read.get())) << c.mileage;
   }
 }
 

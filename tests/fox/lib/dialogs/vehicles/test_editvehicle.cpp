@@ -13,6 +13,7 @@
 #include <editors/ff_dateedit.h>
 #include <views/ff_grouptree.h>
 
+#include "../user_steps.h"
 #include "window_fixture.h"
 
 namespace {
@@ -27,6 +28,11 @@ protected:
     return FF_EditVehicle::editVehicle(foxtest::app(), window_, "Add Vehicle", v);
   }
   static std::string text(const STV_VALUE *v) { return foxtest::valueText(v); }
+  BE_VEHICLE *readVehicle(uint32_t id) {
+    BE_VEHICLE *v = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, id, &v));
+    return v;
+  }
 };
 
 TEST_F(EditVehicleTest, ANewVehicleOpensWithTodayAndLitresAndStoresWhatWasTyped) {
@@ -83,20 +89,35 @@ TEST_F(EditVehicleTest, TheFuelCapacityNeedsAKnownUnit) {
   }
 }
 
-TEST_F(EditVehicleTest, BuildYearTakesItsLeadingNumberAndEmptyKeepsTheYear) {
+// The build year is stored as typed or refused with a message: a text that is not a whole
+// number never becomes a year; an empty field keeps the stored one.
+TEST_F(EditVehicleTest, BuildYearIsAWholeNumberOrRefusedAndEmptyKeepsTheYear) {
   struct Case {
     const char *typed;
+    bool accepted;
     int year;
-  } cases[] = {{"2004x", 2004}, {"x2004", 0}, {"", 1999}, {" -12 ", -12}};
+  } cases[] = {{"2004", true, 2004}, {"20x1", false, 1999}, {"2004x", false, 1999},
+               {"x2004", false, 1999}, {"", true, 1999},     {" 1987 ", true, 1987}};
   for (const Case &c : cases) {
+    foxtest::MessageBoxes boxes;
     be::VehiclePtr v(BE_Vehicle_new());
     BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
     BE_Vehicle_SetBuildYear(v.get(), 1999);
-    EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) {
-      d->getBuildYearField()->setText(c.typed);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
-    }));
-    EXPECT_EQ(c.year, BE_Vehicle_GetBuildYear(v.get())) << c.typed;
+    ASSERT_EQ(0, BE_Book_AddVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1));
+    bool stillOpen = false;
+    const bool ok = run(v.get(), [&](FF_EditVehicle *d) {
+      usersteps::retype(d->getBuildYearField(), c.typed);
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+      if (c.accepted) return;
+      stillOpen = d->shown();
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    EXPECT_EQ(c.accepted, ok) << c.typed;
+    EXPECT_EQ(!c.accepted, stillOpen) << c.typed;
+    EXPECT_EQ(!c.accepted, boxes.any("Input Error")) << c.typed;
+    if (ok) ASSERT_EQ(0, BE_Book_WriteVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1));
+    be::VehiclePtr read(readVehicle(BE_Vehicle_GetId(v.get())));
+    EXPECT_EQ(c.year, BE_Vehicle_GetBuildYear(read.get())) << c.typed;
   }
 }
 

@@ -86,7 +86,7 @@ TEST_P(JournalTypingTest, EscapeLeavesTheBookAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, JournalTypingTest,
                          ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(CellOpening::DoubleClick, CellOpening::F2)),
+                                            ::testing::ValuesIn(foxtest::kCellOpenings)),
                          [](const auto &info) {
                            return std::string(std::get<0>(info.param).name) +
                                   foxtest::openingName(std::get<1>(info.param));

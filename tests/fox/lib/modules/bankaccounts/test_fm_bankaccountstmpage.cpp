@@ -356,7 +356,7 @@ TEST_P(StatementTypingTest, EscapeDropsTheTypedMemo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opening, StatementTypingTest,
-                         ::testing::Values(foxtest::CellOpening::DoubleClick, foxtest::CellOpening::F2),
+                         ::testing::ValuesIn(foxtest::kCellOpenings),
                          [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
 
 // Three statements, two with the values -10 and 30 and one without: the average counts
