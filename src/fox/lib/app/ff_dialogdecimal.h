@@ -18,7 +18,7 @@ enum class FF_DecimalText {
 
 // The message for FF_DecimalText::BothMarks (a translation key).
 inline constexpr const char *kFF_BothMarksMessage =
-    "Two types of komma detected, please specify the decimal point only";
+    "Both a comma and a point were typed, please type the decimal point only";
 
 // Reads text by the rule; value is set only for FF_DecimalText::Read.
 FF_DecimalText ffReadDecimalText(const FXString &text, stv::ValuePtr &value);
