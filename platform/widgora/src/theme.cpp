@@ -91,6 +91,8 @@ FXDEFMAP(ThemeComboBox) ThemeComboBoxMap[] = {
     FXMAPFUNC(SEL_KEYPRESS, 0, ThemeComboBox::onKeyPress),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, FXComboBox::ID_LIST, ThemeComboBox::onListButton),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, FXComboBox::ID_LIST, ThemeComboBox::onListButton),
+    FXMAPFUNC(SEL_FOCUS_NEXT, 0, ThemeComboBox::onFocusOn),
+    FXMAPFUNC(SEL_FOCUS_PREV, 0, ThemeComboBox::onFocusOn),
 };
 FXIMPLEMENT(ThemeComboBox, FXComboBox, ThemeComboBoxMap, ARRAYNUMBER(ThemeComboBoxMap))
 ThemeComboBox::ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
@@ -106,6 +108,8 @@ long ThemeComboBox::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   if (widgora::closeListOnEscape(button, ptr) || widgora::chooseMarkedOnReturn(this, button, list, ptr)) return 1;
   return FXComboBox::onKeyPress(sender, sel, ptr);
 }
+
+long ThemeComboBox::onFocusOn(FXObject *, FXSelector, void *) { return 0; }
 
 long ThemeComboBox::onListButton(FXObject *, FXSelector, void *ptr) {
   return widgora::markEntryUnderPointer(list, ptr);

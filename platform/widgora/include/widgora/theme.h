@@ -25,6 +25,9 @@ public:
   void layout() override;
   // A click on the open list chooses the entry under the pointer.
   long onListButton(FXObject *, FXSelector, void *);
+  // Tab and Shift+Tab leave the box at once: it is one stop of the tab order, its text and
+  // arrow are not stops of their own.
+  long onFocusOn(FXObject *, FXSelector, void *);
 };
 
 class ThemeListBox : public FXListBox {
