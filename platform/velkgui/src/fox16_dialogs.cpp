@@ -76,6 +76,11 @@ FOX16_PasswordDialog::FOX16_PasswordDialog(FXWindow *owner, const FXString &titl
   problem->setTextColor(FXRGB(190, 20, 20));
 }
 
+void FOX16_PasswordDialog::show(FXuint placement) {
+  FXDialogBox::show(placement);
+  field->setFocus();
+}
+
 FOX16_PasswordDialog::~FOX16_PasswordDialog() { wipe(); }
 
 void FOX16_PasswordDialog::wipe() {

@@ -274,7 +274,10 @@ long FOX16_DialogRunner::onKeyPress(FXObject *sender, FXSelector sel, void *ptr)
 
 void FOX16_DialogRunner::show(FXuint placement) {
   FXDialogBox::show(placement);
-  widgora::focusFirstField(this);
+  if (wizard && !pages.empty())
+    widgora::focusFirstInput(pages[page]);
+  else
+    widgora::focusFirstField(this);
 }
 
 long FOX16_DialogRunner::onCmdChooseFile(FXObject *sender, FXSelector, void *) {
@@ -291,6 +294,11 @@ void FOX16_DialogRunner::showPage(int p) {
   page = std::max(0, std::min(p, static_cast<int>(pages.size()) - 1));
   switcher->setCurrent(switcher->indexOfChild(pages[page]));
   toWidgets();
+  // The page's first field takes what the user types next.
+  if (shown()) {
+    layout();
+    widgora::focusFirstInput(pages[page]);
+  }
 }
 
 const char *FOX16_DialogRunner::currentPageName() const {

@@ -25,6 +25,32 @@ bool isOneLineField(FXWindow *w) {
   return true;
 }
 
+// A list of choices (a picker's tree, a list of currencies): Return there chooses the row,
+// as the default button does with it.
+bool isChoiceList(FXWindow *w) {
+  return dynamic_cast<FXFoldingList *>(w) || dynamic_cast<FXTreeList *>(w) || dynamic_cast<FXList *>(w) ||
+         dynamic_cast<FXIconList *>(w);
+}
+
+// Return on a list's row the arrows moved to, with no row selected, chooses that row.
+void chooseCurrentRow(FXWindow *w) {
+  if (auto *list = dynamic_cast<FXFoldingList *>(w)) {
+    FXFoldingItem *current = list->getCurrentItem();
+    for (FXFoldingItem *i = list->getFirstItem(); i; i = i->getBelow())
+      if (i->isSelected()) return;
+    if (current) list->selectItem(current, true);
+  } else if (auto *tree = dynamic_cast<FXTreeList *>(w)) {
+    FXTreeItem *current = tree->getCurrentItem();
+    for (FXTreeItem *i = tree->getFirstItem(); i; i = i->getBelow())
+      if (i->isSelected()) return;
+    if (current) tree->selectItem(current, true);
+  } else if (auto *plain = dynamic_cast<FXList *>(w)) {
+    for (FXint i = 0; i < plain->getNumItems(); i++)
+      if (plain->isItemSelected(i)) return;
+    if (plain->getCurrentItem() >= 0) plain->selectItem(plain->getCurrentItem(), true);
+  }
+}
+
 // A field the user can type into: a one-line or multi-line text that is editable.
 bool isTypingField(FXWindow *w) {
   if (auto *f = dynamic_cast<FXTextField *>(w)) return f->isEditable();
@@ -46,7 +72,30 @@ FXWindow *firstTypingField(FXWindow *parent) {
   return nullptr;
 }
 
+// The first shown, enabled widget below parent that takes the focus and is no button.
+FXWindow *firstFocusable(FXWindow *parent) {
+  for (FXWindow *c = parent->getFirst(); c; c = c->getNext()) {
+    if (!c->shown() || !c->isEnabled()) continue;
+    if (c->canFocus() && !dynamic_cast<FXButton *>(c)) return c;
+    if (FXWindow *deeper = firstFocusable(c)) return deeper;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool focusFirstInput(FXWindow *area) {
+  FXWindow *input = firstTypingField(area);
+  if (input == nullptr) input = firstFocusable(area);
+  if (input == nullptr) return false;
+  input->setFocus();
+  // What a one-line field holds (a remembered path) is selected: typing replaces it.
+  if (auto *field = dynamic_cast<FXTextField *>(input); field && isOneLineField(field)) {
+    field->setSelection(0, field->getText().length());
+    field->setCursorPos(field->getText().length());
+  }
+  return true;
+}
 
 void focusFirstField(FXDialogBox *dialog) {
   if (focusedWidget(dialog) != dialog) return;
@@ -75,8 +124,11 @@ long dialogKeyPress(FXDialogBox *dialog, FXObject *sender, FXSelector sel, void 
   const bool enter =
       event && (event->code == KEY_Return || event->code == KEY_KP_Enter) && !(event->state & kModifiers);
   if (!enter) return dialog->FXDialogBox::onKeyPress(sender, sel, ptr);
-  const bool inField = isOneLineField(focusedWidget(dialog));
-  if (dialog->FXDialogBox::onKeyPress(sender, sel, ptr) && !inField) return 1;
+  FXWindow *focused = focusedWidget(dialog);
+  const bool inList = isChoiceList(focused);
+  const bool passesOn = isOneLineField(focused) || inList;
+  if (dialog->FXDialogBox::onKeyPress(sender, sel, ptr) && !passesOn) return 1;
+  if (inList && dialog->shown()) chooseCurrentRow(focused);
   // The field's own command may have ended the dialog or disabled the button.
   FXButton *button = defaultButton(dialog);
   if (!dialog->shown() || !button || !button->isEnabled() || !button->getTarget()) return 1;

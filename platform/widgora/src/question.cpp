@@ -8,6 +8,7 @@
 namespace FX {
 extern const unsigned char questionicon[];
 extern const unsigned char warningicon[];
+extern const unsigned char erroricon[];
 }  // namespace FX
 
 namespace {
@@ -70,11 +71,36 @@ void themeButtons(FXMessageBox *box) {
 FXuint ask(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text, const unsigned char *picture) {
   FXGIFIcon icon(owner->getApp(), picture);
   FXMessageBox box(owner, caption, text, &icon, (opts & ~MBOX_SAFE_DEFAULT) | DECOR_TITLE | DECOR_BORDER);
+  FXXFitCaption(&box);
   if (opts & MBOX_SAFE_DEFAULT) FXXMakeSafeAnswerDefault(&box);
   return box.execute(PLACEMENT_OWNER);
 }
 
 }  // namespace
+
+void FXXFitCaption(FXMessageBox *box) {
+  // Room for the title bar's icon and buttons beside the caption, in any common theme.
+  constexpr FXint kTitleBarExtra = 160;
+  const FXint need = box->getApp()->getNormalFont()->getTextWidth(box->getTitle()) * 5 / 4 + kTitleBarExtra;
+  // A strut of no height at the foot of the box holds it at that width at least.
+  auto *strut = new FXFrame(box, FRAME_NONE | LAYOUT_SIDE_BOTTOM | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, need, 0,
+                            0, 0, 0, 0);
+  if (box->id()) strut->create();
+}
+
+void FXXError(FXApp *app, FXWindow *owner, const FXString &caption, const FXString &text) {
+  FXGIFIcon icon(app, FX::erroricon);
+  const FXuint opts = MBOX_OK | DECOR_TITLE | DECOR_BORDER;
+  if (owner) {
+    FXMessageBox box(owner, caption, text, &icon, opts);
+    FXXFitCaption(&box);
+    box.execute(PLACEMENT_OWNER);
+  } else {
+    FXMessageBox box(app, caption, text, &icon, opts);
+    FXXFitCaption(&box);
+    box.execute(PLACEMENT_SCREEN);
+  }
+}
 
 void FXXMakeSafeAnswerDefault(FXMessageBox *box) {
   themeButtons(box);

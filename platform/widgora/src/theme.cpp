@@ -95,6 +95,8 @@ FXDEFMAP(ThemeComboBox) ThemeComboBoxMap[] = {
     FXMAPFUNC(SEL_FOCUS_UP, 0, ThemeComboBox::onFocusArrow),
     FXMAPFUNC(SEL_FOCUS_DOWN, 0, ThemeComboBox::onFocusArrow),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, ThemeComboBox::ID_ARROW, ThemeComboBox::onArrowPress),
+    FXMAPFUNC(SEL_FOCUS_NEXT, 0, ThemeComboBox::onFocusOn),
+    FXMAPFUNC(SEL_FOCUS_PREV, 0, ThemeComboBox::onFocusOn),
 };
 FXIMPLEMENT(ThemeComboBox, FXComboBox, ThemeComboBoxMap, ARRAYNUMBER(ThemeComboBoxMap))
 ThemeComboBox::ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
@@ -144,6 +146,8 @@ long ThemeComboBox::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   if (pane->shown() && widgora::moveMarkOnKey(list, getNumVisible(), ptr)) return 1;
   return FXComboBox::onKeyPress(sender, sel, ptr);
 }
+
+long ThemeComboBox::onFocusOn(FXObject *, FXSelector, void *) { return 0; }
 
 long ThemeComboBox::onListButton(FXObject *, FXSelector, void *ptr) {
   return widgora::markEntryUnderPointer(list, ptr);

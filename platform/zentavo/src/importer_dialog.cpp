@@ -68,6 +68,33 @@ bool readableFile(const std::string &path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
+// The importer a statement file asks for by its content, else by its name's extension:
+// "camt" for XML, "swift" for MT940/MT942 fields (":20:", a "{1:" header), "csv" for a .csv
+// name; NULL when neither tells.
+const char *importerOfFile(const std::string &path) {
+  std::string head(4096, '\0');
+  if (FILE *f = fopen(path.c_str(), "rb")) {
+    head.resize(fread(head.data(), 1, head.size(), f));
+    fclose(f);
+  } else {
+    head.clear();
+  }
+  const size_t start = head.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+  if (start != std::string::npos) {
+    if (head.compare(start, 5, "<?xml") == 0 || head.compare(start, 9, "<Document") == 0) return "camt";
+    if (head.compare(start, 4, ":20:") == 0 || head.compare(start, 3, "{1:") == 0 ||
+        head.find("\n:20:") != std::string::npos)
+      return "swift";
+  }
+  const size_t dot = path.find_last_of('.');
+  const std::string ext = dot == std::string::npos || path.find('/', dot) != std::string::npos ? "" : path.substr(dot);
+  for (const char *swift : {".sta", ".mt940", ".940", ".mt942", ".942"})
+    if (zv::equalsIgnoreCase(ext, swift)) return "swift";
+  if (zv::equalsIgnoreCase(ext, ".xml")) return "camt";
+  if (zv::equalsIgnoreCase(ext, ".csv")) return "csv";
+  return nullptr;
+}
+
 // Reads the file with the chosen importer and profile → 0, or negative with the reason
 // shown on the format page.
 int importFile(VELK_DIALOG *dlg, ImporterDialog &d) {
@@ -142,6 +169,12 @@ int onSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender) {
         return VELK_ERROR_NOT_FOUND;
       }
       VELK_Dialog_SetWidgetText(dlg, "fileStatus", "");
+      // The importer the file asks for is offered, whatever the last import used.
+      const int wanted = choiceIndex(zv::importerChoices(), importerOfFile(file));
+      if (wanted >= 0 && wanted != VELK_Dialog_GetWidgetValue(dlg, "importer", -1)) {
+        VELK_Dialog_SetWidgetValue(dlg, "importer", wanted);
+        fillProfiles(dlg, *d, nullptr);
+      }
     } else if (page == "formatPage") {
       d->imported.reset();
       return importFile(dlg, *d);

@@ -203,19 +203,24 @@ TEST_F(RunnerTest, ReturnInAFieldPressesTheDefaultButton) {
   EXPECT_EQ(VELK_Dialog_GetWidgetValue(dlg.get(), "agree", 0), 1);
 }
 
-// The dialog opens with its first field focused: what the user types at once goes there.
+// The dialog opens with its first field focused: what the user types at once goes there,
+// and replaces what the field opens with (a path remembered from the last import) instead
+// of being appended to it.
 TEST_F(RunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstField) {
-  DialogPtr dlg = twoPages();
-  FXString typed;
-  guitest::later([&] {
-    auto *runner = guitest::user::waitForModal<FOX16_DialogRunner>();
-    ASSERT_NE(runner, nullptr);
-    guitest::user::type("Savings 3");
-    typed = static_cast<FXTextField *>(runner->widget("name"))->getText();
-    guitest::command(runner, FXDialogBox::ID_CANCEL);
-  });
-  EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
-  EXPECT_STREQ(typed.text(), "Savings 3");
+  for (const char *remembered : {"", "/home/user/last-import.sta"}) {
+    DialogPtr dlg = twoPages();
+    VELK_Dialog_SetWidgetText(dlg.get(), "name", remembered);
+    FXString typed;
+    guitest::later([&] {
+      auto *runner = guitest::user::waitForModal<FOX16_DialogRunner>();
+      ASSERT_NE(runner, nullptr);
+      guitest::user::type("Savings 3");
+      typed = static_cast<FXTextField *>(runner->widget("name"))->getText();
+      guitest::command(runner, FXDialogBox::ID_CANCEL);
+    });
+    EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
+    EXPECT_STREQ(typed.text(), "Savings 3") << remembered;
+  }
 }
 
 TEST_F(RunnerTest, CancelGivesZero) {

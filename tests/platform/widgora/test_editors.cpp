@@ -272,6 +272,27 @@ TEST_P(DropDownTest, AClickAfterTheListClosedByKeysReachesItsWindow) {
   }
 }
 
+// A box is one stop of the tab order: Tab from the button enters it, the next Tab leaves it
+// for the button again (its text and arrow are no stops of their own); Shift+Tab alike.
+TEST_P(DropDownTest, TheBoxIsOneStopOfTheTabOrder) {
+  inDialog([&](FXMenuButton *, FXList *) {
+    auto focused = [this] {
+      FXWindow *w = button->getShell();
+      while (w->getFocus()) w = w->getFocus();
+      return w;
+    };
+    auto inBox = [&] { return focused() == combo || focused()->getParent() == combo; };
+    guitest::user::click(button);
+    ASSERT_EQ(button, focused());
+    for (FXuint modifiers : {0u, FXuint(SHIFTMASK)}) {
+      guitest::user::key(KEY_Tab, modifiers);
+      EXPECT_TRUE(inBox()) << modifiers;
+      guitest::user::key(KEY_Tab, modifiers);
+      EXPECT_EQ(button, focused()) << modifiers;
+    }
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Combos, DropDownTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &info) {
   return info.param ? "Completing" : "Themed";
 });

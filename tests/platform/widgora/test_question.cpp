@@ -89,3 +89,26 @@ TEST_F(QuestionTest, TheSafeAnswerHasTheDefaultLook) {
 }
 
 }  // namespace
+namespace {
+
+// A short text gives a narrow box: the box still leaves a title bar room for its whole
+// caption beside the window manager's buttons, for errors and questions alike.
+TEST_F(QuestionTest, ABoxLeavesItsTitleRoom) {
+  for (const bool error : {true, false}) {
+    FXint width = 0, captionWidth = 0;
+    guitest::later([&] {
+      auto *box = guitest::user::waitForModal<FXMessageBox>();
+      ASSERT_NE(nullptr, box);
+      width = box->getWidth();
+      captionWidth = box->getApp()->getNormalFont()->getTextWidth(box->getTitle());
+      guitest::user::key(KEY_Return);
+    });
+    if (error)
+      FXXError(window->getApp(), window, "Input Error", "Bad");
+    else
+      FXXQuestion(window, MBOX_YES_NO | MBOX_SAFE_DEFAULT, "Delete Account", "Sure?");
+    EXPECT_GE(width, captionWidth + 160) << error;
+  }
+}
+
+}  // namespace

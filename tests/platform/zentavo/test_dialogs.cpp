@@ -118,6 +118,37 @@ TEST_F(ImporterDialog, ReadsMt940WithTheSwiftImporter) {
   EXPECT_EQ(statementCount(), 5);
 }
 
+// The importer follows the file chosen, by its content or else by its extension, whatever
+// the last import used; a file that tells nothing keeps the choice.
+TEST_F(ImporterDialog, TheFileChoosesItsImporter) {
+  const std::string mt940 = testsupport::readFile(testsupport::dataPath("zentavo/statements.mt940"));
+  const std::string dir = banking.dir().path();
+  const struct {
+    const char *name;
+    std::string content;
+    const char *importer;
+  } cases[] = {
+      {"/bank.sta", mt940, kSwift},
+      {"/bank.txt", mt940, kSwift},
+      {"/export.sta", "", kSwift},
+      {"/camt.txt", "<?xml version=\"1.0\"?><Document/>", kCamt},
+      {"/notes.txt", "a;b;c\n", kCsv},
+  };
+  for (const auto &c : cases) {
+    velk::DbNodePtr presets(VELK_DB_Group_new("generic"));
+    VELK_DB_SetCharValue(presets.get(), 0, "importer", "csv");
+    velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, presets.get()));
+    VELK_DIALOG *d = dlg.get();
+    testsupport::writeFile(dir + c.name, c.content);
+    VELK_Dialog_SetWidgetText(d, "file", (dir + c.name).c_str());
+    ASSERT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "filePage"), 0) << c.name;
+    EXPECT_STREQ(c.importer, VELK_Dialog_GetChoice(d, "importer", VELK_Dialog_GetWidgetValue(d, "importer", -1)))
+        << c.name;
+    if (c.importer == kSwift)
+      EXPECT_EQ(VELK_Dialog_GetWidgetValue(d, "profile", -1), choiceIndex(d, "profile", kSwiftDefault)) << c.name;
+  }
+}
+
 // A refused file stops the wizard on the format page, which says what is wrong with it.
 TEST_F(ImporterDialog, ARefusedFileIsShownWithItsFault) {
   const struct {

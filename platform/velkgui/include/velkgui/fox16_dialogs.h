@@ -53,6 +53,8 @@ public:
   long onCmdAccept(FXObject *, FXSelector, void *);
 
   FXTextField *getField() const { return field; }
+  // Shown with the focus in the secret's field, so that what the user types at once is kept.
+  void show(FXuint placement) override;
   FXTextField *getConfirmField() const { return confirmField; }
   FXCheckButton *getRememberBox() const { return rememberBox; }
   FXLabel *getProblemLabel() const { return problem; }

@@ -12,6 +12,12 @@ constexpr FXuint MBOX_SAFE_DEFAULT = 0x08000000;
 // MBOX_SAFE_DEFAULT or without) → the MBOX_CLICKED_* of the button chosen.
 FXuint FXXQuestion(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text);
 FXuint FXXWarning(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text);
+// As FXMessageBox::error with an OK button, on owner or (owner NULL) on the application.
+void FXXError(FXApp *app, FXWindow *owner, const FXString &caption, const FXString &text);
+
+// Widens box so that a window manager's title bar shows its whole caption beside its own
+// buttons: a short text would otherwise make a box whose title is cut.
+void FXXFitCaption(FXMessageBox *box);
 
 // Makes the safe answer of box the default button, in the theme's look of a default button,
 // and gives it the focus; a box without No or Cancel keeps its default. The box's buttons

@@ -37,6 +37,9 @@ public:
   void markShownEntry();
   // Marks the entry whose text the box shows and drops the list down.
   void openList();
+  // Tab and Shift+Tab leave the box at once: it is one stop of the tab order, its text and
+  // arrow are not stops of their own.
+  long onFocusOn(FXObject *, FXSelector, void *);
 };
 
 class ThemeListBox : public FXListBox {

@@ -130,12 +130,7 @@ int main(int argc, char **argv) {
   const FXString damaged = FF_TakeDamagedSettingsNote();
   if (!damaged.empty()) FF_ShowErrorBox(&app, mainWindow, FF_N_("Damaged Settings"), damaged);
 
-  if (database && *database) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Opening database \"%s\" (command line)", database);
-    mainWindow->openDb(database);
-  } else if (!mainWindow->getLastOpened().empty()) {
-    mainWindow->openDb(mainWindow->getLastOpened());
-  }
+  mainWindow->openStartBook(database);
 
   app.run();
   // No PIN of the run outlives the event loop.

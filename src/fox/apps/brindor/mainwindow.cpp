@@ -124,7 +124,7 @@ void MainWindow::addSeparator(FXXMenuContainer *menu) {
 void MainWindow::buildMenus() {
   menuBar = FXXMenuContainer::createMenuBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X);
 
-  FXXMenuContainer *m = FXXMenuContainer::createMenuTitle(menuBar, "File", FF_Tr("File"));
+  FXXMenuContainer *m = FXXMenuContainer::createMenuTitle(menuBar, "File", FF_Tr("&File"));
   addAction(m, "fileCreate", "Create Database", ID_FILE_CREATE);
   addAction(m, "fileFromXml", "Create Database from XML", ID_FILE_FROMXML);
   addAction(m, "fileOpen", "Open Database", ID_FILE_OPEN);
@@ -177,7 +177,7 @@ void MainWindow::buildMenus() {
   addAction(m, "update", "Check for Update", ID_EXTRA_UPDATE);
 
   if (debugMenuWanted()) {
-    m = FXXMenuContainer::createMenuTitle(menuBar, "Debug", "Debug");
+    m = FXXMenuContainer::createMenuTitle(menuBar, "Debug", "&Debug");
     static const char *const kDebug[][2] = {
         {"debug1", "Debug Fn 1"}, {"debug2", "Debug Fn 2"}, {"debug3", "Debug Fn 3"}, {"debug4", "Debug Fn 4"}};
     id = ID_DEBUG_FIRST;
@@ -206,7 +206,11 @@ FXbool MainWindow::close(FXbool notify) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Close");
   if (book && !settleWaitingJobs()) return false;
   if (book) closeDb();
-  writeConfig();
+  // A full disk or a settings folder that cannot be written loses the session's settings:
+  // the user is told while the window still stands.
+  int rv = writeConfig();
+  if (ffApp) rv = std::min(rv, ffApp->saveSettings());
+  if (rv < 0) FF_ShowErrorBox(getApp(), this, FF_N_("Settings Not Kept"), FF_SettingsNotWrittenText(rv));
   return FXMainWindow::close(notify);
 }
 
@@ -462,6 +466,15 @@ void MainWindow::rememberOpenedBook(const FXString &url, bool toFront) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not store the recently opened books");
 }
 
+void MainWindow::openStartBook(const char *database) {
+  if (database && *database) {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Opening database \"%s\" (command line)", database);
+    if (openDb(database) == 0) rememberOpenedBook(database, true);
+  } else if (!lastOpened.empty()) {
+    openDb(lastOpened);
+  }
+}
+
 void MainWindow::updateRecentMenu() {
   for (int i = kRecentCount - 1; i >= 0; i--) {
     delete recentActions[i];
@@ -529,10 +542,10 @@ int MainWindow::readConfig() {
   return 0;
 }
 
-void MainWindow::writeConfig() {
+int MainWindow::writeConfig() {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Closing configuration");
-  moduleManager->writeConfig();
-  if (windowConfig == nullptr) return;
+  const int modulesRv = moduleManager->writeConfig();
+  if (windowConfig == nullptr) return modulesRv;
   velk::DbNodePtr held = std::move(windowConfig);
   VELK_DB_NODE *win = VELK_DB_GetGroup(held.get(), 0, "MainWin");
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "x", getX());
@@ -541,7 +554,8 @@ void MainWindow::writeConfig() {
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "h", getHeight());
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "maximised", id() && isMaximized() ? 1 : 0);
   putRecentBooks(held.get(), recentFiles, lastOpened);
-  FF_WriteSettings(BE_GetConfigManager(), "main", "main", held.get());
+  const int rv = FF_WriteSettings(BE_GetConfigManager(), "main", "main", held.get());
+  return rv < 0 ? rv : modulesRv;
 }
 
 FXString MainWindow::selectExistingDb(const FXString &title) {
@@ -579,7 +593,7 @@ long MainWindow::onMenuFileClose(FXObject *, FXSelector, void *) {
 long MainWindow::onMenuFileRecent(FXObject *, FXSelector sel, void *) {
   const int index = FXSELID(sel) - ID_FILE_RECENT1;
   const FXString url = recentFiles[index];
-  if (!url.empty() && openDb(url) == 0) rememberOpenedBook(url, false);
+  if (!url.empty() && openDb(url) == 0) rememberOpenedBook(url, true);
   return 1;
 }
 

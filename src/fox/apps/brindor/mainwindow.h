@@ -144,13 +144,17 @@ public:
   // A book opened by the user from url becomes the last opened one (and, when toFront, the
   // first of the recent list); both are stored at once, so that a crash loses neither.
   void rememberOpenedBook(const FXString &url, bool toFront);
+  // Opens the book of the start: the one named on the command line (database, may be NULL),
+  // remembered as one the user opened, else the last opened one.
+  void openStartBook(const char *database);
   // Reads the window's kept geometry (placed within the screen's work area; without one
   // the window fills the work area; a size the screen cannot show is refused and noted for
   // FF_TakeDamagedSettingsNote), the recent list, the last book and the modules' settings
   // → 0, VELK_ERROR_NOT_AVAILABLE without settings.
   int readConfig();
-  // Keeps the window's position, size and whether it is maximised, and the rest read above.
-  void writeConfig();
+  // Keeps the window's position, size and whether it is maximised, and the rest read above
+  // → 0, or the negative code of a write that failed.
+  int writeConfig();
   // Shows the window where readConfig placed it, maximised when it was left so.
   void showAsKept();
 

@@ -6,6 +6,8 @@
 
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_settings.h>
 #include <app/ff_tr.h>
 
 long MainWindow::onMenuExtraSessions(FXObject *, FXSelector, void *) {
@@ -14,7 +16,11 @@ long MainWindow::onMenuExtraSessions(FXObject *, FXSelector, void *) {
 }
 
 long MainWindow::onMenuEditSettings(FXObject *, FXSelector, void *) {
-  ffDialogs().editSettings(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Application Settings"));
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (!ffDialogs().editSettings(app, this, FF_Tr("Application Settings")) || app == nullptr) return 1;
+  // Kept at once: a program ended by a signal or a crash keeps what the user chose.
+  if (const int rv = app->saveSettings(); rv < 0)
+    FF_ShowErrorBox(app, this, FF_N_("Settings Not Kept"), FF_SettingsNotWrittenText(rv));
   return 1;
 }
 

@@ -17,6 +17,7 @@
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -71,6 +72,12 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   FXString dataFolder;
   int rv = getUpdateDataFolder(dataFolder);
   if (rv < 0) return rv;
+  if (!BR_Update_HasConfiguredKey()) {
+    FF_ShowErrorBox(getApp(), this, FF_N_("Check for Update"),
+                    FF_Tr("No update key is configured, so updates cannot be checked. Install new versions by "
+                          "the way this program was installed."));
+    return VELK_ERROR_NOT_AVAILABLE;
+  }
   VELK_CRYPT_KEY *key = BR_Update_CreateConfiguredKey();
   if (key == nullptr) {
     FF_ShowErrorBox(getApp(), this, FF_N_("Error"), FF_Tr("Error creating public key"));
@@ -149,8 +156,8 @@ long MainWindow::onMenuExtraUpdate(FXObject *, FXSelector, void *) {
   int rv = checkForUpdate();
   if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
   if (rv != 1) return 1;
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Restart Required"), "%s",
-                             FF_Tr("Brindor has been updated.\nA restart is required.\nDo you want to restart now?")) !=
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Restart Required"),
+                  FF_Tr("Brindor has been updated.\nA restart is required.\nDo you want to restart now?")) !=
       MBOX_CLICKED_YES)
     return 1;
   if (ffApp) ffApp->setRestartRequested(true);

@@ -18,7 +18,7 @@ enum class FF_DecimalText {
 
 // The message for FF_DecimalText::BothMarks (a translation key).
 inline constexpr const char *kFF_BothMarksMessage =
-    "Two types of komma detected, please specify the decimal point only";
+    "Both a comma and a point were typed, please type the decimal point only";
 
 // Reads a whole number (blanks around it allowed) → false for anything else.
 bool ffReadWholeNumber(const FXString &text, int *value);

@@ -13,10 +13,7 @@
 #include <app/ff_tr.h>
 
 void FF_ShowErrorBox(FXApp *app, FXWindow *owner, const char *title, const FXString &text) {
-  if (owner)
-    FXMessageBox::error(owner, MBOX_OK, FF_Tr(title), "%s", text.text());
-  else
-    FXMessageBox::error(app, MBOX_OK, FF_Tr(title), "%s", text.text());
+  FXXError(app, owner, FF_Tr(title), text);
 }
 
 const char *ffErrorWords(int code) {

@@ -111,6 +111,12 @@ int FF_KeepNewestSettings(VELK_CONFIGMGR *mgr, const char *group, unsigned int k
   return 0;
 }
 
+FXString FF_SettingsNotWrittenText(int code) {
+  return FXStringFormat(FF_Tr("Your settings could not be written (error %d): the disk may be full or the settings "
+                              "folder cannot be written.\nWhat you changed in them is lost when Brindor quits."),
+                        code);
+}
+
 FXString FF_SettingsFolderProblem(const char *folder) {
   const FXString after =
       FF_Tr("Brindor runs with its defaults; what you change in its settings is lost when it quits.");

@@ -40,3 +40,6 @@ int FF_ReplaceSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, V
 // removed again → empty, or the sentence for the user, translated, saying that settings are not
 // kept and why (the folder is missing and cannot be made, or cannot be written).
 FXString FF_SettingsFolderProblem(const char *folder);
+// The sentence for the user, translated, when settings could not be written (code: the
+// store's negative code): what is lost and the likely causes.
+FXString FF_SettingsNotWrittenText(int code);

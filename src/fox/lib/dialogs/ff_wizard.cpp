@@ -3,6 +3,7 @@
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <widgora/enterkey.h>
 
 #include <app/ff_tr.h>
 
@@ -77,6 +78,7 @@ long FF_Wizard::onCmdNext(FXObject *, FXSelector, void *) {
   pageAtIndex(c + 1)->enterForward();
   labelForward(c + 1);
   backButton->enable();
+  focusPage(c + 1);
   return 1;
 }
 
@@ -94,7 +96,19 @@ long FF_Wizard::onCmdBack(FXObject *, FXSelector, void *) {
   else
     backButton->disable();
   nextButton->setText(FF_Tr("Next"));
+  focusPage(c - 1);
   return 1;
+}
+
+void FF_Wizard::focusPage(int i) {
+  // The page's first field takes what the user types next; a page without one leaves the
+  // focus on a button, the forward one while it can be pressed.
+  layout();
+  if (widgora::focusFirstInput(pageAtIndex(i))) return;
+  if (nextButton->isEnabled())
+    nextButton->setFocus();
+  else
+    backButton->setFocus();
 }
 
 void FF_Wizard::init() {

@@ -77,6 +77,8 @@ public:
 
 private:
   void showPage(int i);
+  // Gives the focus to page i's first input, else to the forward button while it is enabled.
+  void focusPage(int i);
   void labelForward(int current);
 
   FXString configName;

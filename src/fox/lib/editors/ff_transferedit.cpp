@@ -224,7 +224,11 @@ FF_TransferEdit::FF_TransferEdit(FF_App *app, int mode, int jobType, FXComposite
       new FXVerticalFrame(group(sides, FF_N_("FF_TransferEdit|Partner Account"), FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y),
                           FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   accountRows(matrix(remoteBox), ID_REMOTENAME, remoteNameField, remoteBankField, remoteAccountField);
-  bankInfoLabel = new FXLabel(remoteBox, "(---)", nullptr, FXuint(LABEL_NORMAL) | JUSTIFY_LEFT | LAYOUT_FILL_X);
+  // The line's room is kept from the start, also while it is empty: the fields below it
+  // never move under the pointer when it fills.
+  bankInfoLabel =
+      new FXLabel(remoteBox, "(---)", nullptr, FXuint(LABEL_NORMAL) | JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT);
+  bankInfoLabel->setHeight(bankInfoLabel->getDefaultHeight());
 
   // No line is cut while typing: lengths are the bank's, checked as the user types.
   FXGroupBox *purpose = group(this, FF_N_("FF_TransferEdit|Purpose"), LAYOUT_FILL_X);

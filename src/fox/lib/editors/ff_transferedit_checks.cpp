@@ -13,6 +13,7 @@
 #include <zentavo/banking.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
@@ -236,9 +237,7 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
     if (complete) return FF_RefuseInput(quiet, this, amountField, FF_N_("Missing amount"), VELK_ERROR_NO_DATA);
   } else if (fftransfer::hasBothSeparators(amountText.text())) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
-    return FF_RefuseInput(quiet, this, amountField,
-                          FF_N_("Two types of komma detected, please specify the decimal point only"),
-                          VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, amountField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
   } else {
     stv::ValuePtr value;
     if (fftransfer::parseAmount(amountText.text(), value) < 0)
@@ -337,10 +336,11 @@ void FF_TransferEdit::updateBankInfo() {
   if (!banking) return;
   FXString line = FF_Tr("(unknown)");
   FXColor colour = getApp()->getForeColor();
+  // Runs on every key typed: what it finds is traced at debug level, never as an error.
   auto cut = isSepa() ? fftransfer::lettersAndDigits : fftransfer::digitsOnly;
   const std::string bank = cut(simplified(remoteBankField).text());
   const std::string account = cut(simplified(remoteAccountField).text());
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bank code [%s], acc nr [%s]", bank.c_str(), account.c_str());
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bank code [%s], acc nr [%s]", bank.c_str(), account.c_str());
 
   // The IBAN's country, else the BIC's, else "de".
   std::string country = "de";
@@ -357,7 +357,7 @@ void FF_TransferEdit::updateBankInfo() {
       zv::BankInfoListPtr found(ZV_BankInfo_List_new());
       const int rv = ZV_Banking_GetBankInfoByTemplate(banking, country.c_str(), pattern.get(), found.get());
       if (rv < 0) {
-        VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "here (%d)", rv);
         line = FXStringFormat(FF_Tr("%s, unknown bank %s"), country.c_str(), bank.c_str());
       } else if (const ZV_BANKINFO *info = ZV_BankInfo_List_First(found.get())) {
         const char *name = ZV_BankInfo_GetBankName(info);
@@ -370,15 +370,15 @@ void FF_TransferEdit::updateBankInfo() {
           line = FXStringFormat(FF_Tr("%s, unknown bank %s"), country.c_str(), bank.c_str());
       }
     } else {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "bcText is empty");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "bcText is empty");
     }
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Checking IBAN [%s]", account.c_str());
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Checking IBAN [%s]", account.c_str());
     const int rv = ZV_Banking_CheckIban(account.c_str());
     if (rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error checking IBAN (%d)", rv);
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Error checking IBAN (%d)", rv);
       colour = kRed;
     } else if (rv == 1) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", account.c_str());
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", account.c_str());
       colour = kRed;
     } else {
       colour = kGreen;
@@ -388,33 +388,33 @@ void FF_TransferEdit::updateBankInfo() {
       if (hasText(ZV_BankInfo_GetBankName(info.get())))
         line = FXString("(") + ZV_BankInfo_GetBankName(info.get()) + ")";
     } else {
-      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "No matching bank info");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No matching bank info");
     }
     if (!bank.empty() && !account.empty()) {
       switch (ZV_Banking_CheckAccount(banking, country.c_str(), nullptr, bank.c_str(), account.c_str())) {
       case ZV_AccountCheck_Valid:
-        VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Bank account ok");
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bank account ok");
         colour = kGreen;
         break;
       case ZV_AccountCheck_Invalid:
-        VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Bank not account ok");
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bank not account ok");
         colour = kRed;
         break;
       case ZV_AccountCheck_UnknownBank:
-        VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Unknown bank");
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Unknown bank");
         colour = kBlue;
         break;
       case ZV_AccountCheck_Undetermined:
-        VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Unknown result");
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Unknown result");
         colour = kBlue;
         break;
       default:
-        VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Should not happen");
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Should not happen");
         colour = kBlue;
         break;
       }
     } else {
-      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Either bank code or account number empty");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Either bank code or account number empty");
     }
   }
   bankInfoLabel->setTextColor(colour);

@@ -2,6 +2,7 @@
 
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <widgora/popup.h>
 
 #include <app/ff_app.h>
 #include <app/ff_logdomain.h>
@@ -20,6 +21,7 @@ static_assert(FF_ModuleManager::ID_SPLITTER == 54 && FF_ModuleManager::ID_MODULE
 
 FXDEFMAP(FF_ModuleManager) FF_ModuleManagerMap[] = {
     FXMAPFUNC(SEL_SELECTED, FF_ModuleManager::ID_MODULELIST, FF_ModuleManager::onModuleListSelected),
+    FXMAPFUNC(SEL_KEYPRESS, 0, FF_ModuleManager::onKeyPress),
 };
 
 FXIMPLEMENT(FF_ModuleManager, FXComposite, FF_ModuleManagerMap, ARRAYNUMBER(FF_ModuleManagerMap))
@@ -98,6 +100,11 @@ long FF_ModuleManager::onModuleListSelected(FXObject *, FXSelector, void *ptr) {
   return 1;
 }
 
+long FF_ModuleManager::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
+  if (FXComposite::onKeyPress(sender, sel, ptr)) return 1;
+  return FXXContextMenuKey(this, static_cast<const FXEvent *>(ptr)) ? 1 : 0;
+}
+
 void FF_ModuleManager::readConfig() {
   velk::DbNodePtr read = FF_ReadSettings(app ? app->getConfigManager() : nullptr, kGroup, kId);
   if (!read) return;
@@ -108,12 +115,12 @@ void FF_ModuleManager::readConfig() {
   }
 }
 
-void FF_ModuleManager::writeConfig() {
+int FF_ModuleManager::writeConfig() {
   ffBroadcast(modules, &FF_Module::fini);
-  if (settings == nullptr) return;
+  if (settings == nullptr) return 0;
   velk::DbNodePtr held = std::move(settings);
   VELK_DB_SetIntValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "splitterColumn", splitter->getSplit(0));
-  FF_WriteSettings(app ? app->getConfigManager() : nullptr, kGroup, kId, held.get());
+  return FF_WriteSettings(app ? app->getConfigManager() : nullptr, kGroup, kId, held.get());
 }
 
 void FF_ModuleManager::bookOpened(BE_BOOK *book) { ffBroadcast(modules, &FF_Module::bookOpened, book); }

@@ -36,11 +36,14 @@ public:
   int selectModuleAt(int index);
 
   long onModuleListSelected(FXObject *sender, FXSelector sel, void *ptr);
+  // A key no page took: the Menu key and Shift+F10 open the context menu of the focused
+  // list or table, as a right click on its current row does.
+  long onKeyPress(FXObject *sender, FXSelector sel, void *ptr);
 
   // Settings group "modules"/"main" ("splitterColumn").
   void readConfig();
-  // Stores the splitter position and finishes every module.
-  void writeConfig();
+  // Stores the splitter position and finishes every module → 0 or the store's negative code.
+  int writeConfig();
 
   void bookOpened(BE_BOOK *book) override;
   void bookClosing() override;

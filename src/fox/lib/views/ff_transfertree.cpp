@@ -37,7 +37,7 @@ constexpr const char *kKinds[16] = {
     FF_N_("FF_TransferTreeItem|SEPA Transfer"),     nullptr,
     FF_N_("FF_TransferTreeItem|SEPA Direct Debit"), nullptr,
     FF_N_("FF_TransferTreeItem|Dated Transfer"),    nullptr,
-    FF_N_("FF_TransferTreeItem|Standing Orderr"),
+    FF_N_("FF_TransferTreeItem|Standing Order"),
 };
 
 // Statuses by number; status 10 is what a transfer gets once its job was sent.

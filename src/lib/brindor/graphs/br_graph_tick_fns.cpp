@@ -265,7 +265,8 @@ void BR_Graph_Tick_AddTicks_DateYears(BR_GRAPH_TICK_LIST *tickList, int level,
 
 void BR_Graph_Tick_AddTicks_DateMonths(BR_GRAPH_TICK_LIST *tickList, int level,
                                        double firstJulianDay, double lastJulianDay) {
-  addDateTicks(tickList, level, firstJulianDay, lastJulianDay, 28, "YY/MM",
+  // Month and full year: a two-digit pair such as "26/11" reads as a day.
+  addDateTicks(tickList, level, firstJulianDay, lastJulianDay, 28, "MM/YYYY",
                [](const VELK_DATE *d) { return VELK_Date_GetDay(d) == 1; });
 }
 

@@ -71,6 +71,8 @@ int BR_Update_GetConfiguredServer(VELK_BUFFER *buf) {
   return VELK_Buffer_AppendString(buf, readSettings().url.c_str());
 }
 
+int BR_Update_HasConfiguredKey(void) { return readSettings().keyModulus.empty() ? 0 : 1; }
+
 VELK_CRYPT_KEY *BR_Update_CreateConfiguredKey(void) {
   const UpdateSettings settings = readSettings();
   if (settings.keyModulus.empty()) {

@@ -3,6 +3,8 @@
 // made from what the setup wizard collected.
 #include <gtest/gtest.h>
 
+#include <fxkeys.h>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +88,25 @@ TEST_F(MainWindowTest, DebugMenuOnlyWithTheSwitchSetToOne) {
     EXPECT_EQ(std::string(value) == "1", win->getAction("debug1") != nullptr) << value;
     delete win;
     win = nullptr;
+  }
+}
+
+// Every menu of the bar opens by Alt and its underlined letter; Escape closes it again.
+TEST_F(MainWindowTest, EveryMenuOpensByItsMnemonic) {
+  make();
+  guitest::showWindow(win);
+  guitest::user::activate(win);
+  const struct {
+    const char *menu;
+    FXuint key;
+  } cases[] = {{"File", KEY_f}, {"Edit", KEY_e}, {"View", KEY_v}, {"Extra", KEY_x}, {"Help", KEY_h}};
+  for (const auto &c : cases) {
+    FXMenuPane *pane = win->getMenuBar()->findContainer(c.menu)->getMenuPane();
+    guitest::user::key(c.key, ALTMASK);
+    EXPECT_TRUE(pane->shown()) << c.menu;
+    guitest::user::key(KEY_Escape);
+    guitest::user::key(KEY_Escape);
+    EXPECT_FALSE(pane->shown()) << c.menu;
   }
 }
 
@@ -454,7 +475,7 @@ TEST_F(MainWindowTest, FileNewRunsTheSetupWizardAndOpensTheNewBook) {
   EXPECT_NE(nullptr, BE_Commodity_List_GetByCode(stored.get(), "EUR"));
 }
 
-TEST_F(MainWindowTest, RecentEntryOpensWithoutReorderingAndCloseStoresTheWindow) {
+TEST_F(MainWindowTest, RecentEntryOpensAtTheTopAndCloseStoresTheWindow) {
   make();
   const std::string a = makeBook("a");
   ASSERT_EQ(0, win->readConfig());  // nothing stored yet: an empty configuration is held
@@ -464,14 +485,14 @@ TEST_F(MainWindowTest, RecentEntryOpensWithoutReorderingAndCloseStoresTheWindow)
   chooseRecent(a.c_str());
   ASSERT_NE(nullptr, win->getBook());
   EXPECT_EQ(FXString(a.c_str()), win->getLastOpened());
-  EXPECT_EQ((std::vector<std::string>{"dir:///newest", a, "dir:///elsewhere", "", ""}), recent());
+  EXPECT_EQ((std::vector<std::string>{a, "dir:///newest", "dir:///elsewhere", "", ""}), recent());
 
   win->close(false);
   win = nullptr;  // the toolkit deleted the window
   EXPECT_EQ(nullptr, foxtest::app()->getBook());
   DbNode g = storedMain();
   EXPECT_EQ(5, VELK_DB_ValueCount(g.get(), "recentFiles"));
-  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "recentFiles", 1, ""));
+  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "recentFiles", 0, ""));
   EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "lastOpened", 0, ""));
   EXPECT_LT(0, VELK_DB_GetIntValue(g.get(), "MainWin/w", 0, 0));
 }
@@ -488,10 +509,64 @@ TEST_F(MainWindowTest, OpeningARecentBookStoresTheListAndTheLastBookAtOnce) {
   ASSERT_NE(nullptr, win->getBook());
   DbNode g = storedMain();
   EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "lastOpened", 0, ""));
-  EXPECT_STREQ("dir:///newest", VELK_DB_GetCharValue(g.get(), "recentFiles", 0, ""));
-  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "recentFiles", 1, ""));
+  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "recentFiles", 0, ""));
+  EXPECT_STREQ("dir:///newest", VELK_DB_GetCharValue(g.get(), "recentFiles", 1, ""));
   // The window's size waits for the close.
   EXPECT_EQ(0, VELK_DB_GetIntValue(g.get(), "MainWin/w", 0, 0));
+}
+
+// A book named on the command line is remembered as the user's own choice, stored at once;
+// without one the last opened book opens and the list stays as it was.
+TEST_F(MainWindowTest, ABookOfTheCommandLineIsRemembered) {
+  make();
+  const std::string a = makeBook("a");
+  ASSERT_EQ(0, win->readConfig());
+  win->addRecentFile("dir:///newest");
+  win->openStartBook(a.c_str());
+  ASSERT_NE(nullptr, win->getBook());
+  EXPECT_EQ((std::vector<std::string>{a, "dir:///newest", "", "", ""}), recent());
+  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(storedMain().get(), "lastOpened", 0, ""));
+  win->closeDb();
+  win->openStartBook(nullptr);
+  ASSERT_NE(nullptr, win->getBook());
+  EXPECT_EQ((std::vector<std::string>{a, "dir:///newest", "", "", ""}), recent());
+}
+
+// What the user chose in the Settings dialog is written when Ok is pressed: a program ended
+// by a signal keeps it.
+TEST_F(MainWindowTest, SettingsAreWrittenWhenTheDialogIsAccepted) {
+  make();
+  guitest::showWindow(win);
+  foxtest::app()->setPdfViewer("viewer-of-the-test");
+  guitest::later([] {
+    ASSERT_NE(nullptr, guitest::user::waitForModal<FXDialogBox>());
+    guitest::user::key(KEY_Return);
+  });
+  guitest::command(win, MainWindow::ID_EDIT_SETTINGS);
+  VELK_DB_NODE *g = nullptr;
+  ASSERT_EQ(0, VELK_ConfigMgr_GetGroup(BE_GetConfigManager(), "main", "app", &g));
+  DbNode stored(g);
+  EXPECT_STREQ("viewer-of-the-test", VELK_DB_GetCharValue(stored.get(), "pdfViewer", 0, ""));
+}
+
+// Settings that cannot be written when the window closes (here a read-only settings folder,
+// as a full disk) are not lost silently: the user is told.
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAtTheEndAreTold) {
+  make();
+  ASSERT_EQ(0, win->readConfig());
+  const std::string folder = BE_GetUserDataFolder();
+  if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) GTEST_SKIP() << "no bind mount here";
+  if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    umount(folder.c_str());
+    GTEST_SKIP() << "no read-only mount here";
+  }
+  foxtest::MessageBoxes boxes;
+  win->close(false);
+  win = nullptr;  // the toolkit deleted the window
+  umount(folder.c_str());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Settings Not Kept", boxes.boxes()[0].title);
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("could not be written")) << boxes.boxes()[0].text;
 }
 
 }  // namespace

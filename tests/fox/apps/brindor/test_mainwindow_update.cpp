@@ -3,6 +3,9 @@
 // program asks to restart; failures of the server are reported with their status.
 #include <gtest/gtest.h>
 
+#include <fxkeys.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,4 +187,38 @@ TEST_F(MainWindowUpdateTest, AfterAnInstallationYesRestartsAndNoKeepsRunning) {
     EXPECT_EQ(restart, foxtest::app()->getRestartRequested());
     if (restart) win = nullptr;  // the window closed itself
   }
+}
+
+// A hasty Return at the restart question keeps the program running: No is the default.
+TEST_F(MainWindowUpdateTest, ReturnAtTheRestartQuestionKeepsRunning) {
+  publish({release(2, 0)});
+  std::string asked, question;
+  answerAskUpdate(true, &asked);
+  std::function<void(int)> pressReturn = [&](int waited) {
+    guitest::later([&, waited] {
+      auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
+      if (box == nullptr) {
+        if (waited < 500) pressReturn(waited + 1);
+        return;
+      }
+      question = box->getTitle().text();
+      guitest::user::key(KEY_Return);
+    });
+  };
+  pressReturn(0);
+  guitest::command(win, MainWindow::ID_EXTRA_UPDATE);
+  EXPECT_EQ("Restart Required", question);
+  EXPECT_FALSE(foxtest::app()->getRestartRequested());
+}
+
+// Without a configured signer key the user is told so, not that a key could not be made.
+TEST_F(MainWindowUpdateTest, WithoutAnUpdateKeyTheUserIsToldSo) {
+  velk::DbNodePtr group(VELK_DB_Group_new("server"));
+  VELK_DB_SetCharValue(group.get(), 0, "url", server_.url().c_str());
+  ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(BE_GetConfigManager(), "update", "server", group.get()));
+  foxtest::MessageBoxes boxes;
+  EXPECT_GT(0, win->checkForUpdate());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Check for Update", boxes.boxes()[0].title);
+  EXPECT_EQ(0u, boxes.boxes()[0].text.find("No update key is configured")) << boxes.boxes()[0].text;
 }

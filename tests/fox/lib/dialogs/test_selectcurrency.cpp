@@ -2,6 +2,8 @@
 // a selection running the dialog again, Cancel changing nothing.
 #include <string>
 
+#include <fxkeys.h>
+
 #include <dialogs/ff_selectcurrency.h>
 #include <views/ff_currencytree.h>
 
@@ -55,6 +57,29 @@ TEST_F(SelectCurrencyTest, AnUnknownPresetSelectsNothingAndOkWaitsForAChoice) {
   uint32_t id = 999;
   EXPECT_TRUE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
   EXPECT_EQ(2, runs);
+  EXPECT_EQ(usd, id);
+}
+
+// By keyboard: in the list, the arrows choose a row and Return takes it, as Ok does.
+TEST_F(SelectCurrencyTest, ReturnInTheListTakesTheRowChosenByArrows) {
+  openBook();
+  const uint32_t eur = addCurrency("EUR", "€");
+  const uint32_t usd = addCurrency("USD", "$");
+  std::string chosen;
+  guitest::later([&chosen] {
+    FF_SelectCurrency *dialog = guitest::user::waitForModal<FF_SelectCurrency>();
+    ASSERT_NE(nullptr, dialog);
+    FF_CurrencyTree *tree = dialog->getTree();
+    guitest::user::click(tree, 40, tree->getHeader()->getHeight() + 4);  // the first row
+    const bool firstIsEur = tree->getCurrentItem() == tree->getFirstItem() &&
+                            std::string("EUR") == BE_Commodity_GetCode(tree->getCurrentCurrency());
+    guitest::user::key(firstIsEur ? KEY_Down : KEY_Up);
+    chosen = tree->getCurrentCurrency() ? BE_Commodity_GetCode(tree->getCurrentCurrency()) : "";
+    guitest::user::key(KEY_Return);
+  });
+  uint32_t id = eur;
+  EXPECT_TRUE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
+  EXPECT_EQ("USD", chosen);
   EXPECT_EQ(usd, id);
 }
 

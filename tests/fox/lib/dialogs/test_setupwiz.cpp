@@ -240,6 +240,42 @@ TEST_F(SetupWizTest, EnterPressesNextAlsoFromTheFieldJustTypedAndFinishesOnTheLa
   EXPECT_EQ("file://" + path, wiz.getDatabaseUrl().text());
 }
 
+// By keyboard alone: each page opens with the focus in its input (not on a disabled Next),
+// and Space ticks the current plan.
+TEST_F(SetupWizTest, ByKeyboardEachPageHasTheFocusAndSpaceTicksAPlan) {
+  const std::string path = home_.file("keys.db");
+  FF_SetupWiz wiz(window_, "Setup Wizard", nullptr);
+  wiz.create();
+  auto focused = [&wiz] {
+    FXWindow *w = &wiz;
+    while (w->getFocus()) w = w->getFocus();
+    return w;
+  };
+  FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
+    ASSERT_EQ(&wiz, guitest::user::waitForModal<FF_SetupWiz>());
+    guitest::user::activate(&wiz);
+    guitest::user::key(KEY_Return);
+    auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage());
+    ASSERT_NE(nullptr, db);
+    EXPECT_EQ(db->getPathField(), focused());
+    guitest::user::type(path);
+    guitest::user::key(KEY_Return);
+    auto *currency = dynamic_cast<FF_SetupWiz_Currency *>(wiz.getCurrentPage());
+    ASSERT_NE(nullptr, currency);
+    guitest::user::key(KEY_Return);
+    auto *accounts = dynamic_cast<FF_SetupWiz_Accounts *>(wiz.getCurrentPage());
+    ASSERT_NE(nullptr, accounts);
+    guitest::flush();
+    EXPECT_EQ(accounts->getPlanList(), focused());
+    guitest::user::key(KEY_Down);
+    EXPECT_EQ(0u, BE_Account_Tree_GetCount(wiz.getAccountTree()));
+    guitest::user::key(KEY_space);
+    EXPECT_GT(BE_Account_Tree_GetCount(wiz.getAccountTree()), 0u);
+    guitest::command(&wiz, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_EQ(0u, result);
+}
+
 TEST_F(SetupWizTest, ThePlanFolderOfTheFirstDataFolderIsUsedUnderTheLocaleC) {
   const std::string a = BRINDOR_TEST_DATA "/fox/plans-a", b = BRINDOR_TEST_DATA "/fox/plans-b";
   useDataFolders({b, a});

@@ -289,6 +289,26 @@ TEST_F(TransferEditTest, NoPurposeTextIsLost) {
   EXPECT_EQ("x\ny", text(BE_Statement_GetPurpose(out.get())));
 }
 
+// Typing a payee's IBAN and BIC key by key is normal work: the bank line follows every key,
+// nothing of it is logged as an error, also while the IBAN is still incomplete, and the
+// fields below the bank line stay where they were (the line's room is kept while empty).
+TEST_F(TransferEditTest, TypingAnIbanLogsNoErrorsAndMovesNoField) {
+  makeForm(0, FF_TransferEdit::JobTypeSepaTransfer);
+  guitest::flush();
+  FXint x = 0, before = 0, after = 0;
+  form_->getPurposeField(0)->translateCoordinatesTo(x, before, window_, 0, 0);
+  brindortest::LogCapture log;
+  guitest::user::click(form_->getRemoteAccountField());
+  guitest::user::type(kMainIban);
+  guitest::user::click(form_->getRemoteBankField());
+  guitest::user::type(kMainBic);
+  EXPECT_EQ(kMainIban, fieldText(form_->getRemoteAccountField()));
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, ""));
+  guitest::flush();
+  form_->getPurposeField(0)->translateCoordinatesTo(x, after, window_, 0, 0);
+  EXPECT_EQ(before, after);
+}
+
 TEST_F(TransferEditTest, WritingIsAllOrNothing) {
   makeForm(0, FF_TransferEdit::JobTypeSepaTransfer);
   be::StatementPtr order = completeOrder(FF_TransferEdit::JobTypeSepaTransfer, giroId_);

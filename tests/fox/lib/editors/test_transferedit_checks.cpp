@@ -122,7 +122,7 @@ TEST_F(TransferChecksTest, EveryMessageOfTheFinalCheckInQuietMode) {
       {"no amount in a planned transfer", 1, FF_TransferEdit::JobTypeSepaTransfer,
        set(&FF_TransferEdit::getAmountField, ""), 0, nullptr},
       {"two decimal points", 1, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "1.234,56"),
-       VELK_ERROR_BAD_DATA, "Two types of komma detected, please specify the decimal point only"},
+       VELK_ERROR_BAD_DATA, "Both a comma and a point were typed, please type the decimal point only"},
       {"decimal comma", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "12,30"), 0,
        nullptr},
       {"no number", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "much"),

@@ -98,7 +98,7 @@ TEST_F(TransferTreeTest, CellsFollowTheColumnTypes) {
       {"kind 3", TT::COLUMN_TYPE, flags(3), ""},
       {"kind debit", TT::COLUMN_TYPE, flags(4), "SEPA Direct Debit"},
       {"kind dated", TT::COLUMN_TYPE, flags(6), "Dated Transfer"},
-      {"kind standing", TT::COLUMN_TYPE, flags(0x18), "Standing Orderr"},
+      {"kind standing", TT::COLUMN_TYPE, flags(0x18), "Standing Order"},
       {"kind 15", TT::COLUMN_TYPE, flags(15), ""},
       {"amount", TT::COLUMN_AMOUNT, amount("12.5", "EUR"), "<right>12.50 EUR</right>"},
       {"amount without currency", TT::COLUMN_AMOUNT, amount("-3", nullptr), "<right>-3.00</right>"},

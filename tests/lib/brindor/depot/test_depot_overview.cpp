@@ -43,8 +43,10 @@ TEST_F(OverviewTest, WorkedExampleOfOneLot) {
   EXPECT_EQ("20240210", text(BE_ShareInfo_GetDate(trades[1])));
 
   EXPECT_EQ(valueText("11"), text(BE_ShareInfo_GetPriceAmount(shares[0])));
-  EXPECT_EQ(expected("60", "8", "80", "60", "660", "0", "EUR"), figures(shares[0]));
-  EXPECT_EQ(expected("60", "8", "80", "60", "660", "0", "EUR"), figures(root.get()));
+  // A share and a total have no performance of their own: unknown, never 0.
+  EXPECT_EQ(expected("60", "8", "80", "60", "660", "<null>", "EUR"), figures(shares[0]));
+  EXPECT_EQ(expected("60", "8", "80", "60", "660", "<null>", "EUR"), figures(root.get()));
+  EXPECT_EQ(nullptr, BE_ShareInfo_GetPriceAmount(root.get()));
 }
 
 TEST_F(OverviewTest, SaleOverTwoLotsCountsItsFeeOnce) {
@@ -58,7 +60,7 @@ TEST_F(OverviewTest, SaleOverTwoLotsCountsItsFeeOnce) {
   EXPECT_EQ(expected("0", "8", "200", "0", "0", "0", "EUR"), figures(lots[0]));
   EXPECT_EQ(expected("30", "5", "20", "0", "0", "0", "EUR"), figures(lots[1]));
   EXPECT_EQ(valueText("0"), text(BE_ShareInfo_GetTotalFeesAmount(children(lots[1])[1])));
-  EXPECT_EQ(expected("30", "13", "220", "0", "0", "0", "EUR"), figures(root.get()));
+  EXPECT_EQ(expected("30", "13", "220", "0", "0", "<null>", "EUR"), figures(root.get()));
 }
 
 TEST_F(OverviewTest, TotalsArePerCurrency) {
@@ -70,9 +72,10 @@ TEST_F(OverviewTest, TotalsArePerCurrency) {
   ASSERT_TRUE(root);
   auto nodes = children(root.get());
   ASSERT_EQ(5u, nodes.size());  // three shares, then one total per currency
-  EXPECT_EQ(expected("19", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(root.get()));
-  EXPECT_EQ(expected("15", "2", "0", "20", "220", "0", "EUR"), figures(nodes[3]));
-  EXPECT_EQ(expected("4", "2", "0", "20", "220", "0", "USD"), figures(nodes[4]));
+  // Units of several shares do not add up: unknown, as the performance of every total.
+  EXPECT_EQ(expected("<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"), figures(root.get()));
+  EXPECT_EQ(expected("<null>", "2", "0", "20", "220", "<null>", "EUR"), figures(nodes[3]));
+  EXPECT_EQ(expected("4", "2", "0", "20", "220", "<null>", "USD"), figures(nodes[4]));
   EXPECT_EQ("Total", text(BE_ShareInfo_GetName(nodes[4])));
   EXPECT_EQ(0u, BE_ShareInfo_GetId(nodes[4]));
 }
@@ -92,10 +95,10 @@ TEST_F(OverviewTest, GainsCompareOnlyPricesOfOneCurrency) {
   BE_SHAREINFO *alphaLot = children(shares[0])[0];
   EXPECT_EQ(expected("6", "1", "<null>", "<null>", "<null>", "<null>", "EUR"), figures(alphaLot));
   EXPECT_EQ(expected("-4", "1", "<null>", "0", "0", "<null>", "USD"), figures(children(alphaLot)[1]));
-  EXPECT_EQ(expected("6", "1", "<null>", "<null>", "<null>", "0", "EUR"), figures(shares[0]));
+  EXPECT_EQ(expected("6", "1", "<null>", "<null>", "<null>", "<null>", "EUR"), figures(shares[0]));
   EXPECT_EQ(expected("10", "1", "0", "<null>", "<null>", "<null>", "EUR"), figures(children(shares[1])[0]));
-  EXPECT_EQ(expected("10", "1", "0", "<null>", "<null>", "0", "EUR"), figures(shares[1]));
-  EXPECT_EQ(expected("16", "2", "<null>", "<null>", "<null>", "0", "EUR"), figures(root.get()));
+  EXPECT_EQ(expected("10", "1", "0", "<null>", "<null>", "<null>", "EUR"), figures(shares[1]));
+  EXPECT_EQ(expected("<null>", "2", "<null>", "<null>", "<null>", "<null>", "EUR"), figures(root.get()));
 }
 
 TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
@@ -104,9 +107,9 @@ TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
   ASSERT_TRUE(root);
   auto shares = children(root.get());
   ASSERT_EQ(1u, shares.size());
-  EXPECT_EQ(expected("15", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(shares[0]));
+  EXPECT_EQ(expected("15", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"), figures(shares[0]));
   EXPECT_EQ(expected("5", "2", "0", "0", "0", "0", "USD"), figures(children(shares[0])[1]));
-  EXPECT_EQ(expected("15", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(root.get()));
+  EXPECT_EQ(expected("15", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"), figures(root.get()));
 }
 
 TEST_F(OverviewTest, EmptyBookSharesWithoutLotsAndDanglingRecords) {
@@ -130,7 +133,7 @@ TEST_F(OverviewTest, EmptyBookSharesWithoutLotsAndDanglingRecords) {
   auto shares = children(root.get());
   ASSERT_EQ(1u, shares.size());
   EXPECT_TRUE(children(shares[0]).empty());
-  EXPECT_EQ(expected("0", "0", "0", "0", "0", "0", "<null>"), figures(shares[0]));
+  EXPECT_EQ(expected("0", "0", "0", "0", "0", "<null>", "<null>"), figures(shares[0]));
 }
 
 TEST_F(OverviewTest, LotShowsItsTradesInTradeOrderWhateverOrderTheItemsAreStoredIn) {
@@ -227,8 +230,8 @@ TEST_F(OverviewTest, TwoCurrenciesTheBookLacksAreNeverSetAgainstEachOther) {
   BE_SHAREINFO *lot = children(shares[0])[0];
   EXPECT_EQ(expected("10", "1", "<null>", "<null>", "<null>", "<null>", "<null>"), figures(lot));
   EXPECT_EQ(expected("-5", "1", "<null>", "0", "0", "<null>", "<null>"), figures(children(lot)[1]));
-  EXPECT_EQ(expected("20", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(root.get()));
-  EXPECT_EQ(expected("10", "1", "0", "10", "110", "0", "EUR"), figures(shares[2]));
+  EXPECT_EQ(expected("<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"), figures(root.get()));
+  EXPECT_EQ(expected("10", "1", "0", "10", "110", "<null>", "EUR"), figures(shares[2]));
 }
 
 // Zero is a price like any other: bought for nothing and sold for 5 gains 5 a unit; sold for
@@ -251,7 +254,7 @@ TEST_F(OverviewTest, ZeroPricesAreFigures) {
   EXPECT_EQ(expected("0", "0", "-100", "0", "0", "0", "EUR"), figures(beta));
   EXPECT_EQ(expected("-10", "0", "-100", "0", "0", "-100", "EUR"), figures(children(beta)[1]));
   EXPECT_EQ(expected("10", "0", "0", "150", "150", "<null>", "EUR"), figures(children(shares[2])[0]));
-  EXPECT_EQ(expected("10", "0", "-50", "150", "150", "0", "EUR"), figures(root.get()));
+  EXPECT_EQ(expected("<null>", "0", "-50", "150", "150", "<null>", "EUR"), figures(root.get()));
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST(Ticks, DateTicksOnMonthsMondaysAndDays) {
   int jan1 = julian("20200101"), mar1 = julian("20200301");
   br::GraphTickListPtr list = ticks(BR_Graph_DataSet_DataType_Date, 0, jan1, mar1);
   expectValues(list.get(), 1, {double(jan1), double(julian("20200201")), double(mar1)});
-  EXPECT_EQ(labelsOfLevel(list.get(), 1), (std::vector<std::string>{"20/01", "20/02", "20/03"}));
+  EXPECT_EQ(labelsOfLevel(list.get(), 1), (std::vector<std::string>{"01/2020", "02/2020", "03/2020"}));
   std::vector<std::string> mondays = labelsOfLevel(list.get(), 2);
   ASSERT_EQ(mondays.size(), 8u);
   EXPECT_EQ(mondays.front(), "20/01/06");

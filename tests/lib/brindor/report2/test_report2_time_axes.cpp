@@ -133,7 +133,7 @@ TEST(Report2TimeAxes, OneMonthOfBookingsInSevenMonths) {
   EXPECT_GT(d.bars[0].w, month / 2);
   EXPECT_LE(d.bars[0].w, month);
   EXPECT_EQ(texts(d.xLabels, true),
-            (std::vector<std::string>{"24/01", "24/02", "24/03", "24/04", "24/05", "24/06", "24/07"}));
+            (std::vector<std::string>{"01/2024", "02/2024", "03/2024", "04/2024", "05/2024", "06/2024", "07/2024"}));
   EXPECT_GE(texts(d.yLabels, false).size(), 3u);
 }
 
@@ -155,12 +155,12 @@ TEST(Report2TimeAxes, TwoCloseValuesAsBarsAreToScale) {
   const double step = std::stod(y[1]) - std::stod(y[0]);
   for (size_t i = 0; i < y.size(); i++) EXPECT_DOUBLE_EQ(step * (i + 1), std::stod(y[i])) << testing::PrintToString(y);
   EXPECT_EQ("6000.00", y.back());
-  EXPECT_EQ(texts(d.xLabels, true), (std::vector<std::string>{"24/01", "24/02"}));
+  EXPECT_EQ(texts(d.xLabels, true), (std::vector<std::string>{"01/2024", "02/2024"}));
 }
 
 TEST(Report2TimeAxes, AQuarterHasItsThreeMonthsLabelled) {
   Drawn d = drawMonthlyBars({{"20021001", 120}, {"20021101", -80}, {"20021201", 40}}, "20021001", "20021231");
-  EXPECT_EQ(texts(d.xLabels, true), (std::vector<std::string>{"02/10", "02/11", "02/12"}));
+  EXPECT_EQ(texts(d.xLabels, true), (std::vector<std::string>{"10/2002", "11/2002", "12/2002"}));
   ASSERT_EQ(3u, d.bars.size());
   EXPECT_LT(d.bars[0].h, 0);  // 120 upward
   EXPECT_GT(d.bars[1].h, 0);  // -80 downward

@@ -8,6 +8,7 @@
 #include <velkano/error.h>
 
 #include <app/ff_app.h>
+#include <views/ff_partnertree.h>
 #include <views/ff_partnerview.h>
 
 FXDEFMAP(FF_SelectPartner) FF_SelectPartnerMap[] = {
@@ -27,6 +28,26 @@ void ffFilterPartners(BE_PARTNER_LIST *list, const FXString &text) {
     }
     p = next;
   }
+}
+
+uint32_t ffPartnerOfFilter(BE_PARTNER_LIST *list, const FXString &text) {
+  const FXString filter = FXString(text).simplify();
+  if (filter.empty()) return 0;
+  // The name in full, either way round, or the last name alone: one partner so named wins.
+  uint32_t named = 0;
+  int namedCount = 0;
+  for (BE_PARTNER *p = BE_Partner_List_First(list); p; p = BE_Partner_List_Next(p)) {
+    const FXString first = BE_Partner_GetFirstName(p) ? BE_Partner_GetFirstName(p) : "";
+    const FXString last = BE_Partner_GetLastName(p) ? BE_Partner_GetLastName(p) : "";
+    if (comparecase(filter, last) == 0 || comparecase(filter, first + " " + last) == 0 ||
+        comparecase(filter, last + ", " + first) == 0) {
+      named = BE_Partner_GetId(p);
+      namedCount++;
+    }
+  }
+  if (namedCount == 1) return named;
+  BE_PARTNER *only = BE_Partner_List_First(list);
+  return only && BE_Partner_List_Next(only) == nullptr ? BE_Partner_GetId(only) : 0;
 }
 
 FF_SelectPartner::FF_SelectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
@@ -51,9 +72,23 @@ void FF_SelectPartner::reloadList() {
       readList<be::PartnerListPtr>(BE_Partner_List_new, BE_Book_ReadPartnerList, BE_BOOK_TABLE_TYPE_PARTNER);
   if (!list) return;
   ffFilterPartners(list.get(), filterField->getText());
+  const uint32_t chosen = ffPartnerOfFilter(list.get(), filterField->getText());
   // The list was read for the view alone: its partners move there, uncopied.
   partnerView->takePartners(list.get());
   partnerView->sort();
+  // What the filter names alone is chosen, so that Return takes what the user searched for.
+  // The list makes its first row current when filled: a filter that leaves several chooses
+  // none of them for the user.
+  FF_PartnerTree *tree = partnerView->getPartnerTree();
+  if (chosen != 0 && tree->findPartnerItemById((int)chosen)) {
+    tree->killSelection(false);
+    tree->selectPartner((int)chosen, true);
+    tree->makePartnerVisible((int)chosen);
+    tree->setCurrentItem(tree->findPartnerItemById((int)chosen), false);
+  } else if (!filterField->getText().simplify().empty()) {
+    tree->killSelection(false);
+    tree->setCurrentItem(nullptr, false);
+  }
 }
 
 BE_PARTNER *FF_SelectPartner::getCurrentPartner() const { return partnerView->getPartnerTree()->getCurrentPartner(); }

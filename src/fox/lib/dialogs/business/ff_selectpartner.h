@@ -42,3 +42,6 @@ private:
 // Keeps in list only the partners whose first name, last name, title or note holds text
 // (ASCII case ignored; the text simplified first); an empty text keeps all.
 void ffFilterPartners(BE_PARTNER_LIST *list, const FXString &text);
+// The partner a filtered list gives for the filter text: the one whose name equals it
+// (ignoring case), else the only one left → its id, or 0 (none or several).
+uint32_t ffPartnerOfFilter(BE_PARTNER_LIST *list, const FXString &text);

@@ -40,6 +40,8 @@ int FF_ManageDialog::addRecord(void *) { return 0; }
 int FF_ManageDialog::writeRecord(void *) { return 0; }
 int FF_ManageDialog::deleteRecord(void *) { return 0; }
 
+const char *FF_ManageDialog::deleteStep() const { return FF_N_("Could not delete the record (%d)"); }
+
 long FF_ManageDialog::afterStore(int rv, const char *step) {
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Return code: %d", rv);
@@ -67,7 +69,7 @@ long FF_ManageDialog::onViewDeleted(FXObject *, FXSelector, void *ptr) {
     reload();
     return 1;
   }
-  return afterStore(deleteRecord(ptr), "Could not delete transfer (%d)");
+  return afterStore(deleteRecord(ptr), deleteStep());
 }
 
 long FF_ManageDialog::onViewOpened(FXObject *, FXSelector, void *) {

@@ -50,6 +50,8 @@ protected:
   virtual int deleteRecord(void *record);
   // The table the records live in (broadcast after a successful write).
   virtual int recordTable() const = 0;
+  // The failed delete in words that name the kind of record, with one "%d" for the code.
+  virtual const char *deleteStep() const;
   // Stores record with the engine's typed write (BE_Book_AddTax, BE_Book_WriteItem, ...) in
   // table of the open book, in an edit of its own → the write's code.
   template <class Record>

@@ -5,6 +5,7 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_tr.h>
 #include <views/ff_transferview.h>
 
 FXIMPLEMENT(FF_ManageTransfers, FF_ManageDialog, nullptr, 0)
@@ -42,3 +43,8 @@ int FF_ManageTransfers::writeRecord(void *r) { return storeIn(BE_Book_WriteState
 int FF_ManageTransfers::deleteRecord(void *r) { return storeIn(BE_Book_DeleteStatement, tableType, r); }
 
 int FF_ManageTransfers::recordTable() const { return tableType; }
+
+const char *FF_ManageTransfers::deleteStep() const {
+  return tableType == BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE ? FF_N_("Could not delete the transfer template (%d)")
+                                                              : FF_N_("Could not delete the transfer (%d)");
+}

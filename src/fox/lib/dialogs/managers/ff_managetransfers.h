@@ -20,6 +20,7 @@ class FF_ManageTransfers : public FF_ManageDialog {
   FF_MANAGE_DIALOG_WRITES();
   int deleteRecord(void *record) override;
   int recordTable() const override;
+  const char *deleteStep() const override;
 
 private:
   FF_DIALOG_WIDGET(FF_TransferView, view, getView);

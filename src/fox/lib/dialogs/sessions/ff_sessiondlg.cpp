@@ -76,6 +76,7 @@ void FF_SessionDlg::readSessions() {
   FXint column = 0;
   bool up = true;
   if (ffSortArrow(list, column, up)) list->sortByColumn(column, up);
+  list->selectNewestSession();
 }
 
 int FF_SessionDlg::rollback() {

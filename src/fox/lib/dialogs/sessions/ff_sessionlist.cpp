@@ -101,6 +101,23 @@ FF_SessionList::~FF_SessionList() { clearItems(); }
 
 void FF_SessionList::addSession(STV_SESSIONDESCR *descr) { appendItem(nullptr, new FF_SessionListItem(descr)); }
 
+void FF_SessionList::selectNewestSession() {
+  FXFoldingItem *newest = nullptr;
+  uint32_t highest = 0;
+  for (FXFoldingItem *i = getFirstItem(); i; i = i->getNext()) {
+    const STV_SESSIONDESCR *s = sessionOf(i);
+    if (s && (newest == nullptr || STV_SessionDescr_GetSessionId(s) > highest)) {
+      newest = i;
+      highest = STV_SessionDescr_GetSessionId(s);
+    }
+  }
+  killSelection(false);
+  setCurrentItem(newest, false);
+  if (newest == nullptr) return;
+  selectItem(newest, false);
+  makeItemVisible(newest);
+}
+
 STV_SESSIONDESCR *FF_SessionList::getFirstSelectedSession() const {
   for (FXFoldingItem *i = getFirstItem(); i; i = i->getNext())
     if (i->isSelected()) return const_cast<STV_SESSIONDESCR *>(sessionOf(i));

@@ -34,6 +34,9 @@ public:
   void addSession(STV_SESSIONDESCR *descr);
   // The descriptor of the first selected item in list order; NULL when none (the list keeps it).
   STV_SESSIONDESCR *getFirstSelectedSession() const;
+  // Makes the newest session (highest id) the current and only selected row: a rollback
+  // offered by default undoes the least.
+  void selectNewestSession();
   // Id, Timestamp and User sort; any other column leaves the order.
   void sortByColumn(int column, bool up);
 

@@ -89,10 +89,14 @@ FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FX
   showGraphs = new FXCheckButton(page, FF_Tr("Show Bank Account Graphs"), this, ID_SHOW_GRAPHS);
   passwordStore = new FXCheckButton(page, FF_Tr("Use Password Store"), this, ID_PASSWORD_STORE);
   experimental = new FXCheckButton(page, FF_Tr("Enable Experimental Modules (Shares)"), this, ID_EXPERIMENTAL);
-  // The module list is made when the program starts: a change shows after a restart.
+  // The module list is made when the program starts: a change shows after a restart. The
+  // note's room is kept from the start (empty until it applies), so that it is never cut and
+  // nothing moves when it appears.
   restartNote = new FXLabel(page, FF_Tr("Takes effect when the program is started next."), nullptr,
-                            LABEL_NORMAL | LAYOUT_LEFT, 0, 0, 0, 0, 24);
-  restartNote->hide();
+                            LABEL_NORMAL | LAYOUT_LEFT | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 0, 0, 24);
+  restartNote->setWidth(restartNote->getDefaultWidth());
+  restartNote->setHeight(restartNote->getDefaultHeight());
+  restartNote->setText(FXString::null);
 
   auto *code = new FXMatrix(page, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   maturity = newCombo(code, "Code Maturity", this, ID_MATURITY);
@@ -140,12 +144,7 @@ int FF_Settings::fromGui() {
 
 long FF_Settings::onCmdExperimental(FXObject *, FXSelector, void *) {
   const bool changed = (experimental->getCheck() == TRUE) != app->getEnableExperimentalModules();
-  if (changed == (restartNote->shown() != 0)) return 1;
-  if (changed)
-    restartNote->show();
-  else
-    restartNote->hide();
-  restartNote->getParent()->recalc();
+  restartNote->setText(changed ? FXString(FF_Tr("Takes effect when the program is started next.")) : FXString::null);
   return 1;
 }
 

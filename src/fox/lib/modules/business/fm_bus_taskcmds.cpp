@@ -20,6 +20,7 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_bookwatch.h>
@@ -382,8 +383,8 @@ long FM_BusinessTaskPage::onCmdCloseTask(FXObject *, FXSelector, void *) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No task selected, SNH");
     return 1;
   }
-  const FXuint answer = FXMessageBox::question(
-      this, MBOX_YES_NO, FF_Tr("Close Task"), "%s",
+  const FXuint answer = FXXQuestion(
+      this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Close Task"),
       FF_Tr("Please note that closing the task makes it disappear from\nthis view but will not delete it from the "
             "database.\n\nAre you sure you want to close the selected task?\n"));
   if (answer != MBOX_CLICKED_YES) {

@@ -2,12 +2,44 @@
 
 #include <engine/lib/book/be_book.h>
 #include <report2/br_report2_settings.h>
+#include <report2/br_report2_settings_fns.h>
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include <app/ff_tr.h>
 #include <modules/reports/fm_graphicsreportstab.h>
 #include <modules/reports/fm_graphicsreporttab.h>
 #include <modules/reports/fm_reportkinds.h>
+
+namespace {
+
+// A date of a report's span: "11/2026" for a span's whole month end, else the full day.
+FXString spanDateText(const VELK_DATE *date, bool monthOnly) {
+  velk::BufferPtr buf = velk::newBuffer(32);
+  if (VELK_Date_toStringWithTemplate(date, monthOnly ? "MM/YYYY" : FF_Tr("YYYY/MM/DD"), buf.get()) < 0)
+    return FXString();
+  return FXString(VELK_Buffer_GetStart(buf.get()));
+}
+
+}  // namespace
+
+FXString fmReportSpanText(const BR_REPORT2_SETTINGS *s) {
+  VELK_DATE *first = nullptr, *last = nullptr;
+  BR_Report2_Settings_GetTimeSpan(s, &first, &last);
+  velk::DatePtr from(first), to(last);
+  // Whole months are named by month and year.
+  velk::DatePtr dayAfter(to ? VELK_Date_AddDays(to.get(), 1) : nullptr);
+  const bool months = (!from || VELK_Date_GetDay(from.get()) == 1) && (!to || VELK_Date_GetDay(dayAfter.get()) == 1);
+  const FXString a = from ? spanDateText(from.get(), months) : FXString();
+  const FXString b = to ? spanDateText(to.get(), months) : FXString();
+  if (a.empty() && b.empty()) return FXString();
+  if (b.empty()) return FXStringFormat(FF_Tr("from %s"), a.text());
+  if (a.empty()) return FXStringFormat(FF_Tr("until %s"), b.text());
+  if (a == b) return a;
+  return a + "\u2013" + b;
+}
 
 FM_ReportsPage::FM_ReportsPage(FF_Module *module, FXComposite *parent, FXuint opts)
     : FF_ModTabBook(module, parent, opts) {
@@ -52,7 +84,10 @@ void FM_ReportsPage::openReport(int settingsTable, const BR_REPORT2_SETTINGS *s)
   if (s == nullptr || fmReportKind(settingsTable) == nullptr) return;
   const char *name = BR_Report2_Settings_GetName(s);
   VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Report name: %s", name ? name : "");
-  FXTabItem *item = createTabItem(uniqueTitle((name && *name) ? FXString(name) : FXString(FF_Tr("Report"))), true);
+  // Named by profile and span, so that tabs of one profile over other spans differ.
+  FXString title = (name && *name) ? FXString(name) : FXString(FF_Tr("Report"));
+  if (const FXString span = fmReportSpanText(s); !span.empty()) title += ", " + span;
+  FXTabItem *item = createTabItem(uniqueTitle(title), true);
   auto *tab = new FM_GraphicsReportTab(settingsTable, s, "graphReportPage", this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   addPage(tab, true);
   if (id()) {

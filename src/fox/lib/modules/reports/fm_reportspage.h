@@ -29,3 +29,7 @@ private:
 
   FM_GraphicsReportsTab *profileTabs[3] = {};
 };
+
+// The span a report of the profile covers, for a tab's title: "01/2026–12/2026" for whole
+// months, days otherwise, "from ..." or "until ..." for an open end; empty without a span.
+FXString fmReportSpanText(const BR_REPORT2_SETTINGS *s);

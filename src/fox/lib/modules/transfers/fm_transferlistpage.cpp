@@ -65,8 +65,21 @@ FM_TransferListPage::~FM_TransferListPage() = default;
 FXButton *FM_TransferListPage::addButton(const char *text, FXSelector id, bool forTransfers) {
   auto *button =
       new FXButton(buttonFrame, FF_Tr(text), nullptr, this, id, BUTTON_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
-  if (forTransfers) transferButtons.push_back(button);
+  if (forTransfers) {
+    transferButtons.push_back(button);
+    button->disable();
+  }
   return button;
+}
+
+void FM_TransferListPage::updateTransferButtons() {
+  const bool transfer = dynamic_cast<const FF_TransferTreeItem *>(tree->getCurrentItem()) != nullptr;
+  for (FXButton *b : transferButtons) {
+    if (transfer)
+      b->enable();
+    else
+      b->disable();
+  }
 }
 
 void FM_TransferListPage::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, settingsGroup); }
@@ -76,11 +89,13 @@ void FM_TransferListPage::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tr
 void FM_TransferListPage::bookClosing() {
   tree->clearItems();
   bookRecords.reset();  // nothing of the closing book stays searchable
+  updateTransferButtons();
 }
 
 void FM_TransferListPage::spareEvent() {
   tree->clearItems();
   bookRecords.reset();
+  updateTransferButtons();
 }
 
 void FM_TransferListPage::tableChanged(int tableType) {
@@ -152,21 +167,18 @@ void FM_TransferListPage::rebuild() {
     tree->selectGroup(groupId, true);
     tree->makeGroupVisible(groupId);
     tree->setCurrentItem(tree->findGroupItemById(groupId), false);
-  } else if (transferId != 0 || groupId != 0) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Item %d (group %d) is gone", transferId, groupId);
+  } else {
+    if (transferId != 0 || groupId != 0)
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Item %d (group %d) is gone", transferId, groupId);
+    // The list makes its first row current when filled: no command may act on a transfer the
+    // user did not choose.
+    tree->setCurrentItem(nullptr, false);
   }
+  updateTransferButtons();
 }
 
-long FM_TransferListPage::onTreeChanged(FXObject *, FXSelector, void *ptr) {
-  const auto *item = static_cast<const FXFoldingItem *>(ptr);
-  if (item == nullptr) return 1;
-  const bool transfer = dynamic_cast<const FF_TransferTreeItem *>(item) != nullptr;
-  for (FXButton *b : transferButtons) {
-    if (transfer)
-      b->enable();
-    else
-      b->disable();
-  }
+long FM_TransferListPage::onTreeChanged(FXObject *, FXSelector, void *) {
+  updateTransferButtons();
   return 1;
 }
 

@@ -78,7 +78,7 @@ protected:
   virtual bool expandsOnReload() const { return true; }
 
   // A button in the column beside the tree; forTransfers: enabled only while the current
-  // item is a transfer.
+  // item is a transfer (disabled from the start).
   FXButton *addButton(const char *text, FXSelector id, bool forTransfers = false);
   FF_App *getFFApp() const;
   // The module's operations, or NULL when the page belongs to no transfers module.
@@ -105,4 +105,7 @@ private:
   be::StatementListPtr bookRecords;  // as last read; NULL without book or after a failed read
   std::vector<int> reloadTables;
   std::vector<FXButton *> transferButtons;
+
+  // Enables the buttons for transfers while the current item is a transfer, else disables them.
+  void updateTransferButtons();
 };

@@ -69,7 +69,7 @@ TEST_F(EditTaxTest, TheValueIsCheckedAndWrittenByOneRule) {
       {"VAT", " 8.875 ", "", 0, nullptr, "8.875"},
       {"VAT", "0", "", VELK_ERROR_BAD_DATA, "The tax amount must be greater than zero.", nullptr},
       {"VAT", "-5", "", VELK_ERROR_BAD_DATA, "The tax amount must be greater than zero.", nullptr},
-      {"VAT", "1.000,50", "", VELK_ERROR_BAD_DATA, "Two types of komma detected, please specify the decimal point only",
+      {"VAT", "1.000,50", "", VELK_ERROR_BAD_DATA, "Both a comma and a point were typed, please type the decimal point only",
        nullptr},
       {"VAT", "nineteen", "", VELK_ERROR_BAD_DATA, "The tax amount must be a number, such as 19 or 7.5.", nullptr},
       {"VAT", "  ", "", VELK_ERROR_NO_DATA, "Missing amount", nullptr},

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fxkeys.h>
+
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_book.h>
@@ -110,6 +112,36 @@ TEST_F(SelectPartnerTest, TheFilterFindsNamesAndNotes) {
   EXPECT_EQ(nullptr, select());
   ASSERT_EQ(std::size(cases), shown.size());
   for (size_t i = 0; i < shown.size(); i++) EXPECT_EQ(cases[i].shown, shown[i]) << cases[i].filter;
+}
+
+// The filter's only match, or the one partner it names in full, is chosen: Return then takes
+// what the user searched for; a filter that leaves several chooses none.
+TEST_F(SelectPartnerTest, TheFilterChoosesItsSingleMatchForReturn) {
+  storePartner("Jens", "Hannover", nullptr);
+  const uint32_t zeppelin = storePartner("Paul", "Zeppelin", "Sister of Anna");
+  const uint32_t meier = storePartner("Karl", "Meier", "Pays late");
+  const struct Case {
+    const char *typed;
+    uint32_t chosen;
+  } cases[] = {{"karl", meier}, {"ZEPPELIN", zeppelin}, {"ann", 0}};
+  for (const Case &c : cases) {
+    uint32_t current = 0;
+    guitest::later([&] {
+      FF_SelectPartner *p = guitest::user::waitForModal<FF_SelectPartner>();
+      ASSERT_NE(nullptr, p);
+      guitest::user::click(p->getFilterField());
+      guitest::user::type(c.typed);
+      const BE_PARTNER *shown = p->getPartnerView()->getPartnerTree()->getCurrentPartner();
+      current = shown ? BE_Partner_GetId(shown) : 0;
+      if (c.chosen != 0)
+        guitest::user::key(KEY_Return);
+      else
+        guitest::command(p, FXDialogBox::ID_CANCEL);
+    });
+    be::PartnerPtr picked(select());
+    EXPECT_EQ(c.chosen, current) << c.typed;
+    EXPECT_EQ(c.chosen, picked ? BE_Partner_GetId(picked.get()) : 0u) << c.typed;
+  }
 }
 
 TEST_F(SelectPartnerTest, NewCustomersAreStoredFirstAndGetAccountsOfTheirOwn) {

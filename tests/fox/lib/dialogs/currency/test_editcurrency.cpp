@@ -84,7 +84,7 @@ TEST_F(EditCurrencyTest, EachCheckTellsWhatIsWrong) {
       {"Euro", "EUR", "0,5", 0, nullptr, "0.5"},
       {"Euro", "EUR", " 0.001 ", 0, nullptr, "0.001"},
       {"Euro", "EUR", "1.000,5", VELK_ERROR_BAD_DATA,
-       "Two types of komma detected, please specify the decimal point only", nullptr},
+       "Both a comma and a point were typed, please type the decimal point only", nullptr},
       {"Euro", "EUR", "0", VELK_ERROR_BAD_DATA, "The smallest unit must be greater than zero.", nullptr},
       {"Euro", "EUR", "-0.01", VELK_ERROR_BAD_DATA, "The smallest unit must be greater than zero.", nullptr},
       {"Euro", "EUR", "cent", VELK_ERROR_BAD_DATA, "The smallest unit must be a number, such as 0.01.", nullptr},

@@ -147,6 +147,11 @@ TEST_F(ManagersTest, AFailedStoreIsShown) {
     d->handle(d->getView(), FXSEL(SEL_REPLACED, FF_ManageDialog::ID_VIEW), stranger.get());
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+    // A failed delete names the kind of record the manager holds.
+    d->handle(d->getView(), FXSEL(SEL_DELETED, FF_ManageDialog::ID_VIEW), stranger.get());
+    ASSERT_EQ(2u, boxes.boxes().size());
+    EXPECT_NE(std::string::npos, boxes.boxes()[1].text.find("Could not delete the transfer template"))
+        << boxes.boxes()[1].text;
     guitest::command(d, FXDialogBox::ID_ACCEPT);
   });
   FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",

@@ -188,6 +188,25 @@ TEST_F(SessionDlgTest, EnterOnTheRollbackQuestionKeepsTheBook) {
   EXPECT_EQ(before, sessionCount());
 }
 
+// The dialog opens on the newest session, whose rollback undoes the least; after a rollback
+// the newest that is left is selected again.
+TEST_F(SessionDlgTest, TheNewestSessionIsPreselected) {
+  run([&](FF_SessionDlg *d) {
+    FF_SessionList *list = d->getList();
+    SetUpIds(list);
+    int selected = 0;
+    for (FXFoldingItem *i = list->getFirstItem(); i; i = i->getNext()) selected += i->isSelected() ? 1 : 0;
+    EXPECT_EQ(1, selected);
+    EXPECT_EQ(rowOf(list, 3), list->getCurrentItem());
+    EXPECT_TRUE(rowOf(list, 3)->isSelected());
+    guitest::laterWithModal<FXMessageBox>([](FXMessageBox *box) { guitest::command(box, FXMessageBox::ID_CLICKED_YES); });
+    guitest::user::click(usersteps::buttonWithId(d, FF_SessionDlg::ID_ROLLBACK));
+    EXPECT_EQ(rowOf(list, 2), list->getCurrentItem());
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
+  });
+  EXPECT_EQ((std::vector<std::string>{"AAA", "BBB"}), currencies());
+}
+
 TEST_F(SessionDlgTest, WithoutBookTheListIsEmpty) {
   foxtest::app()->setBook(nullptr);
   run([&](FF_SessionDlg *d) {

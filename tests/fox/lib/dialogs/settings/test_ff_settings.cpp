@@ -64,19 +64,29 @@ protected:
 };
 
 // Experimental modules come and go with the next start: the dialog says so while the box
-// differs from what the running program has.
+// differs from what the running program has. The note's room is there from the start: it is
+// read whole and nothing moves when it appears.
 TEST_F(SettingsTest, ChangingTheExperimentalModulesSaysTheyNeedARestart) {
-  bool hiddenFirst = false, shownWhenEnabled = false, hiddenWhenBack = false;
+  bool hiddenFirst = false, shownWhenEnabled = false, hiddenWhenBack = false, whole = false, unmoved = false;
   std::string note;
   EXPECT_FALSE(run([&](FF_Settings *d) {
-    hiddenFirst = !d->getRestartNote()->shown();
+    FXLabel *label = d->getRestartNote();
+    hiddenFirst = label->getText().empty();
+    FXGroupBox *group = guitest::findChild<FXGroupBox>(d, [](FXGroupBox *) { return true; });
+    ASSERT_NE(nullptr, group);
+    const FXint groupHeight = group->getHeight(), checkY = d->getExperimentalCheck()->getY();
     guitest::user::click(d->getExperimentalCheck());
-    shownWhenEnabled = d->getRestartNote()->shown() && d->getExperimentalCheck()->getCheck() == TRUE;
-    note = d->getRestartNote()->getText().text();
+    shownWhenEnabled = !label->getText().empty() && d->getExperimentalCheck()->getCheck() == TRUE;
+    note = label->getText().text();
+    guitest::flush();
+    whole = label->getWidth() >= label->getFont()->getTextWidth(label->getText()) && label->shown();
+    unmoved = group->getHeight() == groupHeight && d->getExperimentalCheck()->getY() == checkY;
     guitest::user::click(d->getExperimentalCheck());
-    hiddenWhenBack = !d->getRestartNote()->shown();
+    hiddenWhenBack = label->getText().empty();
     guitest::user::key(KEY_Escape);
   }));
+  EXPECT_TRUE(whole);
+  EXPECT_TRUE(unmoved);
   EXPECT_TRUE(hiddenFirst);
   EXPECT_TRUE(shownWhenEnabled);
   EXPECT_EQ("Takes effect when the program is started next.", note);

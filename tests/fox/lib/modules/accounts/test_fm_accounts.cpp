@@ -185,6 +185,37 @@ TEST_F(AccountsModuleTest, ContextMenuClosesOnEscapeAndHoldsTheKeyboardWhileShow
   EXPECT_EQ(ids_["Food"], currentId());
 }
 
+// By keyboard alone: the Menu key and Shift+F10 open the context menu of the current row, and
+// its entries are chosen by arrows and Return.
+TEST_F(AccountsModuleTest, TheMenuKeyAndShiftF10OpenTheContextMenuOfTheCurrentRow) {
+  showChart();
+  FF_DialogEntriesScope scope;
+  const struct {
+    FXuint key, modifiers;
+  } cases[] = {{KEY_Menu, 0}, {KEY_F10, SHIFTMASK}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.key);
+    guitest::user::click(tree(), 40, rowY("Food"));
+    std::string edited;
+    ffDialogs().editAccount = [&](FF_App *, FXWindow *, const FXString &, BE_ACCOUNT *a) {
+      edited = BE_Account_GetName(a);
+      return false;
+    };
+    bool opened = false;
+    answer([](FXWindow *w) { return dynamic_cast<FXMenuPane *>(w) != nullptr; },
+           [&opened](FXWindow *) {
+             opened = true;
+             guitest::user::key(KEY_Down);  // Add Account
+             guitest::user::key(KEY_Down);  // Edit Account
+             guitest::user::key(KEY_Return);
+           });
+    guitest::user::key(c.key, c.modifiers);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ("Food", edited);
+    EXPECT_EQ(ids_["Food"], currentId());
+  }
+}
+
 TEST_F(AccountsModuleTest, DeleteRemovesTheAccountOnlyWhenTheUserAgrees) {
   addAccount("Spare", BE_AccountType_Expense, ids_["Expenses"]);
   foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);

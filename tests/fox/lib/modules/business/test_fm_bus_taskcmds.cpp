@@ -3,6 +3,8 @@
 // refused edit leaves the book as it was.
 #include <gtest/gtest.h>
 
+#include <fxkeys.h>
+
 #include <string>
 #include <vector>
 
@@ -230,6 +232,13 @@ TEST_F(TaskCommandsTest, MarkingPrintedAndMailedReachesBookAndRow) {
 
 TEST_F(TaskCommandsTest, ClosedTaskLeavesThePageButStaysInTheBook) {
   startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  // A hasty Return keeps the task: No is the question's default.
+  guitest::later([] {
+    ASSERT_NE(nullptr, guitest::user::waitForModal<FXMessageBox>());
+    guitest::user::key(KEY_Return);
+  });
+  command(true, FM_BusinessTaskPage::ID_CLOSE_TASK);
+  EXPECT_NE(0, (int)foxtest::treeRows(side(true)->getJobTree()).size());
   guitest::laterWithModal<FXMessageBox>(
       [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr); });
   command(true, FM_BusinessTaskPage::ID_CLOSE_TASK);

@@ -53,7 +53,7 @@ TEST_F(ReportsModuleTest, PageHasThreeFixedProfileTabsOfTheKinds) {
   }
 }
 
-// Every opener adds a new closeable tab, titled with the profile's name or "Report" (numbered
+// Every opener adds a new closeable tab, titled with the profile's name or "Report" and its span (numbered
 // from the second tab of a title on), makes it current and renders the profile at once into its own picture of the profile's size.
 TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) {
   const struct {
@@ -62,10 +62,10 @@ TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) 
     std::vector<const char *> lines;
     const char *title, *folder;
   } cases[] = {
-      {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month", "graphreports"},
-      {"", &FM_ReportsPage::openCategoryReport, {"Expenses"}, "Report", "catgraphreports"},
-      {nullptr, &FM_ReportsPage::openCounterReport, {}, "Report (2)", "cntgraphreports"},
-      {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month (2)", "graphreports"},
+      {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month, 01/2024\u201312/2024", "graphreports"},
+      {"", &FM_ReportsPage::openCategoryReport, {"Expenses"}, "Report, 01/2024\u201312/2024", "catgraphreports"},
+      {nullptr, &FM_ReportsPage::openCounterReport, {}, "Report, 01/2024\u201312/2024 (2)", "cntgraphreports"},
+      {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month, 01/2024\u201312/2024 (2)", "graphreports"},
   };
   std::vector<std::string> files;
   for (const auto &c : cases) {
@@ -104,10 +104,33 @@ TEST_F(ReportsModuleTest, TabsOfOneProfileHaveTitlesOfTheirOwn) {
     for (FM_GraphicsReportTab *tab : reportTabs()) t.push_back(tabItemOf(tab)->getText().text());
     return t;
   };
-  EXPECT_EQ(titles(), (std::vector<std::string>{"Food", "Food (2)", "Food (3)"}));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Food, 01/2024\u201312/2024", "Food, 01/2024\u201312/2024 (2)",
+                                           "Food, 01/2024\u201312/2024 (3)"}));
   closeTab(reportTabs()[1]);
   page()->openAccountReport(s.get());
-  EXPECT_EQ(titles(), (std::vector<std::string>{"Food", "Food (3)", "Food (2)"}));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Food, 01/2024\u201312/2024", "Food, 01/2024\u201312/2024 (3)",
+                                           "Food, 01/2024\u201312/2024 (2)"}));
+}
+
+// A tab is named by its profile and the span it covers, so that reports of one profile over
+// other spans can be told apart: whole months by month and year, other spans by day.
+TEST_F(ReportsModuleTest, TabsAreNamedByProfileAndSpan) {
+  const struct {
+    const char *first, *last, *title;
+  } cases[] = {
+      {"20260101", "20261231", "Food, 01/2026\u201312/2026"},
+      {"20261101", "20261130", "Food, 11/2026"},
+      {"20260115", "20260214", "Food, 2026/01/15\u20132026/02/14"},
+      {"20260301", nullptr, "Food, from 03/2026"},
+  };
+  for (const auto &c : cases) {
+    br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+    BR_Report2_Settings_SetDateSpanType(s.get(), BR_Report2_DateSpanType_UserDefined);
+    BR_Report2_Settings_SetFirstDate(s.get(), brindortest::date(c.first).get());
+    BR_Report2_Settings_SetLastDate(s.get(), c.last ? brindortest::date(c.last).get() : nullptr);
+    page()->openAccountReport(s.get());
+    EXPECT_STREQ(c.title, tabItemOf(reportTabs().back())->getText().text());
+  }
 }
 
 TEST_F(ReportsModuleTest, ClosingATabOrQuittingRemovesItsPicture) {

@@ -197,8 +197,8 @@ TEST_F(SharesModuleTest, ImportedFilesShowTheOverviewBesideTheGroupsAndKeepTheIm
 
   // Name, Date, Num, Price/Unit, Fees, Realized, Unrealized, Current Value, Performance.
   EXPECT_EQ(
-      (std::vector<std::string>{"Pension", "Total||60.00|0.00 EUR|8.00 EUR|80.00 EUR|60.00 EUR|660.00 EUR|0.00 %",
-                                "  Alpha||60.00|11.00 EUR|8.00 EUR|80.00 EUR|60.00 EUR|660.00 EUR|0.00 %",
+      (std::vector<std::string>{"Pension", "Total||60.00||8.00 EUR|80.00 EUR|60.00 EUR|660.00 EUR|",
+                                "  Alpha||60.00|11.00 EUR|8.00 EUR|80.00 EUR|60.00 EUR|660.00 EUR|",
                                 "    2024-01-10||60.00|10.00 EUR|8.00 EUR|80.00 EUR|60.00 EUR|660.00 EUR|10.00 %",
                                 "      Buy|2024/01/10|100.00|10.00 EUR|5.00 EUR|0.00 EUR|0.00 EUR|0.00 EUR|0.00 %",
                                 "      Sell|2024/02/10|-40.00|12.00 EUR|3.00 EUR|80.00 EUR|0.00 EUR|0.00 EUR|20.00 %"}),

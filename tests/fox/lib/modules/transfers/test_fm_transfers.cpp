@@ -363,6 +363,13 @@ TEST_F(TransfersTest, APlannedTransferExecutesOnce) {
     tree->setCurrentItem(item, true);
   };
 
+  // Nothing selected: the transfer buttons are not offered; the user's click offers them.
+  EXPECT_FALSE(plannedPage()->getEditButton()->isEnabled());
+  EXPECT_FALSE(plannedPage()->getExecuteButton()->isEnabled());
+  ASSERT_TRUE(usersteps::clickRow(tree, tree->findTransferItemById((int)plannedId)));
+  EXPECT_TRUE(plannedPage()->getEditButton()->isEnabled());
+  EXPECT_TRUE(plannedPage()->getExecuteButton()->isEnabled());
+
   current();
   accept_ = false;
   guitest::command(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE);
@@ -791,7 +798,11 @@ TEST_F(TransfersTest, ASepaOrderOfTheBankIsModifiedAndDeletedWithTheSepaJobs) {
     usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
     EXPECT_FALSE(d->FXWindow::shown()) << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
   });
+  // Nothing selected: the order buttons are not offered.
+  EXPECT_FALSE(stoPage()->getModifyButton()->isEnabled());
+  EXPECT_FALSE(stoPage()->getDeleteButton()->isEnabled());
   ASSERT_TRUE(usersteps::clickRow(tree, tree->findTransferItemById(orderId)));
+  EXPECT_TRUE(stoPage()->getModifyButton()->isEnabled());
   clickOnOrderPage(stoPage()->getModifyButton());
   ASSERT_TRUE(usersteps::clickRow(tree, tree->findTransferItemById(orderId)));
   clickOnOrderPage(stoPage()->getDeleteButton());

@@ -4,7 +4,10 @@
 // stubs in the dialog table) and the selection kept by a rebuild.
 #include <gtest/gtest.h>
 
+#include <fxkeys.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
@@ -240,6 +243,46 @@ TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurv
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, 0));
   guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_OBJECT);
   EXPECT_TRUE(boxes.any("Database Error"));
+}
+
+// By keyboard alone: Shift+F10 and the Menu key open the menu of the current vehicle, whose
+// entries the arrows reach and Return runs.
+TEST_F(VehiclesModuleTest, TheMenuKeysOpenTheMenuOfTheCurrentVehicle) {
+  start();
+  FF_DialogEntriesScope scope;
+  std::string edited;
+  ffDialogs().editVehicle = [&](FF_App *, FXWindow *, const FXString &, BE_VEHICLE *v) {
+    edited = BE_Vehicle_GetName(v) ? BE_Vehicle_GetName(v) : "";
+    return false;
+  };
+  FF_VehicleTree *tree = tab_->getTree();
+  FXFoldingItem *golf = tree->findVehicleItemById((int)golf_);
+  ASSERT_NE(nullptr, golf);
+  manager_->show();
+  manager_->selectModuleAt(0);
+  tree->makeItemVisible(golf);
+  window_->layout();
+  guitest::flush();
+  FXint y = -1;
+  for (FXint py = 0; py < tree->getHeight() && y < 0; py++)
+    if (tree->getItemAt(40, py) == golf) y = py + 2;
+  ASSERT_GE(y, 0);
+  for (const auto &[key, modifiers] : {std::pair<FXuint, FXuint>{KEY_F10, SHIFTMASK}, {KEY_Menu, 0}}) {
+    edited.clear();
+    guitest::user::click(tree, 40, y);
+    guitest::later([] {
+      auto *pane = guitest::user::waitForModal<FXMenuPane>();
+      ASSERT_NE(nullptr, pane);
+      auto focusedText = [pane] {
+        auto *cmd = dynamic_cast<FXMenuCommand *>(pane->getFocus());
+        return cmd ? std::string(cmd->getText().text()) : std::string();
+      };
+      for (int i = 0; i < 8 && focusedText() != "Edit Vehicle"; i++) guitest::user::key(KEY_Down);
+      guitest::user::key(KEY_Return);
+    });
+    guitest::user::key(key, modifiers);
+    EXPECT_EQ("Golf", edited) << key;
+  }
 }
 
 TEST_F(VehiclesModuleTest, NewRefuelingsTakeTheVehicleAsTheTabOpenedIt) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
+#include <fxkeys.h>
+
 #include <velkano/directory.h>
 #include <velkano/holders.h>
 #include <velkano/i18n.h>
@@ -55,6 +57,7 @@ BE_ACCOUNT *ffAccountFromPlan(VELK_XMLNODE *element) {
 
 FXDEFMAP(FF_SetupWiz_Accounts) FF_SetupWiz_AccountsMap[] = {
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, FF_SetupWiz_Accounts::ID_PLANLIST, FF_SetupWiz_Accounts::onLeftBtnPress),
+    FXMAPFUNC(SEL_KEYPRESS, FF_SetupWiz_Accounts::ID_PLANLIST, FF_SetupWiz_Accounts::onPlanKeyPress),
 };
 FXIMPLEMENT(FF_SetupWiz_Accounts, FF_SetupWizPage, FF_SetupWiz_AccountsMap, ARRAYNUMBER(FF_SetupWiz_AccountsMap))
 
@@ -178,12 +181,24 @@ long FF_SetupWiz_Accounts::onLeftBtnPress(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   FXFoldingItem *item = planList->getItemAt(event->win_x, event->win_y);
   if (!item) return 0;
+  if (planList->hitItem(item, event->win_x, event->win_y) != FXXCheckTreeItem::HIT_CHECKBOX) return 0;
+  return togglePlan(item) ? 1 : 0;
+}
+
+long FF_SetupWiz_Accounts::onPlanKeyPress(FXObject *, FXSelector, void *ptr) {
+  const auto *event = static_cast<const FXEvent *>(ptr);
+  constexpr FXuint kModifiers = SHIFTMASK | CONTROLMASK | ALTMASK | METAMASK;
+  if (event->code != KEY_space || (event->state & kModifiers)) return 0;
+  return togglePlan(planList->getCurrentItem()) ? 1 : 0;
+}
+
+bool FF_SetupWiz_Accounts::togglePlan(FXFoldingItem *item) {
   auto *checkItem = dynamic_cast<FXXCheckTreeItem *>(item);
-  if (!checkItem || planList->hitItem(item, event->win_x, event->win_y) != FXXCheckTreeItem::HIT_CHECKBOX) return 0;
+  if (!checkItem) return false;
   checkItem->setChecked(!checkItem->isChecked());
   planList->updateItem(item);
   updateAccountTree();
-  return 1;
+  return true;
 }
 
 void FF_SetupWiz_Accounts::enterForward() {

@@ -22,6 +22,8 @@ public:
   ~FF_SetupWiz_Accounts() override;
 
   long onLeftBtnPress(FXObject *, FXSelector, void *);
+  // Space ticks or unticks the current plan, as a click on its box does.
+  long onPlanKeyPress(FXObject *, FXSelector, void *);
 
   // The folder "accounts/<locale>" of the first installed data folder that holds the file
   // "00-basic_accounts.xml", trying the current locale names in order and then "c"; empty
@@ -38,6 +40,9 @@ public:
 private:
   FF_DIALOG_WIDGET(FXXCheckTree, planList, getPlanList);
   FF_DIALOG_WIDGET(FF_AccountTree, accountView, getAccountView);
+
+  // Ticks or unticks the plan of item → false for an item without a tick.
+  bool togglePlan(FXFoldingItem *item);
 
   FOX16_HtmlLabel *textLabel = nullptr;
   velk::XmlNodePtr planRoot;

@@ -425,6 +425,8 @@ public:
       latestCurrency = price->second.commodityId;
     }
     BE_ShareInfo_SetPriceAmount(node.get(), latest);
+    // The overview computes no performance of a share: unknown, never 0.
+    setUnknown(node.get(), {BE_ShareInfo_SetPerformance});
 
     Total total(node.get(), false);
     auto lots = lotsOfShare_.find(BE_Share_GetId(share));
@@ -567,6 +569,13 @@ private:
   Scratch latest_, buyPrice_, salePrice_, units_, other_;
 };
 
+// What a total over shares leaves unknown: its performance and unit price always, its units
+// when it counts several shares (units of different shares do not add up).
+void blankTotalFigures(BE_SHAREINFO *total, int shares) {
+  setUnknown(total, {BE_ShareInfo_SetPerformance, BE_ShareInfo_SetPriceAmount});
+  if (shares > 1) setUnknown(total, {BE_ShareInfo_SetAmount});
+}
+
 // One "Total" node per currency, in the order the currencies are first met.
 class CurrencyTotals {
 public:
@@ -578,6 +587,7 @@ public:
       if (BE_ShareInfo_GetCurrency(t.get()) == std::string(currency)) node = t.get();
     if (!node) {
       totals_.emplace_back(BE_ShareInfo_new());
+      shares_.push_back(0);
       node = totals_.back().get();
       BE_ShareInfo_SetType(node, BE_ShareInfoType_Share);
       BE_ShareInfo_SetName(node, VELK_I18N_Translate("brindor", "Total"));
@@ -585,15 +595,22 @@ public:
     }
     addIfPresent(BE_ShareInfo_GetAmount(node), BE_ShareInfo_GetAmount(shareNode));
     addMoney(node, shareNode, true);
+    for (size_t i = 0; i < totals_.size(); i++)
+      if (totals_[i].get() == node) shares_[i]++;
   }
   // Appends the totals below the root.
   void appendTo(BE_SHAREINFO *root) {
-    for (auto &t : totals_) BE_ShareInfo_Tree2_AddChild(root, t.release());
+    for (size_t i = 0; i < totals_.size(); i++) {
+      blankTotalFigures(totals_[i].get(), shares_[i]);
+      BE_ShareInfo_Tree2_AddChild(root, totals_[i].release());
+    }
     totals_.clear();
+    shares_.clear();
   }
 
 private:
   std::vector<be::ShareInfoPtr> totals_;
+  std::vector<int> shares_;  // shares counted in each total
 };
 
 }  // namespace
@@ -619,14 +636,17 @@ int BE_TradeUtils_BuildShareInfo(BE_BOOK *book, BE_SHAREINFO **tree) {
   BE_ShareInfo_SetName(root.get(), VELK_I18N_Translate("brindor", "Total"));
   Total total(root.get(), true);
   CurrencyTotals perCurrency;
+  int shares = 0;
   for (BE_SHARE *share = BE_Share_List_First(depot.shares.get()); share; share = BE_Share_List_Next(share)) {
     bool mixed = false;
     be::ShareInfoPtr node = builder.shareNode(share, mixed);
     total.add(node.get(), mixed);
     perCurrency.add(node.get());
     BE_ShareInfo_Tree2_AddChild(root.get(), node.release());
+    shares++;
   }
   total.finish();
+  blankTotalFigures(root.get(), shares);
   if (total.mixed()) perCurrency.appendTo(root.get());
   if (depot.figures.unreadable()) return VELK_ERROR_BAD_DATA;
   if (BE_ShareInfo_Tree2_GetFirstChild(root.get())) *tree = root.release();
