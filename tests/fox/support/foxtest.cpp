@@ -109,8 +109,10 @@ std::vector<std::string> inputErrorBoxes(const char *text) {
   return {std::string("Input Error: ") + text};
 }
 
-void MessageBoxes::answer(const std::string &titlePart, FXuint button) {
-  state_->answers.emplace_back(titlePart, button);
+void MessageBoxes::answer(const std::string &titlePart, FXuint button) { answer(titlePart, button, nullptr); }
+
+void MessageBoxes::answer(const std::string &titlePart, FXuint button, std::function<void()> meanwhile) {
+  state_->answers.push_back({titlePart, button, std::move(meanwhile)});
 }
 
 void MessageBoxes::poll(std::shared_ptr<State> state) {
@@ -128,8 +130,13 @@ void MessageBoxes::poll(std::shared_ptr<State> state) {
       b.text = label->getText().text();
     state->boxes.push_back(b);
     FXuint button = FXMessageBox::ID_CLICKED_OK;
-    for (const auto &[titlePart, id] : state->answers)
-      if (b.title.find(titlePart) != std::string::npos) button = id;
+    std::function<void()> meanwhile;
+    for (const Answer &a : state->answers)
+      if (b.title.find(a.titlePart) != std::string::npos) {
+        button = a.button;
+        meanwhile = a.meanwhile;
+      }
+    if (meanwhile) meanwhile();
     if (box)
       box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
     else

@@ -74,12 +74,20 @@ public:
   std::vector<std::string> shown() const;
   // Answers the toolkit's boxes whose title holds titlePart with button (FXMessageBox::ID_CLICKED_…).
   void answer(const std::string &titlePart, FXuint button);
+  // The same, running meanwhile (while the box is up, before it is answered) what happens
+  // elsewhere as the user reads it: another program writing, the window losing the focus.
+  void answer(const std::string &titlePart, FXuint button, std::function<void()> meanwhile);
 
 private:
+  struct Answer {
+    std::string titlePart;
+    FXuint button;
+    std::function<void()> meanwhile;
+  };
   struct State {
     bool active = true;
     std::vector<Box> boxes;
-    std::vector<std::pair<std::string, FXuint>> answers;
+    std::vector<Answer> answers;
   };
   static void poll(std::shared_ptr<State> state);
   std::shared_ptr<State> state_;

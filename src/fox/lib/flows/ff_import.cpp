@@ -26,6 +26,7 @@
 #include <engine/lib/statements/be_stm_book.h>
 #include <engine/lib/statements/be_stm_import.h>
 #include <strovia/holders.h>
+#include <strovia/sharing.h>
 #include <strovia/value.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
@@ -85,6 +86,29 @@ unsigned statementCount(ZV_IMEXPORTER_CONTEXT *ctx) {
     for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0); t;
          t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStatement, 0))
       n++;
+  return n;
+}
+
+// The statements of the context's bank accounts that the book holds without a booking while
+// another program has the book open: that program may be importing the same data and wait at
+// its check, which may still take them out again → their number (0 while the book is open
+// in this program only).
+unsigned unsettledElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
+  if (!STV_DB_OpenElsewhere(BE_Book_GetDataBase(book))) return 0;
+  unsigned n = 0;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    const uint32_t bankAccountId = ZV_ImExporterAccountInfo_GetAccountId(info);
+    if (bankAccountId == 0) continue;
+    be::StatementListPtr unbooked(BE_Statement_List_new());
+    const FXString query = FXStringFormat("$bankAccountId==%u && $transactionId==0", bankAccountId);
+    const int rv = BE_Book_QueryStatementList(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, 0, query.text(), unbooked.get());
+    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+      continue;
+    }
+    n += BE_Statement_List_GetCount(unbooked.get());
+  }
   return n;
 }
 
@@ -314,10 +338,24 @@ int ImportRun::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool f
   rv = importContextStatements(owner, ctx, newStatements.get());
   if (rv < 0) return rv;
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
-  if (BE_Statement_List_GetCount(newStatements.get()) == 0 && !fromOutbox && statementCount(ctx) > 0)
-    FXMessageBox::information(ffDialogOwner(owner), MBOX_OK, FF_Tr("Nothing New"), "%s",
-                              FF_Tr("Every statement of this import is already in the book: nothing new was "
-                                    "imported."));
+  if (BE_Statement_List_GetCount(newStatements.get()) == 0 && !fromOutbox && statementCount(ctx) > 0) {
+    // Statements another program stored and has not booked yet are not settled: its check
+    // may still take them out, so they are not called imported here.
+    if (const unsigned unsettled = unsettledElsewhere(book, ctx))
+      FXMessageBox::information(
+          ffDialogOwner(owner), MBOX_OK, FF_Tr("Import in Another Program"), "%s",
+          FXStringFormat(FF_Tr("The statements of this import are in the book, but %u statements of these bank "
+                               "accounts are not booked yet, and another program has the book open: it may be "
+                               "importing this file right now and may still take them out again.\nNothing was "
+                               "imported here. When the other program is done, import the file again: what it "
+                               "did not keep is offered then."),
+                         unsettled)
+              .text());
+    else
+      FXMessageBox::information(ffDialogOwner(owner), MBOX_OK, FF_Tr("Nothing New"), "%s",
+                                FF_Tr("Every statement of this import is already in the book: nothing new was "
+                                      "imported."));
+  }
   if (BE_Statement_List_GetCount(newStatements.get()) > 0) {
     rv = importTransactions(owner, newStatements.get(), addedCurrencies.get(), false);
     if (rv < 0) {

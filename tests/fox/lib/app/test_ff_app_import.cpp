@@ -25,7 +25,9 @@
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_book_sessions.h>
 #include <engine/lib/book/be_transaction.h>
+#include <engine/lib/statements/be_stm_import.h>
 #include <flows/ff_import.h>
 #include <modules/ff_modulemanager.h>
 #include <tables/ff_tablecells.h>
@@ -479,6 +481,33 @@ TEST_F(ImportTest, ACancelledAccountChoiceAndAFileWithNothingNewAreTold) {
   EXPECT_EQ(1u, nothingNew.done());
   EXPECT_NE(std::string::npos, again.find("already in the book")) << again;
   EXPECT_EQ(1u, statementCount());
+}
+
+// Two programs import one file: while the first waits at its check, the second is not told
+// that the file is in the book (the first may still take its statements out again) but that
+// another program may be importing it; once the first cancelled, the second imports it.
+TEST_F(ImportTest, AFileAnotherProgramIsStillCheckingIsNotCalledImported) {
+  addStatement("DE45120300001234567890", "2850");
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  const uint32_t before = BE_Book_GetNewestSessionId(other.get());
+  ASSERT_EQ(0, BE_StatementImport_ContextAssignAccountIds(other.get(), ctx_.get()));
+  ASSERT_EQ(0, BE_StatementImport_ImportContext(other.get(), ctx_.get(), nullptr, 0));
+  {
+    foxtest::MessageBoxes boxes;
+    EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
+    ASSERT_EQ(1u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
+    EXPECT_EQ("Import in Another Program", boxes.boxes()[0].title);
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("another program")) << boxes.boxes()[0].text;
+  }
+  // The first program cancels its check: its statements go.
+  ASSERT_EQ(0, BE_Book_UndoSessionsAfter(other.get(), before, BE_Book_GetNewestSessionId(other.get())));
+  EXPECT_EQ(0u, statementCount());
+  foxtest::SessionAnswers dialogs;
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
+  EXPECT_EQ(std::vector<std::string>{"transactions 1"}, dialogs.state().seen);
+  EXPECT_EQ(1u, bookedStatementCount());
+  BE_Book_Close(other.get(), 0);
 }
 
 }  // namespace

@@ -281,12 +281,20 @@ int FM_AccountAccPage::recalculateBalances() {
 
 long FM_AccountAccPage::onCmdAssignBankAccount(FXObject *, FXSelector, void *) {
   FF_App *app = nullptr;
-  BE_ACCOUNT *account = nullptr;
-  if (!getCommandContext(app, account)) return 1;
-  uint32_t bankAccountId = BE_Account_GetBankAccountId(account);
+  BE_ACCOUNT *current = nullptr;
+  if (!getCommandContext(app, current)) return 1;
+  // Only the id outlives the picker (a reload meanwhile frees the tree's records): the one
+  // field changes on the account as the book holds it then.
+  const uint32_t accountId = BE_Account_GetId(current);
+  uint32_t bankAccountId = BE_Account_GetBankAccountId(current);
   if (!ffDialogs().selectBankAccount(app, this, FF_Tr("Assign Bank Account"), nullptr, &bankAccountId)) return 1;
-  BE_Account_SetBankAccountId(account, bankAccountId);
-  int rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account, 1);
+  BE_ACCOUNT *raw = nullptr;
+  int rv = BE_Book_ReadAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, accountId, &raw);
+  be::AccountPtr account(raw);
+  if (rv >= 0) {
+    BE_Account_SetBankAccountId(account.get(), bankAccountId);
+    rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 1);
+  }
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write account (%d)", rv);
     FF_ShowDatabaseError(app, this, FF_N_("Unable to write account (%d)"), rv);

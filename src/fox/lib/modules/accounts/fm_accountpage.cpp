@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
 
+#include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accountaccpage.h>
 #include <modules/accounts/fm_accountstmpage.h>
@@ -22,15 +26,45 @@ FM_AccountStmPage *FM_AccountPage::findPage(uint32_t accountId) const { return p
 
 FM_AccountStmPage *FM_AccountPage::pageAt(int index) const { return static_cast<FM_AccountStmPage *>(openedAt(index)); }
 
-void FM_AccountPage::openAccount(const BE_ACCOUNT *account) {
-  if (account == nullptr || showOpened(BE_Account_GetId(account))) return;
+namespace {
+
+// The name a journal's tab shows for the account.
+FXString journalTitle(const BE_ACCOUNT *account) {
   FXString title = BE_Account_GetName(account);
   if (title.empty()) title = BE_Account_GetCode(account);
   if (title.empty()) title = FF_Tr("<unknown>");
-  // An "&" in a name is text, not the mark of a hot key.
-  FXTabItem *item = createTabItem(FXString(title).substitute("&", "&&"), true);
+  return title;
+}
+
+// The tab item's text of a title: an "&" in a name is text, not the mark of a hot key.
+FXString tabText(const FXString &title) { return FXString(title).substitute("&", "&&"); }
+
+}  // namespace
+
+void FM_AccountPage::openAccount(const BE_ACCOUNT *account) {
+  if (account == nullptr || showOpened(BE_Account_GetId(account))) return;
+  const FXString title = journalTitle(account);
+  FXTabItem *item = createTabItem(tabText(title), true);
   addOpened(BE_Account_GetId(account), item,
             new FM_AccountStmPage(title, this, account, LAYOUT_FILL_X | LAYOUT_FILL_Y));
+}
+
+void FM_AccountPage::bookOpened(BE_BOOK *book) {
+  for (int index = getOpenCount() - 1; book && index >= 0; index--) {
+    FM_AccountStmPage *journal = pageAt(index);
+    auto *item = dynamic_cast<FXTabItem *>(journal->getPrev());
+    BE_ACCOUNT *raw = nullptr;
+    const int rv = BE_Book_ReadAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, journal->getAccountId(), &raw);
+    be::AccountPtr account(raw);
+    if (rv == VELK_ERROR_NOT_FOUND || (rv >= 0 && !account)) {
+      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Account %u is not in the opened book: its journal closes",
+                      journal->getAccountId());
+      closeOpened(item, index);
+    } else if (rv >= 0 && item) {
+      item->setText(tabText(journalTitle(account.get())));
+    }
+  }
+  FF_AccountTabBook::bookOpened(book);
 }
 
 void FM_AccountPage::closeOpened(FXTabItem *item, int index) {

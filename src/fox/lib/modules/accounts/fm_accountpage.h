@@ -26,6 +26,10 @@ public:
   FM_AccountStmPage *pageAt(int index) const;
   int getJournalCount() const { return getOpenCount(); }
 
+  // Before the pages hear of a newly opened book, each journal tab kept open from the book
+  // before takes the title of the new book's account of its id, or closes when there is none.
+  void bookOpened(BE_BOOK *book) override;
+
   FM_AccountAccPage *getAccountsPage() const { return accountsPage; }
   uint32_t getLastTransactionId() const { return getLastIdBeforeSession(); }
 

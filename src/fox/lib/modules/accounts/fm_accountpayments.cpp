@@ -115,12 +115,24 @@ be::JobPtr newPayment(const BE_JOB *invoice, const BE_TRANSACTION *t, bool sellP
   return payment;
 }
 
+// Inside the caller's edit: the transaction a payment is to record must still be in the book
+// (another program may have deleted it while the pickers were open) → 0, or the code after
+// the "Database Error" box.
+int requireStoredTransaction(FF_App *app, FXWindow *owner, BE_BOOK *book, uint32_t id) {
+  BE_TRANSACTION *raw = nullptr;
+  const int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw);
+  be::TransactionPtr stored(raw);
+  if (rv < 0) FF_ShowDatabaseError(app, owner, "The transaction could not be read (error: %d)", rv);
+  return rv < 0 ? rv : 0;
+}
+
 }  // namespace
 
 void FM_AccountStmPage::assignPayment(bool incoming) {
   FF_App *app = getFFApp();
-  const BE_TRANSACTION *t = table->getCurrentTransaction();
-  if (app == nullptr || app->getBook() == nullptr || t == nullptr) return;
+  // A copy: the pickers below are dialogs, and a reload meanwhile frees the rows' records.
+  be::TransactionPtr t = copyCurrentTransaction();
+  if (app == nullptr || app->getBook() == nullptr || !t) return;
   const PaymentSide &side = sideOf(incoming);
   uint32_t jobId = 0;
   for (;;) {
@@ -134,20 +146,28 @@ void FM_AccountStmPage::assignPayment(bool incoming) {
           FF_Tr("The selected job already has a transaction assigned to it. Please select another payment."));
       continue;
     }
-    BE_Job_SetTransactionId(job.get(), BE_Transaction_GetId(t));
-    const int rv = BE_Book_WriteJob(app->getBook(), BE_BOOK_TABLE_TYPE_JOB, job.get(), 1);
-    if (rv < 0)
-      FF_ShowDatabaseError(app, this, "The selected job could not be written (error: %d)", rv);
-    else
+    const uint32_t transactionId = BE_Transaction_GetId(t.get());
+    BE_Job_SetTransactionId(job.get(), transactionId);
+    const int rv = inOneEdit([&](BE_BOOK *book) {
+      int stepRv = requireStoredTransaction(app, this, book, transactionId);
+      if (stepRv < 0) return stepRv;
+      stepRv = BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, job.get(), 0);
+      if (stepRv < 0) FF_ShowDatabaseError(app, this, "The selected job could not be written (error: %d)", stepRv);
+      return stepRv;
+    });
+    if (rv == 0)
       app->signalTableChanged(BE_BOOK_TABLE_TYPE_JOB);
+    else
+      afterRefusedStore(rv);
     return;
   }
 }
 
 void FM_AccountStmPage::createPayment(bool incoming) {
   FF_App *app = getFFApp();
-  const BE_TRANSACTION *t = table->getCurrentTransaction();
-  if (app == nullptr || app->getBook() == nullptr || t == nullptr) return;
+  // A copy: the pickers and the payment dialog below are dialogs (see assignPayment).
+  be::TransactionPtr t = copyCurrentTransaction();
+  if (app == nullptr || app->getBook() == nullptr || !t) return;
   BE_BOOK *book = app->getBook();
   const PaymentSide &side = sideOf(incoming);
   uint32_t jobId = 0;
@@ -181,16 +201,18 @@ void FM_AccountStmPage::createPayment(bool incoming) {
       FF_ShowDatabaseError(app, this, FF_N_("An internal error occurred: The task doesn't contain the given job."));
       return;
     }
-    be::JobPtr payment = newPayment(invoice, t, side.sellPrice);
+    be::JobPtr payment = newPayment(invoice, t.get(), side.sellPrice);
     if (!ffDialogs().editPayment(app, this, FF_Tr(side.paymentTitle), payment.get(), side.direction)) continue;
     rv = inOneEdit([&](BE_BOOK *) {
+      int stepRv = requireStoredTransaction(app, this, book, BE_Transaction_GetId(t.get()));
+      if (stepRv < 0) return stepRv;
       BE_Task_SetWaitingFor(task.get(), 0);
-      int stepRv = BE_Book_WriteTask(book, BE_BOOK_TABLE_TYPE_TASK, task.get(), 0);
+      stepRv = BE_Book_WriteTask(book, BE_BOOK_TABLE_TYPE_TASK, task.get(), 0);
       if (stepRv < 0) {
         FF_ShowDatabaseError(app, this, "Error while writing task (error: %d)", stepRv);
         return stepRv;
       }
-      BE_Job_SetTransactionId(payment.get(), BE_Transaction_GetId(t));
+      BE_Job_SetTransactionId(payment.get(), BE_Transaction_GetId(t.get()));
       stepRv = BE_Book_ApplyJob(book, payment.get(), nullptr, 0);
       if (stepRv < 0) FF_ShowDatabaseError(app, this, "The selected job could not be written (error: %d)", stepRv);
       return stepRv;
@@ -198,6 +220,8 @@ void FM_AccountStmPage::createPayment(bool incoming) {
     if (rv == 0) {
       app->signalTableChanged(BE_BOOK_TABLE_TYPE_JOB);
       app->signalTableChanged(BE_BOOK_TABLE_TYPE_TASK);
+    } else {
+      afterRefusedStore(rv);
     }
     return;
   }

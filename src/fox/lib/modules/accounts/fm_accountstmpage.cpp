@@ -24,6 +24,7 @@
 #include <modules/accounts/fm_journalread.h>
 #include <modules/ff_modulesettings.h>
 #include <tables/ff_transactiontable.h>
+#include <views/ff_objectview.h>
 #include <views/ff_treecells.h>
 
 namespace {
@@ -119,12 +120,19 @@ void FM_AccountStmPage::restoreSettings(VELK_DB_NODE *db) {
 
 void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) { ffStoreAccountLayout(table, db, kSettingsGroup, accountId); }
 
-void FM_AccountStmPage::bookOpened(BE_BOOK *book) { FF_ModTabPage::bookOpened(book); }
+// A tab kept open while one book was closed and another opened shows the new book's account
+// of its id (the tab book closes it when the new book lacks the account).
+void FM_AccountStmPage::bookOpened(BE_BOOK *book) {
+  showHeading();
+  FF_ModTabPage::bookOpened(book);
+}
 
 size_t FM_AccountStmPage::dropJournal() {
   account.reset();
   commodity.reset();
   table->clearItems();
+  // No count is left standing over rows that are gone.
+  countLabel->setText(FXString());
   // The records the rows showed go with them: a read that fails leaves none for the filter to
   // show again, and one that succeeds takes their room instead of growing by a second journal.
   return fmFreeJournal(transactions);
@@ -152,6 +160,8 @@ void FM_AccountStmPage::reload() {
       FF_ShowDatabaseError(app, this, "Could not read account from database (error: %d)", rv);
       return;
     }
+    // An equity account's rows show where the money came from or went to.
+    table->setAccountTypeColors(BE_AccountType_GetGroup(BE_Account_GetType(account.get())) == BE_AccountGroup_Equity);
     if (const uint32_t commodityId = BE_Account_GetPrimaryCommodityId(account.get())) {
       BE_COMMODITY *c = nullptr;
       rv = BE_Book_ReadCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodityId, &c);
@@ -241,26 +251,27 @@ long FM_AccountStmPage::onTableReplaced(FXObject *, FXSelector, void *ptr) {
 long FM_AccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved) return 1;
+  // The menu and its submenus live for this call only: their entries target the page, which
+  // a closed tab deletes.
   FXMenuPane pane(this);
+  FXMenuPane incoming(this);
+  FXMenuPane outgoing(this);
+  FXMenuPane selected(this);
   auto entry = [this](FXComposite *menu, const char *text, FXSelector id) { ffMenuCommand(menu, text, this, id); };
   entry(&pane, "Add Transaction(s)", ID_ADD_TRANSACTIONS);
   entry(&pane, "Split Editor", ID_SPLIT_EDITOR);
   new FXMenuSeparator(&pane);
-  auto cascade = [&pane](const char *text) {
-    auto *sub = new FXMenuPane(&pane);
-    new FXMenuCascade(&pane, FF_Tr(text), nullptr, sub);
-    return sub;
-  };
-  FXMenuPane *incoming = cascade("Handle As Incoming Payment (Sell)...");
-  entry(incoming, "Assign to Incoming Payment (Sell)", ID_ASSIGN_INCOMING_PAYMENT);
-  entry(incoming, "Create Incoming Payment (Sell)", ID_CREATE_INCOMING_PAYMENT);
-  FXMenuPane *outgoing = cascade("Handle As Outgoing Payment (Buy)...");
-  entry(outgoing, "Assign to Outgoing Payment (Buy)", ID_ASSIGN_OUTGOING_PAYMENT);
-  entry(outgoing, "Create Outgoing Payment (Buy)", ID_CREATE_OUTGOING_PAYMENT);
+  auto cascade = [&pane](const char *text, FXMenuPane *sub) { new FXMenuCascade(&pane, FF_Tr(text), nullptr, sub); };
+  cascade("Handle As Incoming Payment (Sell)...", &incoming);
+  entry(&incoming, "Assign to Incoming Payment (Sell)", ID_ASSIGN_INCOMING_PAYMENT);
+  entry(&incoming, "Create Incoming Payment (Sell)", ID_CREATE_INCOMING_PAYMENT);
+  cascade("Handle As Outgoing Payment (Buy)...", &outgoing);
+  entry(&outgoing, "Assign to Outgoing Payment (Buy)", ID_ASSIGN_OUTGOING_PAYMENT);
+  entry(&outgoing, "Create Outgoing Payment (Buy)", ID_CREATE_OUTGOING_PAYMENT);
   new FXMenuSeparator(&pane);
-  FXMenuPane *selected = cascade("Selected Transactions...");
-  entry(selected, "Move to Another Account", ID_MOVE_TRANSACTIONS);
-  entry(selected, "Delete Transaction(s)", ID_DELETE_TRANSACTIONS);
+  cascade("Selected Transactions...", &selected);
+  entry(&selected, "Move to Another Account", ID_MOVE_TRANSACTIONS);
+  entry(&selected, "Delete Transaction(s)", ID_DELETE_TRANSACTIONS);
   new FXMenuSeparator(&pane);
   ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
@@ -282,40 +293,57 @@ long FM_AccountStmPage::onCmdAddTransactions(FXObject *, FXSelector, void *) {
 
 long FM_AccountStmPage::onCmdSplitEditor(FXObject *, FXSelector, void *) {
   FF_App *app = getFFApp();
-  BE_TRANSACTION *t = table->getCurrentTransaction();
-  if (app == nullptr || app->getBook() == nullptr || t == nullptr) return 1;
-  be::TransactionPtr old(BE_Transaction_dup(t));
-  if (!ffDialogs().editTransaction(app, this, FF_Tr("Edit Splits"), t)) return 1;
-  FF_TransactionTable::updateTransactionFlags(t);
-  int rv = BE_Book_ApplyTransaction(app->getBook(), t, old.get(), 1);
-  if (rv < 0) {
-    FF_ShowDatabaseError(app, this, "The original transaction could not be applied (error: %d)", rv);
-    reload();  // the row shows the book again, not the refused edit
-    return 1;
-  }
-  signalTransactionsChanged(false);
+  be::TransactionPtr base = copyCurrentTransaction();
+  if (app == nullptr || app->getBook() == nullptr || !base) return 1;
+  // The dialog edits a copy of its own; a refused store brings it back with what was typed.
+  be::TransactionPtr edited(BE_Transaction_dup(base.get()));
+  const long stored = ffEditUntilStored(
+      [&] { return ffDialogs().editTransaction(app, this, FF_Tr("Edit Splits"), edited.get()); },
+      [&] {
+        FF_TransactionTable::updateTransactionFlags(edited.get());
+        const int rv = BE_Book_ApplyTransaction(app->getBook(), edited.get(), base.get(), 1);
+        return ffViewStoreAnswer(app, this, "The original transaction could not be applied (error: %d)", rv);
+      });
+  if (stored == FF_VIEW_STORED)
+    signalTransactionsChanged(false);
+  else if (stored == FF_VIEW_STORE_RELOAD)
+    reload();  // the rows show the book again
   return 1;
 }
 
-std::vector<BE_TRANSACTION *> FM_AccountStmPage::selectedTransactions() const {
-  std::vector<BE_TRANSACTION *> out;
+be::TransactionListPtr FM_AccountStmPage::copySelectedTransactions() const {
+  be::TransactionListPtr out(BE_Transaction_List_new());
   for (int row = 0; row < table->getNumberOfRows(); row++)
     if (table->isRowSelected(row))
-      if (BE_TRANSACTION *t = table->getTransaction(row)) out.push_back(t);
+      if (const BE_TRANSACTION *t = table->getTransaction(row))
+        BE_Transaction_List_Add(BE_Transaction_dup(t), out.get());
   return out;
+}
+
+be::TransactionPtr FM_AccountStmPage::copyCurrentTransaction() const {
+  const BE_TRANSACTION *t = table->getCurrentTransaction();
+  return be::TransactionPtr(t ? BE_Transaction_dup(t) : nullptr);
+}
+
+void FM_AccountStmPage::afterRefusedStore(int rv) {
+  if (rv < 0 && rv != VELK_ERROR_USER_ABORTED) reload();
 }
 
 long FM_AccountStmPage::onCmdDeleteTransactions(FXObject *, FXSelector, void *) {
   FF_App *app = getFFApp();
-  const std::vector<BE_TRANSACTION *> selected = selectedTransactions();
-  if (app == nullptr || app->getBook() == nullptr || selected.empty()) return 1;
+  be::TransactionListPtr chosen = copySelectedTransactions();
+  if (app == nullptr || app->getBook() == nullptr || BE_Transaction_List_GetCount(chosen.get()) == 0) return 1;
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Transactions"),
                   FF_Tr("Are you sure you want to delete the selected transaction(s)?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
+  const int rv = deleteTransactions(chosen.get());
   // The conflict solutions may have touched any table.
-  if (deleteTransactions(selected) == 0) app->signalTableChanged(0);
+  if (rv == 0)
+    app->signalTableChanged(0);
+  else
+    afterRefusedStore(rv);
   return 1;
 }
 
@@ -335,13 +363,18 @@ int FM_AccountStmPage::inOneEdit(const std::function<int(BE_BOOK *)> &steps) {
   return rv;
 }
 
-int FM_AccountStmPage::deleteTransactions(const std::vector<BE_TRANSACTION *> &selected) {
+int FM_AccountStmPage::deleteTransactions(const BE_TRANSACTION_LIST *chosen) {
   FF_App *app = getFFApp();
   return inOneEdit([&](BE_BOOK *book) {
     be::DbConflictListPtr conflicts(BE_DbConflict_List_new());
-    for (BE_TRANSACTION *t : selected) {
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(chosen); t; t = BE_Transaction_List_Next(t)) {
       int rv = BE_Book_GetConflicts(book, BE_BOOK_CONFLICT_OPERATION_DELETE, BE_BOOK_TABLE_TYPE_TRANSACTION,
                                     BE_Transaction_GetId(t), conflicts.get());
+      // Gone since the user chose it: another program deleted it meanwhile.
+      if (rv == VELK_ERROR_NOT_FOUND) {
+        FF_ShowDatabaseError(app, this, "Could not apply changes to the database (error: %d)", STV_ERROR_CHANGED);
+        return STV_ERROR_CHANGED;
+      }
       if (rv < 0) {
         FF_ShowDatabaseError(app, this, FF_N_("Error getting conflicts for transaction %08x (error: %d)"),
                              BE_Transaction_GetId(t), rv);
@@ -354,8 +387,9 @@ int FM_AccountStmPage::deleteTransactions(const std::vector<BE_TRANSACTION *> &s
               "solutions.</p><p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>"),
         conflicts.release());
     if (rv < 0) return rv;
-    // Each transaction leaves the book with its splits; their amounts leave the balances.
-    for (BE_TRANSACTION *t : selected) {
+    // Each transaction leaves the book with its splits; their amounts leave the balances. One
+    // changed or deleted since the user chose it refuses the whole deletion.
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(chosen); t; t = BE_Transaction_List_Next(t)) {
       rv = BE_Book_ApplyTransaction(book, nullptr, t, 0);
       if (rv < 0) {
         FF_ShowDatabaseError(app, this, "Could not apply changes to the database (error: %d)", rv);
@@ -368,18 +402,22 @@ int FM_AccountStmPage::deleteTransactions(const std::vector<BE_TRANSACTION *> &s
 
 long FM_AccountStmPage::onCmdMoveTransactions(FXObject *, FXSelector, void *) {
   FF_App *app = getFFApp();
-  const std::vector<BE_TRANSACTION *> selected = selectedTransactions();
-  if (app == nullptr || app->getBook() == nullptr || selected.empty()) return 1;
+  be::TransactionListPtr chosen = copySelectedTransactions();
+  if (app == nullptr || app->getBook() == nullptr || BE_Transaction_List_GetCount(chosen.get()) == 0) return 1;
   uint32_t targetId = 0;
   if (!ffDialogs().selectAccount(app, this, FF_Tr("Select Target Account"), &targetId) || targetId == 0) return 1;
-  if (moveTransactions(selected, targetId) == 0) signalTransactionsChanged(false);
+  const int rv = moveTransactions(chosen.get(), targetId);
+  if (rv == 0)
+    signalTransactionsChanged(false);
+  else
+    afterRefusedStore(rv);
   return 1;
 }
 
-int FM_AccountStmPage::moveTransactions(const std::vector<BE_TRANSACTION *> &selected, uint32_t targetId) {
+int FM_AccountStmPage::moveTransactions(const BE_TRANSACTION_LIST *chosen, uint32_t targetId) {
   FF_App *app = getFFApp();
   return inOneEdit([&](BE_BOOK *book) {
-    for (BE_TRANSACTION *t : selected) {
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(chosen); t; t = BE_Transaction_List_Next(t)) {
       be::TransactionPtr moved(BE_Transaction_dup(t));
       for (BE_SPLIT *s = BE_Split_List_First(BE_Transaction_GetSplitList(moved.get())); s; s = BE_Split_List_Next(s)) {
         if (BE_Split_GetAccountId(s) != accountId) continue;

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include <fx.h>
 #include <widgora/foxclass.h>
@@ -93,15 +92,23 @@ private:
   FF_App *getFFApp() const;
   // Broadcasts a change this page made: transactions, splits and balances.
   void signalTransactionsChanged(bool ignoreOwn);
-  std::vector<BE_TRANSACTION *> selectedTransactions() const;
+  // Copies of the transactions of the selected rows and of the current row: what a command
+  // acts on after its dialogs. The rows' records are never kept across a dialog (a reload
+  // meanwhile frees them); a store names the copy as the version it read, so a transaction
+  // changed or deleted meanwhile is refused.
+  be::TransactionListPtr copySelectedTransactions() const;
+  be::TransactionPtr copyCurrentTransaction() const;
+  // After a store of a command that gave rv: the failure's box was shown by the step; the rows
+  // show the book again unless the user cancelled.
+  void afterRefusedStore(int rv);
   // Runs steps inside one edit of the book, which it aborts when they fail (they show their
   // own error box) → 0, or the failed step's code (begin and commit failures shown here).
   int inOneEdit(const std::function<int(BE_BOOK *)> &steps);
   // Takes the transactions out of the book in one edit, after the user resolved the
   // conflicts of their deletion → 0, VELK_ERROR_USER_ABORTED or the failed step's code.
-  int deleteTransactions(const std::vector<BE_TRANSACTION *> &selected);
+  int deleteTransactions(const BE_TRANSACTION_LIST *chosen);
   // Moves the journal account's splits of the transactions to targetId in one edit → 0 or code.
-  int moveTransactions(const std::vector<BE_TRANSACTION *> &selected, uint32_t targetId);
+  int moveTransactions(const BE_TRANSACTION_LIST *chosen, uint32_t targetId);
   // The payment commands (incoming: sell side).
   void assignPayment(bool incoming);
   void createPayment(bool incoming);

@@ -329,10 +329,12 @@ long FM_BankAccountAccPage::onCmdAddGroup(FXObject *, FXSelector, void *) {
 
 long FM_BankAccountAccPage::onCmdEditGroup(FXObject *, FXSelector, void *) {
   FF_App *a = app();
-  BE_GROUP *group = tree->getCurrentGroup();
-  if (a == nullptr || a->getBook() == nullptr || group == nullptr) return 1;
-  if (ffDialogs().editBankAccountGroup(a, this, FF_Tr("Edit Bank Account Group"), group))
-    storeAndSignal(BE_Book_WriteGroup(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, group, 1),
+  const BE_GROUP *current = tree->getCurrentGroup();
+  if (a == nullptr || a->getBook() == nullptr || current == nullptr) return 1;
+  // Edited on a copy: a reload while the dialog is open frees the tree's records.
+  be::GroupPtr group(BE_Group_dup(current));
+  if (ffDialogs().editBankAccountGroup(a, this, FF_Tr("Edit Bank Account Group"), group.get()))
+    storeAndSignal(BE_Book_WriteGroup(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, group.get(), 1),
                    "Unable to edit group (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP);
   return 1;
 }
@@ -353,10 +355,12 @@ long FM_BankAccountAccPage::onCmdAddAccount(FXObject *, FXSelector, void *) {
 
 long FM_BankAccountAccPage::onCmdEditAccount(FXObject *, FXSelector, void *) {
   FF_App *a = app();
-  BE_BANKACCOUNT *ba = tree->getCurrentBankAccount();
-  if (a == nullptr || a->getBook() == nullptr || ba == nullptr) return 1;
-  if (ffDialogs().editBankAccount(a, this, FF_Tr("Edit Bank Account"), kEditBankAccountOpts, ba))
-    storeAndSignal(BE_Book_WriteBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 1),
+  const BE_BANKACCOUNT *current = tree->getCurrentBankAccount();
+  if (a == nullptr || a->getBook() == nullptr || current == nullptr) return 1;
+  // Edited on a copy (see onCmdEditGroup).
+  be::BankAccountPtr ba(BE_BankAccount_dup(current));
+  if (ffDialogs().editBankAccount(a, this, FF_Tr("Edit Bank Account"), kEditBankAccountOpts, ba.get()))
+    storeAndSignal(BE_Book_WriteBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1),
                    "Unable to write bank account (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNT);
   return 1;
 }
@@ -373,13 +377,21 @@ long FM_BankAccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
 
 long FM_BankAccountAccPage::onCmdAssignOnlineAccount(FXObject *, FXSelector, void *) {
   FF_App *a = app();
-  BE_BANKACCOUNT *ba = tree->getCurrentBankAccount();
-  if (a == nullptr || a->getBook() == nullptr || ba == nullptr) return 1;
-  uint32_t bankingId = BE_BankAccount_GetBankingId(ba);
+  const BE_BANKACCOUNT *current = tree->getCurrentBankAccount();
+  if (a == nullptr || a->getBook() == nullptr || current == nullptr) return 1;
+  // Only the id outlives the picker: the one field changes on the bank account as the book
+  // holds it then.
+  const uint32_t id = BE_BankAccount_GetId(current);
+  uint32_t bankingId = BE_BankAccount_GetBankingId(current);
   if (!ffDialogs().selectZvAccount(a, this, FF_Tr("Assign Online Banking Account"), &bankingId)) return 1;
-  BE_BankAccount_SetBankingId(ba, bankingId);
-  storeAndSignal(BE_Book_WriteBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 1),
-                 "Unable to write bank account (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  BE_BANKACCOUNT *raw = nullptr;
+  int rv = BE_Book_ReadBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, id, &raw);
+  be::BankAccountPtr ba(raw);
+  if (rv >= 0) {
+    BE_BankAccount_SetBankingId(ba.get(), bankingId);
+    rv = BE_Book_WriteBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1);
+  }
+  storeAndSignal(rv, "Unable to write bank account (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNT);
   return 1;
 }
 

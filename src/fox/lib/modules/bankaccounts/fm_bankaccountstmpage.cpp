@@ -384,20 +384,21 @@ long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void 
 long FM_BankAccountStmPage::onCmdDeleteStatement(FXObject *, FXSelector, void *) {
   auto *app = dynamic_cast<FF_App *>(getApp());
   const int row = table->getCurrentRow();
-  BE_STATEMENT *st = row >= 0 ? table->getStatement(row) : nullptr;
-  if (st == nullptr || app == nullptr || app->getBook() == nullptr) return 1;
+  const BE_STATEMENT *shown = row >= 0 ? table->getStatement(row) : nullptr;
+  if (shown == nullptr || app == nullptr || app->getBook() == nullptr) return 1;
+  // The statement the user chose, kept past the question: a reload meanwhile frees the rows.
+  be::StatementPtr st(BE_Statement_dup(shown));
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Statement"),
                   FF_Tr("Are you sure you want to delete the selected statement?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
-  const int rv = BE_Book_DeleteStatement(app->getBook(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st, 1);
+  const int rv = BE_Book_DeleteStatement(app->getBook(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to delete bank statement (%d)", rv);
     FF_ShowDatabaseError(app, this, "Unable to delete bank statement (%d)", rv);
-    return 1;
   }
-  table->removeStatement(row);
+  // The rows show the book again, without the deleted statement.
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
   return 1;
 }

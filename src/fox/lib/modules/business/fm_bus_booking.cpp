@@ -123,11 +123,11 @@ void showSelectionError(FXApp *app, FXWindow *owner) {
 
 }  // namespace
 
-BE_JOB *FM_BusinessTaskPage::currentStoredJob() const {
+be::JobPtr FM_BusinessTaskPage::currentStoredJob() const {
   FF_App *app = ffApp();
-  BE_JOB *job = jobTree->getCurrentJob();
+  const BE_JOB *job = jobTree->getCurrentJob();
   if (app == nullptr || app->getBook() == nullptr || job == nullptr || BE_Job_GetId(job) == 0) return nullptr;
-  return job;
+  return be::JobPtr(BE_Job_dup(job));
 }
 
 int FM_BusinessTaskPage::failStore(be::EditGuard &edit, const char *step, int rv) {
@@ -136,38 +136,32 @@ int FM_BusinessTaskPage::failStore(be::EditGuard &edit, const char *step, int rv
   return rv;
 }
 
-int FM_BusinessTaskPage::storeBooking(BE_JOB *job, BE_TRANSACTION *transaction) {
+int FM_BusinessTaskPage::storeBooking(const BE_JOB *job, BE_TRANSACTION *transaction) {
   BE_BOOK *book = ffApp()->getBook();
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) return failStore(edit, "Could not lock database (%d)", rv);
-  BE_JOB *read = nullptr;
-  rv = BE_Book_ReadJob(book, BE_BOOK_TABLE_TYPE_JOB, BE_Job_GetId(job), &read);
-  be::JobPtr stored(read);
-  if (rv < 0) return failStore(edit, "Could not read job from database (%d)", rv);
   rv = BE_Book_ApplyTransaction(book, transaction, nullptr, 0);
   if (rv < 0) return failStore(edit, "Could not store transaction (%d)", rv);
-  const uint32_t transactionId = BE_Transaction_GetId(transaction);
-  BE_Job_SetTransactionId(stored.get(), transactionId);
-  rv = BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, stored.get(), 0);
+  // The job as the command read it, with the booking's id: a job another program changed or
+  // deleted meanwhile refuses the whole store.
+  be::JobPtr booked(BE_Job_dup(job));
+  BE_Job_SetTransactionId(booked.get(), BE_Transaction_GetId(transaction));
+  rv = BE_Book_ApplyJob(book, booked.get(), const_cast<BE_JOB *>(job), 0);
   if (rv < 0) return failStore(edit, "Could not store job (%d)", rv);
   rv = edit.finish();
   if (rv < 0) return failStore(edit, "Could not apply changes to database (%d)", rv);
-  // Only now: a row never shows a booking the book refused.
-  BE_Job_SetTransactionId(job, transactionId);
   return 0;
 }
 
-int FM_BusinessTaskPage::storeEditedBooking(BE_TRANSACTION *transaction) {
+int FM_BusinessTaskPage::storeEditedBooking(BE_TRANSACTION *transaction, BE_TRANSACTION *base) {
   BE_BOOK *book = ffApp()->getBook();
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) return failStore(edit, "Could not lock database (%d)", rv);
-  be::TransactionPtr stored;
-  rv = readTransactionWithSplits(book, BE_Transaction_GetId(transaction), stored);
-  if (rv < 0) return failStore(edit, "Could not read transaction (%d)", rv);
-  // Replaces the stored version and corrects the balances by the difference.
-  rv = BE_Book_ApplyTransaction(book, transaction, stored.get(), 0);
+  // Replaces the version read before the dialog and corrects the balances by the difference;
+  // a transaction changed since is refused.
+  rv = BE_Book_ApplyTransaction(book, transaction, base, 0);
   if (rv < 0) return failStore(edit, "Could not store transaction (%d)", rv);
   rv = edit.finish();
   if (rv < 0) return failStore(edit, "Could not apply changes to database (%d)", rv);
@@ -175,7 +169,8 @@ int FM_BusinessTaskPage::storeEditedBooking(BE_TRANSACTION *transaction) {
 }
 
 long FM_BusinessTaskPage::onCmdCreateBookingTransaction(FXObject *, FXSelector, void *) {
-  BE_JOB *job = currentStoredJob();
+  be::JobPtr kept = currentStoredJob();
+  const BE_JOB *job = kept.get();
   if (job == nullptr) return 1;
   FF_App *app = ffApp();
   BE_BOOK *book = app->getBook();
@@ -261,7 +256,8 @@ long FM_BusinessTaskPage::onCmdCreateBookingTransaction(FXObject *, FXSelector, 
 }
 
 long FM_BusinessTaskPage::onCmdEditBookingTransaction(FXObject *, FXSelector, void *) {
-  const BE_JOB *job = currentStoredJob();
+  be::JobPtr kept = currentStoredJob();
+  const BE_JOB *job = kept.get();
   if (job == nullptr) return 1;
   FF_App *app = ffApp();
   BE_BOOK *book = app->getBook();
@@ -274,18 +270,19 @@ long FM_BusinessTaskPage::onCmdEditBookingTransaction(FXObject *, FXSelector, vo
     FF_ShowErrorBox(app, this, FF_N_("Internal Error"), FF_Tr("No transaction stored for this job."));
     return 1;
   }
-  be::TransactionPtr transaction;
-  int rv = readTransactionWithSplits(book, transactionId, transaction);
+  be::TransactionPtr base;
+  int rv = readTransactionWithSplits(book, transactionId, base);
   if (rv < 0) {
     FF_ShowDatabaseError(app, this, "Could not read transaction (%d)", rv);
     return 1;
   }
+  be::TransactionPtr transaction(BE_Transaction_dup(base.get()));
   if (!ffDialogs().editTransaction(app, this, FF_Tr("Edit Transaction"), transaction.get())) {
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   const uint32_t jobId = BE_Job_GetId(job);
-  if (storeEditedBooking(transaction.get()) < 0) return 1;
+  if (storeEditedBooking(transaction.get(), base.get()) < 0) return 1;
   signalWritten({BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
                  BE_BOOK_TABLE_TYPE_TASK});
   selectJob(jobId);
@@ -293,7 +290,8 @@ long FM_BusinessTaskPage::onCmdEditBookingTransaction(FXObject *, FXSelector, vo
 }
 
 long FM_BusinessTaskPage::onCmdCreateTransfer(FXObject *, FXSelector, void *) {
-  const BE_JOB *job = currentStoredJob();
+  be::JobPtr kept = currentStoredJob();
+  const BE_JOB *job = kept.get();
   if (job == nullptr) return 1;
   FF_App *app = ffApp();
   BE_BOOK *book = app->getBook();

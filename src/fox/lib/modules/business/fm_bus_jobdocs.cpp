@@ -82,7 +82,8 @@ int fmJobDocumentPath(int jobType, const char *docName, VELK_BUFFER *path) {
 }
 
 void FM_BusinessTaskPage::startDocumentProgram(bool email) {
-  const BE_JOB *job = currentStoredJob();
+  be::JobPtr kept = currentStoredJob();
+  const BE_JOB *job = kept.get();
   if (job == nullptr) return;
   FF_App *app = ffApp();
   const char *docName = BE_Job_GetDocName(job);

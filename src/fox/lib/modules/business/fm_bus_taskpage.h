@@ -10,11 +10,11 @@
 #include <fx.h>
 #include <widgora/foxclass.h>
 
+#include <engine/lib/book/be_job.h>
 #include <modules/ff_messages.h>
 #include <modules/ff_tabevents.h>
 
 typedef struct BE_BOOK BE_BOOK;
-typedef struct BE_JOB BE_JOB;
 typedef struct BE_TASK BE_TASK;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 typedef struct VELK_BUFFER VELK_BUFFER;
@@ -146,16 +146,19 @@ private:
   void selectJob(uint32_t jobId);
   // Reloads when visible, else notes that a reload is due.
   void reloadOrMark();
-  // The current row's job when a book is open and the row holds a stored job, else NULL.
-  BE_JOB *currentStoredJob() const;
+  // A copy of the current row's job when a book is open and the row holds a stored job, else
+  // NULL. A copy: the commands keep it across their dialogs, while a reload frees the rows.
+  be::JobPtr currentStoredJob() const;
   // Discards the edit (if still open), shows the failed step with its code and reloads → rv.
   int failStore(be::EditGuard &edit, const char *step, int rv);
-  // The new transaction with its splits and its id in the job, in one edit → 0 or the
-  // failing code (shown, and the page reloaded).
-  int storeBooking(BE_JOB *job, BE_TRANSACTION *transaction);
-  // The edited booking transaction in place of the stored one, in one edit → 0 or the
-  // failing code (shown, and the page reloaded).
-  int storeEditedBooking(BE_TRANSACTION *transaction);
+  // The new transaction with its splits and its id in the job, in one edit; job is the
+  // version the command read, and a job changed since refuses the store → 0 or the failing
+  // code (shown, and the page reloaded).
+  int storeBooking(const BE_JOB *job, BE_TRANSACTION *transaction);
+  // The edited booking transaction in place of base, the version read before the dialog, in
+  // one edit; a transaction changed since refuses the store → 0 or the failing code (shown,
+  // and the page reloaded).
+  int storeEditedBooking(BE_TRANSACTION *transaction, BE_TRANSACTION *base);
   // Starts the viewer (email false) or the e-mail client on the current job's document.
   void startDocumentProgram(bool email);
   // The settings group of this page's direction, below "invoicePage".

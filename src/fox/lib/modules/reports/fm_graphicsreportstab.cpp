@@ -167,10 +167,12 @@ long FM_GraphicsReportsTab::onCmdAddGroup(FXObject *, FXSelector, void *) {
 long FM_GraphicsReportsTab::onCmdEditGroup(FXObject *, FXSelector, void *) {
   FF_App *app = ffApp(this);
   BE_BOOK *book = openBook(this);
-  BE_GROUP *group = tree->getFirstSelectedGroup();
-  if (book == nullptr || group == nullptr) return 1;
-  if (!ffDialogs().editGroup(app, this, FF_Tr("Edit Graphics Report Group"), groupTable, group)) return 1;
-  if (int rv = BE_Book_WriteGroup(book, groupTable, group, 1); rv < 0) {
+  const BE_GROUP *shown = tree->getFirstSelectedGroup();
+  if (book == nullptr || shown == nullptr) return 1;
+  // The dialog edits a copy: a reload while it is open frees the tree's records.
+  be::GroupPtr group(BE_Group_dup(shown));
+  if (!ffDialogs().editGroup(app, this, FF_Tr("Edit Graphics Report Group"), groupTable, group.get())) return 1;
+  if (int rv = BE_Book_WriteGroup(book, groupTable, group.get(), 1); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
     FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
   }
@@ -201,10 +203,12 @@ long FM_GraphicsReportsTab::onCmdAddSettings(FXObject *, FXSelector, void *) {
 
 long FM_GraphicsReportsTab::onCmdEditSettings(FXObject *, FXSelector, void *) {
   const FM_ReportKind *k = kind();
-  BR_REPORT2_SETTINGS *s = tree->getFirstSelectedSettings();
-  if (openBook(this) == nullptr || s == nullptr || k == nullptr) return 1;
-  if (!fmEditReportSettings(*k, this, FF_Tr("Edit Report Profile"), s)) return 1;
-  storeProfile(s, false);
+  const BR_REPORT2_SETTINGS *shown = tree->getFirstSelectedSettings();
+  if (openBook(this) == nullptr || shown == nullptr || k == nullptr) return 1;
+  // The dialog edits a copy: a reload while it is open frees the tree's records.
+  br::Report2SettingsPtr s(BR_Report2_Settings_dup(shown));
+  if (!fmEditReportSettings(*k, this, FF_Tr("Edit Report Profile"), s.get())) return 1;
+  storeProfile(s.get(), false);
   ffApp(this)->signalTableChanged(settingsTable);
   return 1;
 }
@@ -217,16 +221,20 @@ long FM_GraphicsReportsTab::onCmdDeleteSettings(FXObject *, FXSelector, void *) 
 }
 
 long FM_GraphicsReportsTab::onCmdCreateReport(FXObject *, FXSelector, void *) {
-  BR_REPORT2_SETTINGS *s = tree->getFirstSelectedSettings();
-  if (openBook(this) == nullptr || s == nullptr) return 1;
+  BR_REPORT2_SETTINGS *shown = tree->getFirstSelectedSettings();
+  if (openBook(this) == nullptr || shown == nullptr) return 1;
   const FM_ReportKind *k = kind();
   // The tree's own profile is edited: nothing is stored, the next reload shows the book's.
-  if (k == nullptr || !fmEditReportSettings(*k, this, FF_Tr("Create Report from Profile"), s)) return 1;
-  if (FF_Report2SettingsTreeItem *item = tree->findSettingsItemByPtr(s)) {
+  // The command holds a reference of its own, since a reload while the dialog is open frees
+  // the tree's; the row shows the edit only while it is still in the tree.
+  BR_Report2_Settings_Attach(shown);
+  br::Report2SettingsPtr s(shown);
+  if (k == nullptr || !fmEditReportSettings(*k, this, FF_Tr("Create Report from Profile"), s.get())) return 1;
+  if (FF_Report2SettingsTreeItem *item = tree->findSettingsItemByPtr(s.get())) {
     item->updateText();
     tree->updateItem(item);
   }
-  reportsPage->openReport(settingsTable, s);
+  reportsPage->openReport(settingsTable, s.get());
   return 1;
 }
 

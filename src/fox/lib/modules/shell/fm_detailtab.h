@@ -72,11 +72,15 @@ protected:
           return r ? Rows::id(r) : 0;
         },
         [](FM_DetailTab *tab, FXFoldingItem *item) {
-          typename Rows::Record *r = item ? Rows::ofItem(item) : Rows::current(static_cast<Tree *>(tab->detailTree));
+          const typename Rows::Record *shown =
+              item ? Rows::ofItem(item) : Rows::current(static_cast<Tree *>(tab->detailTree));
+          if (tab->getOpenBook() == nullptr || shown == nullptr) return;
+          // The dialog edits a copy: a reload while it is open frees the tree's records.
+          typename Rows::Ptr r(Rows::dup(shown));
+          if (!(ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editRecord), r.get())) return;
           BE_BOOK *book = tab->getOpenBook();
-          if (book == nullptr || r == nullptr) return;
-          if (!(ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editRecord), r)) return;
-          tab->finishStore(Rows::write(book, r), tab->kind->recordTable, tab->kind->writeFailed);
+          if (book == nullptr) return;
+          tab->finishStore(Rows::write(book, r.get()), tab->kind->recordTable, tab->kind->writeFailed);
         }};
     this->steps = &steps;
     detailTree = tree;

@@ -92,10 +92,12 @@ protected:
           tab->finishStore(Rows::store(tab->getOpenBook(), r.get()), tab->kind->objectTable, tab->kind->addFailed);
         },
         [](FM_GroupTab *tab) {
-          typename Rows::Record *r = Rows::firstSelected(static_cast<Tree *>(tab->groupTree));
-          if (r == nullptr || !(ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editObjectTitle), r))
-            return;
-          tab->finishStore(Rows::write(tab->getOpenBook(), r), tab->kind->objectTable, tab->kind->writeFailed);
+          const typename Rows::Record *selected = Rows::firstSelected(static_cast<Tree *>(tab->groupTree));
+          if (selected == nullptr) return;
+          // The dialog edits a copy: a reload while it is open frees the tree's records.
+          typename Rows::Ptr r(Rows::dup(selected));
+          if (!(ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editObjectTitle), r.get())) return;
+          tab->finishStore(Rows::write(tab->getOpenBook(), r.get()), tab->kind->objectTable, tab->kind->writeFailed);
         }};
     this->steps = &steps;
     groupTree = tree;

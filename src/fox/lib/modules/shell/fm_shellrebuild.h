@@ -30,14 +30,17 @@
 // FF_<Name>Tree with getCurrent<Name>, find<Name>ItemById, add<Name>; FF_DialogEntries::
 // edit<Name>), in one line inside the struct:
 //   FM_GROUP_ROWS(Vehicle, BE_VEHICLE, VEHICLE)   Tree, Record, Ptr, ListPtr, groupTable
-//     (table <TABLE>GROUP), setGroupId, dialog, newList, read (the whole table), first, take,
-//     id, current, firstSelected, add, find, store and write; the tab writes newRecord.
-//   FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING)   Tree, Record, ListPtr, dialog,
-//     newList, read (by the query), write, first, take, id, current, add, find and ofItem.
+//     (table <TABLE>GROUP), setGroupId, dup, dialog, newList, read (the whole table), first,
+//     take, id, current, firstSelected, add, find, store and write; the tab writes newRecord.
+//   FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING)   Tree, Record, Ptr, ListPtr, dup,
+//     dialog, newList, read (by the query), write, first, take, id, current, add, find and
+//     ofItem.
 #define FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                                                    \
   using Tree = FF_##Name##Tree;                                                                                      \
   using Record = RECORD;                                                                                             \
+  using Ptr = be::Name##Ptr;                                                                                         \
   using ListPtr = be::Name##ListPtr;                                                                                 \
+  static RECORD *dup(const RECORD *r) { return BE_##Name##_dup(r); }                                                 \
   static constexpr auto dialog = &FF_DialogEntries::edit##Name;                                                      \
   static RECORD##_LIST *newList() { return BE_##Name##_List_new(); }                                                 \
   static int write(BE_BOOK *book, RECORD *r) { return BE_Book_Write##Name(book, BE_BOOK_TABLE_TYPE_##TABLE, r, 1); } \
@@ -49,7 +52,6 @@
 
 #define FM_GROUP_ROWS(Name, RECORD, TABLE)                                                                         \
   FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                                                        \
-  using Ptr = be::Name##Ptr;                                                                                       \
   static constexpr int groupTable = BE_BOOK_TABLE_TYPE_##TABLE##GROUP;                                             \
   static constexpr auto setGroupId = BE_##Name##_SetGroupId;                                                       \
   static int read(BE_BOOK *book, const char *, RECORD##_LIST *list) {                                              \

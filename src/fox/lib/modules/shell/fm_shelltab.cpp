@@ -132,12 +132,14 @@ void FM_ShellTab::editGroup(FF_GroupTree *tree, int groupTable, const char *titl
   editGroup(tree->getFirstSelectedGroup(), groupTable, titleKey);
 }
 
-void FM_ShellTab::editGroup(BE_GROUP *group, int groupTable, const char *titleKey) {
+void FM_ShellTab::editGroup(const BE_GROUP *shown, int groupTable, const char *titleKey) {
   FF_App *app = getFFApp();
   BE_BOOK *book = getOpenBook();
-  if (book == nullptr || group == nullptr) return;
-  if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group)) return;
-  const int rv = BE_Book_WriteGroup(book, groupTable, group, 1);
+  if (book == nullptr || shown == nullptr) return;
+  // The dialog edits a copy: a reload while it is open frees the tree's records.
+  be::GroupPtr group(BE_Group_dup(shown));
+  if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group.get())) return;
+  const int rv = BE_Book_WriteGroup(book, groupTable, group.get(), 1);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
     FF_ShowDatabaseError(app, this, FF_N_("Unable to write object to database: %d"), rv);

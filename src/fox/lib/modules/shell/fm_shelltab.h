@@ -71,13 +71,13 @@ protected:
   void runPopup(const FXEvent *event, std::initializer_list<FM_MenuEntry> entries);
 
   // The group commands of a group tree: a new group below the first selected one (or at
-  // the root), and the first selected group edited in place; both store it in groupTable
+  // the root), and the first selected group edited on a copy; both store it in groupTable
   // (a failure shows "Database Error") and broadcast the table. Without a book (or, for
   // edit, a selected group) nothing happens.
   void addGroup(FF_GroupTree *tree, int groupTable, const char *titleKey);
   void editGroup(FF_GroupTree *tree, int groupTable, const char *titleKey);
   // The same for the group given (NULL: nothing happens).
-  void editGroup(BE_GROUP *group, int groupTable, const char *titleKey);
+  void editGroup(const BE_GROUP *group, int groupTable, const char *titleKey);
   // The steps of adding a group that do not depend on the tree: group gets parent's id (0
   // without parent), the group dialog runs on it and, after Ok, it is added to groupTable
   // (a failure shows "Database Error"). Without a book nothing happens (Cancelled). The

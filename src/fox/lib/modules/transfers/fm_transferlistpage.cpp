@@ -19,18 +19,19 @@
 
 namespace {
 
-// The statements of the selected transfer items (the tree keeps them).
-std::vector<BE_STATEMENT *> selectedTransfers(const FF_TransferTree *tree) {
+// Copies of the selected transfers: a command acts on them after its question, while a
+// reload meanwhile frees the tree's records.
+be::StatementListPtr copySelectedTransfers(const FF_TransferTree *tree) {
   be::StatementList2Ptr list(BE_Statement_List2_new());
-  tree->getSelectedTransfers(list.get(), FF_LIST_POINTERS);
-  std::vector<BE_STATEMENT *> out;
+  tree->getSelectedTransfers(list.get(), FF_LIST_COPIES);
+  be::StatementListPtr out(BE_Statement_List_new());
   BE_Statement_List2_ForEach(
       list.get(),
       [](BE_STATEMENT *st, void *user) -> BE_STATEMENT * {
-        static_cast<std::vector<BE_STATEMENT *> *>(user)->push_back(st);
+        BE_Statement_List_Add(st, static_cast<BE_STATEMENT_LIST *>(user));
         return nullptr;
       },
-      &out);
+      out.get());
   return out;
 }
 
@@ -189,13 +190,14 @@ void FM_TransferListPage::refilter() {
 
 int FM_TransferListPage::deleteSelected(int tableType, std::vector<uint32_t> *ids) {
   if (!haveBookAndBanking()) return VELK_ERROR_NOT_OPEN;
+  // What the user selected when asked, not what the tree shows after the question.
+  be::StatementListPtr selected = copySelectedTransfers(tree);
+  if (BE_Statement_List_GetCount(selected.get()) == 0) return 0;
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Transfer(s)"),
                   FF_Tr("Are you sure you want to delete the selected transfer(s)?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 0;
   }
-  const std::vector<BE_STATEMENT *> selected = selectedTransfers(tree);
-  if (selected.empty()) return 0;
   FF_App *app = getFFApp();
   BE_BOOK *book = app->getBook();
   std::vector<uint32_t> deleted;
@@ -206,7 +208,7 @@ int FM_TransferListPage::deleteSelected(int tableType, std::vector<uint32_t> *id
       FF_ShowDatabaseError(app, this, "Could not apply changes to database (%d)", rv);
       return rv;
     }
-    for (BE_STATEMENT *st : selected) {
+    for (BE_STATEMENT *st = BE_Statement_List_First(selected.get()); st; st = BE_Statement_List_Next(st)) {
       const uint32_t id = BE_Statement_GetId(st);
       rv = BE_Book_DeleteStatement(book, tableType, st, 0);
       if (rv < 0) {

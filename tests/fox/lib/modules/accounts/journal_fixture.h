@@ -40,9 +40,10 @@ protected:
     const char *account;
     const char *amount;
   };
-  uint32_t bookSplits(const char *memo, std::initializer_list<SplitSpec> splits) {
+  // A transaction of memo (none for NULL) with one split in EUR per spec, not stored.
+  be::TransactionPtr transactionOf(const char *memo, std::initializer_list<SplitSpec> splits) {
     be::TransactionPtr t(BE_Transaction_new());
-    BE_Transaction_SetMemo(t.get(), memo);
+    if (memo) BE_Transaction_SetMemo(t.get(), memo);
     for (const SplitSpec &spec : splits) {
       BE_SPLIT *s = BE_Split_new();
       BE_Split_SetAccountId(s, ids_[spec.account]);
@@ -50,6 +51,19 @@ protected:
       BE_Split_SetAmount(s, value(spec.amount).get());
       BE_Transaction_AddSplit(t.get(), s);
     }
+    return t;
+  }
+  // What a user types in the split editor of "Shopping": Food 70 and Rent 30.
+  void typeSplitAmounts(BE_TRANSACTION *t) {
+    for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s)) {
+      if (BE_Split_GetAccountId(s) == ids_["Food"]) BE_Split_SetAmount(s, value("70").get());
+      if (BE_Split_GetAccountId(s) == ids_["Rent"]) BE_Split_SetAmount(s, value("30").get());
+      BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);
+    }
+    BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+  }
+  uint32_t bookSplits(const char *memo, std::initializer_list<SplitSpec> splits) {
+    be::TransactionPtr t = transactionOf(memo, splits);
     EXPECT_EQ(0, BE_Book_ApplyTransaction(book_.get(), t.get(), nullptr, 1));
     return BE_Transaction_GetId(t.get());
   }

@@ -4,6 +4,9 @@
 // editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
 // activation when tabs close; the memory a large journal held given back when its tab closes;
 // a journal that cannot be read says so.
+// commands whose dialog is open while another program writes to the book; the context menu;
+// tabs that outlive the book they were opened on.
+#include <app/ff_bookwatch.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <dialogs/ff_conflictwidget.h>
 #include <velkano/roompool.h>
@@ -161,12 +164,7 @@ TEST_F(JournalTest, SplitEditorStoresTheEditedSplits) {
   std::string title;
   ffDialogs().editTransaction = [&](FF_App *, FXWindow *, const FXString &t, BE_TRANSACTION *tr) {
     title = t.text();
-    for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(tr); s; s = BE_Split_List_Next(s)) {
-      if (BE_Split_GetAccountId(s) == ids_["Food"]) BE_Split_SetAmount(s, value("70").get());
-      if (BE_Split_GetAccountId(s) == ids_["Rent"]) BE_Split_SetAmount(s, value("30").get());
-      BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);
-    }
-    BE_Transaction_AddRuntimeFlags(tr, BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+    typeSplitAmounts(tr);
     return true;
   };
   FM_AccountStmPage *giro = open("Giro");
@@ -316,14 +314,7 @@ TEST_F(JournalTest, ClosingALargeJournalGivesTheEmptyBlocksBack) {
     be::EditGuard edit(book_.get(), 1);
     ASSERT_EQ(0, edit.begin());
     for (int i = 0; i < kLarge; i++) {
-      be::TransactionPtr t(BE_Transaction_new());
-      for (auto [account, amount] : {std::pair{"Giro", "-5"}, std::pair{"Food", "5"}}) {
-        BE_SPLIT *s = BE_Split_new();
-        BE_Split_SetAccountId(s, ids_[account]);
-        BE_Split_SetCommodityId(s, eurId_);
-        BE_Split_SetAmount(s, value(amount).get());
-        BE_Transaction_AddSplit(t.get(), s);
-      }
+      be::TransactionPtr t = transactionOf(nullptr, {{"Giro", "-5"}, {"Food", "5"}});
       ASSERT_EQ(0, BE_Book_ApplyTransaction(book_.get(), t.get(), nullptr, 0));
     }
     ASSERT_EQ(0, edit.finish());
@@ -359,6 +350,220 @@ TEST_F(JournalTest, AJournalThatCannotBeReadSaysSo) {
   EXPECT_EQ(0, giro->getTable()->getNumRows());
   EXPECT_EQ("The journal could not be read.", std::string(giro->getCountLabel()->getText().text()));
   ASSERT_EQ(0, BE_Book_OpenTable(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_FLAGS_READWRITE));
+}
+
+// Another program writes while a command's dialog is open, and this program's window gets the
+// focus again before the user answers: the focus-in refresh reads the journal anew. The
+// command acts on the transaction the user chose; one the other program changed or deleted
+// meanwhile is refused in words and left as the other program stored it.
+class JournalBesideAnotherProgram : public JournalTest {
+protected:
+  enum Command { kDelete, kMove, kSplitEditor };
+  enum Meanwhile { kOtherTransactionBooked, kChosenChanged, kChosenDeleted };
+
+  void SetUp() override {
+    JournalTest::SetUp();
+    other_ = openSecondHandle();
+    ASSERT_TRUE(other_);
+    ffNoteBookState(foxtest::app());
+  }
+  void TearDown() override {
+    if (other_) BE_Book_Close(other_.get(), 0);
+    JournalTest::TearDown();
+  }
+  // What the other program does, then the refresh that the main window's focus-in runs.
+  void otherProgram(Meanwhile what) {
+    if (what == kOtherTransactionBooked) {
+      be::TransactionPtr t = transactionOf("Booked elsewhere", {{"Salary", "-7"}, {"Giro", "7"}});
+      EXPECT_EQ(0, BE_Book_ApplyTransaction(other_.get(), t.get(), nullptr, 1));
+    } else {
+      BE_TRANSACTION *raw = nullptr;
+      ASSERT_EQ(0, BE_Book_ReadTransaction(other_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, threeSplits_, &raw));
+      be::TransactionPtr seen(raw);
+      ASSERT_EQ(0, BE_Book_ReadTransactionSubObjects(other_.get(), seen.get()));
+      be::TransactionPtr changed(BE_Transaction_dup(seen.get()));
+      BE_Transaction_SetMemo(changed.get(), "Changed elsewhere");
+      BE_Transaction_AddRuntimeFlags(changed.get(), BE_TRANSACTION_RTFLAGS_MODIFIED);
+      EXPECT_EQ(0, BE_Book_ApplyTransaction(other_.get(), what == kChosenChanged ? changed.get() : nullptr,
+                                            seen.get(), 1));
+    }
+    EXPECT_TRUE(ffRefreshIfChangedElsewhere(foxtest::app()));
+  }
+  // Runs the command on the chosen transaction ("Shopping") with the other program writing
+  // while its dialog is open; the split editor's dialog is answered once (typed amounts, Ok)
+  // and then cancelled when it comes back.
+  void run(Command command, Meanwhile what, foxtest::MessageBoxes &boxes) {
+    FF_DialogEntriesScope scope;
+    ffDialogs().selectAccount = [&](FF_App *, FXWindow *, const FXString &, uint32_t *id) {
+      otherProgram(what);
+      *id = ids_["Cash"];
+      return true;
+    };
+    ffDialogs().editTransaction = [&](FF_App *, FXWindow *, const FXString &, BE_TRANSACTION *tr) {
+      shownAgain_.push_back(splitAmounts(tr));
+      if (shownAgain_.size() > 1) return false;
+      otherProgram(what);
+      typeSplitAmounts(tr);
+      return true;
+    };
+    boxes.answer("Delete Transactions", FXMessageBox::ID_CLICKED_YES, [this, what] { otherProgram(what); });
+    // A store refused over the other program's change: "No" returns to the input.
+    boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+    FM_AccountStmPage *giro = open("Giro");
+    ASSERT_NE(nullptr, giro);
+    const int row = rowOf(giro, threeSplits_);
+    ASSERT_GE(row, 0);
+    giro->getTable()->setCurrentItem(row, 0);
+    giro->getTable()->selectRows(row, row);
+    const FXSelector ids[] = {FM_AccountStmPage::ID_DELETE_TRANSACTIONS, FM_AccountStmPage::ID_MOVE_TRANSACTIONS,
+                              FM_AccountStmPage::ID_SPLIT_EDITOR};
+    guitest::command(giro, ids[command]);
+  }
+  // The Food amount of a transaction, as shown to the split editor.
+  std::string splitAmounts(const BE_TRANSACTION *t) {
+    for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s))
+      if (BE_Split_GetAccountId(s) == ids_["Food"]) return brindortest::text(BE_Split_GetAmount(s));
+    return "";
+  }
+  // The account of the stored transaction's split of the given amount, 0 when none.
+  uint32_t accountOfSplit(const BE_TRANSACTION *t, const char *amount) {
+    const std::string wanted = brindortest::valueText(amount);
+    for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s))
+      if (brindortest::text(BE_Split_GetAmount(s)) == wanted) return BE_Split_GetAccountId(s);
+    return 0;
+  }
+
+  brindortest::Book other_;
+  std::vector<std::string> shownAgain_;
+};
+
+TEST_F(JournalBesideAnotherProgram, ACommandActsOnTheChosenTransactionOrRefusesInWords) {
+  const struct {
+    Command command;
+    Meanwhile meanwhile;
+  } cases[] = {
+      {kDelete, kOtherTransactionBooked}, {kDelete, kChosenChanged}, {kDelete, kChosenDeleted},
+      {kMove, kOtherTransactionBooked},   {kMove, kChosenChanged},   {kMove, kChosenDeleted},
+      {kSplitEditor, kOtherTransactionBooked}, {kSplitEditor, kChosenChanged}, {kSplitEditor, kChosenDeleted},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command * 10 + c.meanwhile);
+    threeSplits_ = bookSplits("Shopping", {{"Giro", "-100"}, {"Food", "60"}, {"Rent", "40"}});
+    foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_TRANSACTION);
+    shownAgain_.clear();
+    foxtest::MessageBoxes boxes;
+    run(c.command, c.meanwhile, boxes);
+    be::TransactionPtr chosen = stored(threeSplits_);
+    if (c.meanwhile == kOtherTransactionBooked) {
+      // Acted on the chosen transaction and on no other one.
+      EXPECT_FALSE(boxes.any("Error")) << testing::PrintToString(boxes.shown());
+      EXPECT_TRUE(stored(twoOnGiro_));
+      if (c.command == kDelete) {
+        EXPECT_FALSE(chosen);
+      } else if (c.command == kMove) {
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(ids_["Cash"], accountOfSplit(chosen.get(), "-100"));
+      } else {
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(ids_["Food"], accountOfSplit(chosen.get(), "70"));
+        EXPECT_EQ(ids_["Rent"], accountOfSplit(chosen.get(), "30"));
+      }
+    } else {
+      // Refused, in words; the book keeps what the other program stored.
+      const std::string shown = testing::PrintToString(boxes.shown());
+      EXPECT_NE(std::string::npos, shown.find("another program")) << shown;
+      EXPECT_EQ(c.meanwhile == kChosenDeleted, !chosen);
+      if (chosen) {
+        EXPECT_STREQ("Changed elsewhere", BE_Transaction_GetMemo(chosen.get()));
+        EXPECT_EQ(ids_["Giro"], accountOfSplit(chosen.get(), "-100"));
+        EXPECT_EQ(ids_["Food"], accountOfSplit(chosen.get(), "60"));
+      }
+      // The split editor comes back with what was typed.
+      if (c.command == kSplitEditor) {
+        EXPECT_EQ((std::vector<std::string>{brindortest::valueText("60"), brindortest::valueText("70")}),
+                  shownAgain_);
+      }
+    }
+  }
+}
+
+// A right click opens the journal's menu with its submenus; Escape closes it. The submenus go
+// with the menu: none is left to ask the page about its entries once the tab is closed.
+TEST_F(JournalTest, TheContextMenuLeavesNothingBehindWhenTheTabCloses) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  window_->resize(1000, 600);
+  guitest::flush();
+  auto menuPanes = [] {
+    int n = 0;
+    for (FXWindow *w = foxtest::app()->getRootWindow()->getFirst(); w; w = w->getNext())
+      if (dynamic_cast<FXMenuPane *>(w)) n++;
+    return n;
+  };
+  const int panesBefore = menuPanes();
+  FF_TransactionTable *table = giro->getTable();
+  const FXint x = table->getXPosition() + table->getHeader()->getItemOffset(1) + table->getHeaderSize(1) / 2;
+  const FXint y = table->rowY(0) + table->rowHeight(0) / 2;
+  bool shown = false;
+  guitest::laterWithModal<FXMenuPane>([&shown](FXMenuPane *) {
+    shown = true;
+    guitest::user::key(KEY_Escape);
+  });
+  guitest::user::rightClick(table, x, y);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(panesBefore, menuPanes());
+  // The close box of the journal's tab, clicked.
+  auto *item = dynamic_cast<FXTabItem *>(giro->getPrev());
+  ASSERT_NE(nullptr, item);
+  guitest::user::click(item, item->getWidth() - 6, item->getHeight() / 2);
+  EXPECT_EQ(0, tabs()->getJournalCount());
+  // Every window is asked for its state, as the toolkit's update pass does.
+  foxtest::app()->getRootWindow()->forceRefresh();
+  guitest::flush();
+}
+
+// A journal tab stays open while the book is closed and another is opened: it shows the new
+// book's account of its id (title, heading, rows, count), or closes when that book has none.
+TEST_F(JournalTest, AJournalKeptOpenFollowsTheNextBookOrCloses) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  ASSERT_EQ(5, giro->getTable()->getNumberOfRows());
+  brindortest::Book first = std::move(book_);
+  for (bool hasAccount : {true, false}) {
+    SCOPED_TRACE(hasAccount);
+    foxtest::app()->signalBookClosing();
+    foxtest::app()->signalBookClosed();
+    foxtest::app()->setBook(nullptr);
+    book_ = createBook("dir://", hasAccount ? "second" : "third", foxtest::allTableTypes());
+    // The same steps give the same ids as in the first book.
+    ASSERT_EQ(eurId_, addCurrency("EUR"));
+    const uint32_t assets = addAccountWith({.name = "Vermoegen", .type = BE_AccountType_Asset, .commodity = eurId_});
+    ASSERT_EQ(ids_["Assets"], assets);
+    if (hasAccount) {
+      ASSERT_EQ(ids_["Giro"], addAccountWith({.name = "Girokonto",
+                                              .type = BE_AccountType_Bank,
+                                              .parent = assets,
+                                              .commodity = eurId_}));
+      ids_["Salary"] = addAccountWith({.name = "Lohn", .type = BE_AccountType_Income, .commodity = eurId_});
+      book("Salary", "Giro", "10");
+    }
+    foxtest::app()->setBook(book_.get());
+    foxtest::app()->signalBookOpened(book_.get());
+    guitest::flush();
+    if (!hasAccount) {
+      EXPECT_EQ(0, tabs()->getJournalCount());
+      continue;
+    }
+    ASSERT_EQ(1, tabs()->getJournalCount());
+    giro = tabs()->pageAt(0);
+    EXPECT_STREQ("Girokonto", dynamic_cast<FXTabItem *>(giro->getPrev())->getText().text());
+    EXPECT_EQ("<h2>Vermoegen/Girokonto</h2>", std::string(giro->getHeadingLabel()->getText().text()));
+    EXPECT_EQ(1, giro->getTable()->getNumberOfRows());
+    EXPECT_NE(std::string::npos, std::string(giro->getCountLabel()->getText().text()).find("(of 1)"));
+    foxtest::app()->signalBookClosing();
+    EXPECT_EQ(0, giro->getTable()->getNumberOfRows());
+    EXPECT_EQ("", std::string(giro->getCountLabel()->getText().text()));
+  }
 }
 
 }  // namespace
