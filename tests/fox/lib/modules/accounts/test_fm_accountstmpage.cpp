@@ -3,8 +3,7 @@
 // filter from memory with its count line, the new-row mark, in-place edits, the split
 // editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
 // activation when tabs close; the memory a large journal held given back when its tab closes;
-// a journal that cannot be read says so.
-// commands whose dialog is open while another program writes to the book; the context menu;
+// a journal that cannot be read says so; commands whose dialog is open while another program writes to the book; the context menu;
 // tabs that outlive the book they were opened on.
 #include <app/ff_bookwatch.h>
 #include <engine/lib/book/be_book_edit_guard.h>
