@@ -46,6 +46,7 @@ class RecordInfo:
         self.declared = raw.get("declared")
         self.forms = raw.get("forms", ["db", "xml", "object"])
         self.containers = raw.get("containers", ["List", "List2"])
+        self.full_object_ops = raw.get("object_ops", "full") == "full"
         stem = os.path.splitext(os.path.basename(path))[0]
         rel_dir = os.path.relpath(os.path.dirname(os.path.abspath(path)), os.path.abspath(root))
         self.header = stem + ".h" if rel_dir == "." else f"{rel_dir.replace(os.sep, '/')}/{stem}.h"
@@ -121,7 +122,8 @@ def tabletypes_source(tables, order, records):
         r = layouts.get(t.get("record"))
         create = f"{r.type}_CreateTable" if r else "NULL"
         ints = f"{r.type}_IntColumns" if r else "NULL"
-        columns = f"{r.type}_CreateColumnList" if r else "NULL"
+        # Only record types of the full database form hand out their column list.
+        columns = f"{r.type}_CreateColumnList" if r and r.full_object_ops else "NULL"
         lines.append(f'    {{{n}, "{t["name"]}", {create}, {ints}, {columns}}},')
     lines += ["};", "",
               "const int kCreationOrder[] = {" + ", ".join(map(str, order)) +

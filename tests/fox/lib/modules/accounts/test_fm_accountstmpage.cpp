@@ -339,14 +339,14 @@ TEST_F(JournalTest, ClosingALargeJournalGivesTheEmptyBlocksBack) {
 TEST_F(JournalTest, AJournalThatCannotBeReadSaysSo) {
   FM_AccountStmPage *giro = open("Giro");
   ASSERT_NE(nullptr, giro);
-  ASSERT_GT(giro->getTable()->getNumRows(), 0);
+  ASSERT_GT(giro->getTable()->getNumberOfRows(), 0);
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, 0));
   {
     foxtest::MessageBoxes boxes;
     giro->reload();
     EXPECT_TRUE(boxes.any("Database Error"));
   }
-  EXPECT_EQ(0, giro->getTable()->getNumRows());
+  EXPECT_EQ(0, giro->getTable()->getNumberOfRows());
   EXPECT_EQ("The journal could not be read.", std::string(giro->getCountLabel()->getText().text()));
   ASSERT_EQ(0, BE_Book_OpenTable(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_FLAGS_READWRITE));
 }

@@ -77,9 +77,6 @@ int BE_Book_GetLastId(BE_BOOK *book, int tableType, uint32_t *lastId);
 // a lower (or missing) counter is raised to it, a higher one is kept. Inside an edit the
 // book began the change is stored with the edit.
 int BE_Book_RaiseIdCounter(BE_BOOK *book, int tableType, uint32_t minLastId);
-// The highest id the open table of the type holds, as object id or in its "id" column (0
-// for an empty table): the counter must stand at least there, or the next id collides.
-int BE_Book_GetHighestId(BE_BOOK *book, int tableType, uint32_t *highest);
 
 // Group and account trees with balances
 int BE_Book_ReadGroupTree(BE_BOOK *book, int tableType, BE_GROUP_TREE *tree);

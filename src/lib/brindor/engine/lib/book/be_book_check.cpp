@@ -73,13 +73,21 @@ int readRecords(BE_BOOK *book, BookRecords &r, VELK_BUFFER *report) {
   return rv;
 }
 
+// The primary commodity of every account, by account id.
+std::map<uint32_t, uint32_t> primaryCommodities(const BookRecords &r) {
+  std::map<uint32_t, uint32_t> primary;
+  for (const BE_ACCOUNT *a = BE_Account_List_First(r.accounts.get()); a; a = BE_Account_List_Next(a))
+    primary[BE_Account_GetId(a)] = BE_Account_GetPrimaryCommodityId(a);
+  return primary;
+}
+
 // Whether the split counts in its account's balance: only splits in the account's primary
 // commodity do. A split in another commodity is a booking of its own currency (shown in the
 // journal and the reports of that currency) and no fault; a split whose account is missing is
 // compared as it stands (the reference check names it).
-bool countsInBalance(const BookRecords &r, const BE_SPLIT *s) {
-  const BE_ACCOUNT *account = BE_Account_List_GetById(r.accounts.get(), BE_Split_GetAccountId(s));
-  return account == nullptr || BE_Account_GetPrimaryCommodityId(account) == BE_Split_GetCommodityId(s);
+bool countsInBalance(const std::map<uint32_t, uint32_t> &primary, const BE_SPLIT *s) {
+  const auto account = primary.find(BE_Split_GetAccountId(s));
+  return account == primary.end() || account->second == BE_Split_GetCommodityId(s);
 }
 
 std::string commodityText(const BookRecords &r, uint32_t commodityId) {
@@ -98,9 +106,10 @@ int BE_Book_CheckBalances(BE_BOOK *book, VELK_BUFFER *report) {
   BE_ACCOUNTBALANCE_LIST *balances = r.balances.get();
   BE_ACCOUNT_LIST *accounts = r.accounts.get();
 
+  const std::map<uint32_t, uint32_t> primary = primaryCommodities(r);
   std::map<Key, stv::ValuePtr> fromSplits, stored;
   for (const BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s))
-    if (BE_Split_GetAccountId(s) != 0 && countsInBalance(r, s))
+    if (BE_Split_GetAccountId(s) != 0 && countsInBalance(primary, s))
       addTo(fromSplits, {BE_Split_GetAccountId(s), BE_Split_GetCommodityId(s)}, BE_Split_GetAmount(s));
   for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(balances); b; b = BE_AccountBalance_List_Next(b))
     addTo(stored, {BE_AccountBalance_GetAccountId(b), BE_AccountBalance_GetCommodityId(b)},
@@ -285,10 +294,11 @@ int checkSplitReferences(const BookRecords &r, VELK_BUFFER *report) {
 // Every transaction's splits sum to zero in each commodity (a split of no transaction, id 0,
 // belongs to none).
 int checkTransactionSums(const BookRecords &r, VELK_BUFFER *report) {
+  const auto transactions = idsOf(r.transactions.get(), BE_Transaction_List_First, BE_Transaction_List_Next,
+                                  BE_Transaction_GetId);
   std::map<Key, stv::ValuePtr> sums;  // transaction id, commodity id
   for (const BE_SPLIT *s = BE_Split_List_First(r.splits.get()); s; s = BE_Split_List_Next(s))
-    if (BE_Split_GetTransactionId(s) != 0 &&
-        BE_Transaction_List_GetById(r.transactions.get(), BE_Split_GetTransactionId(s)))
+    if (BE_Split_GetTransactionId(s) != 0 && transactions.count(BE_Split_GetTransactionId(s)))
       addTo(sums, {BE_Split_GetTransactionId(s), BE_Split_GetCommodityId(s)}, BE_Split_GetAmount(s));
   FaultLines lines(report, "unbalanced transactions");
   for (const auto &[key, sum] : sums)

@@ -1,8 +1,14 @@
 #pragma once
 // Checks of a book beyond those of its database: what the book's records promise about
 // each other.
+#include <cstdint>
+
 typedef struct BE_BOOK BE_BOOK;
 typedef struct VELK_BUFFER VELK_BUFFER;
+
+// The highest id the open table of the type holds, as object id or in its "id" column (0
+// for an empty table): its id counter must stand at least there, or a next id collides.
+int BE_Book_GetHighestId(BE_BOOK *book, int tableType, uint32_t *highest);
 
 // Compares every stored account balance with the sum of the account's splits, per
 // commodity (an account without balance record counts as 0). An account's balance sums its

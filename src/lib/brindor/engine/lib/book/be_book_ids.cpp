@@ -4,6 +4,7 @@
 #include "engine/lib/book/be_book_p.h"
 
 #include "engine/lib/book/be_idcounter.h"
+#include "engine/lib/book/be_book_check.h"
 
 #include <strings.h>
 
