@@ -1,5 +1,5 @@
-// The account field: the drop-down of account paths, texts resolved only as whole paths
-// (each name without regard to case), ids shown as paths, the messages passed to the owner,
+// The account field: the drop-down of account paths, texts resolved as whole paths (each
+// name without regard to case) or as the beginning of exactly one path, ids shown as paths, the messages passed to the owner,
 // and the account selection behind the button, accepted and cancelled.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
   uint32_t assets_ = 0, bank_ = 0, expenses_ = 0, food_ = 0;
 };
 
-TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesOnlyWholePaths) {
+TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesWholePathsAndUniquePrefixes) {
   edit_->reloadList();
   edit_->reloadList();
   EXPECT_EQ((std::vector<std::string>{"Assets", "Assets/Bank", "expenses", "expenses/Food"}), entries(edit_));
@@ -60,8 +60,9 @@ TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesOnlyWholePaths) {
       {"assets/BANK", bank_},
       {"Assets", assets_},
       {"EXPENSES/food", food_},
-      {"Assets/Ba", 0},
-      {"Ass", 0},
+      {"Assets/Ba", bank_},     // the beginning of one path only
+      {"expenses/f", food_},
+      {"Ass", 0},               // the beginning of two
       {"Bank", 0},
       {"", 0},
       {"Assets/Bank/More", 0},

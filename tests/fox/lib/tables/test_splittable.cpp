@@ -114,7 +114,9 @@ TEST_F(SplitTableTest, AmountsTakeTheirSignAndCommodity) {
   table->cancelInput(false);
 }
 
-TEST_F(SplitTableTest, AccountMustBeAWholePathAndMemoMayBeCleared) {
+// The account text names one account: its whole path ignoring case, or a prefix of one path
+// only; a prefix of several is refused.
+TEST_F(SplitTableTest, AccountMustNameOneAccountAndMemoMayBeCleared) {
   table->addSplit(split(ids.food, "1", ids.eur, "note"));
   BE_SPLIT *s = table->getSplit(0);
   ASSERT_TRUE(enter(table, 0, col(FF_SplitTable::COLUMN_ACCOUNT), "income/salary"));
@@ -122,7 +124,7 @@ TEST_F(SplitTableTest, AccountMustBeAWholePathAndMemoMayBeCleared) {
   BE_Split_SetRuntimeFlags(s, 0);
   {
     foxtest::MessageBoxes boxes;
-    ASSERT_TRUE(enter(table, 0, col(FF_SplitTable::COLUMN_ACCOUNT), "Income/Sal"));
+    ASSERT_TRUE(enter(table, 0, col(FF_SplitTable::COLUMN_ACCOUNT), "Inc"));  // Income, Income/Salary
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Input Error", boxes.boxes()[0].title);
     EXPECT_EQ("The input does not reference a known account.", boxes.boxes()[0].text);
