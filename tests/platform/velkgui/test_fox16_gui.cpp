@@ -2,6 +2,8 @@
 // password dialog with the password store, certificates, the HTML form of texts.
 #include <gtest/gtest.h>
 
+#include <fxkeys.h>
+
 #include <cstring>
 #include <string>
 
@@ -121,6 +123,22 @@ TEST_F(Fox16GuiTest, PasswordDialogChecksAndKeepsPinsInTheStore) {
             VELK_ERROR_USER_ABORTED);
   gui->setPasswordStore(nullptr);
   VELK_PasswordStore_free(store);
+}
+
+// The PIN dialog opens with the focus in the PIN field: what the user types at once and
+// Return are the PIN, nothing of it is lost.
+TEST_F(Fox16GuiTest, APinTypedAtOnceIsThePin) {
+  gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
+  guitest::later([] {
+    ASSERT_NE(nullptr, guitest::user::waitForModal<FOX16_PasswordDialog>());
+    guitest::user::type("24680");
+    guitest::user::key(KEY_Return);
+  });
+  char pin[16] = {};
+  ASSERT_EQ(VELK_Gui_GetPassword(0, "PIN_bank_2", "PIN", "Enter the PIN", pin, 4, sizeof pin,
+                                 VELK_Gui_PasswordMethod_Text, nullptr, 0),
+            0);
+  EXPECT_STREQ(pin, "24680");
 }
 
 TEST(Fox16GuiText, HtmlFormOfTexts) {
