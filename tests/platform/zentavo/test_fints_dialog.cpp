@@ -171,16 +171,20 @@ TEST(FintsDialog, DecoupledApprovalIsPolledWithinTheBankLimits) {
 // The user may still approve the order after the last status query the bank allows: its
 // outcome is unknown, never "refused".
 TEST(FintsDialog, DecoupledApprovalThatDoesNotComeInTimeIsHeld) {
-  std::string pending = "HIRMG:2:2+0010::ok'HIRMS:3:2:3+3956::Freigabe steht aus'";
-  OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+3955::Freigeben'HITAN:4:7:4+4++R+Bitte in der App freigeben'",
-                pending, pending, pending},
-               "946");
-  ASSERT_EQ(run.order(balanceRequest(7, giro), appApproval()), 0);
-  EXPECT_EQ(run.verdict.outcome, Outcome::Held);
-  EXPECT_NE(run.verdict.message.find("Look at the account's statements"), std::string::npos) << run.verdict.message;
-  EXPECT_EQ(run.bank.received.size(), 4u) << "three status queries at most";
-  EXPECT_EQ(run.user.waitTexts, (std::vector<std::string>(3, "Bitte in der App freigeben")))
-      << "the bank's text is shown while waiting";
+  // Banks say "not yet" to a status query with 3956, some with their first 3955 again.
+  for (const char *notYet : {"3956::Freigabe steht aus", "3955::Bitte in der App freigeben"}) {
+    SCOPED_TRACE(notYet);
+    std::string pending = std::string("HIRMG:2:2+0010::ok'HIRMS:3:2:3+") + notYet + "'";
+    OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+3955::Freigeben'HITAN:4:7:4+4++R+Bitte in der App freigeben'",
+                  pending, pending, pending},
+                 "946");
+    ASSERT_EQ(run.order(balanceRequest(7, giro), appApproval()), 0);
+    EXPECT_EQ(run.verdict.outcome, Outcome::Held);
+    EXPECT_NE(run.verdict.message.find("Look at the account's statements"), std::string::npos) << run.verdict.message;
+    EXPECT_EQ(run.bank.received.size(), 4u) << "three status queries at most";
+    EXPECT_EQ(run.user.waitTexts, (std::vector<std::string>(3, "Bitte in der App freigeben")))
+        << "the bank's text is shown while waiting";
+  }
 }
 
 struct OneStepCase {

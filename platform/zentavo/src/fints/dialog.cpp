@@ -113,9 +113,6 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
   Answer a;
   if (!openMessage(reply, &a.segments, &error))
     return fail(VELK_ERROR_BAD_DATA, "The bank's answer cannot be read: " + error + ".");
-  // An answer cut on the way is not taken, not even in part.
-  if (!isWholeMessage(reply, a.segments, &error))
-    return fail(VELK_ERROR_BAD_DATA, "The bank's answer is incomplete (" + error + ") and was not taken.");
   textsFromLatin1(a.segments);
   a.codes = returnCodes(a.segments);
   // A refused PIN is never sent again, whatever else the answer says.
@@ -124,6 +121,10 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
     pinRefused_ = true;
     ended_ = true;
   }
+  // An answer cut on the way is not taken, not even in part (a refused PIN in what arrived
+  // is still forgotten).
+  if (!isWholeMessage(reply, a.segments, &error))
+    return fail(VELK_ERROR_BAD_DATA, "The bank's answer is incomplete (" + error + ") and was not taken.");
   if (!answersThisMessage(a.segments))
     return fail(VELK_ERROR_BAD_DATA, failure_);
   if (dialogId_ == "0" && !a.segments.front().text(3).empty())
@@ -208,7 +209,8 @@ int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, T
     if (rv < 0)
       return rv;
     *verdict = judge(step.codes, dialog.numberOf(0));
-    if (verdict->outcome != Outcome::DecoupledPending)
+    // Some banks answer a status query with their first "approve on the device" again.
+    if (verdict->outcome != Outcome::DecoupledPending && verdict->outcome != Outcome::Decoupled)
       return 0;
   }
   // The user may still approve it on the device: its outcome is the bank's to tell.

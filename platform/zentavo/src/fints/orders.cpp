@@ -184,7 +184,8 @@ void FintsSession::settleBrokenJob(ZV_TRANSACTION *job, int firstMessage) {
   const std::string why = dialog_->failure().empty() ? "the exchange with the bank broke off" : dialog_->failure();
   if (dialog_->notDelivered() && dialog_->messageNumber() == firstMessage) {
     session_.setJobNotSent(job);
-    session_.progressLog(VELK_LoggerLevel_Warning, name + " did not reach the bank (" + why + "); it can be sent again");
+    session_.progressLog(VELK_LoggerLevel_Warning,
+                         name + " did not reach the bank (" + why + "); it can be sent again");
   } else if (isQuery(ZV_Transaction_GetCommand(job))) {
     session_.setJobStatus(job, ZV_Transaction_StatusError);
     session_.progressLog(VELK_LoggerLevel_Error, name + " failed: " + why);
@@ -201,8 +202,10 @@ int FintsSession::finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int don
   // "Rejected" is for orders: a query the bank refused failed.
   if (status == ZV_Transaction_StatusRejected && isQuery(ZV_Transaction_GetCommand(job)))
     status = ZV_Transaction_StatusError;
+  // An order still waiting for its approval on the device may yet be executed.
   if (status == ZV_Transaction_StatusUnknown)
-    status = ZV_Transaction_StatusError;
+    status = isDecoupledWait(verdict.outcome) && !isQuery(ZV_Transaction_GetCommand(job)) ? ZV_Transaction_StatusSent
+                                                                                          : ZV_Transaction_StatusError;
   session_.setJobStatus(job, status);
   if (status == ZV_Transaction_StatusSent)
     session_.progressLog(VELK_LoggerLevel_Warning, "Job " + std::to_string(ZV_Transaction_GetUniqueId(job)) + ": " +

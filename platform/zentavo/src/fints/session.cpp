@@ -241,6 +241,10 @@ int FintsSession::chooseMethod() {
   return 0;
 }
 
+std::string FintsSession::securityFunction() const {
+  return tan_.version > 0 ? tan_.method.securityFunction : pinOnly;
+}
+
 TanSetup FintsSession::loginTan() const {
   // Version 5 of the TAN segment predates the authentication of the login: it goes with the
   // identification only where the bank's parameters want a TAN for it.
@@ -252,7 +256,7 @@ TanSetup FintsSession::loginTan() const {
 int FintsSession::synchronise() {
   session_.progressLog(VELK_LoggerLevel_Info, "Asking the bank for a customer system id");
   chooseMethod();
-  Dialog sync(transport_, party_, tan_.version > 0 ? tan_.method.securityFunction : pinOnly, pin_);
+  Dialog sync(transport_, party_, securityFunction(), pin_);
   TanUser user = tanUser();
   Verdict verdict;
   Answer answer;
@@ -325,8 +329,7 @@ int FintsSession::open() {
 int FintsSession::login(Login *result) {
   chooseMethod();
   session_.progressLog(VELK_LoggerLevel_Info, "Opening a dialog with the bank");
-  dialog_ = std::make_unique<Dialog>(transport_, party_, tan_.version > 0 ? tan_.method.securityFunction : pinOnly,
-                                     pin_);
+  dialog_ = std::make_unique<Dialog>(transport_, party_, securityFunction(), pin_);
   TanUser user = tanUser();
   Verdict verdict;
   Answer answer;
@@ -340,11 +343,11 @@ int FintsSession::login(Login *result) {
     return rv;
   }
   learn(answer);
-  const std::string signedWith = tan_.version > 0 ? tan_.method.securityFunction : pinOnly;
+  const std::string signedWith = securityFunction();
   // Parameters the bank sent with the login count at once: the TAN segment's version and
   // the method follow them (a method the dialog was not signed with needs a new login).
   chooseMethod();
-  const bool methodChanged = (tan_.version > 0 ? tan_.method.securityFunction : pinOnly) != signedWith;
+  const bool methodChanged = securityFunction() != signedWith;
   if (verdict.outcome == Outcome::SystemIdRefused) {
     // The bank ended the dialog; the PIN was not judged.
     dialog_.reset();
@@ -362,8 +365,8 @@ int FintsSession::login(Login *result) {
     // The ids or the method of this dialog are void now: it ends, and the next login uses
     // the new ones.
     if (methodChanged)
-      session_.progressLog(VELK_LoggerLevel_Notice, "The bank's parameters changed; logging in again under TAN method \"" +
-                                                        std::string(tan_.version > 0 ? tan_.method.securityFunction : pinOnly) + "\"");
+      session_.progressLog(VELK_LoggerLevel_Notice, "The bank's parameters changed; logging in again under TAN "
+                                                    "method \"" + securityFunction() + "\"");
     Answer end;
     dialog_->send({dialogEnd(dialog_->dialogId())}, "", &end);
     dialog_.reset();

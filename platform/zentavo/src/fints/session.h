@@ -57,6 +57,9 @@ private:
   // messages) → true when they changed.
   bool adoptNewIds(const Answer &answer);
   int chooseMethod();
+  // What the dialog's messages are signed under: the chosen method's security function, or
+  // "999" for the PIN only.
+  std::string securityFunction() const;
   // The TAN setup of the identification at login and synchronisation.
   TanSetup loginTan() const;
   int checkVerdict(const Verdict &verdict, const char *what, bool login);

@@ -520,6 +520,8 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
                   VELK_DB_GetCharValue(ZV_User_GetProviderData(const_cast<ZV_USER *>(user)), "caFile", 0, "");
               return zv::fints::httpsTransport(ZV_User_GetServerUrl(user), ca, nullptr, 2000);
             })));
+  // One bank spoils the answers of the sessions in turn; a silent one gets a bank of its own
+  // (it answers nobody until it ends), so those come last.
   const struct {
     const char *fault;
     int command;
@@ -529,19 +531,26 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
       {"cut:HKCAZ", ZV_Transaction_CommandGetTransactions, ZV_Transaction_StatusError,
        "incomplete (its header announces"},
       {"http503:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError, "HTTP status 503"},
-      {"silent:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError, "did not answer in time"},
       {"timeout:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError,
        "9120: Dialog wegen Zeitueberschreitung beendet, bitte neu anmelden.; 9800: Dialog abgebrochen."},
       {"http500:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "HTTP status 500"},
       {"cut:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "incomplete (its header announces"},
       {"oversized:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "larger than 16 MB"},
+      {"silent:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError, "did not answer in time"},
       {"silent:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "did not answer in time"},
   };
+  auto silent = [](const char *fault) { return std::string(fault).rfind("silent:", 0) == 0; };
+  fintstest::ServerOptions options;
+  for (const auto &c : cases)
+    if (!silent(c.fault))
+      options.faults.push_back(c.fault);
+  startBank(options);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.fault);
-    fintstest::ServerOptions options;
-    options.faults = {c.fault};
-    startBank(options);
+    if (silent(c.fault)) {
+      options.faults = {c.fault};
+      moveBank(options);
+    }
     ctx.reset(ZV_ImExporterContext_new());
     ScriptedGui gui;
     gui.passwords = {{0, pin}, {0, flickerTan}};
