@@ -283,10 +283,14 @@ void fileBalances(std::vector<RowBalance> *balances) {
       }
     return first && last && VELK_Date_Compare(first, last) > 0;
   };
-  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> reversed;
+  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> infos;
   for (const RowBalance &b : *balances)
-    if (std::find(reversed.begin(), reversed.end(), b.info) == reversed.end() && newestFirst(b.info))
-      reversed.push_back(b.info);
+    if (std::find(infos.begin(), infos.end(), b.info) == infos.end())
+      infos.push_back(b.info);
+  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> reversed;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info : infos)
+    if (newestFirst(info))
+      reversed.push_back(info);
   auto file = [](RowBalance &b) {
     ZV_ImExporterAccountInfo_AddBalance(b.info, ZV_Balance_new(b.type, b.date.get(), b.value.get()));
   };

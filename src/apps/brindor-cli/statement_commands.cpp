@@ -85,9 +85,10 @@ void printOwnAccounts(BE_BOOK *book) {
   for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get()); ba; ba = BE_BankAccount_List_Next(ba)) {
     if (BE_BankAccount_GetOwnerType(ba) != 0 || BE_BankAccount_GetOwnerId(ba) != 0) continue;
     if (own++ == 0) fprintf(stderr, "The book's own bank accounts:\n");
-    fprintf(stderr, "  \"%s\": %s\n", orEmpty(BE_BankAccount_GetAccountName(ba)),
-            accountWords(BE_BankAccount_GetBankCode(ba), BE_BankAccount_GetAccountNumber(ba), BE_BankAccount_GetIban(ba))
-                .c_str());
+    fprintf(
+        stderr, "  \"%s\": %s\n", orEmpty(BE_BankAccount_GetAccountName(ba)),
+        accountWords(BE_BankAccount_GetBankCode(ba), BE_BankAccount_GetAccountNumber(ba), BE_BankAccount_GetIban(ba))
+            .c_str());
   }
   if (own == 0) fprintf(stderr, "The book holds no own bank account.\n");
 }
@@ -153,8 +154,7 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     if (book.open(banking, dbUrl) < 0) return 4;
     rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
     if (rv >= 0) {
-      if (reportUnmatchedAccounts(book.get(), context.get()))
-        return kStatusNoAccountMatches;
+      if (reportUnmatchedAccounts(book.get(), context.get())) return kStatusNoAccountMatches;
       rv = BE_StatementImport_ImportContext(book.get(), context.get(), nullptr, 0);
     }
     if (rv < 0) {

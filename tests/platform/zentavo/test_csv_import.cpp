@@ -450,3 +450,16 @@ TEST(CsvImport, IgnoredLinesAndFilesWithoutBookings) {
     EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
   }
 }
+
+// A profile that takes the own account from a head line refuses a file without that line:
+// its bookings would belong to no account.
+TEST(CsvImport, AccountLineMissingIsRefused) {
+  Banking b;
+  testsupport::writeFile(b.dir().path() + "/other.csv", "\"Konto\";\"no IBAN here\"\n\n\n\n\"titles\"\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "dkb", b.dir().path() + "/other.csv"), -101);
+  EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+  EXPECT_NE(log.all().find("no line \"Girokonto\" with the account's IBAN before line 6"), std::string::npos)
+      << log.all();
+}

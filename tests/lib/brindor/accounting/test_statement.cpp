@@ -350,11 +350,12 @@ TEST(StatementPrepare, ComparisonFormsAreFilledOnce) {
   BE_Statement_SetPurpose(st.get(), "Miete März / Straße 5");
   BE_Statement_SetRemoteName(st.get(), " Müller  &  Söhne GmbH ");
   BE_Statement_PrepareCompare(st.get());
-  EXPECT_EQ("MIETE MAERZ / STRASSE 5", text(BE_Statement_GetNormalizedPurpose(st.get())));
+  // The purpose's form leaves out blanks and line breaks; the name's is condensed.
+  EXPECT_EQ("MIETEMAERZ/STRASSE5", text(BE_Statement_GetNormalizedPurpose(st.get())));
   EXPECT_EQ("MUELLER & SOEHNE GMBH", text(BE_Statement_GetNormalizedRemoteName(st.get())));
   BE_Statement_SetPurpose(st.get(), "something else");
   BE_Statement_PrepareCompare(st.get());
-  EXPECT_EQ("MIETE MAERZ / STRASSE 5", text(BE_Statement_GetNormalizedPurpose(st.get())));
+  EXPECT_EQ("MIETEMAERZ/STRASSE5", text(BE_Statement_GetNormalizedPurpose(st.get())));
   Statement empty(BE_Statement_new());
   BE_Statement_PrepareCompare(empty.get());
   EXPECT_EQ("<null>", text(BE_Statement_GetNormalizedPurpose(empty.get())));

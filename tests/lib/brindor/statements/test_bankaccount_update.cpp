@@ -56,6 +56,15 @@ TEST_F(BankAccountUpdateTest, BindsAgreeingAccountsAndLeavesEmptyOnesAlone) {
   EXPECT_EQ(1, BE_Book_UpdateBankAccounts(book_.get(), banking_.get()));
 }
 
+// An account kept with its German IBAN only binds to a spec that names it by bank code and
+// account number.
+TEST_F(BankAccountUpdateTest, GermanIbanAgreesWithBankCodeAndAccountNumber) {
+  const uint32_t giro = addBankAccount({nullptr, nullptr, "DE89370400440532013000"});
+  const uint32_t spec = addSpec("37040044", "0532013000", nullptr, "BICGIRO");
+  EXPECT_EQ(1, BE_Book_UpdateBankAccounts(book_.get(), banking_.get()));
+  EXPECT_EQ(spec, BE_BankAccount_GetBankingId(read(giro).get()));
+}
+
 TEST_F(BankAccountUpdateTest, NullArgumentsDoNothing) {
   EXPECT_EQ(0, BE_Book_UpdateBankAccounts(nullptr, banking_.get()));
   EXPECT_EQ(0, BE_Book_UpdateBankAccounts(book_.get(), nullptr));

@@ -221,31 +221,42 @@ TEST_P(Assignment, NeedsAnIdentifyingPairPresentOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Assignment,
-    ::testing::Values(AssignCase{"empty account captures nothing", {nullptr, nullptr, nullptr},
-                                 {"11111111", "1", "DE11"}, false},
-                      AssignCase{"iban", {nullptr, nullptr, "de22"}, {"22222222", "2", "DE22"}, true},
-                      AssignCase{"leading blanks and zeros", {"33333333", "  0012345", nullptr},
-                                 {"33333333", "12345", nullptr}, true},
-                      AssignCase{"bank code alone is not enough", {"44444444", nullptr, nullptr},
-                                 {"44444444", "4", "DE44"}, false},
-                      AssignCase{"differing iban rejects", {"55555555", "5", "DE55"},
-                                 {"55555555", "5", "DE56"}, false},
-                      AssignCase{"german iban holds bank code and account number",
-                                 {nullptr, nullptr, "DE89370400440532013000"}, {"37040044", "532013000", nullptr}, true},
-                      AssignCase{"bank code and account number agree with a german iban",
-                                 {"37040044", "0532013000", nullptr}, {nullptr, nullptr, "DE89 3704 0044 0532 0130 00"}, true},
-                      AssignCase{"austrian iban holds bank code and account number",
-                                 {nullptr, nullptr, "AT611904300234573201"}, {"19043", "00234573201", nullptr}, true},
-                      AssignCase{"account number from the iban disagrees",
-                                 {nullptr, nullptr, "DE89370400440532013000"}, {"37040044", "999", nullptr}, false},
-                      AssignCase{"only an account number, equal to the account's", {"66666666", "0857011863", nullptr},
-                                 {nullptr, "857011863", nullptr}, true},
-                      AssignCase{"only an account number, equal to the iban", {nullptr, nullptr, "CH9300762011623852957"},
-                                 {nullptr, "CH9300762011623852957", nullptr}, true},
-                      AssignCase{"only an account number, another one", {"66666666", "0857011863", nullptr},
-                                 {nullptr, "857011864", nullptr}, false},
-                      AssignCase{"info without identifying data", {"77777777", "7", "DE77"},
-                                 {nullptr, nullptr, nullptr}, false}),
+    ::testing::Values(
+        AssignCase{"empty account captures nothing", {nullptr, nullptr, nullptr}, {"11111111", "1", "DE11"}, false},
+        AssignCase{"iban", {nullptr, nullptr, "de22"}, {"22222222", "2", "DE22"}, true},
+        AssignCase{
+            "leading blanks and zeros", {"33333333", "  0012345", nullptr}, {"33333333", "12345", nullptr}, true},
+        AssignCase{"bank code alone is not enough", {"44444444", nullptr, nullptr}, {"44444444", "4", "DE44"}, false},
+        AssignCase{"differing iban rejects", {"55555555", "5", "DE55"}, {"55555555", "5", "DE56"}, false},
+        AssignCase{"german iban holds bank code and account number",
+                   {nullptr, nullptr, "DE89370400440532013000"},
+                   {"37040044", "532013000", nullptr},
+                   true},
+        AssignCase{"bank code and account number agree with a german iban",
+                   {"37040044", "0532013000", nullptr},
+                   {nullptr, nullptr, "DE89 3704 0044 0532 0130 00"},
+                   true},
+        AssignCase{"austrian iban holds bank code and account number",
+                   {nullptr, nullptr, "AT611904300234573201"},
+                   {"19043", "00234573201", nullptr},
+                   true},
+        AssignCase{"account number from the iban disagrees",
+                   {nullptr, nullptr, "DE89370400440532013000"},
+                   {"37040044", "999", nullptr},
+                   false},
+        AssignCase{"only an account number, equal to the account's",
+                   {"66666666", "0857011863", nullptr},
+                   {nullptr, "857011863", nullptr},
+                   true},
+        AssignCase{"only an account number, equal to the iban",
+                   {nullptr, nullptr, "CH9300762011623852957"},
+                   {nullptr, "CH9300762011623852957", nullptr},
+                   true},
+        AssignCase{"only an account number, another one",
+                   {"66666666", "0857011863", nullptr},
+                   {nullptr, "857011864", nullptr},
+                   false},
+        AssignCase{"info without identifying data", {"77777777", "7", "DE77"}, {nullptr, nullptr, nullptr}, false}),
     [](const ::testing::TestParamInfo<AssignCase> &i) { return "case" + std::to_string(i.index); });
 
 // An account info that two own bank accounts agree with is given neither; the log says which.
@@ -257,8 +268,9 @@ TEST_F(StmTest, InfoAgreeingWithTwoOwnAccountsIsAssignedNone) {
   LogCapture log;
   ASSERT_EQ(0, BE_StatementImport_ContextAssignAccountIds(book_.get(), ctx.get()));
   EXPECT_EQ(0u, ZV_ImExporterAccountInfo_GetAccountId(info));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "bank code \"37040044\" account number \"532013000\") agrees "
-                                                    "with several own bank accounts"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning,
+                         "bank code \"37040044\" account number \"532013000\") agrees "
+                         "with several own bank accounts"));
 }
 
 TEST_F(StmTest, BankingIdAssignsFirst) {
@@ -299,14 +311,18 @@ TEST_F(StmTest, CutPurposeNeverEndsInALineBreak) {
 // A file read again after its purpose chunks are joined differently (a blank or line break
 // more or less) stores nothing twice.
 TEST_F(StmTest, PurposesDifferingOnlyInBlanksAndBreaksAreOneBooking) {
-  for (const char *purpose : {"Apple PayDATUM 01.02.\nUeberweisungsauft\nrag", "Apple Pay DATUM 01.02. Ueberweisungsauftrag"}) {
+  // The long ones are cut at 128 bytes: with a blank more, one more letter is cut off.
+  const std::string longKeyed = "Apple PayDATUM 01.02. " + std::string(110, 'x') + "yz";
+  const std::string longJoined = "Apple Pay DATUM 01.02. " + std::string(110, 'x') + "yz";
+  for (const char *purpose : {"Apple PayDATUM 01.02.\nUeberweisungsauft\nrag",
+                              "Apple Pay DATUM 01.02. Ueberweisungsauftrag", longKeyed.c_str(), longJoined.c_str()}) {
     ContextBuilder ctx;
     Line line{"20260301", "-1"};
     line.purpose = purpose;
     ctx.statements(kFirstBank, {line});
     ASSERT_EQ(0, importContext(ctx.get()));
   }
-  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+  EXPECT_EQ(2, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
 }
 
 TEST_F(StmTest, ValutaDateStandsInForAMissingDate) {

@@ -2,6 +2,10 @@
 #include <engine/lib/book/be_statement_fns.h>
 
 #include <engine/be_utils.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/init.h>
@@ -83,6 +87,18 @@ bool textsDiffer(const char *a, const char *b) {
   return hasText(a) && hasText(b) && !equalNoCase(a, b);
 }
 
+// Stored purposes are cut to 128 bytes, and where the cut falls depends on the blanks and
+// line breaks before it, which the comparison form leaves out. So a form that is the start of
+// the other one is the same purpose once it is long enough to have been cut.
+constexpr size_t kCutPurposeForm = 96;
+
+bool purposesDiffer(const char *a, const char *b) {
+  if (!hasText(a) || !hasText(b)) return false;
+  const size_t shorter = std::min(strlen(a), strlen(b));
+  if (shorter < kCutPurposeForm) return !equalNoCase(a, b);
+  return !equalNoCase(std::string(a, shorter).c_str(), std::string(b, shorter).c_str());
+}
+
 bool codesDiffer(const char *a, const char *b) {
   return textsDiffer(skipLeadingZeros(a), skipLeadingZeros(b));
 }
@@ -143,7 +159,7 @@ int BE_Statement_CompareFields(const BE_STATEMENT_COMPARED *a, const BE_STATEMEN
       codesDiffer(a->remoteBankCode, b->remoteBankCode) ||
       codesDiffer(a->remoteAccountNumber, b->remoteAccountNumber) ||
       textsDiffer(a->remoteIban, b->remoteIban) || textsDiffer(a->remoteBic, b->remoteBic) ||
-      textsDiffer(a->currency, b->currency) || textsDiffer(a->purpose, b->purpose) ||
+      textsDiffer(a->currency, b->currency) || purposesDiffer(a->purpose, b->purpose) ||
       textsDiffer(a->remoteName, b->remoteName);
   return differ ? 0 : 1;
 }

@@ -50,8 +50,8 @@ BE_BANKACCOUNT *findOwnAccount(BE_BANKACCOUNT_LIST *accounts, const ZV_IMEXPORTE
   }
   std::string which;
   for (const BE_BANKACCOUNT *ba : agreeing)
-    which += std::string(which.empty() ? "" : ", ") + "\"" + (BE_BankAccount_GetAccountName(ba) ? BE_BankAccount_GetAccountName(ba) : "") +
-             "\"";
+    which += std::string(which.empty() ? "" : ", ") + "\"" +
+             (BE_BankAccount_GetAccountName(ba) ? BE_BankAccount_GetAccountName(ba) : "") + "\"";
   VELK_LOG_WARN(BE_LOGDOMAIN, "The file's account (%s) agrees with several own bank accounts (%s); assigned none",
                 infoWords(info).c_str() + 1, which.c_str());
   return nullptr;
