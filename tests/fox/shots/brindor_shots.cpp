@@ -970,6 +970,12 @@ void addEditorFixtures(BE_BOOK *book) {
 // Opens (or closes) the drop-down list of a combo box, as a click on its arrow does.
 void postDropDown(FXComboBox *combo, bool open) {
   FXWindow *arrow = combo->getFirst()->getNext();  // after the text field
+  // The list opens as a click on the arrow opens it: on the entry the box shows.
+  if (auto *themed = dynamic_cast<ThemeComboBox *>(combo); themed && open) {
+    themed->openList();
+    guitest::flush();
+    return;
+  }
   arrow->handle(arrow, FXSEL(SEL_COMMAND, open ? FXWindow::ID_POST : FXWindow::ID_UNPOST), nullptr);
   guitest::flush();
 }
