@@ -204,9 +204,10 @@ TEST_F(BookTrees, BalancesComputedStoredAndReadBack) {
   EXPECT_EQ(valueText("15.5"), balanceOf(tree.get(), giro));
   EXPECT_EQ(valueText("-15.5"), balanceOf(tree.get(), food));
   EXPECT_EQ("<no balance>", balanceOf(tree.get(), dollars));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Split is not in primary commodity of the account"));
+  // A split in another currency than its account's is normal work: no error.
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "Split is not in primary commodity of the account"));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account id in split is 0"));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account not found"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "Account not found"));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "has no amount"));
   ASSERT_EQ(0, BE_Book_WriteAccountTreeBalances(book_.get(), tree.get(), 1));
 

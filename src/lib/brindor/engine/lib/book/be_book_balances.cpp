@@ -46,11 +46,11 @@ void addSplitToTree(BE_ACCOUNT_TREE *tree, uint32_t splitId, uint32_t accountId,
   }
   BE_ACCOUNT *account = BE_Account_Tree_GetById(tree, accountId);
   if (account == NULL) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Account not found");
+    VELK_LOG_WARN(BE_LOGDOMAIN, "Account not found");
     return;
   }
   if (BE_Account_GetPrimaryCommodityId(account) != commodityId) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Split is not in primary commodity of the account");
+    VELK_LOG_DEBUG(BE_LOGDOMAIN, "Split is not in primary commodity of the account");
     return;
   }
   if (amount == NULL) {

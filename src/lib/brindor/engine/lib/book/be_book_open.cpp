@@ -20,7 +20,7 @@ int createTables(BE_BOOK *book, const std::vector<int> &missing, uint32_t flags)
     return rv;
   }
   for (int tableType : missing) {
-    VELK_LOG_WARN(BE_LOGDOMAIN, "Table %d does not exist, creating", tableType);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Table %d does not exist, creating", tableType);
     rv = BE_Book_CreateTable(book, tableType, flags);
     if (rv < 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to create table type %d (%d)", tableType, rv);
