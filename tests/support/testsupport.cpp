@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,22 @@ std::vector<std::string> listFolder(const std::string &path) {
 }
 
 std::string dataPath(const std::string &relative) { return std::string(BRINDOR_TEST_DATA) + "/" + relative; }
+
+std::vector<int> readmeExitStatuses(const std::string &program) {
+  std::istringstream readme(readFile(dataPath("../../README.md")));
+  std::vector<int> statuses;
+  bool inSection = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("#", 0) == 0) {
+      inSection = line == "### `" + program + "`";
+      continue;
+    }
+    int status = 0;
+    if (inSection && sscanf(line.c_str(), "| %d |", &status) == 1) statuses.push_back(status);
+  }
+  std::sort(statuses.begin(), statuses.end());
+  return statuses;
+}
 std::string binPath(const std::string &program) { return std::string(BRINDOR_BIN_DIR) + "/" + program; }
 
 }  // namespace testsupport

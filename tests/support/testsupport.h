@@ -82,6 +82,9 @@ void writeFile(const std::string &path, const std::string &content);
 // Names of the entries of a folder (hidden ones too), sorted.
 std::vector<std::string> listFolder(const std::string &path);
 std::string dataPath(const std::string &relative);  // file under tests/data
+// The exit statuses that the README's table for program lists (its rows "| N | ..." below
+// the heading "### `program`"), in ascending order.
+std::vector<int> readmeExitStatuses(const std::string &program);
 std::string binPath(const std::string &program);    // program under build/bin
 
 }  // namespace testsupport

@@ -14,13 +14,14 @@
 
 namespace {
 
-int usage() {
-  fprintf(stderr,
+// The usage text → the exit status: 0 when it was asked for, else 1.
+int usage(bool asked = false) {
+  fprintf(asked ? stdout : stderr,
           "Usage:\n"
           "  relpack keygen -o PRIVATE.pem [-b BITS]      make a signing key (default 4096 bits)\n"
           "  relpack pack -i FOLDER -o ARCHIVE.gz -k PRIVATE.pem [-s SIGNER]\n"
           "                                               sign and compress a release folder\n");
-  return 1;
+  return asked ? 0 : 1;
 }
 
 // Reads "-x value" pairs → false on anything else.
@@ -36,6 +37,7 @@ bool readOptions(int argc, char **argv, std::map<char, std::string> &options) {
 
 int main(int argc, char **argv) {
   if (argc < 2) return usage();
+  if (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0) return usage(true);
   std::map<char, std::string> options;
   if (!readOptions(argc, argv, options)) return usage();
   VELK_Init();

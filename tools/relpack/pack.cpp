@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,9 @@
 
 #include <velkano/digest.h>
 #include <velkano/holders.h>
+#include <velkano/outfile.h>
+#include <velkano/outfile_target.h>
+#include <velkano/regular_file.h>
 #include <velkano/sar.h>
 
 #include "relpack.h"
@@ -82,10 +87,15 @@ int checkReleaseFolder(const std::string &folder, const std::string &outputPath)
 }  // namespace
 
 int gzipFile(const std::string &input, const std::string &output) {
-  velk::FilePtr in(fopen(input.c_str(), "rbe"));
-  gzFile out = gzopen(output.c_str(), "wb9");
+  velk::FilePtr in(VELK_RegularFile_OpenForReading(input.c_str()));
+  // Written beside the target and renamed over it when whole: a failed run leaves the old
+  // archive as it was.
+  velk::OutFilePtr target(VELK_OutFile_Open(output.c_str()));
+  const int fd = target ? dup(VELK_OutFile_GetFd(target.get())) : -1;
+  gzFile out = fd >= 0 ? gzdopen(fd, "wb9") : nullptr;
   if (!in || !out) {
     if (out) gzclose(out);
+    else if (fd >= 0) close(fd);
     return -1;
   }
   std::vector<char> block(65536);
@@ -94,7 +104,8 @@ int gzipFile(const std::string &input, const std::string &output) {
   while (ok && (n = fread(block.data(), 1, block.size(), in.get())) > 0)
     ok = gzwrite(out, block.data(), static_cast<unsigned>(n)) == static_cast<int>(n);
   ok = ok && !ferror(in.get());
-  return gzclose(out) == Z_OK && ok ? 0 : -1;
+  ok = gzclose(out) == Z_OK && ok;
+  return ok && VELK_OutFile_SetMode(target.get(), 0644) == 0 && VELK_OutFile_Commit(target.get()) == 0 ? 0 : -1;
 }
 
 int packFolder(const std::string &folder, const std::string &archivePath, const std::string &privateKeyPath,
@@ -109,6 +120,15 @@ int packFolder(const std::string &folder, const std::string &archivePath, const 
 int packCommand(const std::string &folder, const std::string &outputPath, const std::string &privateKeyPath,
                 const std::string &signer) {
   if (int status = checkReleaseFolder(folder, outputPath); status != 0) return status;
+  // Both names are checked before anything is written: neither may block the run.
+  if (const char *why = VELK_OutFile_RefusedTarget(outputPath.c_str())) {
+    fprintf(stderr, "ERROR: Cannot replace \"%s\": %s.\n", outputPath.c_str(), why);
+    return 2;
+  }
+  if (velk::FilePtr key(VELK_RegularFile_OpenForReading(privateKeyPath.c_str())); !key) {
+    fprintf(stderr, "ERROR: cannot read the key %s: %s\n", privateKeyPath.c_str(), strerror(errno));
+    return 2;
+  }
   velk::MDigestPtr digest(VELK_MDigest_Rmd160_new());
   if (!digest || VELK_MDigest_WriteFileTreeList(digest.get(), folder.c_str(), "checksums.rmd") < 0) {
     fprintf(stderr, "ERROR: could not write the digest list of %s\n", folder.c_str());

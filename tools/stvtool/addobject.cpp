@@ -32,7 +32,7 @@ int setFieldFromString(const char *fieldName, const char *text, const STV_COLUMN
   int type = STV_Column_GetType(column);
   int rv = STV_Object_SetFieldFromStringByType(object, index, type, text, textFormatOfType(type));
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Could not set field \"%s\" from its text (%d)", fieldName, rv);
     return rv;
   }
   return 0;
@@ -52,7 +52,7 @@ int assignmentFromString(const char *assignment, const STV_COLUMN_LIST *columns,
   }
   int rv = setFieldFromString(fieldName.c_str(), equals + 1, columns, object);
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Could not set field \"%s\" (%d)", fieldName.c_str(), rv);
     return rv;
   }
   return 0;

@@ -29,8 +29,14 @@ int checkDb(VELK_DB_NODE *args, int argc, char **argv) {
   printf("Overall test result: %s (%d)\n%s\n", rv < 0 ? "Error" : "Okay", rv,
          VELK_Buffer_GetStart(report.get()));
   // A database with faults must not look sound to a script: 3 for faults found, 2 (as for
-  // every command) when the database cannot be opened.
-  if (rv == VELK_ERROR_BAD_DATA) return 3;
+  // every command) when the database cannot be opened. The check reports a file that is no
+  // database as it reports faults; only a database that opens has faults.
+  if (rv == VELK_ERROR_BAD_DATA) {
+    DbHandle opened = openDb(url, kDbRead);
+    if (!opened) return 2;
+    opened.closeDiscarding();
+    return 3;
+  }
   return rv < 0 ? 2 : 0;
 }
 

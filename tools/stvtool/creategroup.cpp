@@ -24,7 +24,7 @@ int addGroupFromArgs(STV_DB *db, VELK_DB_NODE *local) {
   STV_Group_AddPermissions(group.get(), permissionsFromArgs(local, "permission"));
   int rv = STV_UserDb_AddGroup(db, group.get());
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Could not add the group (%d)", rv);
     return rv;
   }
   return 0;

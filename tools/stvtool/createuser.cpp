@@ -122,7 +122,7 @@ int setUserPassword(STV_USER *user) {
   }
   rv = STV_UserDb_SetHashedPassword(user, password.data());
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Could not set the password (%d)", rv);
     return rv;
   }
   return 0;
@@ -138,7 +138,7 @@ stv::UserPtr userFromArgs(STV_DB *db, VELK_DB_NODE *local) {
   }
   if (rv >= 0) rv = setUserPassword(user.get());
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Could not make the user from the options (%d)", rv);
     return nullptr;
   }
   STV_User_AddPermissions(user.get(), permissionsFromArgs(local, "permission"));
@@ -153,7 +153,7 @@ int addUserFromArgs(STV_DB *db, VELK_DB_NODE *local) {
   }
   int rv = STV_UserDb_AddUser(db, user.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "here (%d)", rv);
+    VELK_LOG_ERROR(nullptr, "Could not add the user (%d)", rv);
     return rv;
   }
   return 0;

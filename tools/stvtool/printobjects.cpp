@@ -37,7 +37,7 @@ int fieldAsString(const STV_OBJECT *object, const char *fieldName, const STV_COL
   int type = STV_Column_GetType(column);
   int rv = STV_Object_GetFieldAsStringByType(object, index, type, textFormatOfType(type), buf);
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Could not read field \"%s\" as text (%d)", fieldName, rv);
     return rv;
   }
   return 0;
@@ -53,7 +53,7 @@ int printObject(const STV_OBJECT *object, const STV_COLUMN_LIST *columns, const 
     if (fieldName && *fieldName) {
       int rv = fieldAsString(object, fieldName, columns, text.get());
       if (rv < 0) {
-        VELK_LOG_INFO(kTraceDomain, "here (%d)", rv);
+        VELK_LOG_INFO(kTraceDomain, "Could not print field \"%s\" (%d)", fieldName, rv);
         return rv;
       }
     }
@@ -71,7 +71,7 @@ int printQueryResult(STV_DB *db, uint32_t tableId, const char *query, const STV_
   int rv = STV_DB_QuerySubmit(db, tableId, 0, query, 0, &queryId);
   if (rv == VELK_ERROR_NOT_FOUND) return 0;
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Could not submit the query (%d)", rv);
     return rv;
   }
   uint32_t ids[kIdBatch];
@@ -99,7 +99,7 @@ int printQueryResult(STV_DB *db, uint32_t tableId, const char *query, const STV_
   }
   STV_DB_QueryClose(db, queryId);
   if (rv == 0 || rv == VELK_ERROR_NOT_FOUND) return 0;
-  VELK_LOG_INFO(kTraceDomain, "here (%d)", rv);
+  VELK_LOG_INFO(kTraceDomain, "Could not read the objects the query found (%d)", rv);
   return rv;
 }
 
@@ -143,7 +143,7 @@ int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, co
   }
   rv = printQueryResult(db, table.id(), query, columns.get(), fields.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "here (%d)", rv);
+    VELK_LOG_ERROR(nullptr, "Could not print the objects (%d)", rv);
     return 2;
   }
   return table.closeForExitStatus();

@@ -7,6 +7,7 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/outfile.h>
+#include <velkano/regular_file.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,7 +49,7 @@ int writeFileAtomically(const std::string &path, std::string_view data) {
 
 // Reads the file into content; on failure systemError holds the errno.
 int readWholeFile(const char *path, std::string &content, int &systemError) {
-  FileHandle file(::open(path, O_RDONLY | O_CLOEXEC));
+  FileHandle file(VELK_RegularFile_Open(path, O_RDONLY, 0));
   if (file.get() < 0) {
     systemError = errno;
     return errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;

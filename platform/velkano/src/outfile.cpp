@@ -194,6 +194,9 @@ void syncFolderOf(const std::string &path) {
 // after all the work; renaming over a device or a pipe (/dev/null, /dev/stdout) would put a
 // plain file in its place; a file without any write permission was protected by its owner.
 const char *refusedTarget(const char *path) {
+  // A name the file system cannot hold would fail only at the final rename, after all the work.
+  if (std::strlen(path) >= PATH_MAX || baseNameOf(path).size() > NAME_MAX)
+    return "its name is too long";
   struct stat st {};
   if (stat(path, &st) != 0)
     return nullptr;

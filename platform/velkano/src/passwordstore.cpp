@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -26,6 +28,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/outfile.h>
+#include <velkano/regular_file.h>
 
 #include "openssl_holders.h"
 
@@ -156,16 +159,20 @@ struct FileData {
   std::vector<std::string> entries;  // sealed
 };
 
-// → 0, VELK_ERROR_NOT_FOUND when there is no file, VELK_ERROR_BAD_DATA when it is not a store.
+// → 0, VELK_ERROR_NOT_FOUND when there is no file, VELK_ERROR_IO when it cannot be read (also
+// when it is no regular file: a pipe would block the reader, a device is no store),
+// VELK_ERROR_BAD_DATA when it is not a store.
 int readFile(const std::string &path, FileData &data) {
-  // Only a regular file is a store: a pipe would block the reader, a device is no store.
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "The password store [%s] is not a regular file", path.c_str());
+  velk::FilePtr file(VELK_RegularFile_OpenForReading(path.c_str()));
+  if (!file && errno == ENOENT) return VELK_ERROR_NOT_FOUND;
+  std::string content;
+  char chunk[4096];
+  for (size_t n; file && (n = fread(chunk, 1, sizeof chunk, file.get())) > 0;) content.append(chunk, n);
+  if (!file || ferror(file.get())) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "The password store [%s] cannot be read: %s", path.c_str(), strerror(errno));
     return VELK_ERROR_IO;
   }
-  std::ifstream in(path);
-  if (!in) return access(path.c_str(), F_OK) == 0 ? VELK_ERROR_IO : VELK_ERROR_NOT_FOUND;
+  std::istringstream in(content);
   std::string line;
   if (!std::getline(in, line) || line != kMagic) return VELK_ERROR_BAD_DATA;
   if (!std::getline(in, data.kdf) || data.kdf.rfind("scrypt ", 0) != 0) return VELK_ERROR_BAD_DATA;
@@ -220,10 +227,11 @@ int askMaster(VELK_PASSWORD_STORE *store, bool isNew, Secret &master) {
 int unlock(VELK_PASSWORD_STORE *store, bool create, FileData &data) {
   int rv = readFile(store->fileName, data);
   if (rv == VELK_ERROR_NOT_FOUND && !create) return rv;
-  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+  if (rv == VELK_ERROR_BAD_DATA) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Password store file is damaged (%d)", rv);
     return rv;
   }
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) return rv;  // why is logged
   bool isNew = rv == VELK_ERROR_NOT_FOUND;
   if (!isNew && !store->key.data.empty() && store->kdf == data.kdf) {
     Secret probe;

@@ -3,6 +3,7 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <velkano/regular_file.h>
 #include <velkano/sar.h>
 #include <velkano/syncio.h>
 
@@ -400,6 +401,13 @@ int VELK_SarWriter_AddFolder(VELK_SAR_WRITER *w, const char *name) {
   return w->putName(sar::kTagFolder, name);
 }
 
+int VELK_Sar_CheckHeaderPart(const uint8_t *bytes, size_t len, uint64_t offset) {
+  if (!bytes && len) return VELK_ERROR_INVALID;
+  for (uint64_t i = offset; i < sar::kHeaderSize && i - offset < len; i++)
+    if (bytes[i - offset] != sar::kHeader[i]) return VELK_ERROR_BAD_DATA;
+  return 0;
+}
+
 int VELK_SarWriter_AddFile(VELK_SAR_WRITER *w, const char *name, const char *sourcePath, uint32_t flags) {
   if (!w || w->finished || !sourcePath || (flags & ~VELK_SAR_FILE_FLAGS_EXECUTABLE)) return VELK_ERROR_INVALID;
   struct stat st {};
@@ -438,7 +446,7 @@ int VELK_SarWriter_Finish(VELK_SAR_WRITER *w, const char *signerName, const char
   Sha256 contents{};
   if (!finishSha256(w->contents.get(), contents)) return VELK_ERROR_GENERIC;
 
-  velk::FilePtr keyFile(fopen(privateKeyPemPath, "re"));
+  velk::FilePtr keyFile(VELK_RegularFile_OpenForReading(privateKeyPemPath));
   if (!keyFile) return VELK_ERROR_IO;
   velk::EvpPkeyPtr key(PEM_read_PrivateKey(keyFile.get(), nullptr, nullptr, nullptr));
   if (!key) return VELK_ERROR_BAD_DATA;

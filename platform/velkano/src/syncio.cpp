@@ -1,6 +1,7 @@
 // Synchronous file and standard-output streams. Writes go straight to the system, so a
 // failed write is reported by the call that made it.
 #include <velkano/error.h>
+#include <velkano/regular_file.h>
 #include <velkano/syncio.h>
 
 #include <fcntl.h>
@@ -86,7 +87,7 @@ int VELK_SyncIo_Connect(VELK_SYNCIO *io) {
     io->fd = STDOUT_FILENO;
     return 0;
   }
-  const int fd = open(io->path.c_str(), openFlagsOf(io), createModeOf(io->flags));
+  const int fd = VELK_RegularFile_Open(io->path.c_str(), openFlagsOf(io), createModeOf(io->flags));
   if (fd < 0)
     return errno == ENOENT   ? VELK_ERROR_NOT_FOUND
            : errno == EEXIST ? VELK_ERROR_FOUND

@@ -15,6 +15,7 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <velkano/regular_file.h>
 
 #include "xml_chars.h"
 #include "xml_event_sink.h"
@@ -294,7 +295,7 @@ int parseBytes(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char
 int parseFile(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char *path,
               uint64_t maxSize) {
   if (!path || !*path) return VELK_ERROR_INVALID;
-  OpenFile file(open(path, O_RDONLY | O_CLOEXEC));
+  OpenFile file(VELK_RegularFile_Open(path, O_RDONLY, 0));
   if (file.fd < 0) {
     int err = errno;
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error opening XML file [%s]: %s", path, strerror(err));

@@ -13,6 +13,7 @@
 #include <velkano/outfile.h>
 #include <velkano/text.h>
 #include <velkano/logger.h>
+#include <velkano/regular_file.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,7 +45,7 @@ struct FdCloser {
 int readInput(const char *path, std::string *text) {
   int fd = STDIN_FILENO;
   if (path != nullptr) {
-    fd = open(path, O_RDONLY | O_CLOEXEC);
+    fd = VELK_RegularFile_Open(path, O_RDONLY, 0);
     if (fd < 0) {
       VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot open \"%s\": %s", path, strerror(errno));
       return errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;

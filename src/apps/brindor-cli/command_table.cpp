@@ -9,7 +9,7 @@ namespace {
 
 const Command kCommands[] = {
     {"dbinit", BRM_DbInit, "   Initialize Brindor database\n"},
-    {"toxml", BRM_ToXml, "   Dump an Brindor database to an XML file\n"},
+    {"toxml", BRM_ToXml, "   Dump a Brindor database to an XML file\n"},
     {"fromxml", BRM_FromXml, "   Read a Brindor database previously dumped to an XML file into a new database\n"},
     {"dbrecon", BRM_DbRecon, "   Reconcile transfers using transactions (both from Brindor database)\n"},
     {"dblisttrans", BRM_DbListTrans, "   Export transactions from the Brindor database\n"},
@@ -30,7 +30,7 @@ const Command kCommands[] = {
     {"importprices", BRM_ImportPrices, "   Import share prices from a file\n"},
     // A diagnostic, not listed.
     {"dbtest", BRM_DbTest, nullptr},
-    {"update", BRM_Update, "   Update Brindor)\n"},
+    {"update", BRM_Update, "   Update Brindor\n"},
     {"check", BRM_Check, "   Check the Brindor database\n"},
 };
 

@@ -7,6 +7,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <velkano/text.h>
 
 #include "book_session.h"
 #include "commands.h"
@@ -107,6 +110,14 @@ int readJob(VELK_DB_NODE *local, GraphJob *job) {
   if (job->width < 1 || job->width > kMaxSize || job->height < 1 || job->height > kMaxSize) {
     fprintf(stderr, "ERROR: Invalid graph size %d x %d (1 to %d pixels each)\n", job->width, job->height, kMaxSize);
     return 1;
+  }
+  // The graph draws UTF-8 text: a title in another encoding is refused before any work.
+  for (const auto &[option, text] : {std::pair{"title", job->title}, std::pair{"subtitle", job->subTitle}}) {
+    velk::BufferPtr converted = velk::newBuffer(64);
+    if (text && VELK_Text_ToUtf8(nullptr, text, static_cast<uint32_t>(strlen(text)), 0, converted.get()) < 0) {
+      fprintf(stderr, "ERROR: The %s is not UTF-8 text; give it in UTF-8\n", option);
+      return 1;
+    }
   }
   return 0;
 }

@@ -62,7 +62,10 @@ int installationRootFromPrefix(std::string &installationRoot) {
 
 int runUpdate(int maturity, const std::string &installationRoot) {
   velk::BufferPtr server = velk::newBuffer(256);
-  BR_Update_GetConfiguredServer(server.get());
+  if (int rv = BR_Update_GetConfiguredServer(server.get()); rv < 0) {
+    fprintf(stderr, "ERROR: Unable to read the update settings (%d)\n", rv);
+    return 2;
+  }
   br::UpdatePtr update(BR_Update_new(VELK_Buffer_GetStart(server.get()), installationRoot.c_str()));
   // Without a key the installation stops at the signature check.
   BR_Update_SetPubKey(update.get(), BR_Update_CreateConfiguredKey());

@@ -153,7 +153,13 @@ void runSteps(const CliHome &home, const std::vector<Step> &steps) {
       EXPECT_NE(std::string::npos, r.err.find(text)) << "missing: " << text << "\n" << r.err;
     for (const std::string &text : step.errLacks)
       EXPECT_EQ(std::string::npos, r.err.find(text)) << "unexpected: " << text << "\n" << r.err;
+    if (step.status == 0 && !step.errorLinesAllowed)
+      expectNoErrorLine(r);
   }
+}
+
+void expectNoErrorLine(const RunResult &r) {
+  EXPECT_EQ(std::string::npos, r.err.find(kErrorLevelMark)) << "a success logged at error level:\n" << r.err;
 }
 
 std::vector<std::string> statementLines(const std::string &bookUrl, int tableType) {

@@ -47,10 +47,17 @@ struct Step {
   std::optional<std::string> out = std::string();
   // Texts standard output must hold (with out left unchecked).
   std::vector<std::string> outHas = {};
+  // A run that ends with 0 after a failure it only reports (a diagnostic) may log errors.
+  bool errorLinesAllowed = false;
 };
 
-// Runs the steps in order, each checked as it runs.
+// Runs the steps in order, each checked as it runs; a step that ends with 0 must have
+// logged nothing at error level unless it allows it.
 void runSteps(const CliHome &home, const std::vector<Step> &steps);
+// What marks a log line of error level on standard error ("domain:error: file: line: text").
+inline constexpr const char *kErrorLevelMark = ":error:";
+// Fails the test when the run logged a line at error level.
+void expectNoErrorLine(const RunResult &r);
 // The step's arguments with the placeholders replaced.
 std::vector<std::string> expand(const CliHome &home, const std::vector<std::string> &args);
 

@@ -112,7 +112,7 @@ TEST(DepotCommands, DbTestNeedsTheFirstDepot) {
                   {{"dbtest", "-D", book, "-f", "{home}/trades.csv"}, 3, {"Storage 1 not found"}, {}, std::nullopt}});
   EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_TRADE));
   runSteps(home, {{{"adddepot", "-D", book, "-d", "Main"}},
-                  {{"dbtest", "-D", book, "-f", "{home}/nosuch.csv"}, 0, {"Error reading file"}, {}, std::nullopt}});
+                  {{"dbtest", "-D", book, "-f", "{home}/nosuch.csv"}, 0, {"Error reading file"}, {}, std::nullopt, {}, true}});
 }
 
 // dbtest without -f on a terminal says that it needs a file instead of waiting for input.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "clirun.h"
 
 namespace clitest {
@@ -25,7 +27,7 @@ const std::string kUsage = " [GLOBAL OPTIONS] COMMAND [LOCAL OPTIONS]\n";
 const std::string kCommandList =
     "\nCommands:\n"
     " dbinit\n   Initialize Brindor database\n"
-    " toxml\n   Dump an Brindor database to an XML file\n"
+    " toxml\n   Dump a Brindor database to an XML file\n"
     " fromxml\n   Read a Brindor database previously dumped to an XML file into a new database\n"
     " dbrecon\n   Reconcile transfers using transactions (both from Brindor database)\n"
     " dblisttrans\n   Export transactions from the Brindor database\n"
@@ -40,7 +42,7 @@ const std::string kCommandList =
     " listshares\n   List the shares, lots and trades of the depots\n"
     " importshares\n   Import the trades of a file into a depot\n"
     " importprices\n   Import share prices from a file\n"
-    " update\n   Update Brindor)\n"
+    " update\n   Update Brindor\n"
     " check\n   Check the Brindor database\n"
     "\n\n";
 
@@ -89,6 +91,63 @@ TEST(FrameCommandWord, AnyCaseAndGlobalOptionsRunTheCommand) {
                      {{"-n", "DBINIT", "-D", "dir://{home}/book"}},
                      {{"--noninteractive", "Check", "--dburl=dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}},
                  });
+}
+
+// Every command once with only its mandatory options, on the default book: each ends as
+// documented, and none that succeeds logs at error level (runSteps checks that). The update
+// needs a server; its runs are in test_update_command.cpp.
+TEST(FrameEveryCommand, RunsWithOnlyItsMandatoryOptions) {
+  CliHome home;
+  runSteps(home, {
+                     {{"dbinit"}},
+                     {{"fromxml", "-i", "{data}/book.xml"}},
+                     {{"toxml", "-o", "{home}/dump.xml"}},
+                     {{"check"}, 0, {}, {}, std::nullopt, {"OK: "}},
+                     {{"dbrecon"}},
+                     {{"dblisttrans"}, 0, {}, {}, std::nullopt},
+                     {{"dblisttransfers"}, 0, {}, {}, std::nullopt},
+                     {{"exportStm"}, 0, {}, {}, std::nullopt},
+                     {{"dbhtmlsplitreport"}, 0, {}, {}, std::nullopt, {"</html>"}},
+                     // Without -ia and -ea the graph shows its axes and no line.
+                     {{"dbgraphreport", "-o", "{home}/income.png"}},
+                     {{"dbgraphreport2", "-o", "{home}/sums.png"}},
+                     // Statements come from standard input, here none.
+                     {{"dbimport"}},
+                     {{"adddepot", "-d", "Main"}},
+                     {{"listdepots"}, 0, {}, {}, "  1: Main\n\n"},
+                     {{"importshares", "-f", "{data}/trades.csv", "-d", "Main", "-p", "onvista"}},
+                     {{"importprices", "-f", "{data}/trades.csv", "-p", "onvista"}},
+                     {{"listshares"}, 0, {}, {}, std::nullopt, {"Alpha Mining"}},
+                     {{"dbtest", "-f", "{data}/trades.csv"}, 0, {}, {}, std::nullopt},
+                 });
+  for (const char *picture : {"income.png", "sums.png"})
+    EXPECT_EQ("\x89PNG", testsupport::readFile(home.file(picture)).substr(0, 4)) << picture;
+}
+
+// One run for every exit status, and the README's table lists exactly these statuses.
+TEST(FrameExitStatuses, AreThoseOfTheReadme) {
+  CliHome home;
+  const std::string book = "dir://{home}/book";
+  runSteps(home, {{{"dbinit", "-D", book}},
+                  {{"fromxml", "-D", book, "-i", "{data}/book.xml"}},
+                  {{"adddepot", "-D", book, "-d", "Main"}}});
+  const std::vector<Step> cases = {
+      {{"listdepots", "-D", book}, 0, {}, {}, std::nullopt},
+      {{"foo"}, 1, {"Unknown command"}},
+      {{"-P", "{home}/nosuch.conf", "listdepots"}, 2, {"Error reading pinfile"}},
+      {{"adddepot", "-D", "dir://{home}/nosuch", "-d", "Main"}, 2, {"Error opening book"}},
+      {{"adddepot", "-D", book, "-d", "Main"}, 3, {"already exists"}},
+      {{"listdepots", "-D", "dir://{home}/nosuch"}, 4, {"Unable to open book"}},
+      {{"dbimport", "-D", book, "-f", "{data}/statements.csv", "--bank", "99999999"}, 6, {}, {}, std::nullopt},
+  };
+  runSteps(home, cases);
+  damageBook(home.file("book/strovia.db"), "banktransfer", "date", "DROP INDEX {t}_{c}");
+  runSteps(home, {{{"check", "-D", book}, 5, {}, {}, std::nullopt, {"faults found"}}});
+  std::vector<int> seen = {5};
+  for (const Step &c : cases) seen.push_back(c.status);
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(testsupport::readmeExitStatuses("brindor-cli"), seen);
 }
 
 // Without a URL, or with an empty one, the book in the banking layer's shared folder is used.

@@ -77,6 +77,7 @@ TEST(OutputFiles, EveryWriterRefusesEveryTargetItMustNotWrite) {
       {home.file("pipe"), "it is not a regular file"},
       {"/dev/null", "it is not a regular file"},
       {home.file("kept.xml"), "the file is write-protected"},
+      {home.file(std::string(256, 'n')), "its name is too long"},
   };
   for (const Writer &w : writers()) {
     for (const auto &t : kTargets) {

@@ -173,6 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"dbgraphreport", "-D", "dir://{home}/book", "-w", "0", "-o", "{home}/out.html"},
                                   1,
                                   "Invalid graph size"},
+                    // A Latin-1 title ("Übersicht") is refused with words before any work.
+                    ReportFailure{"TitleNotUtf8",
+                                  {"dbgraphreport", "-D", "dir://{home}/book", "-t", "\xDC" "bersicht", "-o",
+                                   "{home}/out.html"},
+                                  1,
+                                  "The title is not UTF-8 text"},
                     ReportFailure{"MissingBook",
                                   {"dbgraphreport", "-D", "dir://{home}/nosuch", "-o", "{home}/out.html"},
                                   4,

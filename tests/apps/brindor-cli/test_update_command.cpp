@@ -1,6 +1,8 @@
 // The update command against a local HTTP server: releases signed by relpack with a
 // throw-away key are listed, chosen by maturity and installed; every failure leaves
 // "current" as it was and ends with the documented status.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +63,9 @@ protected:
     VELK_DB_Group_free(group);
     VELK_ConfigMgr_free(mgr);
   }
+
+  // The file the update settings are stored in.
+  std::string settingsFile() const { return home_.file("settings/update/server.conf"); }
 
   void publishList(const std::vector<ReleaseIdentity> &releases) {
     std::string text = ReleaseIdentity().versionText() + "\n";
@@ -124,6 +129,7 @@ TEST_F(UpdateCommand, InstallsTheNewestReleaseOfTheAcceptedMaturity) {
   publishList(releases);
   RunResult r = update({"-M", "testing"});
   ASSERT_EQ(0, r.status) << r.err;
+  expectNoErrorLine(r);
   EXPECT_NE(std::string::npos, r.err.find("Newer release: 1.0.0.2-0 (candidate)\n"
                                           "Newer release: 1.0.0.3-2 (less mature than requested)\n"
                                           "Newer release: 1.0.0.4-1 (candidate)\n"
@@ -152,8 +158,22 @@ TEST_F(UpdateCommand, NothingToInstall) {
     RunResult r = update();
     EXPECT_EQ(0, r.status);
     EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    expectNoErrorLine(r);
     EXPECT_EQ(std::string(kInstalled) + "\n", current());
   }
+}
+
+// A release whose description cannot be read is skipped with a warning; the others are
+// still offered and installed.
+TEST_F(UpdateCommand, AnUnreadableDescriptionCostsOnlyItsRelease) {
+  const ReleaseIdentity good = build(2, 0), bad = build(3, 0);
+  publish(good);
+  publishList({good, bad});
+  writeFile(served_.file("brindor-linux-x86_64-" + bad.versionText()), "{ {\n");
+  RunResult r = update();
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("cannot be read")) << r.err;
+  EXPECT_EQ("2", selectedVersion());
 }
 
 TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
@@ -184,6 +204,19 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
        "ERROR: Error downloading new releases (404)\n"},
       {"no selector", [&] { std::filesystem::rename(root_.file("program/current"), root_.file("away")); }, {}, 2,
        "ERROR: Error on BR_Update_Init (-103)\n"},
+      // Names that are no regular files are refused, never waited on.
+      {"selector is a pipe",
+       [&] {
+         std::filesystem::rename(root_.file("program/current"), root_.file("away"));
+         ASSERT_EQ(0, mkfifo(root_.file("program/current").c_str(), 0600));
+       },
+       {}, 2, "ERROR: Error on BR_Update_Init (-103)\n"},
+      {"settings are a pipe",
+       [&] {
+         std::filesystem::remove(settingsFile());
+         ASSERT_EQ(0, mkfifo(settingsFile().c_str(), 0600));
+       },
+       {}, 2, "ERROR: Unable to read the update settings (-103)\n"},
       {"archive 404", [&] { std::filesystem::remove(nextArchive); }, {}, 3, "ERROR: Error downloading release (404)\n"},
       {"truncated gzip",
        [&] { writeFile(nextArchive, readFile(nextArchive).substr(0, 200)); }, {}, 3,
@@ -227,6 +260,7 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
     EXPECT_EQ(c.status, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
     if (std::filesystem::exists(root_.file("away"))) std::filesystem::rename(root_.file("away"), root_.file("program/current"));
+    if (std::filesystem::is_fifo(settingsFile())) std::filesystem::remove(settingsFile());
     EXPECT_EQ(std::string(kInstalled) + "\n", current());
     // Nothing but the installed release, "current" and its lock.
     for (const auto &e : std::filesystem::directory_iterator(root_.file("program")))

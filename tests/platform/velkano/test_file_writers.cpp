@@ -2,11 +2,14 @@
 // files, settings, the password store, output files) refuses a target that is not a regular
 // file: a pipe or a device stays what it is, and no temporary file is left beside it. Also
 // the names of those temporary files: a user's file that merely looks like one is never
-// swept away, and a long target name still leaves room for one.
+// swept away, and a long target name still leaves room for one. And the readers of such
+// files, which refuse a pipe or a folder instead of waiting on it.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -20,6 +23,9 @@
 #include <velkano/holders.h>
 #include <velkano/outfile.h>
 #include <velkano/passwordstore.h>
+#include <velkano/regular_file.h>
+#include <velkano/syncio.h>
+#include <velkano/xml.h>
 
 #include "testsupport.h"
 
@@ -154,3 +160,44 @@ TEST_F(FileWritersTest, LongTargetNamesCanBeWritten) {
 }
 
 }  // namespace
+
+// The readers of files named by a user or a setting (configuration trees, settings, XML, file
+// streams) refuse a pipe or a folder at once instead of waiting on it or reading it as data;
+// a regular file opens.
+TEST(FileReaders, RefuseWhatIsNoRegularFile) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(0, mkfifo(dir.file("pipe").c_str(), 0600));
+  ASSERT_EQ(0, mkdir(dir.file("folder").c_str(), 0700));
+  writeFile(dir.file("plain.conf"), "a = \"1\"\n");
+  const std::function<int(const std::string &)> readers[] = {
+      [](const std::string &path) {
+        velk::DbNodePtr tree(VELK_DB_Group_new("t"));
+        return VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
+      },
+      [](const std::string &path) {
+        velk::XmlNodePtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
+        return VELK_XML_ReadFile(root.get(), path.c_str(), 0);
+      },
+      [](const std::string &path) {
+        velk::SyncIoPtr io(VELK_SyncIo_File_new(path.c_str(), VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING));
+        VELK_SyncIo_AddFlags(io.get(), VELK_SYNCIO_FILE_FLAGS_READ);
+        return VELK_SyncIo_Connect(io.get());
+      },
+      [](const std::string &path) {
+        const int fd = VELK_RegularFile_Open(path.c_str(), O_RDONLY, 0);
+        if (fd >= 0) close(fd);
+        return fd < 0 ? -1 : 0;
+      },
+  };
+  for (const auto &read : readers) {
+    EXPECT_GT(0, read(dir.file("pipe")));
+    EXPECT_GT(0, read(dir.file("folder")));
+  }
+  EXPECT_EQ(0, readers[0](dir.file("plain.conf")));
+  EXPECT_EQ(0, readers[2](dir.file("plain.conf")));
+  EXPECT_EQ(0, readers[3](dir.file("plain.conf")));
+  errno = 0;
+  EXPECT_EQ(nullptr, VELK_RegularFile_OpenForReading(dir.file("pipe").c_str()));
+  EXPECT_EQ(EINVAL, errno);
+}
+

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
+#include <velkano/logger.h>
 #include <velkano/passwordstore.h>
 
 #include "testsupport.h"
@@ -149,6 +151,32 @@ TEST_F(PasswordStoreTest, DamagedFileIsRefused) {
   get(store.get(), "PIN_1", &rv);
   EXPECT_EQ(rv, VELK_ERROR_BAD_DATA);
   EXPECT_EQ(VELK_PasswordStore_new(nullptr), nullptr);
+}
+
+// A store file that cannot be read (a folder, a pipe) is reported as unreadable, never as
+// damaged, and a pipe is never waited on.
+std::vector<std::string> errorLines;
+void recordErrors(const char *, int level, const char *text) {
+  if (level <= VELK_LoggerLevel_Error) errorLines.emplace_back(text);
+}
+
+TEST_F(PasswordStoreTest, UnreadableFileIsNotCalledDamaged) {
+  ASSERT_EQ(0, mkdir(dir.file("folder").c_str(), 0700));
+  ASSERT_EQ(0, mkfifo(dir.file("pipe").c_str(), 0600));
+  for (const char *name : {"folder", "pipe"}) {
+    SCOPED_TRACE(name);
+    errorLines.clear();
+    VELK_LOGGER_HOOK_FN previous = VELK_Logger_SetHookFn(recordErrors);
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(dir.file(name).c_str()));
+    int rv = 0;
+    get(store.get(), "PIN_1", &rv);
+    VELK_Logger_SetHookFn(previous);
+    EXPECT_EQ(rv, VELK_ERROR_IO);
+    std::string all;
+    for (const std::string &line : errorLines) all += line + "\n";
+    EXPECT_EQ(std::string::npos, all.find("damaged")) << all;
+    EXPECT_NE(std::string::npos, all.find("cannot be read")) << all;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // relpack pack: a release folder is packed into an archive outside it; a folder that is
 // no release, or an archive that would land inside the folder, is refused before anything
 // is written.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,9 +24,9 @@ protected:
   }
   static void TearDownTestSuite() { delete keys_; }
 
-  testsupport::RunResult pack(const std::string &folder, const std::string &output) {
-    return testsupport::run(
-        {testsupport::binPath("relpack"), "pack", "-i", folder, "-o", output, "-k", keys_->file("signer.pem")});
+  testsupport::RunResult pack(const std::string &folder, const std::string &output, std::string key = "") {
+    if (key.empty()) key = keys_->file("signer.pem");
+    return testsupport::run({testsupport::binPath("relpack"), "pack", "-i", folder, "-o", output, "-k", key});
   }
 
   static testsupport::TempDir *keys_;
@@ -82,6 +84,62 @@ TEST_F(RelpackPack, RefusesWhatIsNoReleaseOrWouldPackItself) {
     EXPECT_FALSE(fs::exists(c.output + ".sar"));
     EXPECT_EQ(before, contents());
   }
+}
+
+// Names that are no regular files are refused before any work instead of being waited on:
+// an archive or a key that is a pipe. A failed run leaves an older archive as it was.
+TEST_F(RelpackPack, RefusesPipesAndKeepsTheOldArchiveOnFailure) {
+  const std::string release = work_.file("release");
+  testsupport::writeReleaseFolder(release, testsupport::ReleaseIdentity());
+  ASSERT_EQ(0, mkfifo(work_.file("pipe").c_str(), 0600));
+  struct Case {
+    const char *what;
+    std::string output;
+    std::string key;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"archive is a pipe", work_.file("pipe"), "", "Cannot replace"},
+      {"key is a pipe", work_.file("old.sar.gz"), work_.file("pipe"), "cannot read the key"},
+      {"key is missing", work_.file("old.sar.gz"), work_.file("nosuch.pem"), "cannot read the key"},
+  };
+  testsupport::writeFile(work_.file("old.sar.gz"), "old");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::RunResult r = pack(release, c.output, c.key);
+    EXPECT_EQ(2, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    EXPECT_EQ("old", testsupport::readFile(work_.file("old.sar.gz")));
+    EXPECT_TRUE(fs::is_fifo(work_.file("pipe")));
+  }
+  // A folder that cannot be packed whole (it holds a pipe) fails with the old archive kept.
+  ASSERT_EQ(0, mkfifo((release + "/bin/pipe").c_str(), 0600));
+  testsupport::RunResult r = pack(release, work_.file("old.sar.gz"));
+  EXPECT_EQ(2, r.status) << r.err;
+  EXPECT_EQ("old", testsupport::readFile(work_.file("old.sar.gz")));
+  EXPECT_EQ((std::vector<std::string>{"old.sar.gz", "pipe", "release"}), testsupport::listFolder(work_.path()));
+}
+
+// One run for every exit status, and the README's table lists exactly these statuses.
+TEST_F(RelpackPack, ExitStatusesAreThoseOfTheReadme) {
+  const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+      {0, {"-h"}},
+      {0, {"--help"}},
+      {1, {"nosuch"}},
+      {1, {"keygen", "-o", work_.file("weak.pem"), "-b", "1024"}},
+      {2, {"pack", "-i", work_.file("missing"), "-o", work_.file("a.sar.gz"), "-k", keys_->file("signer.pem")}},
+  };
+  std::vector<int> seen;
+  for (const auto &[status, args] : cases) {
+    std::vector<std::string> argv = {testsupport::binPath("relpack")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    SCOPED_TRACE(args.front());
+    testsupport::RunResult r = testsupport::run(argv);
+    EXPECT_EQ(status, r.status) << r.err;
+    if (status == 0) EXPECT_NE(std::string::npos, r.out.find("Usage:")) << r.out;
+    if (seen.empty() || seen.back() != status) seen.push_back(status);
+  }
+  EXPECT_EQ(testsupport::readmeExitStatuses("relpack"), seen);
 }
 
 }  // namespace

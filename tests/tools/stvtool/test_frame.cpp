@@ -58,6 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"UnknownScheme", {"listTables", "-D", "nosuch://x"}, 2, {"ERROR: Unable to instantiate db"}, {}}),
     [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
+// Every command once with only its mandatory options: each succeeds without an error line
+// (runSteps checks that), on a database of objects and on a user database.
+TEST(FrameEveryCommand, RunsWithOnlyItsMandatoryOptions) {
+  ToolDb db;
+  runSteps(db, {
+                   {{"createdb", "-D", "{url}", "-t", "people", "-c", "name:char:32"}, 0, ""},
+                   {{"listTables", "-D", "{url}"}, 0, "people\n"},
+                   {{"showTables", "-D", "{url}"}, 0, std::nullopt},
+                   {{"listColumns", "-D", "{url}", "-t", "people"}, 0, "  name (char, 32 bytes)\n"},
+                   {{"addobject", "-D", "{url}", "-t", "people", "-V", "name=Ann"}, 0, ""},
+                   {{"printobjects", "-D", "{url}", "-t", "people"}, 0, std::nullopt},
+                   {{"toxml", "-D", "{url}", "-o", "{dir}/dump.xml"}, 0, ""},
+                   {{"check", "-D", "{url}"}, 0, std::nullopt},
+               });
+  ToolDb users;
+  runSteps(users, {
+                      {{"createuserdb", "-D", "{url}"}, 0, ""},
+                      {{"creategroup", "-D", "{url}", "-g", "staff"}, 0, std::nullopt},
+                      {{"createuser", "-D", "{url}", "-u", "ann"}, 0, std::nullopt, "", "anns-secret\n"},
+                      {{"listgroups", "-D", "{url}"}, 0, "       1 staff\n"},
+                      {{"listusers", "-D", "{url}"}, 0, std::nullopt},
+                  });
+}
+
 // The command word is matched in any letter case, with or without the global "-n".
 TEST(FrameCommandWord, AnyCaseRunsTheCommand) {
   ToolDb db;

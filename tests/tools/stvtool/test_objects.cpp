@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The line already begun stays unended.
         PrintFailureCase{"UnknownTemplateField", {"-t", "people", "-tt", "name,colour"}, 2, "Ann", "Field \"colour\" not found"},
         PrintFailureCase{"QueryDoesNotParse", {"-t", "people", "-q", "$age >> 3"}, 2, "", "Error opening table [people] (2)"},
-        PrintFailureCase{"QueryNamesUnknownField", {"-t", "people", "-q", "$colour == \"red\""}, 2, "", "here ("},
+        PrintFailureCase{"QueryNamesUnknownField", {"-t", "people", "-q", "$colour == \"red\""}, 2, "", "Could not print the objects ("},
         PrintFailureCase{"UnknownTable", {"-t", "nobody"}, 2, "", "Error opening table [nobody]"}),
     [](const testing::TestParamInfo<PrintFailureCase> &info) { return std::string(info.param.name); });
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <strovia/holders.h>
 
 #include "toolrun.h"
@@ -217,14 +219,38 @@ TEST(Check, SoundDatabaseAndUnusableInputs) {
   EXPECT_EQ(0, ok.status) << ok.err;
   EXPECT_EQ(0u, ok.out.find("Overall test result: Okay (0)\n")) << ok.out;
 
+  // A file that is no database cannot be opened: 2, not the 3 of faults found.
   testsupport::writeFile(db.file("garbage.db"), std::string(4096, 'x'));
   RunResult bad = stvtool({"check", "-D", "file://" + db.file("garbage.db")});
-  EXPECT_EQ(3, bad.status) << bad.err;
+  EXPECT_EQ(2, bad.status) << bad.err;
   EXPECT_EQ(0u, bad.out.find("Overall test result: Error (-")) << bad.out;
 
   RunResult rejected = stvtool({"check", "-D", "nosuch://x"});
   EXPECT_EQ(2, rejected.status);
   EXPECT_NE(std::string::npos, rejected.err.find("ERROR: Unable to instantiate db")) << rejected.err;
+}
+
+// One run for every exit status, and the README's table lists exactly these statuses.
+TEST(ExitStatuses, AreThoseOfTheReadme) {
+  ToolDb db;
+  testsupport::writeFile(db.file("garbage.db"), std::string(4096, 'x'));
+  const std::vector<Step> cases = {
+      {{"createdb", "-D", "{url}", "-t", "records", "-c", "id:int,born:date"}, 0, ""},
+      {{"nosuch"}, 1, std::nullopt, "Unknown command"},
+      {{"check", "-D", "file://{dir}/garbage.db"}, 2, std::nullopt},
+      {{"listColumns", "-D", "{url}", "-t", "nosuch"}, 2, "", "Error opening table"},
+  };
+  runSteps(db, cases);
+  sqlite3 *conn = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(db.path().c_str(), &conn));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, "DROP INDEX t1_c1", nullptr, nullptr, nullptr)) << sqlite3_errmsg(conn);
+  sqlite3_close(conn);
+  runSteps(db, {{{"check", "-D", "{url}"}, 3, std::nullopt}});
+  std::vector<int> seen = {3};
+  for (const Step &c : cases) seen.push_back(c.status);
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(testsupport::readmeExitStatuses("stvtool"), seen);
 }
 
 TEST(ListColumns, TableNameInAnyCaseAndUnknownTable) {

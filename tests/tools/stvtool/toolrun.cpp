@@ -44,6 +44,10 @@ void runSteps(const ToolDb &db, const std::vector<Step> &steps) {
     if (!step.errHas.empty()) {
       EXPECT_NE(std::string::npos, r.err.find(step.errHas)) << r.err;
     }
+    // A command that succeeds logs nothing at error level ("domain:error: ...").
+    if (step.status == 0) {
+      EXPECT_EQ(std::string::npos, r.err.find(":error:")) << "a success logged at error level:\n" << r.err;
+    }
   }
 }
 

@@ -46,7 +46,8 @@ struct Step {
   std::string input;
 };
 
-// Runs the steps in order on db, each checked as it runs.
+// Runs the steps in order on db, each checked as it runs; a step that ends with 0 must have
+// logged nothing at error level.
 void runSteps(const ToolDb &db, const std::vector<Step> &steps);
 
 // The libraries, for a test that looks into a database itself.

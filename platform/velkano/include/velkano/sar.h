@@ -3,6 +3,7 @@
 // signers (format in FORMATS.md). Readers stream the file, so an archive of any size needs
 // constant memory. Entry names are relative paths that stay inside the folder they are
 // unpacked into; the format holds no links.
+#include <cstddef>
 #include <cstdint>
 
 typedef struct VELK_CRYPT_KEY VELK_CRYPT_KEY;
@@ -11,6 +12,11 @@ typedef struct VELK_SAR_WRITER VELK_SAR_WRITER;
 // Flags of a file entry.
 #define VELK_SAR_FILE_FLAGS_EXECUTABLE 0x01u
 
+// Whether len bytes found at offset of a stream can be part of an archive as far as its
+// fixed header goes: → 0 when the bytes that fall into the header agree with it (bytes past
+// it are not looked at), VELK_ERROR_BAD_DATA when they do not. Lets a reader refuse a stream
+// that is no archive at its first bytes, before it stores the rest.
+int VELK_Sar_CheckHeaderPart(const uint8_t *bytes, size_t len, uint64_t offset);
 // The archive is well-formed (entries, names, no duplicates, signature block, nothing
 // after it) and every file's stored hash matches its data → 0, VELK_ERROR_BAD_DATA when it is not,
 // VELK_ERROR_IO when it cannot be read.

@@ -270,7 +270,7 @@ int MainWindow::showBookFailure(bool creating, int rv) {
 }
 
 int MainWindow::openDb(const FXString &url) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Opening DB [%s]", url.text());
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Opening DB [%s]", url.text());
   int rv = 0;
   be::BookPtr newBook(newBookForUrl(url, "Unable to open database: %d", &rv));
   if (!newBook) return rv;
@@ -352,7 +352,7 @@ bool MainWindow::settleWaitingJobs() {
 }
 
 int MainWindow::closeDb() {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Closing DB");
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Closing DB");
   if (book == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return VELK_ERROR_NOT_OPEN;
@@ -577,7 +577,7 @@ long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
 }
 
 long MainWindow::onMenuFileOpen(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "FileOpen");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "FileOpen");
   const FXString url = selectExistingDb(FF_Tr("Open Existing Database"));
   if (url.empty()) return 1;
   if (openDb(url) == 0) rememberOpenedBook(url, true);

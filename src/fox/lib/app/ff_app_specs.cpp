@@ -61,7 +61,7 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
   VELK_Directory_GetMatchingFilesRecursively(userAppSpecFolder(kind).c_str(), files.get(), "*.conf");
   VELK_PathManager_GetMatchingFilesRecursively("brindor", "datadir", kind, "*.conf", files.get());
   if (VELK_StringList_Count(files.get()) == 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No AppSpecs found for type [%s]", kind);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "No AppSpecs found for type [%s]", kind);
     return VELK_ERROR_NOT_FOUND;
   }
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e; e = VELK_StringListEntry_Next(e)) {

@@ -59,7 +59,7 @@ void FF_Dialog::show(FXuint placement) {
 }
 
 long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Accept");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Accept");
   if ((acceptStyle & FF_ACCEPT_CHECKING_OK) && checkInput(false) != 0) return 1;
   getApp()->stopModal(this, 1);
   hide();
@@ -115,7 +115,7 @@ int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui) {
 
 FXuint ffRunModal(FXDialogBox &dialog) {
   const FXuint result = dialog.execute(PLACEMENT_OWNER);
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
   return result;
 }
 

@@ -32,7 +32,7 @@ int ffDbUrlFromInput(int index, const FXString &pathText, bool quiet, FXString &
 int ffDbUrlToInput(const FXString &url, int &index, FXString &pathText) {
   velk::UrlPtr parsed(VELK_Url_fromString(url.text()));
   if (!parsed) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad URL, assuming default");
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Bad URL, assuming default");
     index = 0;
     pathText = FXString();
     return 1;

@@ -275,7 +275,7 @@ long FF_EditBankAccount::onCmdBankCode(FXObject *, FXSelector, void *) {
 }
 
 long FF_EditBankAccount::onCmdText(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD TextField");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "CMD TextField");
   return 1;
 }
 

@@ -20,11 +20,15 @@
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/outfile.h>
+#include <velkano/regular_file.h>
 
 namespace {
 
 struct BR_HTMLCTX_CAIRO {
-  FILE *file = nullptr;  // the output, written through our own stream to see write errors
+  // The output, written beside its target and put in its place only by a finish without
+  // failure: a failed print-out leaves the target as it was.
+  VELK_OUTFILE *file = nullptr;
   bool writeFailed = false;
   bool drawFailed = false;  // cairo refused a drawing step (its context is in an error state)
   cairo_surface_t *surface = nullptr;
@@ -46,7 +50,7 @@ void freeData(void *, void *data) {
   auto *xc = static_cast<BR_HTMLCTX_CAIRO *>(data);
   if (xc->context) cairo_destroy(xc->context);
   if (xc->surface) cairo_surface_destroy(xc->surface);
-  if (xc->file) fclose(xc->file);
+  VELK_OutFile_free(xc->file);
   HtmlFont_List_free(xc->fontList);
   delete xc;
 }
@@ -116,7 +120,7 @@ void checkDrawn(BR_HTMLCTX_CAIRO *xc) {
 // when the file is no PNG.
 bool pngSize(const char *path, uint32_t &width, uint32_t &height) {
   unsigned char head[24];
-  velk::FilePtr file(fopen(path, "rb"));
+  velk::FilePtr file(VELK_RegularFile_OpenForReading(path));
   if (!file || fread(head, 1, sizeof(head), file.get()) != sizeof(head)) return false;
   static const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (memcmp(head, signature, sizeof(signature)) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return false;
@@ -140,7 +144,7 @@ using SurfaceCreateFn = cairo_surface_t *(*)(cairo_write_func_t, void *, double,
 
 cairo_status_t writeToFile(void *closure, const unsigned char *data, unsigned int length) {
   auto *xc = static_cast<BR_HTMLCTX_CAIRO *>(closure);
-  if (fwrite(data, 1, length, xc->file) != length) {
+  if (VELK_OutFile_Write(xc->file, data, length) != 0) {
     xc->writeFailed = true;
     return CAIRO_STATUS_WRITE_ERROR;
   }
@@ -155,7 +159,7 @@ VELK_XML_CONTEXT *newContext(uint32_t flags, const char *fileName, double width,
   xc->fontList = HtmlFont_List_new();
   VELK_XML_CONTEXT__INHERIT_SETDATA(ctx.get(), "BR_HTMLCTX_CAIRO", cairoKey(), xc, freeData);
 
-  xc->file = fileName ? fopen(fileName, "wb") : nullptr;
+  xc->file = fileName ? VELK_OutFile_Open(fileName) : nullptr;
   if (!xc->file) return nullptr;
   xc->surface = create(writeToFile, xc, width, height);
   if (cairo_surface_status(xc->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -330,16 +334,17 @@ int BR_HtmlCtxCairo_Finish(VELK_XML_CONTEXT *ctx) {
   checkDrawn(xc);
   cairo_surface_finish(xc->surface);
   const cairo_status_t status = cairo_surface_status(xc->surface);
-  bool failed = status != CAIRO_STATUS_SUCCESS || xc->writeFailed;
-  if (xc->file) {
-    failed = fclose(xc->file) != 0 || failed;
-    xc->file = nullptr;
-  }
+  const bool failed = status != CAIRO_STATUS_SUCCESS || xc->writeFailed;
   if (failed) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not write the print file: %s", cairo_status_to_string(status));
     return VELK_ERROR_IO;
   }
-  return xc->drawFailed ? VELK_ERROR_IO : 0;
+  if (xc->drawFailed) return VELK_ERROR_IO;
+  if (VELK_OutFile_Commit(xc->file) != 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not put the print file in its place");
+    return VELK_ERROR_IO;
+  }
+  return 0;
 }
 
 int BR_HtmlCtxCairo_GetTextWidth(VELK_XML_CONTEXT *ctx, HTML_FONT *font, const char *text) {

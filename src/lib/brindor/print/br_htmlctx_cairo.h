@@ -37,8 +37,9 @@ void BR_HtmlCtxCairo_PartExtent(VELK_XML_CONTEXT *ctx, int top, int end, int *wi
 int BR_HtmlCtxCairo_NextCut(VELK_XML_CONTEXT *ctx, int top, int height);
 // Ends the current page; painting continues on a new one.
 void BR_HtmlCtxCairo_EndPage(VELK_XML_CONTEXT *ctx);
-// Completes the file → 0, or VELK_ERROR_IO when writing it or drawing on it failed.
-// Nothing may be drawn afterwards.
+// Completes the file and puts it in place of the target → 0, or VELK_ERROR_IO when writing
+// it or drawing on it failed (the target then stays as it was, as it does when the context
+// is freed unfinished). Nothing may be drawn afterwards.
 int BR_HtmlCtxCairo_Finish(VELK_XML_CONTEXT *ctx);
 
 // The callbacks installed into the layout context.

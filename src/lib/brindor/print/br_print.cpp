@@ -31,6 +31,21 @@ BR_PRINT_PAGE *lastPage(const BR_PRINT *print) {
   return BR_PrintPage_List_Last(BR_PrintDoc_GetPrintPages(print->currentDoc));
 }
 
+// The template's page that following pages are made from: its page 2, else its first (NULL
+// when it has neither).
+const BR_PRINT_PAGE *followingPageModel(const BR_PRINT *print) {
+  BR_PRINT_PAGE_LIST *pages = BR_PrintDoc_GetPrintPages(print->docTemplate);
+  const BR_PRINT_PAGE *model = BR_PrintPage_List_GetById(pages, 2);
+  return model ? model : BR_PrintPage_List_GetById(pages, 1);
+}
+
+// The height of the box boxId on the page that follows, 0 when it has none.
+int followingBoxHeight(const BR_PRINT *print, int boxId) {
+  const BR_PRINT_PAGE *model = followingPageModel(print);
+  const BR_PRINT_BOX *box = model ? BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(model), boxId) : nullptr;
+  return box ? BR_PrintBox_GetHeight(box) : 0;
+}
+
 // Appends a copy of the template's page pageId to the run, with the id newId.
 void appendPageCopy(BR_PRINT *print, const BR_PRINT_PAGE *page, int newId) {
   BR_PRINT_PAGE *copy = BR_PrintPage_dup(page);
@@ -214,7 +229,7 @@ BR_PRINT_PAGE *newPage(int id, int width, int height) {
   BR_PrintPage_SetId(page, id);
   BR_PrintPage_SetWidth(page, width);
   BR_PrintPage_SetHeight(page, height);
-  VELK_LOG_ERROR(nullptr, "Page dims: %d x %d", width, height);
+  VELK_LOG_DEBUG(nullptr, "Page dims: %d x %d", width, height);
   return page;
 }
 
@@ -228,7 +243,7 @@ void addBox(BR_PRINT_PAGE *page, int id, int x, int y, int width, int height, in
   BR_PrintBox_SetHeight(box, height);
   BR_PrintBox_SetFontSize(box, fontSize);
   BR_PrintBox_List_Add(box, BR_PrintPage_GetPrintBoxes(page));
-  VELK_LOG_ERROR(nullptr, "Added %s box: %d x %d", what, width, height);
+  VELK_LOG_DEBUG(nullptr, "Added %s box: %d x %d", what, width, height);
 }
 
 }  // namespace
@@ -272,11 +287,11 @@ int BR_Print_CheckText(BR_PRINT *print, int boxId, const char *text) {
   const int width = HtmlCtx_GetWidth(print->htmlCtx);
   const int height = HtmlCtx_GetHeight(print->htmlCtx);
   if (width > BR_PrintBox_GetWidth(box)) {
-    VELK_LOG_ERROR(nullptr, "Width: %d > %d", width, BR_PrintBox_GetWidth(box));
+    VELK_LOG_DEBUG(nullptr, "Width: %d > %d", width, BR_PrintBox_GetWidth(box));
     result |= BR_PRINT_CHECK_TOO_WIDE;
   }
   if (height > BR_PrintBox_GetHeight(box)) {
-    VELK_LOG_ERROR(nullptr, "Height: %d > %d", height, BR_PrintBox_GetHeight(box));
+    VELK_LOG_DEBUG(nullptr, "Height: %d > %d", height, BR_PrintBox_GetHeight(box));
     result |= BR_PRINT_CHECK_TOO_HIGH;
   }
   return result;
@@ -295,12 +310,9 @@ int BR_Print_SetText(BR_PRINT *print, int boxId, const char *text) {
 
 int BR_Print_NextPage(BR_PRINT *print) {
   VELK_ASSERT(print);
-  BR_PRINT_PAGE_LIST *pages = BR_PrintDoc_GetPrintPages(print->docTemplate);
-  const BR_PRINT_PAGE *model = BR_PrintPage_List_GetById(pages, 2);
-  if (!model) {
+  if (!BR_PrintPage_List_GetById(BR_PrintDoc_GetPrintPages(print->docTemplate), 2))
     VELK_LOG_WARN(BE_LOGDOMAIN, "No following page, looking for first page");
-    model = BR_PrintPage_List_GetById(pages, 1);
-  }
+  const BR_PRINT_PAGE *model = followingPageModel(print);
   VELK_ASSERT(model);
   appendPageCopy(print, model, 2);
   return 0;
@@ -325,9 +337,18 @@ int BR_Print_ContinueText(BR_PRINT *print, int boxId) {
       return checkPartFits(print, box, top, INT_MAX, page);
     int cut = BR_HtmlCtxCairo_NextCut(print->htmlCtx, top, height);
     if (cut <= top) cut = top + height;
-    // A picture or line higher or wider than the box cannot be continued.
-    if (int rv = checkPartFits(print, box, top, cut, page); rv < 0) return rv;
-    BR_PrintBox_SetTextEnd(box, cut);
+    int partWidth = 0, partHeight = 0;
+    BR_HtmlCtxCairo_PartExtent(print->htmlCtx, top, cut, &partWidth, &partHeight);
+    if (partHeight > height && followingBoxHeight(print, boxId) > height) {
+      // A picture or line higher than this box that the following page's higher box may hold
+      // goes there whole; this page's box stays empty.
+      BR_PrintBox_SetText(box, nullptr);
+      cut = top;
+    } else {
+      // A picture or line higher or wider than the box cannot be continued.
+      if (int rv = checkPartFits(print, box, top, cut, page); rv < 0) return rv;
+      BR_PrintBox_SetTextEnd(box, cut);
+    }
     if (int rv = BR_Print_NextPage(print); rv < 0) return rv;
     box = BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(lastPage(print)), boxId);
     if (!box) {
@@ -349,8 +370,8 @@ int BR_Print_Finish(BR_PRINT *print) {
     const int rv = finishPage(print, page, number);
     if (rv < 0 && result == 0) result = rv;
   }
-  const int rv = BR_HtmlCtxCairo_Finish(print->htmlCtx);
-  return result < 0 ? result : rv;
+  // A print-out that could not be drawn whole is not finished: the target stays as it was.
+  return result < 0 ? result : BR_HtmlCtxCairo_Finish(print->htmlCtx);
 }
 
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi) {

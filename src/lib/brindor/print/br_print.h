@@ -21,7 +21,8 @@ typedef struct BE_JOB BE_JOB;
 // freed), or NULL when the template has no first page, its resolution or a page size lies
 // outside the sane ranges (10 to 10000 units per inch, 1 to 14400 points a side), or the
 // file cannot be created. Pages are the first page's size in points: its units times 72
-// divided by the template's resolution.
+// divided by the template's resolution. The file is written beside fileName and takes its
+// place only when Finish succeeds: a failed or abandoned run leaves fileName as it was.
 BR_PRINT *BR_Print_newForPdf(const char *fileName, BR_PRINT_DOC *docTemplate);
 // The same writing PostScript (which shows no images).
 BR_PRINT *BR_Print_newForPs(const char *fileName, BR_PRINT_DOC *docTemplate);
@@ -45,9 +46,11 @@ int BR_Print_SetText(BR_PRINT *print, int boxId, const char *text);
 int BR_Print_NextPage(BR_PRINT *print);
 // When the text of the box boxId on the current page is higher than the box, opens as many
 // pages as its rest needs, each with the same text in its box of that id showing the part
-// below the one before (cut between lines) → 0, or VELK_ERROR_INVALID when a page has no
-// such box, the box cannot hold its text (see CheckText), or a part of the text is wider than
-// the box or a picture or line higher than it (the log names the box).
+// below the one before (cut between lines). A picture or line higher than the box but not
+// than the following page's box starts that page, the box on its own page left empty. → 0,
+// or VELK_ERROR_INVALID when a page has no such box, the box cannot hold its text (see
+// CheckText), or a part of the text is wider than the box or a picture or line higher than
+// it and than the following page's box (the log names the box).
 int BR_Print_ContinueText(BR_PRINT *print, int boxId);
 // Paints every page, each box's text only inside its box, and completes the file → 0,
 // VELK_ERROR_INVALID when a box with text cannot hold it (does not lie on its page, font

@@ -8,6 +8,7 @@
 #include <velkano/i18n.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/regular_file.h>
 
 #include "update/br_update_p.h"
 
@@ -131,7 +132,7 @@ namespace {
 
 // Reads the folder name from "program/current" → 0 or VELK_ERROR_IO.
 int readSelector(const std::string &path, std::string &folder) {
-  velk::FilePtr f(fopen(path.c_str(), "re"));
+  velk::FilePtr f(VELK_RegularFile_OpenForReading(path.c_str()));
   if (!f) {
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "fopen(%s): %s", path.c_str(), strerror(errno));
     return VELK_ERROR_IO;
@@ -167,7 +168,7 @@ int initIdentity(BR_UPDATE *upd) {
 int BR_Update_Init(BR_UPDATE *upd) {
   VELK_ASSERT(upd);
   int rv = initIdentity(upd);
-  if (rv < 0) VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Could not read the installed release (%d)", rv);
   return rv;
 }
 

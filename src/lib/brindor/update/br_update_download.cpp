@@ -76,11 +76,11 @@ int httpGet(const std::string &url, const Limits &limits, VELK_BUFFER *buf, cons
   if (rv == 0)
     rv = buf ? VELK_HttpSession_RecvPacket(session.get(), buf) : VELK_HttpSession_RecvPacketToFile(session.get(), path);
   if (rv < 0 || rv < 200 || rv > 299) {
-    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "GET [%s] failed (%d)", printable(url).c_str(), rv);
     return rv;
   }
   rv = VELK_HttpSession_Fini(session.get());
-  if (rv < 0) VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Could not end the HTTP session (%d)", rv);
   return rv;
 }
 
@@ -152,30 +152,13 @@ int fetchReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf, Clock:
 
 }  // namespace
 
-int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf) {
-  VELK_ASSERT(upd);
-  return fetchReleaseList(upd, buf, deadlineIn(upd->discoveryDeadlineMs));
-}
+namespace br_update {
 
-int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf) {
-  VELK_ASSERT(upd);
-  return fetchReleaseInfo(upd, entry, buf, deadlineIn(upd->discoveryDeadlineMs));
-}
-
-int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list) {
-  VELK_ASSERT(upd);
-  VELK_ASSERT(list);
-  // The list and every description together are fetched by one deadline.
-  const Clock::time_point deadline = deadlineIn(upd->discoveryDeadlineMs);
-  velk::BufferPtr buf = velk::newBuffer(1024);
-  if (int rv = fetchReleaseList(upd, buf.get(), deadline); rv != 0) return rv;
-
-  std::string text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+int newerEntriesOfList(const char *answer, size_t len, const std::string &installed, std::vector<std::string> &newer) {
+  const std::string text(answer, len);
   velk::StringListPtr entries(VELK_StringList_fromString(text.c_str(), "\n,", 1));
-  std::vector<std::string> newer;
   bool seenInstalled = false;
   bool anyEntry = false;
-  const std::string installed = versionText(upd->installed);
   for (VELK_STRINGLISTENTRY *e = entries ? VELK_StringList_FirstEntry(entries.get()) : nullptr; e;
        e = VELK_StringListEntry_Next(e)) {
     std::string entry = VELK_StringListEntry_Data(e);
@@ -204,6 +187,42 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
     VELK_Gui_ProgressLog2(0, VELK_LoggerLevel_Error, tr("This release (%s) is not in the list"), installed.c_str());
     return VELK_ERROR_NOT_FOUND;
   }
+  return 0;
+}
+
+BR_UPDATE_RELEASE *releaseOfDescription(const char *answer, uint32_t len) {
+  velk::DbNodePtr tree(VELK_DB_Group_new("release"));
+  if (VELK_DB_ReadFromString(tree.get(), answer, len, 0x10f80000) < 0) return nullptr;
+  BR_UPDATE_RELEASE *release = BR_UpdateRelease_fromDb(tree.get());
+  if (release) makePrintable(release);
+  return release;
+}
+
+}  // namespace br_update
+
+int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf) {
+  VELK_ASSERT(upd);
+  return fetchReleaseList(upd, buf, deadlineIn(upd->discoveryDeadlineMs));
+}
+
+int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf) {
+  VELK_ASSERT(upd);
+  return fetchReleaseInfo(upd, entry, buf, deadlineIn(upd->discoveryDeadlineMs));
+}
+
+int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list) {
+  VELK_ASSERT(upd);
+  VELK_ASSERT(list);
+  // The list and every description together are fetched by one deadline.
+  const Clock::time_point deadline = deadlineIn(upd->discoveryDeadlineMs);
+  velk::BufferPtr buf = velk::newBuffer(1024);
+  if (int rv = fetchReleaseList(upd, buf.get(), deadline); rv != 0) return rv;
+
+  std::vector<std::string> newer;
+  if (int rv = br_update::newerEntriesOfList(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()),
+                                             versionText(upd->installed), newer);
+      rv < 0)
+    return rv;
 
   // Only the newest releases are described: the caller picks from the newest down, and a
   // server may not make the client fetch and hold any number of descriptions.
@@ -224,13 +243,14 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
                      BR_UPDATE_MAX_RELEASE_INFO_BYTES);
       return VELK_ERROR_BAD_DATA;
     }
-    velk::DbNodePtr tree(VELK_DB_Group_new("release"));
-    rv = VELK_DB_ReadFromString(tree.get(), VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()),
-                                0x10f80000);
-    if (rv < 0) return rv;
-    BR_UPDATE_RELEASE *release = BR_UpdateRelease_fromDb(tree.get());
-    if (!release) return VELK_ERROR_GENERIC;
-    makePrintable(release);
+    // A description that cannot be read costs only its own release.
+    BR_UPDATE_RELEASE *release =
+        br_update::releaseOfDescription(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+    if (!release) {
+      VELK_LOG_WARN(BR_UPDATE_LOGDOMAIN, "The description of release [%s] cannot be read, skipped",
+                    printable(entry).c_str());
+      continue;
+    }
     VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Adding release [%s]", entry.c_str());
     BR_UpdateRelease_List_Add(release, list);
   }
@@ -251,6 +271,6 @@ int BR_Update_DownloadRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, 
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Refusing archive URL [%s]: not HTTPS", printable(url).c_str());
     return VELK_ERROR_INVALID;
   }
-  VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Downloading [%s]", printable(url).c_str());
+  VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Downloading [%s]", printable(url).c_str());
   return httpGet(url, Limits{upd->maxDownload, deadlineIn(upd->archiveDeadlineMs), true}, nullptr, fname);
 }

@@ -31,6 +31,7 @@
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/regular_file.h>
 #include <velkano/outfile.h>
 #include <velkano/sar.h>
 #include <velkano/vtime.h>
@@ -193,7 +194,7 @@ bool isReleaseName(const std::string &name) {
 // The release "current" names, "" when it names none.
 std::string selectedRelease(const std::string &programFolder) {
   std::string text;
-  if (FILE *f = fopen((programFolder + "/current").c_str(), "re")) {
+  if (FILE *f = VELK_RegularFile_OpenForReading((programFolder + "/current").c_str())) {
     char line[kMaxFolderPath] = {};
     if (fgets(line, sizeof line, f)) text = line;
     fclose(f);
@@ -417,7 +418,7 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
   }
   report.step("Unzipping update archive...");
   std::string cause;
-  if (int rv = unzipFile(files.compressed.c_str(), files.archive.c_str(), upd->maxUnpacked, cause); rv != 0) {
+  if (int rv = unzipFile(files.compressed.c_str(), files.archive.c_str(), upd->maxUnpacked, true, cause); rv != 0) {
     report.failure("Error unzipping update file (%d): %s", rv, cause.empty() ? causeOf(rv, 0).c_str() : cause.c_str());
     return rv;
   }

@@ -2,6 +2,7 @@
 // The update client's members and the helpers its operations share.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <velkano/crypt.h>
 #include <velkano/holders.h>
@@ -29,6 +30,15 @@ int compareVersions(const Identity &a, const Identity &b);
 // with *rv set.
 br::UpdateReleasePtr readReleaseFile(const std::string &path, int *rv);
 
+// The answers of the update server. The entries of a release list answer (one per line or
+// comma) that follow the installed version, oldest first → 0, VELK_ERROR_BAD_DATA for a
+// list without entries, VELK_ERROR_NOT_FOUND when installed is not in it.
+int newerEntriesOfList(const char *answer, size_t len, const std::string &installed,
+                       std::vector<std::string> &newer);
+// The release a description answer describes, its texts made printable → new record, or
+// NULL when the answer cannot be read.
+BR_UPDATE_RELEASE *releaseOfDescription(const char *answer, uint32_t len);
+
 // A release folder name as "current" may hold it: one folder below "program/".
 bool isReleaseFolderName(const std::string &name);
 
@@ -38,8 +48,9 @@ bool isReleaseFolderName(const std::string &name);
 std::string printable(const std::string &text, bool keepLineBreaks = false);
 
 // Decompresses a gzip or zlib file into outputPath, at most maxOut bytes → 0 or negative,
-// with cause set to the system's reason when a file could not be read or written.
-int unzipFile(const char *inputPath, const char *outputPath, uint64_t maxOut, std::string &cause);
+// with cause set to the system's reason when a file could not be read or written. With
+// archiveOnly a stream that does not begin as a signed archive is refused at its first bytes.
+int unzipFile(const char *inputPath, const char *outputPath, uint64_t maxOut, bool archiveOnly, std::string &cause);
 
 // The translation of a text of the "brindor" domain.
 const char *tr(const char *text);

@@ -20,6 +20,8 @@ constexpr const char *kLogDomain = "be";
 constexpr uint32_t kMinModulusBits = 4096;
 
 struct UpdateSettings {
+  // 0, or the code of settings that exist but cannot be read: then no default stands in.
+  int readResult = 0;
   std::string url = BRINDOR_UPDATE_SERVER;
   std::string keyModulus = BRINDOR_UPDATE_KEY_MODULUS;
   std::string keyExponent = BRINDOR_UPDATE_KEY_EXPONENT;
@@ -29,8 +31,10 @@ UpdateSettings readSettings() {
   UpdateSettings settings;
   VELK_CONFIGMGR *mgr = BE_GetConfigManager();
   VELK_DB_NODE *raw = nullptr;
-  if (!mgr || VELK_ConfigMgr_GetGroup(mgr, "update", "server", &raw) < 0) {
+  const int rv = mgr ? VELK_ConfigMgr_GetGroup(mgr, "update", "server", &raw) : VELK_ERROR_NOT_FOUND;
+  if (rv < 0) {
     VELK_DB_Group_free(raw);
+    if (rv != VELK_ERROR_NOT_FOUND) settings.readResult = rv;
     return settings;
   }
   velk::DbNodePtr group(raw);
@@ -68,13 +72,18 @@ const char *weakKeyReason(const VELK_BUFFER *modulus, const VELK_BUFFER *exponen
 int BR_Update_GetConfiguredServer(VELK_BUFFER *buf) {
   if (buf == nullptr)
     return VELK_ERROR_INVALID;
-  return VELK_Buffer_AppendString(buf, readSettings().url.c_str());
+  const UpdateSettings settings = readSettings();
+  if (settings.readResult < 0)
+    return settings.readResult;
+  return VELK_Buffer_AppendString(buf, settings.url.c_str());
 }
 
 int BR_Update_HasConfiguredKey(void) { return readSettings().keyModulus.empty() ? 0 : 1; }
 
 VELK_CRYPT_KEY *BR_Update_CreateConfiguredKey(void) {
   const UpdateSettings settings = readSettings();
+  if (settings.readResult < 0)
+    return nullptr;
   if (settings.keyModulus.empty()) {
     VELK_LOG_ERROR(kLogDomain, "No update key configured");
     return nullptr;

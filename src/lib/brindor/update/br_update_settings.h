@@ -6,12 +6,13 @@
 typedef struct VELK_BUFFER VELK_BUFFER;
 typedef struct VELK_CRYPT_KEY VELK_CRYPT_KEY;
 
-// Appends the configured server URL to buf → 0 or negative.
+// Appends the configured server URL to buf → 0 or negative (also when the settings exist
+// but cannot be read: the built-in server never stands in for them).
 int BR_Update_GetConfiguredServer(VELK_BUFFER *buf);
 // 1 when a signer key is configured (usable or not), else 0: without one no update can be
 // checked.
 int BR_Update_HasConfiguredKey(void);
 // The configured signer key as a public key (the caller frees it); NULL when none is set,
-// it is no usable key, or a weak one: a modulus below 4096 bits or an exponent of 0 or 1
+// the settings cannot be read, it is no usable key, or a weak one: a modulus below 4096 bits or an exponent of 0 or 1
 // (the reason is logged).
 VELK_CRYPT_KEY *BR_Update_CreateConfiguredKey(void);

@@ -12,6 +12,7 @@
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/sar.h>
 #include <velkano/progress_scope.h>
 #include <velkano/syncio.h>
 
@@ -44,7 +45,7 @@ InflatePtr startInflate() {
 // Inflates one chunk of input and writes what comes out → 0, 1 at the end of the stream,
 // or negative (with cause the system's reason when writing failed).
 int inflateChunk(z_stream &zs, uint8_t *in, uint32_t len, VELK_SYNCIO *out, uint64_t &written, uint64_t maxOut,
-                 std::string &cause) {
+                 bool archiveOnly, std::string &cause) {
   uint8_t block[kBlockSize];
   zs.next_in = in;
   zs.avail_in = len;
@@ -62,6 +63,11 @@ int inflateChunk(z_stream &zs, uint8_t *in, uint32_t len, VELK_SYNCIO *out, uint
       return VELK_ERROR_BAD_DATA;
     }
     uint32_t produced = kBlockSize - zs.avail_out;
+    // What is no signed archive is refused at its first bytes, not after gigabytes.
+    if (archiveOnly && VELK_Sar_CheckHeaderPart(block, produced, written) != 0) {
+      VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "The update file holds no signed archive");
+      return VELK_ERROR_BAD_DATA;
+    }
     written += produced;
     if (written > maxOut) {
       VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Decompressed file larger than %llu bytes",
@@ -83,7 +89,7 @@ int inflateChunk(z_stream &zs, uint8_t *in, uint32_t len, VELK_SYNCIO *out, uint
 
 namespace br_update {
 
-int unzipFile(const char *inputPath, const char *outputPath, uint64_t maxOut, std::string &cause) {
+int unzipFile(const char *inputPath, const char *outputPath, uint64_t maxOut, bool archiveOnly, std::string &cause) {
   struct stat st {};
   if (stat(inputPath, &st) != 0) {
     int err = errno;
@@ -129,7 +135,7 @@ int unzipFile(const char *inputPath, const char *outputPath, uint64_t maxOut, st
       VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Premature EOF");
       return VELK_ERROR_BAD_DATA;
     }
-    int rv = inflateChunk(*inflater, chunk, static_cast<uint32_t>(n), out.get(), written, maxOut, cause);
+    int rv = inflateChunk(*inflater, chunk, static_cast<uint32_t>(n), out.get(), written, maxOut, archiveOnly, cause);
     if (rv < 0) {
       if (!cause.empty()) cause = std::string(outputPath) + ": " + cause;
       return rv;
@@ -155,7 +161,7 @@ int BR_Update_UnzipFile(BR_UPDATE *upd, const char *inputPath, const char *outpu
   VELK_ASSERT(upd);
   if (!inputPath || !outputPath) return VELK_ERROR_INVALID;
   std::string cause;
-  int rv = unzipFile(inputPath, outputPath, upd->maxUnpacked, cause);
+  int rv = unzipFile(inputPath, outputPath, upd->maxUnpacked, false, cause);
   if (rv < 0 && !cause.empty()) VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "%s", cause.c_str());
   return rv;
 }

@@ -207,7 +207,7 @@ TEST_F(BookTrees, BalancesComputedStoredAndReadBack) {
   // A split in another commodity than its account's is allowed: not counted, and no error.
   EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "primary commodity"));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account id in split is 0"));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account not found"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "Account not found"));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "has no amount"));
   ASSERT_EQ(0, BE_Book_WriteAccountTreeBalances(book_.get(), tree.get(), 1));
 

@@ -2,6 +2,8 @@
 // that no installed font decides), the output files, and the cairo layout owner.
 #include <cctype>
 #include <climits>
+#include <csignal>
+#include <sys/resource.h>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -124,13 +126,29 @@ TEST_F(PrintEngine, FinishWritesEveryPageAtTheFirstPageSize) {
   }
 }
 
+// A file that cannot be written whole (here beyond the process's file size limit) is
+// reported, and the older file at the target stays as it was; a device is no target at all.
 TEST_F(PrintEngine, WriteFailuresAreReported) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Doc a4(BR_Print_GenerateTemplate_A4(72));
-  Print print(BR_Print_newForPdf("/dev/full", a4.get()));
+  EXPECT_FALSE(Print(BR_Print_newForPdf("/dev/null", a4.get())));
+  testsupport::writeFile(home_.file("out.pdf"), "older");
+  Print print = newRun(a4.get());
   ASSERT_TRUE(print);
   ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, "lost"));
-  EXPECT_EQ(VELK_ERROR_IO, BR_Print_Finish(print.get()));
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old);
+  rlimit before {};
+  getrlimit(RLIMIT_FSIZE, &before);
+  rlimit small = before;
+  small.rlim_cur = 512;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int rv = BR_Print_Finish(print.get());
+  setrlimit(RLIMIT_FSIZE, &before);
+  sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_EQ(VELK_ERROR_IO, rv);
+  print.reset();
+  EXPECT_EQ("older", testsupport::readFile(home_.file("out.pdf")));
 }
 
 TEST_F(PrintEngine, PostScriptShowsNoImages) {
@@ -386,7 +404,9 @@ TEST_F(PrintEngine, TextsThatDoNotFitABoxThatCannotContinueAreErrors) {
     LogCapture log;
     EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_Finish(print.get()));
     EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, c.message));
-    EXPECT_NE(std::string::npos, pdfText(file).find("The letter's content"));  // the other boxes are drawn
+    // A failed print-out writes no file.
+    print.reset();
+    EXPECT_FALSE(std::filesystem::exists(file));
   }
   // A header that fits is no error.
   Doc letter(BR_Print_GenerateTemplate_A4Letter(300));

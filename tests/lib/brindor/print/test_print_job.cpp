@@ -300,9 +300,28 @@ TEST_F(JobPrint, LongPrologueContinuesOnTheNextPages) {
     EXPECT_EQ(1u, count(all, item)) << item;
 }
 
-// What cannot be drawn fails the print-out, naming the box: a picture higher than any page in
-// the prologue, and a content box too low for one line of its font (which would otherwise
-// open a page for every row).
+// A picture higher than the first page's content box that the following pages' box holds
+// starts the next page; the rows and the epilogue follow it.
+TEST_F(JobPrint, PictureTooHighForTheFirstPageMovesToTheNext) {
+  std::filesystem::create_directories(home_.file("media"));
+  writePng(home_.file("media/photo.png"), 10, 600);
+  auto [letter, pdf, print] = letterPrint("photo.pdf");
+  ASSERT_TRUE(print);
+  BR_Print_AddMediaPath(print.get(), home_.file("media").c_str());
+  Descr descr = newDescr("name");
+  BR_PrintTableDescr_SetPrologue(descr.get(), "<img src=\"photo.png\">");
+  Job job = newJob(3);
+  ASSERT_EQ(0, BR_Print_Job(print.get(), descr.get(), commodities_.get(), job.get()));
+  print.reset();
+  const std::string all = textOfPagesWithFooters(pdf);
+  for (const char *item : {"Item 1", "Item 2", "Item 3", "Thank you, ACME & Sons."})
+    EXPECT_EQ(1u, count(all, item)) << item;
+  EXPECT_EQ(std::string::npos, pdfText(pdf, 1).find("Item 1"));
+}
+
+// What cannot be drawn fails the print-out, naming the box, and leaves the file it was to
+// replace as it was: a picture higher than any page in the prologue, and a content box too
+// low for one line of its font (which would otherwise open a page for every row).
 TEST_F(JobPrint, ContentThatCannotBeDrawnFailsThePrintOut) {
   std::filesystem::create_directories(home_.file("media"));
   writePng(home_.file("media/tall.png"), 10, 4096);
@@ -321,6 +340,7 @@ TEST_F(JobPrint, ContentThatCannotBeDrawnFailsThePrintOut) {
       for (BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(letter.get())); page;
            page = BR_PrintPage_List_Next(page))
         BR_PrintBox_SetHeight(BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(page), 0), c.contentHeight);
+    testsupport::writeFile(home_.file("failed.pdf"), "kept");
     Print print(BR_Print_newForPdf(home_.file("failed.pdf").c_str(), letter.get()));
     ASSERT_TRUE(print);
     BR_Print_AddMediaPath(print.get(), home_.file("media").c_str());
@@ -331,6 +351,10 @@ TEST_F(JobPrint, ContentThatCannotBeDrawnFailsThePrintOut) {
     EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_Job(print.get(), descr.get(), commodities_.get(), job.get()));
     EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Print box 0"));
     EXPECT_GE(3u, BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
+    print.reset();
+    EXPECT_EQ("kept", testsupport::readFile(home_.file("failed.pdf")));
+    for (const std::string &name : testsupport::listFolder(home_.path()))
+      EXPECT_TRUE(name == "failed.pdf" || name.find("failed") == std::string::npos) << name << " left behind";
   }
 }
 

@@ -282,6 +282,21 @@ TEST_F(UpdateTest, FailuresNameTheirCause) {
     EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, strerror(EFBIG)));
     EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, work_.path() + "/update.sar."));
   }
+  {
+    // A compressed file that holds no signed archive is refused at its first bytes, before
+    // the rest is decompressed and stored.
+    ReleaseIdentity other = newer();
+    other.patch = 8;
+    writeFile(work_.file("plain"), std::string(1024 * 1024, 'x'));
+    testsupport::gzipFile(work_.file("plain"), work_.file("plain.gz"));
+    release = publishRaw(other, testsupport::readFile(work_.file("plain.gz")));
+    std::filesystem::remove(work_.file("plain"));
+    std::filesystem::remove(work_.file("plain.gz"));
+    brindortest::LogCapture log;
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, BR_Update_InstallRelease(upd.get(), release.get(), 0));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "The update file holds no signed archive"));
+    EXPECT_FALSE(log.contains(VELK_LoggerLevel_Error, "checking consistency"));
+  }
   EXPECT_EQ(std::string(kInstalledFolder) + "\n", current());
   EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
 }

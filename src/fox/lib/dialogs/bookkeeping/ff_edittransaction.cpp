@@ -93,7 +93,7 @@ FF_EditTransaction::FF_EditTransaction(FF_App *app, FXWindow *owner, const FXStr
 FF_EditTransaction::~FF_EditTransaction() = default;
 
 long FF_EditTransaction::onCmdTextField(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD TextField");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "CMD TextField");
   return 1;
 }
 

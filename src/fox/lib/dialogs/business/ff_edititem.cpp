@@ -110,7 +110,7 @@ FF_EditItem::FF_EditItem(FF_App *app, FXWindow *owner, const FXString &title)
 }
 
 long FF_EditItem::onCmdTextField(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD TextField");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "CMD TextField");
   return 1;
 }
 

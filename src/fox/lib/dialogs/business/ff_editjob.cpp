@@ -323,7 +323,7 @@ void FF_EditJob::appendEmptyLine() {
 }
 
 long FF_EditJob::onCmdTextField(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD TextField");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "CMD TextField");
   return 1;
 }
 

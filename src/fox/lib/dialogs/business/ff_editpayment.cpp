@@ -141,6 +141,6 @@ int FF_EditPayment::fromGui(BE_JOB *payment) {
 }
 
 long FF_EditPayment::onCmdTextField(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD TextField");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "CMD TextField");
   return 1;
 }

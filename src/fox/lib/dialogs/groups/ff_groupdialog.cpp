@@ -53,7 +53,7 @@ FF_GroupDialog::FF_GroupDialog(FF_App *app, FXWindow *owner, const FXString &tit
 FXint FF_GroupDialog::getDefaultHeight() { return FF_Dialog::getDefaultHeight() + 100; }
 
 long FF_GroupDialog::onCmdName(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD TextField");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "CMD TextField");
   return 1;
 }
 

@@ -9,7 +9,7 @@
 FXIMPLEMENT(FF_EntryDialog, FF_Dialog, nullptr, 0)
 
 long FF_EntryDialog::onCmdAnother(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Accept");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Accept");
   if (checkInput(false) != 0) return 1;
   another = true;
   getApp()->stopModal(this, 1);

@@ -46,7 +46,7 @@ void addSplitToTree(BE_ACCOUNT_TREE *tree, uint32_t splitId, uint32_t accountId,
   }
   BE_ACCOUNT *account = BE_Account_Tree_GetById(tree, accountId);
   if (account == NULL) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Account not found");
+    VELK_LOG_WARN(BE_LOGDOMAIN, "Account not found");
     return;
   }
   // An account's balance sums its splits in its primary commodity; a split in another

@@ -86,7 +86,7 @@ int addMissing(BE_BOOK *book, const Missing &missing, uint32_t flags) {
     return rv;
   }
   for (int tableType : missing.tables) {
-    VELK_LOG_WARN(BE_LOGDOMAIN, "Table %d does not exist, creating", tableType);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Table %d does not exist, creating", tableType);
     rv = BE_Book_CreateTable(book, tableType, flags);
     if (rv < 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to create table type %d (%d)", tableType, rv);

@@ -155,6 +155,9 @@ int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *rep
                                            const VELK_DATE *fromDate, const VELK_DATE *toDate,
                                            const char *commodityCode) {
   using namespace be_book_detail;
+  // No report asks for anything: nothing to read (the arrays may then be NULL).
+  if (count == 0)
+    return 0;
   VELK_ASSERT(reports);
   VELK_ASSERT(accountPathPatterns);
   for (size_t i = 0; i < count; i++)

@@ -27,7 +27,7 @@ int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const 
                                        const char *commodityCode);
 // The same for several reports in one read of the splits: each split goes to every report
 // whose pattern (NULL: every account) its account path matches, as the read of that report
-// alone would file it → 0 or the reader's code.
+// alone would file it → 0 or the reader's code; with count 0 nothing is read (0).
 int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *reports,
                                            const char *const *accountPathPatterns, size_t count,
                                            const VELK_DATE *fromDate, const VELK_DATE *toDate,

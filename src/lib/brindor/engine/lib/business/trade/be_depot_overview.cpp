@@ -276,7 +276,7 @@ int readDepot(BE_BOOK *book, Depot &depot) {
       (rv = BE_Book_ReadStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.depots.get())) < 0 ||
       (rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, depot.commodities.get())) < 0 ||
       (rv = readPrices(book, depot)) < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Could not read the depot records of the book (%d)", rv);
     return rv;
   }
   linkItems(depot);

@@ -156,7 +156,7 @@ int inOneEdit(BE_BOOK *book, Fn fn) {
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Could not begin the edit of the import (%d)", rv);
     return rv;
   }
   if ((rv = fn()) < 0) return rv;
@@ -277,7 +277,7 @@ private:
     BE_Trade_SetCommodityId(trade.get(), BE_Share_GetId(share));
     BE_Trade_SetDate(trade.get(), dayOf(t));
     if (STV_Value_IsNegative(units.get())) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Importing SELL");
+      VELK_LOG_DEBUG(BE_LOGDOMAIN, "Importing SELL");
       STV_Value_Negate(units.get());
       BE_Trade_SetType(trade.get(), BE_TradeType_Sell);
     } else {
@@ -529,11 +529,12 @@ int importUsingProfile(ZV_BANKING *banking, const char *fileName, const char *pr
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   int rv = ZV_Banking_ImportFromFileLoadProfile(banking, "csv", ctx.get(), profileName, nullptr, fileName);
   if (rv < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not read \"%s\" with the profile \"%s\" (%d)", fileName ? fileName : "",
+                   profileName ? profileName : "", rv);
     return rv;
   }
   if ((rv = import(ctx.get())) < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not import what \"%s\" holds (%d)", fileName ? fileName : "", rv);
     return rv;
   }
   return 0;
@@ -551,7 +552,7 @@ std::set<std::pair<uint32_t, int>> storedPriceDays(const BE_PRICE_LIST *prices) 
 int storePrices(BE_BOOK *book, std::vector<be::PricePtr> &prices) {
   for (be::PricePtr &p : prices) {
     if (int rv = BE_Book_AddPrice(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 0); rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Could not store a price (%d)", rv);
       return rv;
     }
   }
@@ -567,7 +568,7 @@ int importPricesInEdit(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
   if ((rv = BE_Book_ReadShareList(book, BE_BOOK_TABLE_TYPE_SHARE, shares.get())) < 0 ||
       (rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get())) < 0 ||
       (rv = BE_Book_ReadPriceList(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, stored.get())) < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Could not read the shares, currencies and prices of the book (%d)", rv);
     return rv;
   }
   std::unordered_map<std::string, BE_SHARE *> byIsin;

@@ -62,7 +62,7 @@ int readAll(BE_BOOK *book, BE_SHARE_LIST *shares, BE_LOT_LIST *lots, BE_TRADE_LI
       (rv = BE_Book_ReadStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, depots)) < 0 ||
       (rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities)) < 0 ||
       (rv = BE_Book_ReadPriceList(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, prices)) < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Could not read the depot records of the book (%d)", rv);
     return rv;
   }
   return 0;
