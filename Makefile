@@ -5,16 +5,20 @@
 # make run    start the main program with ARGS (from build/)
 # make bench  build the benchmarks optimised (build-release/) and run each of them
 # make screenshots  a PNG of every widget and dialog into build/screenshots/ (own X server)
+# make coverage  build the tests with coverage counters (build-coverage/, no sanitizers), run
+#             them and write what they reach, per file, lines and branches, into
+#             build-coverage/coverage/ (a report, no threshold)
 BUILD      ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-release
+COVERAGE_BUILD ?= build-coverage
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
 # ccache is used when it is installed.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps configure build configure-test build-test test fuzz run bench clean screenshots
+.PHONY: all deps configure build configure-test build-test test fuzz run bench clean screenshots coverage
 all: build
 
 deps:
@@ -52,7 +56,7 @@ bench: deps
 	@scripts/run-bench $(BENCH_BUILD)/bin
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(COVERAGE_BUILD) build-fuzz
 
 # The gallery is built with the tests; it starts a private virtual X server when DISPLAY is not set.
 screenshots: configure-test
@@ -61,3 +65,12 @@ screenshots: configure-test
 	$(TEST_BUILD)/bin/gallery --screenshots $(BUILD)/screenshots
 	$(TEST_BUILD)/bin/brindor-shots --screenshots $(BUILD)/screenshots
 	$(TEST_BUILD)/bin/setup-screens --screenshots $(BUILD)/screenshots
+
+# The report is written even when a test fails; the target fails then too.
+coverage: deps
+	@test -f $(COVERAGE_BUILD)/build.ninja || cmake -S . -B $(COVERAGE_BUILD) -G Ninja $(LAUNCHER) \
+	  -DCMAKE_BUILD_TYPE=Debug -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=ON -DBRINDOR_COVERAGE=ON
+	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	find $(COVERAGE_BUILD) -name '*.gcda' -delete
+	cd $(COVERAGE_BUILD) && ctest -j $(JOBS) --timeout 600; status=$$?; \
+	  cd $(CURDIR) && JOBS=$(JOBS) scripts/coverage-report $(COVERAGE_BUILD) && exit $$status

@@ -25,7 +25,8 @@ function(brindor_library name)
 endfunction()
 
 # brindor_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [SHARDS n])
-# A GoogleTest executable in build/tests. CTest runs it as n shards (GoogleTest's own
+# A GoogleTest executable in build/tests, compiled with the tests' precompiled header; the
+# one with the toolkit's headers in the folders of the GUI tests. CTest runs it as n shards (GoogleTest's own
 # sharding; default: one per source file, at most 8), so that a test program starts a few
 # times rather than once per test case. -DBRINDOR_TEST_PER_CASE=ON makes every test case a
 # CTest test of its own instead (handy for ctest -R on one case).
@@ -35,6 +36,11 @@ function(brindor_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE brindor_testsupport ${A_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/tests/(fox|gui|platform/widgora|platform/velkgui)(/|$)")
+    brindor_reuse_pch(brindor_pch_guitest ${name})
+  else()
+    brindor_reuse_pch(brindor_pch_test ${name})
+  endif()
   if(BRINDOR_TEST_PER_CASE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES LABELS "${A_LABELS}" TIMEOUT 300)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,9 +21,22 @@ extern char **environ;
 
 namespace testsupport {
 
-TempDir::TempDir() {
+namespace {
+
+// Where test folders are made: BRINDOR_TEST_TMPDIR when set; else the memory file system
+// /dev/shm when there is one, where the disk syncs of books and settings cost nothing while
+// the engine runs exactly the code it runs on a disk; else TMPDIR or /tmp.
+std::string tempBase() {
+  if (const char *chosen = getenv("BRINDOR_TEST_TMPDIR"); chosen && *chosen) return chosen;
+  if (access("/dev/shm", W_OK | X_OK) == 0 && std::filesystem::is_directory("/dev/shm")) return "/dev/shm";
   const char *base = getenv("TMPDIR");
-  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/brindor-test-XXXXXX";
+  return base && *base ? base : "/tmp";
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string tmpl = tempBase() + "/brindor-test-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
@@ -124,6 +138,16 @@ void expectFrameRun(const FrameCase &c, const RunResult &r) {
   EXPECT_EQ("", r.out);
   for (const std::string &text : c.errHas) EXPECT_NE(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
   for (const std::string &text : c.errLacks) EXPECT_EQ(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
+}
+
+bool matchesPattern(const std::string &text, const std::string &pattern) {
+  return std::regex_match(text, std::regex(pattern));
+}
+
+std::string replacePattern(const std::string &text, const std::string &pattern, const std::string &replacement,
+                           bool firstOnly) {
+  return std::regex_replace(text, std::regex(pattern), replacement,
+                            firstOnly ? std::regex_constants::format_first_only : std::regex_constants::format_default);
 }
 
 std::string readFile(const std::string &path) {

@@ -6,7 +6,8 @@
 
 namespace testsupport {
 
-// A fresh folder (mode 0700) removed with everything in it when the object dies.
+// A fresh folder (mode 0700) removed with everything in it when the object dies; on a memory
+// file system when the machine has one (BRINDOR_TEST_TMPDIR chooses another place).
 class TempDir {
 public:
   TempDir();
@@ -76,6 +77,13 @@ struct FrameCase {
 // Checks a run of the case: its status, an empty standard output and the texts of standard
 // error.
 void expectFrameRun(const FrameCase &c, const RunResult &r);
+
+// Regular expressions (ECMAScript grammar) for tests, compiled here once: <regex> in a test
+// file costs more compile time than the rest of the file. matchesPattern: the whole text
+// matches; replacePattern: each match (or only the first) replaced as std::regex_replace does.
+bool matchesPattern(const std::string &text, const std::string &pattern);
+std::string replacePattern(const std::string &text, const std::string &pattern, const std::string &replacement,
+                           bool firstOnly = false);
 
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &content);

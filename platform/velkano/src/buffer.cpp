@@ -118,7 +118,14 @@ int VELK_Buffer_InsertString(VELK_BUFFER *buf, const char *text) {
   return insertRaw(buf, text, std::char_traits<char>::length(text));
 }
 
-int VELK_Buffer_InsertByte(VELK_BUFFER *buf, char c) { return insertRaw(buf, &c, 1); }
+// The byte goes in by value: a copy from the caller's variable made GCC 12 warn (-Wrestrict)
+// that the copy might overlap the text.
+int VELK_Buffer_InsertByte(VELK_BUFFER *buf, char c) {
+  VELK_ASSERT(buf);
+  if (!fits(buf, 1)) return VELK_ERROR_INVALID;
+  buf->data.insert(buf->pos, 1, c);
+  return 0;
+}
 
 void VELK_Buffer_Reset(VELK_BUFFER *buf) {
   VELK_ASSERT(buf);

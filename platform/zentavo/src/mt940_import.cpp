@@ -4,6 +4,7 @@
 
 #include <zentavo/balance.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -287,11 +288,9 @@ private:
       return;
     }
     // Lines of a structured field are wrapped at a fixed width: they join without break.
-    std::string joined;
-    for (char c : content)
-      if (c != '\n')
-        joined += c;
-    const char separator = joined[3];
+    std::string joined = content;
+    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+    const char separator = joined[3];  // isStructured: the fourth character is no line break
     ZV_Transaction_SetTextKey(t, std::stoi(joined.substr(0, 3)));
     std::vector<std::string> purpose;
     std::string name;

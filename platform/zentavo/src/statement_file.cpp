@@ -156,7 +156,7 @@ ValuePtr amountValue(const std::string &text, const std::string &currency, bool 
     if (!isdigit(static_cast<unsigned char>(c)) && c != ',' && c != '.')
       return nullptr;
   if (s.front() == ',' || s.front() == '.')
-    s.insert(0, "0");
+    s.insert(0, 1, '0');  // as one character, which GCC 12 does not misread (-Wrestrict)
   if (s.back() == ',' || s.back() == '.')
     s.pop_back();
   ValuePtr v(ZV_Value_fromString(s.c_str()));

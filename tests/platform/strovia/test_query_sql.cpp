@@ -4,6 +4,7 @@
 #include "query/query_sql.h"
 #include "sqlite/statement.h"
 #include "test_query_cases.h"
+#include "testsupport.h"
 
 #include <strovia/query.h>
 #include <strovia/value.h>
@@ -14,7 +15,6 @@
 #include <sqlite3.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 #include <strovia/holders.h>
@@ -130,8 +130,8 @@ TEST_P(QuerySqlCases, SelectsTheSameRowsAsInMemory) {
   }
   ASSERT_EQ(0, rc) << c.query;
   // Only columns, operators, placeholders and the layer's functions reach the SQL text.
-  static const std::regex allowed(R"(^(c\d+|\?|stv_[a-z_]+|AND|OR|IN|IS|NOT|NULL|[()=<>&,!]+|\s+)*$)");
-  EXPECT_TRUE(std::regex_match(where, allowed)) << where;
+  static const char allowed[] = R"(^(c\d+|\?|stv_[a-z_]+|AND|OR|IN|IS|NOT|NULL|[()=<>&,!]+|\s+)*$)";
+  EXPECT_TRUE(testsupport::matchesPattern(where, allowed)) << where;
   EXPECT_EQ(c.ids, select(where, params)) << c.query << " → " << where;
   EXPECT_EQ(4, rowCount());
 }

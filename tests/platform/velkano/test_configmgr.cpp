@@ -3,6 +3,7 @@
 #include <velkano/configmgr.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
+#include <velkano/fslock.h>
 
 #include <algorithm>
 #include <dirent.h>
@@ -161,14 +162,14 @@ TEST(ConfigMgr, LockHoldsAgainstAnotherProcess) {
   pid_t pid = fork();
   ASSERT_NE(-1, pid);
   if (pid == 0) {
-    // Child: take the lock, tell the parent, wait for its go, then leave a marker and release.
+    // Child: take the lock, tell the parent, wait for its go (sent once the parent has been
+    // refused the lock), then leave a marker and release.
     close(locked[0]);
     close(go[1]);
     VELK_CONFIGMGR *mgr = VELK_ConfigMgr_Factory(("dir://" + dir.path()).c_str());
     char c = VELK_ConfigMgr_LockGroup(mgr, "main", "main") == 0 ? 'L' : 'E';
     if (write(locked[1], &c, 1) != 1 || c != 'L') _exit(2);
     if (read(go[0], &c, 1) != 1) _exit(3);
-    usleep(200 * 1000);  // let the parent block on the lock
     testsupport::writeFile(marker, "released");
     int rv = VELK_ConfigMgr_UnlockGroup(mgr, "main", "main");
     VELK_ConfigMgr_free(mgr);
@@ -180,8 +181,11 @@ TEST(ConfigMgr, LockHoldsAgainstAnotherProcess) {
   ASSERT_EQ(1, read(locked[0], &c, 1));
   ASSERT_EQ('L', c);
   velk::ConfigMgrPtr mgr = openStore(dir.path());
+  // The child's lock holds against this process: one try at the group's lock file is refused.
+  velk::FSLockPtr probe(VELK_FSLock_new((dir.path() + "/main/main").c_str(), VELK_FSLOCK_TYPE_FILE));
+  ASSERT_EQ(VELK_ERROR_NOT_AVAILABLE, VELK_FSLock_Lock(probe.get(), 0));
   ASSERT_EQ(1, write(go[1], "g", 1));
-  // Blocks until the child has released; the marker proves it did not get in earlier.
+  // Waits until the child has released; the marker proves it did not get in earlier.
   ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "main", "main"));
   EXPECT_EQ("released", testsupport::readFile(marker));
   EXPECT_EQ(0, VELK_ConfigMgr_UnlockGroup(mgr.get(), "main", "main"));

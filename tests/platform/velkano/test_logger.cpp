@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,7 +84,7 @@ TEST_F(VelkLogger, MacroLinesCarryTreePathAndFiveWideLine) {
   EXPECT_EQ(std::string("tests/platform/velkano/test_logger.cpp") + expected, received[0].text);
   VELK_LOG_INFO(nullptr, "no arguments");
   ASSERT_EQ(2u, received.size());
-  EXPECT_TRUE(std::regex_match(received[1].text, std::regex(".*test_logger\\.cpp: +[0-9]+: no arguments")));
+  EXPECT_TRUE(testsupport::matchesPattern(received[1].text, ".*test_logger\\.cpp: +[0-9]+: no arguments"));
 }
 
 TEST_F(VelkLogger, ConsoleFiltersByLevelButTheHookSeesEverything) {
@@ -142,9 +141,9 @@ TEST(VelkLoggerRecord, CreateLogMessageAppendsOneRecord) {
   ASSERT_EQ(0, VELK_Logger_CreateLogMessage("be", VELK_LoggerLevel_Notice, "first", buf.get()));
   ASSERT_EQ(0, VELK_Logger_CreateLogMessage(nullptr, VELK_LoggerLevel_Error, "second", buf.get()));
   const std::string text = VELK_Buffer_GetStart(buf.get());
-  EXPECT_TRUE(std::regex_match(
-      text, std::regex("notice:[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}:be:be:first\n"
-                       "error:[^\n]*::second\n")))
+  EXPECT_TRUE(testsupport::matchesPattern(
+      text, "notice:[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}:be:be:first\n"
+            "error:[^\n]*::second\n"))
       << text;
   EXPECT_EQ(VELK_ERROR_INVALID, VELK_Logger_CreateLogMessage("be", 3, nullptr, buf.get()));
 }
@@ -189,7 +188,7 @@ TEST_F(VelkLogger, FormatsOnlyWhatIsWrittenOrWantedByTheHook) {
     EXPECT_EQ(0, VELK_Logger_Logf("test", c.level, "%s%n", "message", &length));
     const std::string out = capture.text();
     EXPECT_EQ(c.formatted ? 7 : -1, length);
-    EXPECT_EQ(c.written ? std::regex_match(out, std::regex("prog:[a-z]+: message\n")) : out.empty(), true)
+    EXPECT_EQ(c.written ? testsupport::matchesPattern(out, "prog:[a-z]+: message\n") : out.empty(), true)
         << out;
     ASSERT_EQ(c.hookReceives ? 1u : 0u, received.size());
     if (c.hookReceives) {

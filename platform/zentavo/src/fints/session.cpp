@@ -308,7 +308,7 @@ int FintsSession::open() {
       resynchronised = true;
       session_.progressLog(VELK_LoggerLevel_Warning,
                            "The bank does not know this installation's customer system id; asking for a new one");
-      cache_.systemId = "0";
+      cache_.systemId.assign(1, '0');  // "0"; as one character, which GCC 12 does not misread (-Wrestrict)
       party_.systemId = cache_.systemId;
       cacheChanged_ = true;
       continue;

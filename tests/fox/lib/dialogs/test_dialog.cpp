@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <fxkeys.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include <app/ff_errorbox.h>
 #include <widgora/workarea.h>
 
+#include "testsupport.h"
 #include "window_fixture.h"
 
 namespace {
@@ -29,8 +29,7 @@ std::vector<std::string> &logLines() {
 
 // Keeps the text of each message, without the source position the logger puts before it.
 void recordLog(const char *, int, const char *text) {
-  static const std::regex position("^.*?:\\s*[0-9]+: ");
-  logLines().push_back(std::regex_replace(text ? text : "", position, "", std::regex_constants::format_first_only));
+  logLines().push_back(testsupport::replacePattern(text ? text : "", "^.*?:\\s*[0-9]+: ", "", true));
 }
 
 // A dialog with two fields whose check wants a name in the second one.

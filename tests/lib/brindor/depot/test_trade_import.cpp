@@ -1,7 +1,10 @@
 // Trades and prices imported from csv files through profiles: shares, lots first in first
 // out, fees, refused files and duplicates.
+#include <sqlite3.h>
+
 #include <algorithm>
-#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <engine/lib/book/be_price_fns.h>
@@ -138,7 +141,60 @@ TEST_F(TradeImportTest, SalesTakeOnlyFromLotsOfTheirDepot) {
   EXPECT_EQ((std::vector<std::string>{valueText("100"), valueText("6")}), lotAmounts());
 }
 
-TEST_F(TradeImportTest, ImportWorksFromTheDepotAnotherWriterLeaves) {
+// While it lives, the process's default SQLite file layer is the one before it with a sleep
+// that first notes that a connection waits: SQLite sleeps only while another connection holds
+// the lock it wants. Connections opened while it lives use it.
+class LockWaitWatch {
+public:
+  LockWaitWatch() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
+    current_ = this;
+    vfs_.zName = "brindor-test-lockwait";
+    vfs_.xSleep = &LockWaitWatch::sleep;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~LockWaitWatch() {
+    sqlite3_vfs_register(base_, 1);
+    sqlite3_vfs_unregister(&vfs_);
+    current_ = nullptr;
+  }
+  // Returns once a connection has waited for a lock or stop() was called → whether one waited.
+  bool awaitWaiter() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return waited_ || stopped_; });
+    return waited_;
+  }
+  void stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+  }
+
+private:
+  static int sleep(sqlite3_vfs *, int microseconds) {
+    LockWaitWatch *self = current_;
+    {
+      std::lock_guard<std::mutex> lock(self->mutex_);
+      self->waited_ = true;
+    }
+    self->changed_.notify_all();
+    return self->base_->xSleep(self->base_, microseconds);
+  }
+  static inline LockWaitWatch *current_ = nullptr;
+  sqlite3_vfs *base_;
+  sqlite3_vfs vfs_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool waited_ = false;
+  bool stopped_ = false;
+};
+
+// The book's connections are opened in the fixture, under the watch.
+class TradeImportWaitTest : public TradeImportTest {
+protected:
+  LockWaitWatch watch_;
+};
+
+TEST_F(TradeImportWaitTest, ImportWorksFromTheDepotAnotherWriterLeaves) {
   // Another handle on the book, as a second process has, holds an edit that adds the share.
   Book other = newBook("dir://");
   ASSERT_EQ(0, BE_Book_Open(other.get(), BE_BOOK_FLAGS_READWRITE));
@@ -148,14 +204,16 @@ TEST_F(TradeImportTest, ImportWorksFromTheDepotAnotherWriterLeaves) {
   be::SharePtr share(BE_Share_new());
   BE_Share_SetIsin(share.get(), "XS1");
   ASSERT_EQ(0, BE_Book_AddShare(other.get(), BE_BOOK_TABLE_TYPE_SHARE, share.get(), 0));
+  // The other writer ends its edit once the import waits for it.
   std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(watch_.awaitWaiter()) << "the import did not wait for the other writer";
     EXPECT_EQ(0, BE_Book_EndEdit(other.get(), 0));
   });
   // The import waits for that edit and then finds the share instead of adding a second one.
   testing::internal::CaptureStderr();
   EXPECT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;XS1;A;100;10;EUR;1;\n"));
   testing::internal::GetCapturedStderr();
+  watch_.stop();
   writer.join();
   EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 1, 0}), counts());
 }

@@ -2,7 +2,6 @@
 // counters restore into a book that adds records of every kind, and a dump without stored
 // balances gives balances computed from its splits.
 #include <map>
-#include <regex>
 #include <type_traits>
 
 #include <engine/lib/book/be_account.h>
@@ -29,6 +28,7 @@
 #include <velkano/holders.h>
 
 #include "exchange_test_support.h"
+#include "testsupport.h"
 
 using namespace xchgtest;
 using testsupport::readFile;
@@ -86,10 +86,10 @@ enum class DumpForm { WithoutObjectIds, WithoutIdsAndCounters, WithoutCounters }
 
 std::string reshape(std::string dump, DumpForm form) {
   if (form != DumpForm::WithoutCounters)
-    dump = std::regex_replace(dump, std::regex("<object id=\"[0-9]+\">"), "<object>");
+    dump = testsupport::replacePattern(dump, "<object id=\"[0-9]+\">", "<object>");
   if (form != DumpForm::WithoutObjectIds)
-    dump = std::regex_replace(dump, std::regex("<table name=\"idcounter\">[^]*?</table>"),
-                              "<table name=\"idcounter\">\n</table>");
+    dump = testsupport::replacePattern(dump, "<table name=\"idcounter\">[^]*?</table>",
+                                      "<table name=\"idcounter\">\n</table>");
   return dump;
 }
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 
 #include <velkano/error.h>
 
 #include <modules/reports/fm_reportkinds.h>
 
 #include "reports_fixture.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) 
     const std::string file = tab->getFile().text();
     EXPECT_EQ(pictureFolder(c.folder), fs::path(file).parent_path().string());
     // The time of rendering, then a unique part: no two tabs share a file.
-    EXPECT_TRUE(std::regex_match(fs::path(file).filename().string(), std::regex("\\d{8}-\\d{6}-\\w{6}\\.png"))) << file;
+    EXPECT_TRUE(testsupport::matchesPattern(fs::path(file).filename().string(), "\\d{8}-\\d{6}-\\w{6}\\.png")) << file;
     struct stat st {};
     ASSERT_EQ(0, stat(file.c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
