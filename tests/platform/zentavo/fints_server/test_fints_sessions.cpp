@@ -514,12 +514,6 @@ TEST_F(FintsSession, NewParametersAtTheLoginCountAtOnce) {
 // (11) and keeps nothing of a cut answer, an order's outcome is unknown (3), and the user is
 // told why; nothing stays at 2 (sending), and the stored results say the same.
 TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
-  // The bank that stays silent is left after two seconds, not the usual minutes.
-  ASSERT_EQ(0, zv::addProvider(banking.get(), zv::fints::makeProvider([](const ZV_USER *user) {
-              const char *ca =
-                  VELK_DB_GetCharValue(ZV_User_GetProviderData(const_cast<ZV_USER *>(user)), "caFile", 0, "");
-              return zv::fints::httpsTransport(ZV_User_GetServerUrl(user), ca, nullptr, 2000);
-            })));
   // One bank spoils the answers of the sessions in turn; a silent one gets a bank of its own
   // (it answers nobody until it ends), so those come last.
   const struct {
@@ -550,6 +544,12 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
     if (silent(c.fault)) {
       options.faults = {c.fault};
       moveBank(options);
+      // The bank that stays silent is left after two seconds, not the usual minutes.
+      ASSERT_EQ(0, zv::addProvider(banking.get(), zv::fints::makeProvider([](const ZV_USER *user) {
+                  const char *ca =
+                      VELK_DB_GetCharValue(ZV_User_GetProviderData(const_cast<ZV_USER *>(user)), "caFile", 0, "");
+                  return zv::fints::httpsTransport(ZV_User_GetServerUrl(user), ca, nullptr, 2000);
+                })));
     }
     ctx.reset(ZV_ImExporterContext_new());
     ScriptedGui gui;
