@@ -160,7 +160,8 @@ TEST_F(ImporterDialog, ARefusedFileIsShownWithItsFault) {
        "The file could not be read with the profile \"simple\": line 1: invalid date \"2026xx01\" in column \"date\"."},
       {"1234567890;20260301;-12.5;Shop\n1234567890;20260302;twelve;Shop\n", kCsv,
        "The file could not be read with the profile \"simple\": line 2: "},
-      {"", kCsv, "The file holds nothing to import with this profile."},
+      // A file without any booking is refused by the importer itself, with words.
+      {"", kCsv, "The file could not be read with the profile \"simple\": no booking found."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.content);
