@@ -33,7 +33,7 @@ BE_SPLIT *splitCounterSide(BE_TRANSACTION *t, uint32_t account, const char *amou
 // The fields of an account a test stores; a field not given keeps the new record's value.
 struct NewAccount {
   const char *name = nullptr;
-  std::optional<int> type;
+  std::optional<int> type = std::nullopt;
   uint32_t parent = 0;
   uint32_t commodity = 0;  // the primary commodity
   const char *code = nullptr;
