@@ -112,7 +112,8 @@ TEST(FrameEveryCommand, RunsWithOnlyItsMandatoryOptions) {
                      {{"dbgraphreport", "-o", "{home}/income.png"}},
                      {{"dbgraphreport2", "-o", "{home}/sums.png"}},
                      // Statements come from standard input, here none.
-                     {{"dbimport"}},
+                     // Standard input is empty here: no booking is found, and that is said.
+                     {{"dbimport"}, 4, {"no booking found"}},
                      {{"adddepot", "-d", "Main"}},
                      {{"listdepots"}, 0, {}, {}, "  1: Main\n\n"},
                      {{"importshares", "-f", "{data}/trades.csv", "-d", "Main", "-p", "onvista"}},

@@ -154,7 +154,7 @@ TEST_F(ProfilesTabTest, ReportsOpenFromTheProfileOrFromACopyOnDoubleClick) {
   command(t, FM_GraphicsReportsTab::ID_CREATE_REPORT);
   EXPECT_EQ("Create Report from Profile", titles_.back());
   ASSERT_EQ(4, page()->getPageCount());
-  EXPECT_STREQ("Food this year", tabItemOf(page()->getPageAt(3))->getText().text());
+  EXPECT_STREQ("Food this year, 01/2024\u201312/2024", tabItemOf(page()->getPageAt(3))->getText().text());
   EXPECT_EQ((std::vector<std::string>{"Food this year"}), rows(t));  // until the next reload
   EXPECT_EQ((std::vector<std::string>{"Food"}), storedNames(37));
 
@@ -162,7 +162,7 @@ TEST_F(ProfilesTabTest, ReportsOpenFromTheProfileOrFromACopyOnDoubleClick) {
   rename("Copy");
   t->handle(t->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_GraphicsReportsTab::ID_TREE), item);
   ASSERT_EQ(5, page()->getPageCount());
-  EXPECT_STREQ("Copy", tabItemOf(page()->getPageAt(4))->getText().text());
+  EXPECT_STREQ("Copy, 01/2024\u201312/2024", tabItemOf(page()->getPageAt(4))->getText().text());
   EXPECT_EQ((std::vector<std::string>{"Food this year"}), rows(t));
 
   accept_ = false;
