@@ -106,12 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       abort();  // a refused file leaves the context as it was
     return 0;
   }
+  auto before = stored(first.get(), c.type);
+  if (before.empty())
+    return 0;  // only balances or notes: an export holds no booking to read back
   if (ZV_Banking_ExportToFileLoadProfile(s.banking, "csv", first.get(), s.output.c_str(), c.profile, c.file) < 0)
     abort();
   zv::ContextPtr second(ZV_ImExporterContext_new());
   if (ZV_Banking_ImportFromFileLoadProfile(s.banking, "csv", second.get(), c.profile, c.file, s.output.c_str()) < 0)
     abort();
-  auto before = stored(first.get(), c.type), after = stored(second.get(), c.type);
+  auto after = stored(second.get(), c.type);
   if (c.exact ? before != after : before.size() != after.size())
     abort();
   return 0;
