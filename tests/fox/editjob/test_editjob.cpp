@@ -525,6 +525,38 @@ TEST_P(EditJobTypingTest, TypedItemLinesReachTheJobAndEscapeKeepsTheDialog) {
   EXPECT_EQ(valueText("300"), text(BE_Item_GetSellPriceValue(desk)));
 }
 
+// A sum typed without a currency ("120,00") takes the job's currency, else its partner's,
+// and Ok accepts the line.
+TEST_F(EditJobTest, ASumTypedWithoutCurrencyTakesTheJobsElseThePartnersCurrency) {
+  const struct {
+    uint32_t job, partner, expected;
+  } cases[] = {{ids.usd, 0, ids.usd}, {0, ids.usd, ids.usd}, {ids.eur, ids.usd, ids.eur}};
+  for (const auto &c : cases) {
+    be::JobPtr j = job(BE_Job_Type_Invoice, {});
+    BE_Job_SetCommodityId(j.get(), c.job);
+    if (c.partner) BE_Job_SetPartnerId(j.get(), addPartnerWith({.lastName = "Miller", .addresses = {}, .bankAccounts = {}, .commodity = c.partner}));
+    foxtest::MessageBoxes boxes;
+    guitest::later([&] {
+      FF_EditJob *d = modal();
+      ASSERT_NE(nullptr, d);
+      FF_ItemTable *table = d->getItemTable();
+      ASSERT_TRUE(foxtest::userEditCell(table, 0, 1, foxtest::CellOpening::F2, "Desk"));
+      ASSERT_TRUE(foxtest::userEditCell(table, 0, 4, foxtest::CellOpening::F2, "120,00"));
+      guitest::user::click(
+          guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
+      if (d->shown()) {
+        ADD_FAILURE() << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+        guitest::command(d, FXDialogBox::ID_CANCEL);
+      }
+    });
+    ASSERT_TRUE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", j.get(), 0)) << c.job << "/" << c.partner;
+    const BE_ITEM *desk = BE_Item_List_First(BE_Job_GetItems(j.get()));
+    ASSERT_NE(nullptr, desk);
+    EXPECT_EQ(c.expected, BE_Item_GetCommodityId(desk)) << c.job << "/" << c.partner;
+    EXPECT_EQ(valueText("120"), text(BE_Item_GetSellPriceValue(desk)));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Opening, EditJobTypingTest,
                          ::testing::ValuesIn(foxtest::kCellOpenings),
                          [](const auto &info) { return std::string(foxtest::openingName(info.param)); });

@@ -104,6 +104,7 @@ uint32_t BookTest::addPartnerWith(const NewPartner &partner) {
   BE_Partner_SetTitle(p.get(), partner.title);
   BE_Partner_SetFirstName(p.get(), partner.firstName);
   BE_Partner_SetLastName(p.get(), partner.lastName);
+  BE_Partner_SetCommodityId(p.get(), partner.commodity);
   for (const NewPartner::Address &a : partner.addresses) {
     BE_ADDRESS *address = BE_Address_new();
     BE_Address_SetFlags(address, a.flags);

@@ -54,6 +54,7 @@ struct NewPartner {
   const char *title = nullptr, *firstName = nullptr, *lastName = nullptr;
   std::vector<Address> addresses;
   std::vector<BankAccount> bankAccounts;
+  uint32_t commodity = 0;  // the partner's currency
 };
 
 class BookTest : public FoxTest {

@@ -374,7 +374,8 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   BE_COMMODITY *named = nullptr;
   if (BE_Utils_AmountFromString(text.text(), commodities.get(), &raw, &named) < 0 || !raw) return false;
   stv::ValuePtr value(raw);
-  const uint32_t commodityId = named ? BE_Commodity_GetId(named) : BE_Item_GetCommodityId(item);
+  uint32_t commodityId = named ? BE_Commodity_GetId(named) : BE_Item_GetCommodityId(item);
+  if (commodityId == 0) commodityId = defaultCommodityId;
   stv::ValuePtr net = field == SIDE_NET_SUM ? valueOrZero(value.get()) : valueOrZero(side.price(item));
   stv::ValuePtr taxSum = field == SIDE_TAX_SUM ? valueOrZero(value.get()) : valueOrZero(side.taxSum(item));
   if (field == SIDE_NET_SUM) calcFromNetSum(side.taxId(item), commodityId, net.get(), taxSum.get());

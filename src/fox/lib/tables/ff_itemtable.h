@@ -91,6 +91,10 @@ public:
                     const STV_VALUE *total) const;
   // Both sides' tax sums derived anew from their net sums (a missing one counts as 0).
   void recalcSums(ItemRow *row) const;
+  // The currency of a sum typed without one into a line that has none yet (the job's or its
+  // partner's); 0: such a line keeps no currency.
+  void setDefaultCommodityId(uint32_t id) { defaultCommodityId = id; }
+  uint32_t getDefaultCommodityId() const { return defaultCommodityId; }
 
   ColumnInfo *getColumnInfo(int row, int col) override;
   FXWindow *getEditor(int row, int col) override;
@@ -112,4 +116,5 @@ private:
   be::CommodityListPtr commodities;
   be::TaxListPtr taxes;
   bool useItemPicker = true;
+  uint32_t defaultCommodityId = 0;
 };

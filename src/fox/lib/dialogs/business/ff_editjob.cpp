@@ -208,6 +208,9 @@ int FF_EditJob::toGui(const BE_JOB *job) {
   itemTable->readBookData();
   partnerField->reloadList();
   jobType = BE_Job_GetType(job);
+  // Sums typed without a currency take the job's, else (see fillFromPartner) its partner's.
+  jobCommodityId = BE_Job_GetCommodityId(job);
+  itemTable->setDefaultCommodityId(jobCommodityId);
   if (const VELK_DATE *d = BE_Job_GetEnterDate(job)) enterDateField->setDate(d, false);
   if (const VELK_DATE *d = BE_Job_GetDueDate(job)) dueDateField->setDate(d, false);
   ffShowFieldText(codeField, BE_Job_GetCode(job));
@@ -424,6 +427,7 @@ bool FF_EditJob::fieldsEmpty(FXTextField *const *fields, int count) const {
 void FF_EditJob::fillFromPartner(uint32_t partnerId) {
   be::PartnerPtr partner = readPartner(partnerId);
   if (!partner) return;
+  if (jobCommodityId == 0) itemTable->setDefaultCommodityId(BE_Partner_GetCommodityId(partner.get()));
   // E-mail and fax number, and the purpose, do not count as filled in.
   if (fieldsEmpty(addressFields, ADDR_EMAIL)) copyAddress(partner.get());
   if (fieldsEmpty(accountFields, ACC_COUNT)) copyAccount(partner.get());

@@ -120,6 +120,8 @@ private:
 
   FF_App *app = nullptr;
   int jobType = 0;
+  // The job's currency as read; 0 lets the partner's stand for it.
+  uint32_t jobCommodityId = 0;
   bool showTotals = true;
   bool incoming = false;
   FXTextField *addressFields[ADDR_COUNT] = {};
