@@ -36,8 +36,15 @@ FF_Wizard::FF_Wizard(FXWindow *owner, const FXString &title, const FXString &cfg
   }
   const FF_ButtonRow buttons = ffButtonRow(vf, this, FF_N_("Next"), ID_NEXT);
   nextButton = buttons.ok;
-  backButton =
-      new ThemeButton(buttons.row, FF_Tr("Back"), nullptr, this, ID_BACK, FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
+  // The three buttons stand left to right in a group at the row's right edge, made in that
+  // order, so that Tab walks them as they are seen: Back, Next, Cancel.
+  auto *group = new FXHorizontalFrame(buttons.row, FXuint(PACK_UNIFORM_WIDTH) | LAYOUT_RIGHT, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      buttons.row->getHSpacing(), 0);
+  backButton = new ThemeButton(group, FF_Tr("Back"), nullptr, this, ID_BACK, FXuint(BUTTON_NORMAL));
+  for (ThemeButton *b : {nextButton, buttons.cancel}) {
+    b->reparent(group);
+    b->setLayoutHints(b->getLayoutHints() & ~FXuint(LAYOUT_RIGHT));
+  }
 }
 
 void FF_Wizard::create() {
@@ -124,7 +131,10 @@ void FF_Wizard::init() {
   showPage(0);
   labelForward(0);
   backButton->disable();
-  if (FF_WizardPage *first = pageAtIndex(0)) first->enterForward();
+  if (FF_WizardPage *first = pageAtIndex(0)) {
+    first->enterForward();
+    focusPage(0);
+  }
 }
 
 void FF_Wizard::fini() {

@@ -210,39 +210,11 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
   EXPECT_TRUE(cancelled.getDatabaseUrl().empty());
 }
 
-// A new user goes through the wizard by Enter: on a page without input it presses Next, in
-// the path field just typed it presses Next as well, and on the last page Finish.
-TEST_F(SetupWizTest, EnterPressesNextAlsoFromTheFieldJustTypedAndFinishesOnTheLastPage) {
-  const std::string path = home_.file("typed.db");
-  FF_SetupWiz wiz(window_, "Setup Wizard", nullptr);
-  wiz.create();
-  std::vector<std::string> pages;
-  FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
-    ASSERT_EQ(&wiz, guitest::user::waitForModal<FF_SetupWiz>());
-    guitest::user::activate(&wiz);
-    guitest::user::key(KEY_Return);
-    auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage());
-    ASSERT_NE(nullptr, db);
-    guitest::user::click(db->getPathField());
-    guitest::user::type(path);
-    ASSERT_TRUE(wiz.getNextButton()->isEnabled());
-    guitest::user::key(KEY_Return);
-    pages.push_back(wiz.getCurrentPage()->getName().text());
-    for (int i = 0; i < 6 && wiz.shown(); i++) {
-      guitest::user::key(KEY_Return);
-      if (wiz.shown()) pages.push_back(wiz.getCurrentPage()->getName().text());
-    }
-    if (wiz.shown()) guitest::command(&wiz, FXDialogBox::ID_CANCEL);
-  });
-  EXPECT_EQ(1u, result);
-  ASSERT_FALSE(pages.empty());
-  EXPECT_NE("db", pages.front());
-  EXPECT_EQ("file://" + path, wiz.getDatabaseUrl().text());
-}
-
-// By keyboard alone: each page opens with the focus in its input (not on a disabled Next),
-// and Space ticks the current plan.
-TEST_F(SetupWizTest, ByKeyboardEachPageHasTheFocusAndSpaceTicksAPlan) {
+// The wizard by keyboard alone, page by page: the focus each page opens with (its input,
+// never a disabled Next), the Tab stops that follow it (every control of the page, then Back,
+// Next and Cancel as they stand, then the page again), and what the user then does; Return
+// on each page goes on, also from the path field just typed, and Finish ends the wizard.
+TEST_F(SetupWizTest, ByKeyboardEachPageHasTheFocusTabWalksItsControlsAndTheButtonsAndReturnGoesOn) {
   const std::string path = home_.file("keys.db");
   FF_SetupWiz wiz(window_, "Setup Wizard", nullptr);
   wiz.create();
@@ -251,29 +223,90 @@ TEST_F(SetupWizTest, ByKeyboardEachPageHasTheFocusAndSpaceTicksAPlan) {
     while (w->getFocus()) w = w->getFocus();
     return w;
   };
+  // w is control or inside it (the text field of a combo box).
+  // w is control or inside it (the text field of a combo box).
+  auto within = [](FXWindow *w, FXWindow *control) { return w == control || control->containsChild(w); };
+  constexpr size_t kNext = 99;
+  using Controls = std::function<std::vector<FXWindow *>(FF_WizardPage *)>;
+  const struct {
+    const char *page;
+    Controls controls;  // the page's Tab stops in order
+    size_t entry;       // the one of them focused when the page opens (kNext: the Next button)
+    std::function<void(FF_WizardPage *)> act;
+  } pages[] = {
+      {"intro", [](FF_WizardPage *) { return std::vector<FXWindow *>{}; }, kNext, nullptr},
+      {"db",
+       [](FF_WizardPage *p) {
+         auto *db = static_cast<FF_SetupWiz_Db *>(p);
+         auto *browse = guitest::findChild<FXButton>(p, [](FXButton *b) { return b->getText() == "..."; });
+         return std::vector<FXWindow *>{db->getModuleCombo(), db->getPathField(), browse};
+       },
+       1,
+       [&](FF_WizardPage *p) {
+         guitest::user::click(static_cast<FF_SetupWiz_Db *>(p)->getPathField());
+         guitest::user::type(path);
+       }},
+      {"currency",
+       [](FF_WizardPage *p) { return std::vector<FXWindow *>{static_cast<FF_SetupWiz_Currency *>(p)->getCurrencyCombo()}; },
+       kNext,
+       nullptr},
+      {"accounts",
+       [](FF_WizardPage *p) {
+         auto *a = static_cast<FF_SetupWiz_Accounts *>(p);
+         return std::vector<FXWindow *>{a->getPlanList(), a->getAccountView()};
+       },
+       0,
+       [&](FF_WizardPage *p) {
+         // Space ticks the current plan.
+         guitest::user::click(static_cast<FF_SetupWiz_Accounts *>(p)->getPlanList());
+         guitest::user::key(KEY_Down);
+         EXPECT_EQ(0u, BE_Account_Tree_GetCount(wiz.getAccountTree()));
+         guitest::user::key(KEY_space);
+         EXPECT_GT(BE_Account_Tree_GetCount(wiz.getAccountTree()), 0u);
+       }},
+      {"bank",
+       [](FF_WizardPage *p) { return std::vector<FXWindow *>{static_cast<FF_SetupWiz_Bank *>(p)->getBankAccountTree()}; },
+       0,
+       nullptr},
+      {"extro", [](FF_WizardPage *) { return std::vector<FXWindow *>{}; }, kNext, nullptr},
+  };
   FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
     ASSERT_EQ(&wiz, guitest::user::waitForModal<FF_SetupWiz>());
     guitest::user::activate(&wiz);
-    guitest::user::key(KEY_Return);
-    auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage());
-    ASSERT_NE(nullptr, db);
-    EXPECT_EQ(db->getPathField(), focused());
-    guitest::user::type(path);
-    guitest::user::key(KEY_Return);
-    auto *currency = dynamic_cast<FF_SetupWiz_Currency *>(wiz.getCurrentPage());
-    ASSERT_NE(nullptr, currency);
-    guitest::user::key(KEY_Return);
-    auto *accounts = dynamic_cast<FF_SetupWiz_Accounts *>(wiz.getCurrentPage());
-    ASSERT_NE(nullptr, accounts);
-    guitest::flush();
-    EXPECT_EQ(accounts->getPlanList(), focused());
-    guitest::user::key(KEY_Down);
-    EXPECT_EQ(0u, BE_Account_Tree_GetCount(wiz.getAccountTree()));
-    guitest::user::key(KEY_space);
-    EXPECT_GT(BE_Account_Tree_GetCount(wiz.getAccountTree()), 0u);
-    guitest::command(&wiz, FXDialogBox::ID_CANCEL);
+    for (const auto &c : pages) {
+      FF_WizardPage *page = wiz.getCurrentPage();
+      ASSERT_STREQ(c.page, page->getName().text());
+      guitest::flush();
+      std::vector<FXWindow *> stops = c.controls(page);
+      FXWindow *entry = c.entry == kNext ? wiz.getNextButton() : stops.at(c.entry);
+      EXPECT_TRUE(within(focused(), entry)) << c.page << ": " << focused()->getClassName();
+      if (c.act) c.act(page);
+      // Tab from Cancel: the page's controls, Back and Next (each when it can be pressed),
+      // Cancel again.
+      for (ThemeButton *b : {wiz.getBackButton(), wiz.getNextButton()})
+        if (b->isEnabled()) stops.push_back(b);
+      auto *cancel = guitest::findChild<FXButton>(wiz.getNextButton()->getParent(), [](FXButton *b) {
+        return b->getSelector() == FXDialogBox::ID_CANCEL;
+      });
+      ASSERT_NE(nullptr, cancel);
+      stops.push_back(cancel);
+      cancel->setFocus();
+      std::vector<std::string> walked, expected;
+      for (size_t i = 0; i < stops.size(); i++) {
+        guitest::user::key(KEY_Tab);
+        walked.push_back(within(focused(), stops[i]) ? std::to_string(i) : focused()->getClassName());
+        expected.push_back(std::to_string(i));
+      }
+      EXPECT_EQ(expected, walked) << c.page;
+      // Return from where the page opened goes on.
+      entry->setFocus();
+      guitest::user::key(KEY_Return);
+      if (!wiz.shown()) break;
+    }
+    if (wiz.shown()) guitest::command(&wiz, FXDialogBox::ID_CANCEL);
   });
-  EXPECT_EQ(0u, result);
+  EXPECT_EQ(1u, result);
+  EXPECT_EQ("file://" + path, wiz.getDatabaseUrl().text());
 }
 
 TEST_F(SetupWizTest, ThePlanFolderOfTheFirstDataFolderIsUsedUnderTheLocaleC) {
