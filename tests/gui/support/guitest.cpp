@@ -247,6 +247,29 @@ void pointerTo(FXWindow *w, FXint x, FXint y) {
   deliver();
 }
 
+// A window manager that binds clicks (focus and raise on a press) holds each press in a grab
+// and replays it to the window when it has handled it: waits until the releases of the clicks
+// just sent stand in the application's queue (at once without a window manager; at most 2 s,
+// for a click that the manager keeps).
+void awaitReleases(int count) {
+  const auto due = Clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    XSync(display(), False);
+    int found = 0;
+    XEvent ev;
+    // Counts the queued releases and removes nothing.
+    XCheckIfEvent(
+        display(), &ev,
+        [](Display *, XEvent *e, XPointer arg) -> Bool {
+          if (e->type == ButtonRelease) ++*reinterpret_cast<int *>(arg);
+          return False;
+        },
+        reinterpret_cast<XPointer>(&found));
+    if (found >= count || Clock::now() >= due) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 void button(FXWindow *w, FXint x, FXint y, unsigned int number, FXint clicks, FXuint modifiers) {
   keepClicksApart();
   FXWindow *top = topOf(w);
@@ -260,6 +283,7 @@ void button(FXWindow *w, FXint x, FXint y, unsigned int number, FXint clicks, FX
     XTestFakeButtonEvent(display(), number, False, CurrentTime);
     XSync(display(), False);
   }
+  awaitReleases(clicks);
   modifierKeys(modifiers, false);
   deliver();
   lastPress = Clock::now();
