@@ -42,6 +42,15 @@ FXString newPictureFile(const FXString &folder) {
   return FXString(VELK_Buffer_GetStart(path.get()));
 }
 
+// The picture scaled down, keeping its proportions, so that all of it fits into room w x h
+// (a room not laid out yet, under 16 pixels, leaves it as drawn).
+void fitPicture(FXImage *picture, FXint w, FXint h) {
+  const FXint pw = picture->getWidth(), ph = picture->getHeight();
+  if (w < 16 || h < 16 || pw <= 0 || ph <= 0 || (pw <= w && ph <= h)) return;
+  const double scale = FXMIN(static_cast<double>(w) / pw, static_cast<double>(h) / ph);
+  picture->scale(FXMAX(1, static_cast<FXint>(pw * scale)), FXMAX(1, static_cast<FXint>(ph * scale)), 1);
+}
+
 }  // namespace
 
 FXIMPLEMENT(FM_GraphicsReportTab, FF_ModTabPage, nullptr, 0)
@@ -124,6 +133,10 @@ int FM_GraphicsReportTab::render(int settingsTable) {
   }
 
   VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Setting report image [%s]", path.text());
+  // The whole graph is seen at once: a picture larger than the tab is shown smaller.
+  if (reportsPage) reportsPage->layout();
+  layout();
+  fitPicture(loaded.get(), imageView->getWidth(), imageView->getHeight());
   if (id()) loaded->create();
   imageView->setImage(loaded.get());
   image = std::move(loaded);

@@ -94,6 +94,34 @@ TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) 
   EXPECT_NE(files[0], files[3]);
 }
 
+// A picture larger than its tab (the default 1024 x 800 in a small window) is shown whole,
+// scaled down in its proportions; a smaller one keeps its size.
+TEST_F(ReportsModuleTest, APictureLargerThanItsTabIsShownWholeInItsProportions) {
+  const struct {
+    int width, height;
+    bool scaled;
+  } cases[] = {{1024, 800, true}, {320, 240, false}};
+  // The module's page laid out at the window's size, as the main window does.
+  manager_->selectModuleAt(0);
+  manager_->position(0, 0, window_->getWidth(), window_->getHeight());
+  guitest::flush();
+  for (const auto &c : cases) {
+    br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+    BR_Report2_Settings_SetWidth(s.get(), c.width);
+    BR_Report2_Settings_SetHeight(s.get(), c.height);
+    page()->openAccountReport(s.get());
+    guitest::flush();
+    FM_GraphicsReportTab *tab = reportTabs().back();
+    ASSERT_NE(nullptr, tab->getImage());
+    const FXint w = tab->getImage()->getWidth(), h = tab->getImage()->getHeight();
+    FXImageView *view = tab->getImageView();
+    EXPECT_LE(w, view->getWidth()) << c.width;
+    EXPECT_LE(h, view->getHeight()) << c.width;
+    EXPECT_EQ(c.scaled, w < c.width) << c.width;
+    EXPECT_NEAR(double(c.width) / c.height, double(w) / h, 0.02) << c.width;
+  }
+}
+
 // Tabs of one profile carry a number from the second one on, so they can be told apart; a
 // number whose tab was closed is given again.
 TEST_F(ReportsModuleTest, TabsOfOneProfileHaveTitlesOfTheirOwn) {
