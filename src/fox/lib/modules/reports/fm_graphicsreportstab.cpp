@@ -102,6 +102,9 @@ void FM_GraphicsReportsTab::reloadTree() {
     bool up = true;
     if (ffSortArrow(tree, column, up)) tree->sortByColumn(column, up);
     tree->expandAll();
+    // A column narrower than what it now holds (a kept width, a new profile's name under its
+    // group) grows, so that no row shows a blank name.
+    tree->growColumnsToContents();
   }
 
   FXFoldingItem *item = nullptr;

@@ -283,4 +283,20 @@ TEST_F(ProfilesTabTest, TheThreeTabsShareOneLayoutThatTheCountersTabDecides) {
   EXPECT_EQ((std::vector<std::string>{"Beta", "Alpha"}), rows(page()->getCategoriesTab()));
 }
 
+// A kept Name column narrower than a new profile's name under its group grows to show it at
+// once; a wider one keeps its width.
+TEST_F(ProfilesTabTest, ANewProfileShowsItsNameAtOnceInAKeptNarrowColumn) {
+  FM_GraphicsReportsTab *t = tab(37);
+  for (FXint kept : {30, 400}) {
+    SCOPED_TRACE(kept);
+    t->getTree()->setHeaderSize(0, kept);
+    t->getTree()->setColumnsKept(true);
+    storeProfile(37, profile(kept == 30 ? "Groceries and household goods" : "Rent").get());
+    foxtest::app()->signalTableChanged(37);
+    guitest::flush();
+    const FXint need = t->getTree()->contentWidths()[0];
+    EXPECT_EQ(FXMAX(kept, need), t->getTree()->getHeaderSize(0));
+  }
+}
+
 }  // namespace
