@@ -195,8 +195,10 @@ TEST_F(StmTest, AccountInfoWithoutBankAccountIsSkippedAndReported) {
   ASSERT_EQ(0, importContext(ctx.get()));
   EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
   EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BOOKEDBALANCE));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "bank code [99999999], account number [42], "
-                                                 "IBAN [DE00999999990000000042]"));
+  // The others are imported: a warning naming the account, never an error-level line.
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "bank code [99999999], account number [42], "
+                                                   "IBAN [DE00999999990000000042]"));
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "No bank account assigned"));
 }
 
 // Which own bank account an account info is given.

@@ -414,13 +414,14 @@ int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STAT
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (ZV_ImExporterAccountInfo_GetAccountId(info) == 0) {
       // Without a bank account its balances would overwrite those of every other account
-      // info without one, and its statements would belong to no account.
-      VELK_LOG_ERROR(BE_LOGDOMAIN,
-                     "No bank account assigned to account info (bank code [%s], account number [%s], "
-                     "IBAN [%s]), not imported",
-                     ZV_ImExporterAccountInfo_GetBankCode(info) ? ZV_ImExporterAccountInfo_GetBankCode(info) : "",
-                     ZV_ImExporterAccountInfo_GetAccountNumber(info) ? ZV_ImExporterAccountInfo_GetAccountNumber(info) : "",
-                     ZV_ImExporterAccountInfo_GetIban(info) ? ZV_ImExporterAccountInfo_GetIban(info) : "");
+      // info without one, and its statements would belong to no account. The others are
+      // still imported: a warning, the caller says when that leaves nothing.
+      VELK_LOG_WARN(BE_LOGDOMAIN,
+                    "No bank account assigned to account info (bank code [%s], account number [%s], "
+                    "IBAN [%s]), not imported",
+                    ZV_ImExporterAccountInfo_GetBankCode(info) ? ZV_ImExporterAccountInfo_GetBankCode(info) : "",
+                    ZV_ImExporterAccountInfo_GetAccountNumber(info) ? ZV_ImExporterAccountInfo_GetAccountNumber(info) : "",
+                    ZV_ImExporterAccountInfo_GetIban(info) ? ZV_ImExporterAccountInfo_GetIban(info) : "");
       continue;
     }
     rv = importAccountInfo(book, info, newStatements, progressId);
