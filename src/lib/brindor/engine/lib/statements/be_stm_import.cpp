@@ -212,7 +212,7 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
       snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
     int rv = BE_Book_ReadComparedStatements(book, tableType, query, mightMatch, addSavedStatement, &days);
     if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the stored statements to compare (%d)", rv);
       return rv;
     }
     if (!bankAccountId) return 0;
@@ -249,14 +249,14 @@ int storeDay(BE_BOOK *book, int tableType, uint32_t bankAccountId, BE_STATEMENTD
     BE_Statement_SetBankAccountId(st.get(), bankAccountId);
     if (!BE_Statement_GetHash(st.get())) {
       if (int rv = BE_Statement_GenerateHash(st.get()); rv < 0) {
-        VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+        VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to compute the statement's hash (%d)", rv);
         return rv;
       }
     }
     if (!extracting) {
       int rv = BE_Book_AddStatement(book, tableType, st.get(), 0);
       if (rv < 0) {
-        VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+        VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the statement (%d)", rv);
         return rv;
       }
     }
@@ -327,7 +327,7 @@ int importBalance(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, int balanceTyp
     VELK_LOG_INFO(BE_LOGDOMAIN, "Adding balance");
     rv = BE_Book_AddBankBalance(book, tableType, balance.get(), 0);
   }
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the bank balance (%d)", rv);
   return rv;
 }
 
@@ -426,7 +426,7 @@ int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STAT
     }
     rv = importAccountInfo(book, info, newStatements, progressId);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to import the statements of an account (%d)", rv);
       return rv;  // the edit is discarded
     }
   }
