@@ -1,5 +1,7 @@
 """Enums and the stored forms: configuration tree, XML element, database object."""
 
+import re
+
 from emit_core import free_call, init_default, release
 
 
@@ -41,7 +43,11 @@ def text_enum(f):
 
 
 def check(r, expr):
-    return f'RECGEN_CHECK("{r.log_domain}", {expr});'
+    # The step's words for the log line: what is read or written, of which record and field.
+    field = re.search(r"p_struct->(\w+)", expr)
+    verb = "read" if "Read" in expr else "create the table of" if expr == "rv" else "write"
+    step = f"{verb} {r.type}" + (f" field {field.group(1)}" if field else "")
+    return f'RECGEN_CHECK("{r.log_domain}", "{step}", {expr});'
 
 
 def db_write(r, f):
@@ -278,7 +284,8 @@ def emit_object(r, out):
     out.func(f"int {T}_toObject(const {D} *p_struct, STV_OBJECT *p_object)",
              [f"return {write_name}(p_struct, p_object);"])
     body = [f"{D} *p_struct = {T}_new();", f"int rv = {read_name}(p_struct, p_object);",
-            "if (rv < 0) {", f'  VELK_LOG_INFO("{r.log_domain}", "here (%d)", rv);',
+            "if (rv < 0) {",
+            f'  VELK_LOG_INFO("{r.log_domain}", "Unable to read {T} from its stored object (%d)", rv);',
             f"  {T}_free(p_struct);", "  return rv;", "}"]
     if r.from_object_dbid:
         body.append("p_struct->dbId = STV_Object_GetObjectId(p_object);")

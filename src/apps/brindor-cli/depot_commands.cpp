@@ -305,13 +305,18 @@ int BRM_DbTest(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   if (inputFileMissing(file, "-f"))
     return 1;
   return runOnBook(banking, optionText(local, "dbUrl"), false, [&](BE_BOOK *book) {
-    // The trades go to the depot with id 1; a book without it gets none.
+    // The trades go to the depot with id 1. A book without it is sound: the diagnostic run
+    // says that it imports nothing, never lots of a depot that does not exist.
     BE_STORAGE *read = nullptr;
     int rv = BE_Book_ReadStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, kDbTestDepotId, &read);
     be::StoragePtr depot(read);
-    if (rv < 0 || !depot) {
-      fprintf(stderr, "Storage %u not found\n", kDbTestDepotId);
-      return 3;
+    if (rv == VELK_ERROR_NOT_FOUND || (rv >= 0 && !depot)) {
+      fprintf(stderr, "The book has no depot with id %u: no trades imported\n", kDbTestDepotId);
+      return 0;
+    }
+    if (rv < 0) {
+      fprintf(stderr, "ERROR: Unable to read the depot with id %u (%d)\n", kDbTestDepotId, rv);
+      return 4;
     }
     // A diagnostic run: a file that does not import is reported and the run goes on.
     if (BE_TradeImport_ImportTradesUsingProfile(book, banking, kDbTestDepotId, file, "onvista") < 0)

@@ -103,13 +103,18 @@ TEST(DepotCommands, MissingValuesAndFilesAreReported) {
            });
 }
 
-// The diagnostic import fills the depot with id 1: a book without it gets no trades.
+// The diagnostic import fills the depot with id 1: a book without it is sound, gets no trades
+// and is told so.
 TEST(DepotCommands, DbTestNeedsTheFirstDepot) {
   CliHome home;
   writeTrades(home.file("trades.csv"));
   const std::string book = "dir://{home}/book";
   runSteps(home, {{{"dbinit", "-D", book}},
-                  {{"dbtest", "-D", book, "-f", "{home}/trades.csv"}, 3, {"Storage 1 not found"}, {}, std::nullopt}});
+                  {{"dbtest", "-D", book, "-f", "{home}/trades.csv"},
+                   0,
+                   {"The book has no depot with id 1: no trades imported"},
+                   {},
+                   std::nullopt}});
   EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_TRADE));
   runSteps(home, {{{"adddepot", "-D", book, "-d", "Main"}},
                   {{"dbtest", "-D", book, "-f", "{home}/nosuch.csv"}, 0, {"Error reading file"}, {}, std::nullopt, {}, true}});

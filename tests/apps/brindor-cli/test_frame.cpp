@@ -114,6 +114,8 @@ TEST(FrameEveryCommand, RunsWithOnlyItsMandatoryOptions) {
                      // Statements come from standard input, here none.
                      // Standard input is empty here: no booking is found, and that is said.
                      {{"dbimport"}, 4, {"no booking found"}},
+                     // A book without a depot is sound: the diagnostic import says it imports nothing.
+                     {{"dbtest", "-f", "{data}/trades.csv"}, 0, {"no depot with id 1"}, {}, std::nullopt},
                      {{"adddepot", "-d", "Main"}},
                      {{"listdepots"}, 0, {}, {}, "  1: Main\n\n"},
                      {{"importshares", "-f", "{data}/trades.csv", "-d", "Main", "-p", "onvista"}},

@@ -104,6 +104,9 @@ TEST_F(StatementCommands, ImportOfKnownAndUnknownAccountsStoresTheKnownOnes) {
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.err.find("WARNING: No bank account of the book matches")) << r.err;
   EXPECT_EQ(std::string::npos, r.err.find("ERROR")) << r.err;
+  // The engine names the left-out account in a warning, never at error level.
+  EXPECT_NE(std::string::npos, r.err.find("account number [1234567]")) << r.err;
+  expectNoErrorLine(r);
   EXPECT_EQ(std::vector<std::string>{"20240301 -49.9 EUR 0 1 0 Power Supply Ltd"}, statementLines(book(), kStatements));
 }
 

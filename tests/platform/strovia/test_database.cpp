@@ -76,6 +76,12 @@ TEST(Database, OpeningMissingOrForeignFilesFails) {
   DbPtr folder = Factory("file://" + dir.path());
   EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_Open(folder.get(), STV_DB_FLAG_READ));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_Open(folder.get(), 0x60000));
+  // A pipe is refused at once instead of waiting for a writer that never comes.
+  ASSERT_EQ(0, mkfifo(dir.file("pipe.db").c_str(), 0600));
+  DbPtr pipe = Factory("file://" + dir.file("pipe.db"));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_Open(pipe.get(), STV_DB_FLAG_READ));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_Open(pipe.get(), 0x60000));
+  EXPECT_FALSE(STV_DB_IsOpen(pipe.get()));
 }
 
 TEST(Database, ReopenAfterCloseKeepsTheData) {

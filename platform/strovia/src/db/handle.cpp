@@ -7,6 +7,7 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/regular_file.h>
 
 #include <cctype>
 #include <climits>
@@ -113,9 +114,27 @@ std::string immutableUri(const std::string &path) {
   return uri + "?immutable=1";
 }
 
+// A database file that exists must be a regular file: SQLite would wait for ever on a pipe
+// and read a device or folder as data. → 0 (also when there is no file yet) or
+// VELK_ERROR_INVALID, logged.
+int requireRegularFile(const std::string &path) {
+  const int fd = VELK_RegularFile_Open(path.c_str(), O_RDONLY, 0);
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  if (errno != EINVAL)
+    return 0;
+  VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot open the database \"%s\": it is no regular file (a pipe, device or folder)",
+                 path.c_str());
+  return VELK_ERROR_INVALID;
+}
+
 }  // namespace
 
 int openConnection(STV_DB *db, bool readOnly, bool create, Connection &conn) {
+  if (int rc = requireRegularFile(db->path); rc < 0)
+    return rc;
   int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   if (create)
     flags |= SQLITE_OPEN_CREATE;

@@ -119,7 +119,7 @@ int main(int argc, char **argv) {
     passwordStore = VELK_PasswordStore_new(path.c_str());
     gui->setPasswordStore(passwordStore);
   } else {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Not using password store.");
+    VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Not using password store.");
   }
 
   registerModules(&app, mainWindow->getModuleManager());

@@ -203,7 +203,7 @@ void MainWindow::create() { FXMainWindow::create(); }
 void MainWindow::layout() { FXMainWindow::layout(); }
 
 FXbool MainWindow::close(FXbool notify) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Close");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Close");
   if (book && !settleWaitingJobs()) return false;
   if (book) closeDb();
   // A full disk or a settings folder that cannot be written loses the session's settings:
@@ -275,7 +275,7 @@ int MainWindow::openDb(const FXString &url) {
   be::BookPtr newBook(newBookForUrl(url, "Unable to open database: %d", &rv));
   if (!newBook) return rv;
   if (ffApp && ffApp->getCacheMaxEntries() != 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Setting cache with %d entries and %d MB size", ffApp->getCacheMaxEntries(),
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Setting cache with %d entries and %d MB size", ffApp->getCacheMaxEntries(),
                    ffApp->getCacheMaxSize() >> 20);
     STV_DB_SetCache(BE_Book_GetDataBase(newBook.get()), ffApp->getCacheMaxEntries(), ffApp->getCacheMaxSize());
   }
@@ -320,7 +320,7 @@ long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
 }
 
 int MainWindow::createDb(const FXString &url) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Creating DB [%s]", url.text());
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Creating DB [%s]", url.text());
   // The handle only creates the database; openDb opens it through a fresh one.
   int rv = 0;
   be::BookPtr newBook(newBookForUrl(url, "Unable to create database: %d", &rv));
@@ -371,10 +371,10 @@ int MainWindow::closeDb() {
 
 int MainWindow::createBookFromPlan(const FF_NewBookPlan &plan) {
   if (plan.dbUrl.empty()) return VELK_ERROR_INVALID;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Creating db");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Creating db");
   int rv = createDb(plan.dbUrl);
   if (rv < 0) return rv;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Opening db");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "- Opening db");
   rv = openDb(plan.dbUrl);
   if (rv < 0) return rv;
   rememberOpenedBook(plan.dbUrl, true);
@@ -382,7 +382,7 @@ int MainWindow::createBookFromPlan(const FF_NewBookPlan &plan) {
 }
 
 int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- BeginEdit");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "- BeginEdit");
   be::EditGuard edit(book.get(), 1);
   int rv = edit.begin();
   if (rv < 0) {
@@ -393,17 +393,17 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
     FF_ShowDatabaseError(getApp(), this, "Could not add object to database: %d", code);
     return edit.fail(code);
   };
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing currencies");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "- Writing currencies");
   for (BE_COMMODITY *c = plan.commodities ? BE_Commodity_List_First(plan.commodities) : nullptr; c;
        c = BE_Commodity_List_Next(c)) {
     if ((rv = BE_Book_AddCommodity(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 0)) < 0) return failAdd(rv);
   }
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing bank accounts");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "- Writing bank accounts");
   for (BE_BANKACCOUNT *ba = plan.bankAccounts ? BE_BankAccount_List_First(plan.bankAccounts) : nullptr; ba;
        ba = BE_BankAccount_List_Next(ba)) {
     if ((rv = BE_Book_AddBankAccount(book.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 0)) < 0) return failAdd(rv);
   }
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing accounts");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "- Writing accounts");
   const BE_COMMODITY *mainCurrency =
       plan.commodities ? BE_Commodity_List_GetByCode(plan.commodities, plan.currencyCode.text()) : nullptr;
   for (BE_ACCOUNT *a = plan.accounts ? BE_Account_Tree_GetFirst(plan.accounts) : nullptr; a;
@@ -412,7 +412,7 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
     if (mainCurrency) BE_Account_SetPrimaryCommodityId(a, BE_Commodity_GetId(mainCurrency));
     if ((rv = BE_Book_AddAccount(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0)) < 0) return failAdd(rv);
   }
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- EndEdit");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "- EndEdit");
   return commitBookEdit(edit);
 }
 
@@ -543,7 +543,7 @@ int MainWindow::readConfig() {
 }
 
 int MainWindow::writeConfig() {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Closing configuration");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Closing configuration");
   const int modulesRv = moduleManager->writeConfig();
   if (windowConfig == nullptr) return modulesRv;
   velk::DbNodePtr held = std::move(windowConfig);

@@ -113,7 +113,7 @@ long MainWindow::onMenuFileFromXml(FXObject *, FXSelector, void *) {
   int rv = createDb(url);
   if (rv == 0) rv = openDb(url);
   if (rv < 0) {
-    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Unable to open the book (%d)", rv);
     return 1;
   }
   rememberOpenedBook(url, true);

@@ -102,7 +102,7 @@ void MainWindow::showBankAccountTest() {
   be::GroupTreePtr groups(BE_Group_Tree_new());
   int rv = BE_Book_ReadGroupTree(book.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the bank account groups (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   be::BankAccountListPtr accounts(BE_Book_ReadBankAccountsWithBalances(
@@ -139,7 +139,7 @@ long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
     dialog.getPrinter(printer);
     FXString picture;
     int rv = printTestPage(printer, picture);
-    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to print the test page (%d)", rv);
     return 1;
   }
   case ID_DEBUG_FIRST + 2: showTradeTest(); return 1;

@@ -147,14 +147,14 @@ int MainWindow::checkForUpdate() {
       VELK_Gui_ProgressStart(kUpdateProgressFlags, FF_Tr("Program Update"),
                              FF_Tr("Checking whether an update is available and download it if possible."), 2, 0);
   int rv = downloadAndInstallUpdate(progress);
-  if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Unable to download and install the update (%d)", rv);
   VELK_Gui_ProgressEnd(progress);
   return rv;
 }
 
 long MainWindow::onMenuExtraUpdate(FXObject *, FXSelector, void *) {
   int rv = checkForUpdate();
-  if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Unable to check for an update (%d)", rv);
   if (rv != 1) return 1;
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Restart Required"),
                   FF_Tr("Brindor has been updated.\nA restart is required.\nDo you want to restart now?")) !=

@@ -70,7 +70,7 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
     velk::DbNodePtr db(VELK_DB_Group_new("appSpec"));
     int rv = VELK_DB_ReadFile(db.get(), file, VELK_DB_FLAGS_DEFAULT);
     if (rv < 0) {
-      VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to read the application settings file [%s] (%d)", file, rv);
       continue;
     }
     ff::AppSpecPtr spec(FF_AppSpec_fromDb(db.get()));
@@ -114,7 +114,7 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind, const
       FF_AppSpec_WriteDb(spec, db.get());
       VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Writing appspec file [%s]", VELK_Buffer_GetStart(fileName.get()));
       rv = VELK_DB_WriteFile(db.get(), VELK_Buffer_GetStart(fileName.get()), VELK_DB_FLAGS_DEFAULT);
-      if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+      if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to write the application settings file (%d)", rv);
       break;
     }
   }

@@ -68,7 +68,7 @@ long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {
 
 long FF_Dialog::onCmdCancel(FXObject *, FXSelector, void *) {
   if (!confirmCancel()) return 1;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancel");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Cancel");
   getApp()->stopModal(this, 0);
   hide();
   return 1;
@@ -128,7 +128,7 @@ FXuint ffRunAndDelete(FXDialogBox *dialog) {
 
 bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui) {
   if (int rv = ffPrepareDialog(dialog, toGui); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to prepare the dialog (%d)", rv);
     return false;
   }
   if (!(dialog.getAcceptStyle() & FF_ACCEPT_LOOPING)) {

@@ -90,7 +90,8 @@ velk::DbNodePtr ffSizeConfig(const FXTopWindow *dialog) {
 void ffWriteDialogConfig(FXApp *app, const char *name, VELK_DB_NODE *group) {
   auto *xapp = dynamic_cast<FXXApp *>(app);
   if (xapp == nullptr) return;
-  if (int rv = xapp->setDialogConfig(name, group); rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (int rv = xapp->setDialogConfig(name, group); rv < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to store the dialog settings (%d)", rv);
 }
 
 bool ffStoredSize(VELK_DB_NODE *group, FXint &w, FXint &h) {

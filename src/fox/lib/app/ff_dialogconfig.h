@@ -49,7 +49,7 @@ struct FF_FallbackSize {
 velk::DbNodePtr ffReadDialogConfig(FXApp *app, const char *name);
 // A new group "config" holding the dialog's current "width" and "height".
 velk::DbNodePtr ffSizeConfig(const FXTopWindow *dialog);
-// Stores group under name; a failure is logged ("here (%d)") and otherwise ignored.
+// Stores group under name; a failure is logged and otherwise ignored.
 void ffWriteDialogConfig(FXApp *app, const char *name, VELK_DB_NODE *group);
 // The stored size of group when "width" and "height" are both above 0 → true.
 bool ffStoredSize(VELK_DB_NODE *group, FXint &w, FXint &h);

@@ -66,7 +66,7 @@ int FF_AssignCounterAccounts(BE_BOOK *book, BE_TRANSACTION_LIST *transactions) {
   int rv = readPartners(book, partners.get());
   if (rv >= 0) rv = BE_Book_ReadAccountList(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the accounts (%d)", rv);
     return rv;
   }
   for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {

@@ -128,7 +128,7 @@ int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
     if (rv == 0)
       groupTree->addGroupTree(groups.get(), 0);
     else if (!groupsRead)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the bank account groups (%d)", rv);
     groupTree->sortByColumn(0, TRUE);
     groupTree->expandAll();
     if (const uint32_t gid = BE_BankAccount_GetGroupId(ba))

@@ -88,12 +88,12 @@ int FF_SelectBankAccount::toGui(const BE_BANKACCOUNT *p, uint32_t preselectId) {
   }
   if (int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
       rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the bank account groups (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   if (int rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
       rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the bank accounts (%d)", rv);
   for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get()); ba; ba = BE_BankAccount_List_Next(ba))
     if (BE_BankAccount_GetOwnerType(ba) == 0 && BE_BankAccount_GetOwnerId(ba) == 0)
       tree->addBankAccount(ba, nullptr, nullptr);

@@ -35,7 +35,7 @@ int FF_SelectCurrency::toGui(uint32_t id) {
   if (book) {
     be::CommodityListPtr list(BE_Commodity_List_new());
     if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, list.get()); rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
     } else {
       while (BE_COMMODITY *c = BE_Commodity_List_First(list.get())) {
         BE_Commodity_List_Del(c);

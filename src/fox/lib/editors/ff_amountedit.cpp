@@ -69,7 +69,7 @@ void FF_AmountEdit::reloadList() {
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
     be::CommodityListPtr read(BE_Commodity_List_new());
     if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, read.get()); rv < 0)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
     while (BE_COMMODITY *c = BE_Commodity_List_First(read.get())) {
       BE_Commodity_List_Del(c);
       addCommodity(c);

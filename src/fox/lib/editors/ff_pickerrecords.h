@@ -75,13 +75,13 @@ public:
 
   // Reads every record of the book's table (tableType) into a new list → the names the
   // picker shows for them (ffPickerNames) in the book's order. Without a book, or when the
-  // read fails ("here (%d)" logged), the list stays empty.
+  // read fails (logged), the list stays empty.
   std::vector<FXString> reload(BE_BOOK *book, int tableType) {
     list.reset(Fns::newList());
     rows.clear();
     int rv = book ? Fns::readList(book, tableType, list.get()) : VELK_ERROR_INVALID;
     if (rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the records of the picker (%d)", rv);
       Fns::clear(list.get());
     }
     std::vector<FXString> paths;

@@ -279,7 +279,7 @@ int FF_TransferEdit::readLocalAccounts() {
   be::BankAccountListPtr all(BE_BankAccount_List_new());
   const int rv = BE_Book_ReadBankAccountList(app->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, all.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the bank accounts (%d)", rv);
     return rv;
   }
   // Only active accounts the online-banking library knows can send orders.
@@ -450,7 +450,7 @@ void FF_TransferEdit::selectPartnerAccount(int index) {
     velk::BufferPtr iban = velk::newBuffer(40);
     const int rv = ZV_Banking_MakeGermanIban(bankCode, accountNumber, iban.get());
     if (rv < 0) {
-      VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to make the IBAN from bank code and account number (%d)", rv);
     } else {
       VELK_LOG_INFO(FF_LOG_DOMAIN, "Setting IBAN for [%s/%s] to [%s]", bankCode, accountNumber,
                     VELK_Buffer_GetStart(iban.get()));

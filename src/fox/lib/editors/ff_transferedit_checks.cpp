@@ -357,7 +357,7 @@ void FF_TransferEdit::updateBankInfo() {
       zv::BankInfoListPtr found(ZV_BankInfo_List_new());
       const int rv = ZV_Banking_GetBankInfoByTemplate(banking, country.c_str(), pattern.get(), found.get());
       if (rv < 0) {
-        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "here (%d)", rv);
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Unable to look up banks by the entered code (%d)", rv);
         line = FXStringFormat(FF_Tr("%s, unknown bank %s"), country.c_str(), bank.c_str());
       } else if (const ZV_BANKINFO *info = ZV_BankInfo_List_First(found.get())) {
         const char *name = ZV_BankInfo_GetBankName(info);

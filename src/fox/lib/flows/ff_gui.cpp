@@ -219,7 +219,7 @@ int FF_Gui::print(const char *, const char *, const char *, const char *text, ui
   }
   const FXString fileName = newPrintFile();
   if (fileName.empty()) {
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", VELK_ERROR_INTERNAL);
+    VELK_LOG_ERROR(kLogDomain, "No file name for the print-out (%d)", VELK_ERROR_INTERNAL);
     return VELK_ERROR_INTERNAL;
   }
   br::PrintPtr run(BR_Print_newForPdf(fileName.text(), docTemplate.get()));
@@ -231,14 +231,14 @@ int FF_Gui::print(const char *, const char *, const char *, const char *text, ui
   const FXString html = getHtmlText(text);
   int rv = BR_Print_CheckText(run.get(), 0, html.text());
   if (rv != 0) {
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(kLogDomain, "The print-out text cannot be printed (%d)", rv);
     unlink(fileName.text());
     return VELK_ERROR_INTERNAL;
   }
   BR_Print_SetText(run.get(), 0, html.text());
   rv = BR_Print_Finish(run.get());
   if (rv < 0) {
-    VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+    VELK_LOG_INFO(kLogDomain, "Unable to finish the print-out (%d)", rv);
     unlink(fileName.text());
     return rv;
   }
@@ -249,7 +249,7 @@ int FF_Gui::print(const char *, const char *, const char *, const char *text, ui
   FF_App *ffApp = dynamic_cast<FF_App *>(getApp());
   rv = ffApp ? ffApp->startPdfViewer(fileName.text(), args.get()) : VELK_ERROR_NOT_AVAILABLE;
   if (rv < 0) {
-    VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+    VELK_LOG_INFO(kLogDomain, "Unable to start the PDF viewer (%d)", rv);
     return rv;
   }
   return 0;

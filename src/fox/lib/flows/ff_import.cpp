@@ -104,7 +104,7 @@ unsigned unsettledElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
     const FXString query = FXStringFormat("$bankAccountId==%u && $transactionId==0", bankAccountId);
     const int rv = BE_Book_QueryStatementList(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, 0, query.text(), unbooked.get());
     if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-      VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to read the unbooked statements (%d)", rv);
       continue;
     }
     n += BE_Statement_List_GetCount(unbooked.get());

@@ -206,6 +206,6 @@ int ffSendJobs(FF_App *app, FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
     if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0) keepAndImport(app, owner, ctx.get());
     return rv;
   }
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to finish the jobs of the outbox (%d)", rv);
   return keepAndImport(app, owner, ctx.get());
 }

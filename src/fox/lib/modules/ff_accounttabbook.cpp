@@ -61,7 +61,7 @@ void FF_AccountTabBook::beforeOnlineSession() {
     uint32_t lastId = 0;
     const int rv = BE_Book_GetLastId(book, lastIdTable, &lastId);
     if (rv < 0)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the last id given out (%d)", rv);
     else
       lastIdBeforeSession = lastId;
   }

@@ -120,7 +120,7 @@ int FF_ItemTable::readBookData() {
   int rv =
       ffReadCache(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Commodity_List_new, BE_Book_ReadCommodityList, commodities);
   if (rv >= 0) rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_TAX, BE_Tax_List_new, BE_Book_ReadTaxList, taxes);
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the items' commodities or taxes (%d)", rv);
   return rv < 0 ? rv : 0;
 }
 

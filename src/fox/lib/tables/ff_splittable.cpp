@@ -44,11 +44,11 @@ void FF_SplitTable::readBookData() {
   if (!book) return;
   if (int rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_ACCOUNT, BE_Account_Tree_new, BE_Book_ReadAccountTree, accountTree);
       rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
   if (int rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Commodity_List_new, BE_Book_ReadCommodityList,
                            commodities);
       rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
 }
 
 void FF_SplitTable::sortByColumn(int, bool) { ffRefreshRows(this); }

@@ -72,7 +72,7 @@ void FF_StatementTable::readBookData() {
   if (!book) return;
   if (int rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_List_new, BE_Book_ReadPartnerList, partners);
       rv < 0)
-    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Unable to read the partners (%d)", rv);
   std::unordered_set<uint32_t> booked;
   const int rv = BE_Book_ReadBookedStatementIds(
       book,
@@ -82,7 +82,7 @@ void FF_StatementTable::readBookData() {
       },
       &booked);
   if (rv < 0)
-    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Unable to read which statements are booked (%d)", rv);
   else
     bookedIds = std::move(booked);
 }

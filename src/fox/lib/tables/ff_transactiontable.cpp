@@ -176,7 +176,7 @@ int FF_TransactionTable::readBookData() {
     rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Commodity_List_new, BE_Book_ReadCommodityList, commodities);
   if (rv >= 0)
     rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_List_new, BE_Book_ReadPartnerList, partners);
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the partners (%d)", rv);
   return rv < 0 ? rv : 0;
 }
 

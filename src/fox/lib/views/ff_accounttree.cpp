@@ -102,7 +102,7 @@ void FF_AccountTree::readCommodities() {
   if (!book) return;
   commodities.reset(BE_Commodity_List_new());
   if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get()); rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
 }
 
 void FF_AccountTree::addAccounts(FXFoldingItem *parentItem, const BE_ACCOUNT *first, int excludeId, bool selectedOnly) {

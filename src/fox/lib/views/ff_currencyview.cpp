@@ -51,7 +51,7 @@ void FF_CurrencyView::reloadCurrencies() {
   if (!app) return;
   be::CommodityListPtr list(BE_Commodity_List_new());
   if (int rv = BE_Book_ReadCommodityList(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, list.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
     return;
   }
   while (BE_COMMODITY *c = BE_Commodity_List_First(list.get())) {

@@ -52,7 +52,7 @@ void FF_GroupView::reloadGroups() {
   if (!app) return;
   be::GroupTreePtr groups(BE_Group_Tree_new());
   if (int rv = BE_Book_ReadGroupTree(app->getBook(), groupTableType, groups.get()); rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the groups of the view (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   FXint column = 0;

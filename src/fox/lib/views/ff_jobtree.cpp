@@ -266,13 +266,13 @@ void FF_JobTree::readPartnersAndCommodities() {
   be::PartnerListPtr newPartners(BE_Partner_List_new());
   int rv = BE_Book_ReadPartnerList(book, BE_BOOK_TABLE_TYPE_PARTNER, newPartners.get());
   if (rv < 0)
-    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Unable to read the partners (%d)", rv);
   else
     partners = std::move(newPartners);
   be::CommodityListPtr newCommodities(BE_Commodity_List_new());
   rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, newCommodities.get());
   if (rv < 0)
-    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
   else
     commodities = std::move(newCommodities);
 }

@@ -229,7 +229,7 @@ bool FF_ObjectView::beginReload() {
   if (kind->groupTable == 0) return true;
   be::GroupTreePtr groups(BE_Group_Tree_new());
   if (int rv = BE_Book_ReadGroupTree(app->getBook(), kind->groupTable, groups.get()); rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the groups of the view (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   return true;

@@ -95,7 +95,7 @@ int FF_PrintDocView::writeDoc(const BR_PRINT_DOC *doc, const char *path) {
   int rv = BR_PrintDoc_toDb(doc, db.get());
   if (rv >= 0) rv = VELK_DB_WriteFile(db.get(), path, VELK_DB_FLAGS_DEFAULT);
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write the print document file [%s] (%d)", path, rv);
     FF_ShowErrorBox(getApp(), this, FF_N_("IO Error"),
                     FXStringFormat(FF_Tr("Error writing document template to file [%s]: %d"), path, rv));
     return rv;
@@ -112,7 +112,7 @@ long FF_PrintDocView::onCmdAddDoc(FXObject *, FXSelector, void *) {
   }
   const std::string folder = std::string(BE_GetUserDataFolder()) + "/templates/printdocs";
   if (int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create the folder of the print documents [%s] (%d)", folder.c_str(), rv);
     FF_ShowErrorBox(getApp(), this, FF_N_("IO Error"),
                     FXStringFormat(FF_Tr("Error accessing path [%s]"), folder.c_str()));
     return 1;

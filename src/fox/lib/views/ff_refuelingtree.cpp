@@ -98,7 +98,7 @@ void FF_RefuelingTree::readCommodities() {
   if (!book) return;
   be::CommodityListPtr fresh(BE_Commodity_List_new());
   if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, fresh.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
     return;
   }
   commodities = std::move(fresh);

@@ -116,7 +116,8 @@ long FF_RuleView::onCmdEditRule(FXObject *, FXSelector, void *) {
     tree->updateItem(item);
   }
   velk::BufferPtr query(VELK_Buffer_new(nullptr, 256, 0, 1));
-  if (int rv = BE_Rule_toQueryString(rule, query.get()); rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (int rv = BE_Rule_toQueryString(rule, query.get()); rv < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to make the query text of the rule (%d)", rv);
   // The query names the user's accounts and partners: kept out of the log file.
   VELK_LOG_DEBUG(FF_LOG_DOMAIN, "QueryString: [%s]", VELK_Buffer_GetStart(query.get()));
   return 1;

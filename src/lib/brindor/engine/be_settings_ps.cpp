@@ -28,7 +28,7 @@ velk::DbNodePtr readGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id
   VELK_DB_NODE *node = NULL;
   int rv = VELK_ConfigMgr_GetGroup(mgr, group, id, &node);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read a settings group (%d)", rv);
     return velk::DbNodePtr();
   }
   return velk::DbNodePtr(node);
@@ -39,7 +39,7 @@ int storeTemplate(VELK_CONFIGMGR *mgr, const char *group, const char *id,
                   const BR_PRINT_TABLEDESCR *ps) {
   int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to lock a settings group (%d)", rv);
     return rv;
   }
   velk::DbNodePtr node(VELK_DB_Group_new(kTemplateNodeName));

@@ -69,7 +69,7 @@ void drawBars(BR_GRAPH *g, const BR_GRAPH_SUBGRAPH *s) {
   double unit = 0;
   int rv = BR_Graph_DataSet_GetBarUnitX(g->dataSet, level, &unit);
   if (rv < 0) {
-    VELK_LOG_INFO(VELK_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(VELK_LOGDOMAIN, "Unable to find the bar width of the graph (%d)", rv);
     return;
   }
   // A single point without a unit stands alone: its bar spans the plot.

@@ -239,7 +239,7 @@ void addDateTicks(BR_GRAPH_TICK_LIST *list, int level, double first, double last
       continue;
     velk::BufferPtr label = velk::newBuffer(256);
     if (int rv = VELK_Date_toStringWithTemplate(date.get(), translated, label.get()); rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the date of a tick label (%d)", rv);
       continue;
     }
     std::string text(VELK_Buffer_GetStart(label.get()), VELK_Buffer_GetUsedBytes(label.get()));

@@ -26,7 +26,7 @@ const char *const fontGroups[FontCount] = {"fontTitle", "fontSubTitle", "fontAxi
 const int defaultFontSizes[FontCount] = {16, 14, 12, 10};
 
 int failed(int rv) {
-  VELK_LOG_INFO(VELK_LOGDOMAIN, "here (%d)", rv);
+  VELK_LOG_INFO(VELK_LOGDOMAIN, "Unable to set up the graph (%d)", rv);
   return rv;
 }
 

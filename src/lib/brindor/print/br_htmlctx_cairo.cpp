@@ -401,7 +401,7 @@ HTML_IMAGE *BR_HtmlCtxCairo_GetImage(VELK_XML_CONTEXT *ctx, const char *imageNam
   velk::BufferPtr path = velk::newBuffer(256);
   const int rv = HtmlCtx_FindImageFile(ctx, imageName, path.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Unable to find the image file [%s] (%d)", imageName, rv);
     return nullptr;
   }
   const char *fullPath = VELK_Buffer_GetStart(path.get());

@@ -439,7 +439,7 @@ int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc) {
     velk::DbNodePtr group(VELK_DB_Group_new("doc"));
     const int rv = VELK_DB_ReadFile(group.get(), file, VELK_DB_FLAGS_DEFAULT | VELK_DB_FLAGS_CREATE_GROUP);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the print table description file [%s] (%d)", file, rv);
       continue;
     }
     br::PrintDocPtr doc(BR_PrintDoc_fromDb(group.get()));

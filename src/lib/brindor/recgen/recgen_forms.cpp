@@ -249,7 +249,7 @@ void RecGen_XmlWriteBinary(VELK_XMLNODE *element, const char *name, const uint8_
   VELK_BUFFER *buf = VELK_Buffer_new(nullptr, 256, 0, 1);
   int rv = VELK_Base64_Encode(bytes, len, buf, 80);
   if (rv < 0)
-    VELK_LOG_INFO(logDomain, "here (%d)", rv);
+    VELK_LOG_INFO(logDomain, "Unable to encode binary data as Base64 (%d)", rv);
   else
     VELK_XMLNode_SetCharValue(element, name, VELK_Buffer_GetStart(buf));
   VELK_Buffer_free(buf);
@@ -286,7 +286,7 @@ void RecGen_XmlReadBinary(VELK_XMLNODE *element, const char *name, uint8_t **byt
   int rv = VELK_Base64_Decode(reinterpret_cast<const uint8_t *>(text),
                               static_cast<uint32_t>(strlen(text)), buf);
   if (rv < 0) {
-    VELK_LOG_INFO(logDomain, "here (%d)", rv);
+    VELK_LOG_INFO(logDomain, "Unable to decode Base64 data (%d)", rv);
   } else {
     *bytes = RecGen_BytesDup(VELK_Buffer_GetStart(buf), VELK_Buffer_GetUsedBytes(buf));
     *len = *bytes ? VELK_Buffer_GetUsedBytes(buf) : 0;

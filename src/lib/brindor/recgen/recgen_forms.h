@@ -9,14 +9,15 @@ typedef struct VELK_XMLNODE VELK_XMLNODE;
 typedef struct STV_OBJECT STV_OBJECT;
 typedef struct STV_VALUE STV_VALUE;
 
-// Logs "here (%d)" at info level in domain and returns the code when expr is negative.
-#define RECGEN_CHECK(domain, expr)                  \
-  do {                                              \
-    int recgen_rv_ = (expr);                        \
-    if (recgen_rv_ < 0) {                           \
-      VELK_LOG_INFO(domain, "here (%d)", recgen_rv_); \
-      return recgen_rv_;                            \
-    }                                               \
+// Logs "Unable to <step> (<code>)" at info level in domain and returns the code when expr is
+// negative.
+#define RECGEN_CHECK(domain, step, expr)                         \
+  do {                                                           \
+    int recgen_rv_ = (expr);                                     \
+    if (recgen_rv_ < 0) {                                        \
+      VELK_LOG_INFO(domain, "Unable to %s (%d)", step, recgen_rv_); \
+      return recgen_rv_;                                         \
+    }                                                            \
   } while (0)
 
 // Copy of a text (NULL stays NULL), released with RecGen_StrFree only; its text is never

@@ -17,7 +17,7 @@ int AccountLines::readTree() {
   accounts_.reset(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book_, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts_.get());
   if (rv < 0)
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Unable to read the account tree for the report (%d)", rv);
   return rv;
 }
 
@@ -35,7 +35,7 @@ int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *ou
                                                    span_.last.get(), currency_, filing == Filing::SumsOnly,
                                                    &selected);
     if (rv < 0) {
-      VELK_LOG_INFO(nullptr, "here (%d)", rv);
+      VELK_LOG_INFO(nullptr, "Unable to add the selected splits to the report (%d)", rv);
       return rv;
     }
     if (selected == 0) {

@@ -76,7 +76,7 @@ int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST 
   be::CounterValueListPtr readings(BE_CounterValue_List_new());
   int rv = BE_Book_ReadCounterValueListByDateAndType(book, meterId, nullptr, nullptr, readings.get());
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Unable to read the readings of the counter (%d)", rv);
     return rv;
   }
   // Differences and totals follow the readings in date order, over all readings before the
@@ -109,7 +109,7 @@ int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *set
     be::CounterTypeListPtr types(BE_CounterType_List_new());
     int rv = BE_Book_ReadCounterTypeList(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, types.get());
     if (rv < 0) {
-      VELK_LOG_INFO(nullptr, "here (%d)", rv);
+      VELK_LOG_INFO(nullptr, "Unable to read the counter types (%d)", rv);
       return rv;
     }
     rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {

@@ -242,7 +242,7 @@ int drawPicture(const BR_REPORT2_SETTINGS *settings, BR_GRAPH_DATASET *ds, const
   if (rv >= 0)
     rv = BR_Graphics_Finish(graphics.get());
   if (rv < 0)
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Unable to finish the report's graph (%d)", rv);
   return rv;
 }
 

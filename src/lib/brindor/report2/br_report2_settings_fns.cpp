@@ -117,7 +117,7 @@ int BR_Report2_Settings_toData10k(const BR_REPORT2_SETTINGS *settings, BE_DATA10
   velk::BufferPtr buffer = velk::newBuffer(kXmlBufferSize);
   int rv = VELK_XMLNode_toBuffer(root.get(), buffer.get(), kXmlWriteFlags);
   if (rv < 0) {
-    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    VELK_LOG_INFO(nullptr, "Unable to write the report settings as XML (%d)", rv);
     return rv;
   }
   BE_Data10k_SetData(record, reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(buffer.get())),

@@ -5,7 +5,6 @@
 
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
-#include <velkano/i18n.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/regular_file.h>
@@ -57,24 +56,6 @@ bool isReleaseFolderName(const std::string &name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\0') == std::string::npos;
 }
-
-std::string printable(const std::string &text, bool keepLineBreaks) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); i++) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-      i++;  // a C1 control in UTF-8
-      continue;
-    }
-    if ((c < 0x20 && !(keepLineBreaks && (c == '\n' || c == '\t'))) || c == 0x7f) continue;
-    out += text[i];
-  }
-  return out;
-}
-
-const char *tr(const char *text) { return VELK_I18N_Translate("brindor", text); }
 
 }  // namespace br_update
 

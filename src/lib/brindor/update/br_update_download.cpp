@@ -107,29 +107,6 @@ bool isSafeEntry(const char *entry) {
   return *entry && entry[0] != '.';
 }
 
-// Drops control characters from the texts of a description the server gave, so that
-// printing or showing them cannot drive the user's terminal; the change log keeps its
-// line breaks.
-void makePrintable(BR_UPDATE_RELEASE *release) {
-  using Getter = const char *(*)(const BR_UPDATE_RELEASE *);
-  using Setter = void (*)(BR_UPDATE_RELEASE *, const char *);
-  const struct {
-    Getter get;
-    Setter set;
-    bool keepLineBreaks;
-  } texts[] = {
-      {BR_UpdateRelease_GetName, BR_UpdateRelease_SetName, false},
-      {BR_UpdateRelease_GetSystem, BR_UpdateRelease_SetSystem, false},
-      {BR_UpdateRelease_GetArchitecture, BR_UpdateRelease_SetArchitecture, false},
-      {BR_UpdateRelease_GetUrl, BR_UpdateRelease_SetUrl, false},
-      {BR_UpdateRelease_GetChangeLog, BR_UpdateRelease_SetChangeLog, true},
-  };
-  for (const auto &t : texts) {
-    const char *text = t.get(release);
-    if (text) t.set(release, printable(text, t.keepLineBreaks).c_str());
-  }
-}
-
 // The release list into buf, to be fetched by deadline.
 int fetchReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf, Clock::time_point deadline) {
   std::string url;
@@ -151,54 +128,6 @@ int fetchReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf, Clock:
 }
 
 }  // namespace
-
-namespace br_update {
-
-int newerEntriesOfList(const char *answer, size_t len, const std::string &installed, std::vector<std::string> &newer) {
-  const std::string text(answer, len);
-  velk::StringListPtr entries(VELK_StringList_fromString(text.c_str(), "\n,", 1));
-  bool seenInstalled = false;
-  bool anyEntry = false;
-  for (VELK_STRINGLISTENTRY *e = entries ? VELK_StringList_FirstEntry(entries.get()) : nullptr; e;
-       e = VELK_StringListEntry_Next(e)) {
-    std::string entry = VELK_StringListEntry_Data(e);
-    // A list written with CR LF line ends still names the same versions.
-    while (!entry.empty() && (entry.back() == '\r' || entry.back() == ' ')) entry.pop_back();
-    while (!entry.empty() && entry.front() == ' ') entry.erase(0, 1);
-    if (entry.empty()) continue;
-    anyEntry = true;
-    if (seenInstalled) {
-      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is newer than \"%s\", adding", printable(entry).c_str(),
-                    installed.c_str());
-      newer.push_back(entry);
-    } else if (strcasecmp(entry.c_str(), installed.c_str()) == 0) {
-      seenInstalled = true;
-    } else {
-      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is older than \"%s\", ignoring", printable(entry).c_str(),
-                    installed.c_str());
-    }
-  }
-  if (!anyEntry) {
-    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "No releases found");
-    return VELK_ERROR_BAD_DATA;
-  }
-  if (!seenInstalled) {
-    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "This release (%s) is not in the list", installed.c_str());
-    VELK_Gui_ProgressLog2(0, VELK_LoggerLevel_Error, tr("This release (%s) is not in the list"), installed.c_str());
-    return VELK_ERROR_NOT_FOUND;
-  }
-  return 0;
-}
-
-BR_UPDATE_RELEASE *releaseOfDescription(const char *answer, uint32_t len) {
-  velk::DbNodePtr tree(VELK_DB_Group_new("release"));
-  if (VELK_DB_ReadFromString(tree.get(), answer, len, 0x10f80000) < 0) return nullptr;
-  BR_UPDATE_RELEASE *release = BR_UpdateRelease_fromDb(tree.get());
-  if (release) makePrintable(release);
-  return release;
-}
-
-}  // namespace br_update
 
 int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf) {
   VELK_ASSERT(upd);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_dialogentries.h>
 #include <app/ff_settings.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <dialogs/wizards/setup/ff_setupwiz_db.h>
@@ -22,7 +23,10 @@
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_commodity.h>
+#include <modules/accounts/fm_accountaccpage.h>
 #include <modules/ff_modulemanager.h>
+#include <velkano/logger.h>
+#include <views/ff_accounttree.h>
 #include <velkano/error.h>
 #include <widgora/action.h>
 #include <widgora/theme.h>
@@ -31,6 +35,7 @@
 #include "foxbook.h"
 #include "foxtest.h"
 #include "mainwindow.h"
+#include "module_table.h"
 #include "recording_module.h"
 #include "user_windows.h"
 
@@ -253,6 +258,92 @@ TEST_F(MainWindowTest, DestroyedWithAnOpenBookDropsTheUnfinishedEdit) {
   be::CommodityListPtr stored(BE_Commodity_List_new());
   ASSERT_EQ(0, BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, stored.get()));
   EXPECT_EQ(nullptr, BE_Commodity_List_GetByCode(stored.get(), "CHF"));
+}
+
+// Every line logged at error level (or worse) while it lives, beside what the hook installed
+// before it does with them.
+class ErrorLines {
+public:
+  ErrorLines() : previous_(VELK_Logger_SetHookFn(&ErrorLines::hook)) { lines().clear(); }
+  ~ErrorLines() { VELK_Logger_SetHookFn(previous_); }
+  ErrorLines(const ErrorLines &) = delete;
+  ErrorLines &operator=(const ErrorLines &) = delete;
+  static std::vector<std::string> &lines() {
+    static std::vector<std::string> seen;
+    return seen;
+  }
+
+private:
+  static VELK_LOGGER_HOOK_FN &outer() {
+    static VELK_LOGGER_HOOK_FN fn = nullptr;
+    return fn;
+  }
+  static void hook(const char *domain, int level, const char *text) {
+    if (level <= VELK_LoggerLevel_Error) lines().push_back(std::string(domain ? domain : "") + ": " + text);
+    if (outer()) outer()(domain, level, text);
+  }
+  struct Previous {
+    explicit Previous(VELK_LOGGER_HOOK_FN fn) { outer() = fn; }
+    operator VELK_LOGGER_HOOK_FN() const { return outer(); }
+  } previous_;
+};
+
+// The first shown widget of type T below w, or NULL.
+template <typename T>
+T *findShown(FXWindow *w) {
+  for (FXWindow *c = w->getFirst(); c; c = c->getNext()) {
+    if (!c->shown()) continue;
+    if (auto *found = dynamic_cast<T *>(c)) return found;
+    if (T *found = findShown<T>(c)) return found;
+  }
+  return nullptr;
+}
+
+// A plain session with every module of the program: the book opened, an account added from
+// the accounts page's context menu by keys, the book closed and the window closed. A session
+// that goes well logs nothing at error level.
+TEST_F(MainWindowTest, APlainSessionLogsNoErrorLine) {
+  ErrorLines errors;
+  make();
+  registerModules(foxtest::app(), win->getModuleManager());
+  guitest::showWindow(win);
+  ASSERT_EQ(0, win->openDb(makeBook("session").c_str()));
+  be::AccountPtr expenses(BE_Account_new());
+  BE_Account_SetName(expenses.get(), "Expenses");
+  BE_Account_SetType(expenses.get(), BE_AccountType_Expense);
+  ASSERT_EQ(0, BE_Book_AddAccount(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, expenses.get(), 1));
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  win->getModuleManager()->selectModule(FF_MODULE_ID_ACCOUNTS);
+  win->layout();
+  guitest::flush();
+
+  FF_AccountTree *tree = findShown<FF_AccountTree>(win);
+  ASSERT_NE(nullptr, tree);
+  FXFoldingItem *row = tree->findAccountItemById((int)BE_Account_GetId(expenses.get()));
+  ASSERT_NE(nullptr, row);
+  FXint y = 0;
+  while (y < tree->getHeight() && tree->getItemAt(40, y) != row) y++;
+  ASSERT_LT(y, tree->getHeight());
+  guitest::user::click(tree, 40, y + 2);
+  FF_DialogEntriesScope scope;
+  ffDialogs().editAccount = [](FF_App *, FXWindow *, const FXString &, BE_ACCOUNT *a) {
+    BE_Account_SetName(a, "Travel");
+    return true;
+  };
+  guitest::laterWithModal<FXMenuPane>([](FXMenuPane *) {
+    guitest::user::key(KEY_Down);  // Add Account
+    guitest::user::key(KEY_Return);
+  });
+  guitest::user::key(KEY_Menu);
+  be::AccountListPtr stored(BE_Account_List_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountList(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, stored.get()));
+  EXPECT_NE(nullptr, BE_Account_List_GetByName(stored.get(), "Travel"));
+
+  foxtest::clickMenuEntry(win->getMenuBar(), "File", {"Close Database"});
+  EXPECT_EQ(nullptr, win->getBook());
+  win->close(false);
+  win = nullptr;  // the toolkit deleted the window
+  EXPECT_EQ(std::vector<std::string>{}, ErrorLines::lines());
 }
 
 TEST_F(MainWindowTest, MissingTablesAreCreatedWhenOpening) {

@@ -1,5 +1,5 @@
 // The program brindor itself: its command line, and a run that opens a book, is closed like
-// a user closes its window, and leaves its settings behind.
+// a user closes its window, leaves its settings behind and logs nothing at error level.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -130,6 +130,9 @@ TEST_F(ProgramTest, RunOpensTheBookAndStoresItsSettingsWhenClosed) {
   ASSERT_NE(0u, w) << "the main window with the book never showed";
   ASSERT_TRUE(WIFEXITED(status)) << testsupport::readFile(home_.file("stderr.txt"));
   EXPECT_EQ(0, WEXITSTATUS(status)) << testsupport::readFile(home_.file("stderr.txt"));
+  // A start, an open, a close and a quit that go well log nothing at error level.
+  const std::string logged = testsupport::readFile(home_.file("stderr.txt"));
+  EXPECT_EQ(std::string::npos, logged.find(":error:")) << logged;
 
   VELK_DB_NODE *raw = nullptr;
   ASSERT_EQ(0, VELK_ConfigMgr_GetGroup(BE_GetConfigManager(), "main", "main", &raw));

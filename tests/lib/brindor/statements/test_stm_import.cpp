@@ -195,8 +195,10 @@ TEST_F(StmTest, AccountInfoWithoutBankAccountIsSkippedAndReported) {
   ASSERT_EQ(0, importContext(ctx.get()));
   EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
   EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BOOKEDBALANCE));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "bank code [99999999], account number [42], "
-                                                 "IBAN [DE00999999990000000042]"));
+  // The others are imported: a warning naming the account, never an error-level line.
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "bank code [99999999], account number [42], "
+                                                   "IBAN [DE00999999990000000042]"));
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "No bank account assigned"));
 }
 
 // Which own bank account an account info is given.
@@ -282,31 +284,37 @@ TEST_F(StmTest, BankingIdAssignsFirst) {
   EXPECT_EQ(id, ZV_ImExporterAccountInfo_GetAccountId(info));
 }
 
-TEST_F(StmTest, PurposeIsCondensedAndCutAtACharacterBoundary) {
-  // 127 letters and a two-byte character: the cut at 128 bytes would split it.
-  const std::string purpose = "  " + std::string(127, 'a') + "\xC3\xA4" + "b";
+// Purposes over 128 bytes are condensed and cut: never inside a character, never ending in a
+// line break.
+struct PurposeCutCase {
+  const char *name;
+  std::string purpose;
+  std::string stored;
+};
+
+class PurposeCut : public StmTest, public ::testing::WithParamInterface<PurposeCutCase> {};
+
+TEST_P(PurposeCut, KeepsWholeCharactersAndNoTrailingBreak) {
+  const PurposeCutCase &c = GetParam();
   ContextBuilder ctx;
   Line line{"20260301", "-1"};
-  line.purpose = purpose.c_str();
+  line.purpose = c.purpose.c_str();
   ctx.statements(kFirstBank, {line});
   ASSERT_EQ(0, importContext(ctx.get()));
   auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
   ASSERT_EQ(1u, stored.size());
-  EXPECT_EQ(std::string(127, 'a'), text(BE_Statement_GetPurpose(stored[0].get())));
+  EXPECT_EQ(c.stored, text(BE_Statement_GetPurpose(stored[0].get())));
 }
 
-// A cut that falls just after a line break keeps the words before it, not the break.
-TEST_F(StmTest, CutPurposeNeverEndsInALineBreak) {
-  const std::string purpose = std::string(127, 'a') + "\nsecond line";
-  ContextBuilder ctx;
-  Line line{"20260301", "-1"};
-  line.purpose = purpose.c_str();
-  ctx.statements(kFirstBank, {line});
-  ASSERT_EQ(0, importContext(ctx.get()));
-  auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
-  ASSERT_EQ(1u, stored.size());
-  EXPECT_EQ(std::string(127, 'a'), text(BE_Statement_GetPurpose(stored[0].get())));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurposeCut,
+    ::testing::Values(
+        // 127 letters and a two-byte character: the cut at 128 bytes would split it.
+        PurposeCutCase{"CondensedAndCutAtACharacterBoundary", "  " + std::string(127, 'a') + "\xC3\xA4" + "b",
+                       std::string(127, 'a')},
+        // A cut just after a line break keeps the words before it, not the break.
+        PurposeCutCase{"CutNeverEndsInALineBreak", std::string(127, 'a') + "\nsecond line", std::string(127, 'a')}),
+    [](const ::testing::TestParamInfo<PurposeCutCase> &i) { return std::string(i.param.name); });
 
 // A file read again after its purpose chunks are joined differently (a blank or line break
 // more or less) stores nothing twice.

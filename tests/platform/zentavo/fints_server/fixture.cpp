@@ -2,22 +2,35 @@
 
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
+#include <velkano/regular_file.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
 
 namespace fintsbank {
 namespace {
 
+// A fixture named by the test is read only when it is a regular file: a pipe in its place
+// is refused instead of waited on.
 bool readFile(const std::string &path, std::string *content, std::string *error) {
-  std::ifstream in(path, std::ios::binary);
+  velk::FilePtr in(VELK_RegularFile_OpenForReading(path.c_str()));
   if (!in) {
+    *error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string text;
+  char chunk[4096];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof(chunk), in.get())) > 0)
+    text.append(chunk, got);
+  if (ferror(in.get())) {
     *error = "cannot read " + path;
     return false;
   }
-  std::ostringstream out;
-  out << in.rdbuf();
-  *content = out.str();
+  *content = std::move(text);
   return true;
 }
 

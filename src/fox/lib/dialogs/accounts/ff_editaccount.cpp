@@ -125,7 +125,7 @@ int FF_EditAccount::toGui(const BE_ACCOUNT *a) {
 
   be::AccountTreePtr accounts(BE_Account_Tree_new());
   if (int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
   } else {
     parentsRead = true;
     parentTree->addAccountTree(accounts.get(), static_cast<int>(accountId));
@@ -138,7 +138,8 @@ int FF_EditAccount::toGui(const BE_ACCOUNT *a) {
   placeholderCheck->setCheck((BE_Account_GetFlags(a) & BE_ACCOUNT_FLAGS_PLACEHOLDER) != 0);
 
   be::RuleListPtr rules(BE_Rule_List_new());
-  if (int rv = readStoredRules(rules.get()); rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (int rv = readStoredRules(rules.get()); rv < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the stored rules of the account (%d)", rv);
   ruleView->setRules(rules.get());
   return 0;
 }
@@ -199,7 +200,8 @@ int FF_EditAccount::fromGui(BE_ACCOUNT *a) {
   ruleView->getRules(rules);
   if (app->getBook()) {
     be::RuleListPtr stored(BE_Rule_List_new());
-    if (int rv = readStoredRules(stored.get()); rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    if (int rv = readStoredRules(stored.get()); rv < 0)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the stored rules of the account (%d)", rv);
     while (BE_RULE *r = BE_Rule_List_First(stored.get())) {
       BE_Rule_List_Del(r);
       be::RulePtr rule(r);

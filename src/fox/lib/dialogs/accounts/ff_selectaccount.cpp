@@ -79,7 +79,7 @@ void FF_SelectAccount::reload() {
   if (book) {
     be::AccountTreePtr accounts(BE_Account_Tree_new());
     if (int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()); rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     } else {
       FXString text = filterField->getText();
       text.simplify();

@@ -115,13 +115,13 @@ int FF_EditSimpleTransaction::reload() {
   BE_BOOK *book = app->getBook();
   be::CommodityListPtr newCommodities(BE_Commodity_List_new());
   if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, newCommodities.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
     return rv;
   }
   commodities = std::move(newCommodities);
   be::AccountTreePtr newAccounts(BE_Account_Tree_new());
   if (int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, newAccounts.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     return rv;
   }
   accounts = std::move(newAccounts);
@@ -176,7 +176,7 @@ int FF_EditSimpleTransaction::toGui(const BE_TRANSACTION *t) {
   if (STV_Value_IsNegative(shown.get())) STV_Value_Negate(shown.get());
   velk::BufferPtr text = velk::newBuffer(64);
   if (int rv = BE_Utils_AmountToString(shown.get(), currency, commodities.get(), text.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write the amount with its currency (%d)", rv);
     return rv;
   }
   amountField->setText(VELK_Buffer_GetStart(text.get()));

@@ -42,7 +42,7 @@ FF_SimpleAmount ffReadSimpleAmount(const FXString &typed, const BE_COMMODITY_LIS
   STV_VALUE *value = nullptr;
   BE_COMMODITY *named = nullptr;
   if (int rv = BE_Utils_AmountFromString(text.text(), commodities, &value, &named); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the amount and its currency (%d)", rv);
     return refused(FF_N_("Invalid amount entered."));
   }
   a.value.reset(value);

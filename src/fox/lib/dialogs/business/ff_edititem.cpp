@@ -119,7 +119,7 @@ void FF_EditItem::readBookData() {
   if (!book) return;
   be::CommodityListPtr list(BE_Commodity_List_new());
   if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, list.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
     return;
   }
   commodities = std::move(list);
@@ -176,7 +176,7 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
   STV_VALUE *quantity = nullptr;
   if (int rv = BE_Utils_ValueAndItemUnitsFromString(ffSimplifiedText(amountField).text(), &quantity, &in.units);
       rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the quantity and its units (%d)", rv);
     return FF_RefuseInput(quiet, this, amountField, "Invalid amount", VELK_ERROR_INVALID);
   }
   in.quantity.reset(quantity);

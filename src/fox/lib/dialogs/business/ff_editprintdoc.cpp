@@ -330,7 +330,7 @@ int FF_EditPrintDoc::fromGui(BR_PRINT_DOC *target) {
   // Through the stored form, so that the caller's template gets exactly what a file holds.
   velk::DbNodePtr group(VELK_DB_Group_new("doc"));
   if (int rv = BR_PrintDoc_toDb(doc.get(), group.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to convert the print document for storing (%d)", rv);
     return rv;
   }
   BR_PrintDoc_ReadDb(target, group.get());

@@ -68,14 +68,14 @@ protected:
   }
   // Reads the records of table from the open book into a new list (made by newList, filled
   // by the engine's read) → the list, empty for a table without records; NULL without a book
-  // or when the read fails ("here (%d)" logged).
+  // or when the read fails (logged).
   template <class ListPtr, class List>
   ListPtr readList(List *(*newList)(), int (*read)(BE_BOOK *, int, List *), int table) const {
     BE_BOOK *book = openBook();
     if (!book) return nullptr;
     ListPtr list(newList());
     if (int rv = read(book, table, list.get()); rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the records to pick from (%d)", rv);
       return nullptr;
     }
     return list;

@@ -100,7 +100,7 @@ bool FF_SelectPartner::assignAccounts(BE_PARTNER *partner) {
   if (!needsReceivable && !needsPayable) return false;
   be::AccountTreePtr tree(BE_Account_Tree_new());
   if (int rv = BE_Book_ReadAccountTree(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     return false;
   }
   bool set = false;
@@ -150,7 +150,7 @@ int FF_SelectPartner::storeReplaced(void *record, const char **stepText) {
 void FF_SelectPartner::opened(void *record) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Partner opened");
   if (int rv = BE_Book_ReadPartnerSubObjects(app->getBook(), static_cast<BE_PARTNER *>(record)); rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the accounts and addresses of the partner (%d)", rv);
 }
 
 BE_PARTNER *FF_SelectPartner::selectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts) {

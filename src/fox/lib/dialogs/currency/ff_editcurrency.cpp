@@ -68,7 +68,7 @@ int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
     be::CommodityListPtr currencies(BE_Commodity_List_new());
     if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
         rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
     else if (ffCurrencyWithCode(currencies.get(), code.text(), currencyId) != 0)
       return FF_RefuseInput(quiet, this, codeField, "Another currency of the book already has this code",
                             VELK_ERROR_FOUND);

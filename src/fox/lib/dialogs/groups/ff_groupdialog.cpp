@@ -66,7 +66,7 @@ int FF_GroupDialog::toGui(const BE_GROUP *group) {
       groupsRead = true;
       if (rv == 0) parentTree->addGroupTree(groups.get(), static_cast<int>(BE_Group_GetId(group)));
     } else {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the groups (%d)", rv);
     }
     parentTree->sortByColumn(0, TRUE);
     parentTree->expandAll();

@@ -204,14 +204,14 @@ void FF_EditPrintTableDescr::reloadTemplates() {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Loading from [%s]", folder.c_str());
   velk::StringListPtr files(VELK_StringList_new());
   if (int rv = VELK_Directory_GetMatchingFilesRecursively(folder.c_str(), files.get(), "*.db"); rv < 0)
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to list the print table descriptions (%d)", rv);
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e; e = VELK_StringListEntry_Next(e)) {
     const char *file = VELK_StringListEntry_Data(e);
     if (!file || !*file) continue;
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Reading file %s", file);
     velk::DbNodePtr group(VELK_DB_Group_new("doc"));
     if (int rv = VELK_DB_ReadFile(group.get(), file, VELK_DB_FLAGS_DEFAULT | VELK_DB_FLAGS_CREATE_GROUP); rv < 0) {
-      VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to read the print table description file [%s] (%d)", file, rv);
       continue;
     }
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Reading from file %s", file);

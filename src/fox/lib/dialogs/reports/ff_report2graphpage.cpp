@@ -207,7 +207,7 @@ void FF_Report2GraphPage::fillMeterChoices() {
   if (book == nullptr) return;  // no book: nothing to choose
   be::CounterTypeListPtr list(BE_CounterType_List_new());
   if (int rv = BE_Book_ReadCounterTypeList(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, list.get()); rv < 0) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to read the counter types (%d)", rv);
     return;
   }
   for (const BE_COUNTER_TYPE *t = BE_CounterType_List_First(list.get()); t; t = BE_CounterType_List_Next(t)) {

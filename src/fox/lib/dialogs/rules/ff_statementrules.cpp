@@ -93,7 +93,7 @@ int ffCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, 
     return 0;
   const int rv = BE_Book_AddRule(app->getBook(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1);
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add the rule (%d)", rv);
     FF_ShowDatabaseError(app, owner, "Unable to add rule (%d)", rv);
     return rv;
   }

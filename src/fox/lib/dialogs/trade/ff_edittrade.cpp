@@ -73,7 +73,7 @@ ListPtr readList(BE_BOOK *book, int tableType, List *(*newList)(), int (*read)(B
   ListPtr list(newList());
   if (int rv = read(book, tableType, list.get()); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", missing);
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to read the records of the trade (%d)", rv);
     return ListPtr();
   }
   return list;

@@ -102,7 +102,8 @@ long FF_EditTransfer::onCmdLoadTmpl(FXObject *, FXSelector, void *) {
       !picked)
     return 1;
   be::StatementPtr tmpl(picked);
-  if (int rv = form->toGui(tmpl.get()); rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (int rv = form->toGui(tmpl.get()); rv < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to show the picked template (%d)", rv);
   return 1;
 }
 

@@ -61,7 +61,7 @@ void FF_PickTransfer::reload() {
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
     be::StatementListPtr list(BE_Statement_List_new());
     if (int rv = BE_Book_ReadStatementList(book, tableType, list.get()); rv < 0) {
-      VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to read the transfers to pick from (%d)", rv);
     } else {
       while (BE_STATEMENT *st = BE_Statement_List_First(list.get())) {
         BE_Statement_List_Del(st);

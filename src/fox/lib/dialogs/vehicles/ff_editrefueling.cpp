@@ -114,7 +114,7 @@ int FF_EditRefueling::toGui(const BE_REFUELING *r) {
   }
   be::CommodityListPtr list(BE_Commodity_List_new());
   if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, list.get()); rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
   commodities = std::move(list);
   ffShowText(petrolStationField, BE_Refueling_GetPetrolStation(r));
   ffShowMemoText(memoField, BE_Refueling_GetMemo(r));

@@ -12,7 +12,7 @@ bool ffRunEntryLoop(FF_App *app, FF_Dialog &dialog, const FF_EntryLoop &loop) {
   for (int pass = 0;; pass++) {
     const int shown = pass == 0 ? ffPrepareDialog(dialog, loop.showEntry) : loop.showEntry();
     if (shown < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", shown);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to show the entry (%d)", shown);
       break;
     }
     if (FXWindow *focus = pass > 0 && loop.laterFocus ? loop.laterFocus : loop.focus) focus->setFocus();

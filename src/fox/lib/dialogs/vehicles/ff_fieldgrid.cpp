@@ -77,7 +77,7 @@ void ffFillGroupPicker(FF_App *app, FF_GroupTree *tree, int groupTable, uint32_t
   be::GroupTreePtr groups(BE_Group_Tree_new());
   const int rv = BE_Book_ReadGroupTree(book, groupTable, groups.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the groups of the field grid (%d)", rv);
   } else {
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Adding %d groups", (int)BE_Group_Tree_GetCount(groups.get()));
     tree->addGroupTree(groups.get(), 0);

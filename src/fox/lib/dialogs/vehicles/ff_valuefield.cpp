@@ -113,7 +113,7 @@ int ffParseAmount(const FXString &typed, const BE_COMMODITY_LIST *commodities, s
   STV_VALUE *parsed = nullptr;
   BE_COMMODITY *found = nullptr;
   if (int rv = BE_Utils_AmountFromString(text.text(), commodities, &parsed, &found); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the amount and its currency (%d)", rv);
     return rv;
   }
   stv::ValuePtr held(parsed);

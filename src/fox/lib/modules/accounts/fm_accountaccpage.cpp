@@ -74,11 +74,11 @@ void FM_AccountAccPage::tableChanged(int tableType) {
     bookAccounts.reset(BE_Account_Tree_new());
     int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, bookAccounts.get());
     if (rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     } else {
       BE_Account_Tree_ClearBranchBalances(bookAccounts.get());
       rv = BE_Book_ReadAccountTreeBalances(book, bookAccounts.get());
-      if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account balances (%d)", rv);
       BE_Account_Tree_CalcBranchBalances(bookAccounts.get());
     }
   }
@@ -221,7 +221,7 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   be::AccountTreePtr accounts(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     FF_ShowDatabaseError(app, this, FF_N_("Error reading account tree from database (%d)"), rv);
     return rv;
   }

@@ -167,7 +167,7 @@ void FM_AccountStmPage::reload() {
       rv = BE_Book_ReadCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodityId, &c);
       commodity.reset(c);
       if (rv < 0) {
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account's currency %u (%d)", commodityId, rv);
         FF_ShowDatabaseError(app, this, "Could not read commodity (error: %d)", rv);
         return;
       }

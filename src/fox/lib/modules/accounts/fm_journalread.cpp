@@ -87,7 +87,7 @@ int fmReadAccountJournalInParts(BE_BOOK *book, uint32_t accountId, BE_TRANSACTIO
   };
   const int rv = BE_Book_ReadAccountJournalObjects(book, accountId, partCount, minSplitsPerPart, take, &parts);
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the journal of the account (%d)", rv);
     return rv;
   }
   // The account's splits come in their own id order, which is the transactions' in a book

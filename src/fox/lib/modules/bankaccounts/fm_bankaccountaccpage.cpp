@@ -118,7 +118,7 @@ void FM_BankAccountAccPage::reload() {
   groups.reset(BE_Group_Tree_new());
   int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the bank account groups (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   accounts.reset(BE_Book_ReadBankAccountsWithBalances(
@@ -181,7 +181,8 @@ bool FM_BankAccountAccPage::findLatestStatementDate(uint32_t bankAccountId, FXDa
   const int rv = BE_Book_FindLatestStatement(book, FXStringFormat("$bankAccountId==%u", bankAccountId).text(), &found);
   be::StatementPtr latest(found);
   if (rv < 0) {
-    if (rv != VELK_ERROR_NOT_FOUND) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    if (rv != VELK_ERROR_NOT_FOUND)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the latest statement of the bank account (%d)", rv);
     return false;
   }
   if (!latest || BE_Statement_GetDate(latest.get()) == nullptr) return false;
@@ -309,7 +310,7 @@ long FM_BankAccountAccPage::onCmdOnlineUpdate(FXObject *, FXSelector sel, void *
 
 void FM_BankAccountAccPage::storeAndSignal(int rv, const char *stepFormat, int tableType) {
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to store the bank account change (%d)", rv);
     FF_ShowDatabaseError(getApp(), this, stepFormat, rv);
   }
   app()->signalTableChanged(tableType);
@@ -409,7 +410,7 @@ long FM_BankAccountAccPage::onCmdImportOnlineAccounts(FXObject *, FXSelector, vo
   be::BankAccountListPtr stored(BE_BankAccount_List_new());
   rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, stored.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the bank accounts (%d)", rv);
     return 1;
   }
   // Only the online accounts no bank account of the book is linked to.
@@ -433,7 +434,7 @@ long FM_BankAccountAccPage::onCmdImportOnlineAccounts(FXObject *, FXSelector, vo
   be::EditGuard edit(book, 1);
   rv = edit.begin();
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to begin the edit of the bank accounts (%d)", rv);
     FF_ShowDatabaseError(getApp(), this, "Could not lock database (error: %d)", rv);
     return 1;
   }

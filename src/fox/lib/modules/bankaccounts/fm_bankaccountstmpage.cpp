@@ -159,7 +159,7 @@ void FM_BankAccountStmPage::reloadStatements() {
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
     bookReads++;
     const int rv = fmReadStatementsOfBankAccount(book, bankAccountId, statements);
-    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the statements of the bank account (%d)", rv);
   }
   applyFilter();
 }
@@ -251,7 +251,7 @@ int FM_BankAccountStmPage::drawGraph(int width, int height, const char *fileName
   BR_Graph_Fini(graph.get());
   graph.reset();
   if (rv >= 0) rv = BR_Graphics_Finish(graphics.get());
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to draw the balance graph (%d)", rv);
   return rv < 0 ? rv : 0;
 }
 

@@ -94,7 +94,7 @@ void FM_BusinessTaskPage::selectJob(uint32_t jobId) {
 }
 
 void FM_BusinessTaskPage::showStoreError(const char *step, int code) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", code);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to store the task's change (%d)", code);
   FF_ShowDatabaseError(getApp(), this, step, code);
   reload();
 }
@@ -156,7 +156,7 @@ BE_TASK *FM_BusinessTaskPage::readTaskWithJobs(uint32_t taskId) {
   int rv = BE_Book_ReadTask(book, BE_BOOK_TABLE_TYPE_TASK, taskId, &task);
   if (rv >= 0) rv = BE_Book_ReadTaskSubObjects(book, task, incoming ? 1 : 0);
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the lines of the task (%d)", rv);
     BE_Task_free(task);
     return nullptr;
   }

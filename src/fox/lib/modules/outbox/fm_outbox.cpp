@@ -124,7 +124,7 @@ void FM_OutboxPage::sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
   }
   sessionCounter++;
   int rv = ffSendJobs(app, this, list.get());
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to send the jobs of the outbox (%d)", rv);
   // A job the session never handed on is new again, to be sent another time.
   bool reset = false;
   for (ZV_TRANSACTION *job : newJobs) {
@@ -153,7 +153,7 @@ long FM_OutboxPage::onCmdAbortSelected(FXObject *, FXSelector, void *) {
   int cancelled = 0;
   for (ZV_TRANSACTION *job : jobs) {
     if (!ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancelling job");
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Cancelling job");
     ffCancelJob(app, job, true);
     cancelled++;
   }
@@ -176,7 +176,7 @@ void FM_OutboxPage::bookClosing() {
   FF_App *app = module->getApp();
   for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job)) {
     if (!ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancelling job");
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Cancelling job");
     ffCancelJob(app, job, true);
   }
   jobTree->clearItems();

@@ -53,7 +53,7 @@ int givePartnerAccounts(FF_App *app, FXWindow *owner, BE_PARTNER *partner) {
   be::AccountTreePtr tree(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     return rv;
   }
   if (needsReceivable(partner)) {
@@ -103,7 +103,7 @@ void FM_PartnerPage::reload() {
   be::PartnerListPtr partners(BE_Partner_List_new());
   const int rv = BE_Book_ReadPartnerList(book, BE_BOOK_TABLE_TYPE_PARTNER, partners.get());
   if (rv < 0) {
-    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Unable to read the partners (%d)", rv);
     return;
   }
   if (!text.empty()) {
@@ -202,7 +202,7 @@ long FM_PartnerPage::onPartnerOpened(FXObject *, FXSelector, void *ptr) {
   // The dialog shows the partner's addresses, bank accounts and rules.
   if (app && app->getBook() && partner) {
     const int rv = BE_Book_ReadPartnerSubObjects(app->getBook(), partner);
-    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the accounts and addresses of the partner (%d)", rv);
   }
   return 1;
 }

@@ -82,17 +82,18 @@ void FM_GraphicsReportsTab::reloadTree() {
     be::GroupTreePtr groups(BE_Group_Tree_new());
     int rv = BE_Book_ReadGroupTree(book, groupTable, groups.get());
     if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the report groups (%d)", rv);
     else
       tree->addGroupTree(groups.get(), 0);
 
     be::Data10kListPtr records(BE_Data10k_List_new());
     rv = BE_Book_ReadData10kList(book, settingsTable, records.get());
-    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the stored report settings (%d)", rv);
     for (BE_DATA10K *r = BE_Data10k_List_First(records.get()); rv >= 0 && r; r = BE_Data10k_List_Next(r)) {
       BR_REPORT2_SETTINGS *s = nullptr;
       if (int crv = BR_Report2_Settings_fromData10k(r, &s); crv < 0)
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", crv);
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read report settings from their stored block (%d)", crv);
       else
         tree->addSettings(s);
     }

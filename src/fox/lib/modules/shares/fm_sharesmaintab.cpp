@@ -75,7 +75,7 @@ void FM_SharesMainTab::bookClosing() {
 uint32_t FM_SharesMainTab::getDefaultStorageId(BE_BOOK *book) {
   be::StorageListPtr depots(BE_Storage_List_new());
   if (int rv = BE_Book_ReadStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, depots.get()); rv < 0) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to read the depots (%d)", rv);
     return 0;
   }
   const BE_STORAGE *first = BE_Storage_List_First(depots.get());
@@ -92,7 +92,7 @@ void FM_SharesMainTab::rebuild() {
   defaultStorageId = getDefaultStorageId(book);
   groups.reset(BE_Group_Tree_new());
   if (int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_SHAREGROUP, groups.get()); rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the share groups (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   // The overview stands beside the groups at the top: shares are never shown in their group.
@@ -124,7 +124,7 @@ void FM_SharesMainTab::importFile(FM_ShareImportKind kind) {
   context.reset();
   if (rv < 0) {
     // The import stores all or nothing: the book is as it was.
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to import the trades or prices (%d)", rv);
     fmShowShareImportFailure(app, this, kind, rv);
   } else if (trades) {
     for (int table : {BE_BOOK_TABLE_TYPE_TRADE, BE_BOOK_TABLE_TYPE_TRADEITEM, BE_BOOK_TABLE_TYPE_LOT})

@@ -95,12 +95,12 @@ void fmRebuildGroupTab(BE_BOOK *book, typename Rows::Tree *tree) {
   if (book) {
     be::GroupTreePtr groups(BE_Group_Tree_new());
     if (int rv = BE_Book_ReadGroupTree(book, Rows::groupTable, groups.get()); rv < 0)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the groups of the tree (%d)", rv);
     else
       tree->addGroupTree(groups.get(), 0);
     typename Rows::ListPtr list(Rows::newList());
     if (int rv = Rows::read(book, nullptr, list.get()); rv < 0)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the records of the tree (%d)", rv);
     else
       fmMoveRecords<Rows>(tree, list);
     tree->sort();
@@ -124,7 +124,7 @@ void fmReloadDetailTab(BE_BOOK *book, typename Rows::Tree *tree, const char *que
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Query: %.63s", query);
     typename Rows::ListPtr list(Rows::newList());
     if (int rv = Rows::read(book, query, list.get()); rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the records of the tree by query (%d)", rv);
     } else {
       prepare(list.get());
       fmMoveRecords<Rows>(tree, list);

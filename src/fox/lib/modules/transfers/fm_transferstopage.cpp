@@ -237,14 +237,14 @@ long FM_TransferStoPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) 
 
 long FM_TransferStoPage::onCmdCreate(FXObject *, FXSelector, void *) {
   const int rv = createStandingOrder();
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create the standing order (%d)", rv);
   return 1;
 }
 
 long FM_TransferStoPage::onCmdModify(FXObject *, FXSelector, void *) {
   if (const BE_STATEMENT *order = tree->getCurrentTransfer()) {
     const int rv = modifyStandingOrder(order);
-    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to change the standing order (%d)", rv);
   }
   return 1;
 }

@@ -165,7 +165,7 @@ void FF_SetupWiz_Accounts::updateAccountTree() {
   if (BE_Account_List_GetCount(list.get()) > 0) {
     const int rv = BE_Book_SortAccountsIntoTree(tree, nullptr, list.get());
     if (rv < 0) {
-      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Unable to sort the accounts of the plan into a tree (%d)", rv);
     } else {
       accountView->addAccountTree(tree, 0);
       accountView->expandAll();

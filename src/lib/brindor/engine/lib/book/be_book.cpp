@@ -89,7 +89,7 @@ int BE_Book_Open(BE_BOOK *book, uint32_t flags) {
   book->pendingCounters.clear();
   int rv = STV_DB_Open(book->database, flags);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to open the database of the book (%d)", rv);
     return rv;
   }
   book->isOpen = 1;
@@ -105,7 +105,7 @@ int BE_Book_Create(BE_BOOK *book, uint32_t flags) {
   forgetTableIds(book);
   int rv = STV_DB_Create(book->database, flags);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to create the database of the book (%d)", rv);
     return rv;
   }
   return 0;
@@ -119,7 +119,7 @@ int BE_Book_Close(BE_BOOK *book, uint32_t flags) {
   }
   int rv = closeBook(book, flags);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to close the book (%d)", rv);
     return rv;
   }
   book->isOpen = 0;
@@ -143,7 +143,7 @@ int BE_Book_CreateTable(BE_BOOK *book, int tableType, uint32_t flags) {
   }
   rv = info->createTable(book->database, info->tableName, flags);
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to create the table [%s] (%d)", info->tableName, rv);
   return rv;
 }
 
@@ -161,7 +161,7 @@ int BE_Book_OpenTable(BE_BOOK *book, int tableType, uint32_t flags) {
   uint32_t id = 0;
   rv = STV_DB_OpenTable(book->database, name, flags, &id);
   if (rv < 0 && rv != VELK_ERROR_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to open the table [%s] (%d)", name, rv);
     return rv;
   }
   VELK_ASSERT(id != 0);
@@ -193,7 +193,7 @@ int BE_Book_CloseTable(BE_BOOK *book, int tableType, uint32_t flags) {
   }
   rv = STV_DB_CloseTable(book->database, book->tableIds[tableType], flags);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to close the table (%d)", rv);
     return rv;
   }
   book->tableIds[tableType] = 0;

@@ -403,7 +403,7 @@ int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *account
     if (rv == 0)
       rv = adjustBalances(accountTree, newTransaction, +1);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to adjust the account balances (%d)", rv);
       return rv;
     }
   }

@@ -91,7 +91,7 @@ int addSplitFields(STV_OBJECT *object, void *user) {
   int64_t id = 0, accountId = 0, commodityId = 0;
   if (STV_Object_GetFieldInt64(object, at.id, &id) < 0 || STV_Object_GetFieldInt64(object, at.accountId, &accountId) < 0 ||
       STV_Object_GetFieldInt64(object, at.commodityId, &commodityId) < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", VELK_ERROR_BAD_DATA);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the account or commodity of a balance (%d)", VELK_ERROR_BAD_DATA);
     return 0;
   }
   const char *text = NULL;
@@ -107,7 +107,7 @@ be::BankBalanceListPtr readBankBalances(BE_BOOK *book, int tableType) {
   be::BankBalanceListPtr list(BE_BankBalance_List_new());
   int rv = BE_Book_ReadBankBalanceList(book, tableType, list.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to read the bank balances (%d)", rv);
     list.reset();
   }
   return list;
@@ -129,7 +129,7 @@ int BE_Book_ReadAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree) {
   be::AccountBalanceListPtr list(BE_AccountBalance_List_new());
   int rv = BE_Book_ReadAccountBalanceList(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, list.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the account balances (%d)", rv);
     return rv;
   }
   for (BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(list.get()); b;
@@ -178,7 +178,7 @@ BE_BANKACCOUNT_LIST *BE_Book_ReadBankAccountsWithBalances(BE_BOOK *book, int ban
   be::BankAccountListPtr accounts(BE_BankAccount_List_new());
   int rv = BE_Book_ReadBankAccountList(book, bankAccountTableType, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to read the bank accounts (%d)", rv);
     return NULL;
   }
   BE_BANKACCOUNT *next = NULL;

@@ -462,7 +462,7 @@ int readConflictIds(BE_BOOK *book, int referencingTableType, const char *query,
   uint32_t queryId = 0;
   int rv = STV_DB_QuerySubmit(database, tableId, 0, query, 0, &queryId);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to run the query of the conflict check (%d)", rv);
     return rv;
   }
   QueryHolder holder(database, queryId);
@@ -513,7 +513,7 @@ int BE_Book_GetConflicts(BE_BOOK *book, int operation, int tableType, uint32_t i
   uint32_t parentId = 0;
   int rv = deleted->read(book, tableType, id, &parentId);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the record to delete (%d)", rv);
     return rv;
   }
   for (const ReferenceSpec &ref : kReferences) {
@@ -526,7 +526,7 @@ int BE_Book_GetConflicts(BE_BOOK *book, int operation, int tableType, uint32_t i
     if (rv == VELK_ERROR_NOT_FOUND)
       continue;
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the records that refer to it (%d)", rv);
       return rv;
     }
     if (VELK_IdList64_GetEntryCount(BE_DbConflict_GetIdList(conflict.get())) == 0)

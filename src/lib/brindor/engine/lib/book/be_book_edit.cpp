@@ -13,7 +13,7 @@ int BE_Book_BeginEdit(BE_BOOK *book, uint32_t flags) {
   }
   int rv = STV_DB_BeginEdit(book->database, flags);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to begin the edit of the database (%d)", rv);
     return rv;
   }
   book->editOpen = true;
@@ -31,13 +31,13 @@ int BE_Book_EndEdit(BE_BOOK *book, uint32_t flags) {
     // The counters handed out belong to the kept changes.
     int rv = PendingCounters_Flush(book);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to store the id counters (%d)", rv);
       return rv;
     }
   }
   int rv = STV_DB_EndEdit(book->database, flags);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to end the edit of the database (%d)", rv);
     return rv;
   }
   book->editOpen = false;
@@ -68,7 +68,7 @@ int EditGuard::begin() {
     return 0;
   int rv = BE_Book_BeginEdit(book_, 0);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to begin the edit of the book (%d)", rv);
     return rv;
   }
   active_ = true;
@@ -81,7 +81,7 @@ int EditGuard::finish() {
   active_ = false;
   int rv = BE_Book_EndEdit(book_, 0);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to end the edit of the book (%d)", rv);
     BE_Book_EndEdit(book_, STV_DB_FLAG_ABORT);
     return rv;
   }
@@ -89,7 +89,7 @@ int EditGuard::finish() {
 }
 
 int EditGuard::fail(int rv) {
-  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  VELK_LOG_INFO(BE_LOGDOMAIN, "A step of the edit failed, the edit is discarded (%d)", rv);
   abort();
   return rv;
 }

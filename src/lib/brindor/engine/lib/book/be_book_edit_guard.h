@@ -18,7 +18,7 @@ public:
   int begin();
   // Ends the edit keeping the changes; when that fails it discards it and returns the code.
   int finish();
-  // Passes a failure on: logs "here (%d)", discards the own edit and returns rv.
+  // Passes a failure on: logs it, discards the own edit and returns rv.
   int fail(int rv);
   // Discards the own edit, if one is open.
   void abort();

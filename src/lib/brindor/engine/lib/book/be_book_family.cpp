@@ -213,13 +213,13 @@ int Family_Read(BE_BOOK *book, int tableType, uint32_t id, DecodeOneFn decode, v
   STV_OBJECT *raw = NULL;
   int rv = BE_Book_GetFirstObjectForQuery(book, tableType, idQuery("id", id).c_str(), &raw);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to find record %u by its id (%d)", id, rv);
     return rv;
   }
   stv::ObjectPtr object(raw);
   rv = decode(object.get(), record);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to decode the record from its stored object (%d)", rv);
     return rv;
   }
   return 0;

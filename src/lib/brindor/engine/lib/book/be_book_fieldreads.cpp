@@ -57,7 +57,7 @@ int takeStatement(STV_OBJECT *object, void *user) {
   BE_STATEMENT *st = nullptr;
   if (const int rv = BE_Statement_fromObject(object, &st); rv < 0) {
     // As the book's reader: an object that is no statement is skipped.
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to read a statement from its stored object (%d)", rv);
     return 0;
   }
   BE_Statement_SetDbId(st, STV_Object_GetObjectId(object));
@@ -199,7 +199,7 @@ int BE_Book_ReadComparedStatements(BE_BOOK *book, int tableType, const char *que
   rv = STV_DB_QueryReadPickedFields(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType), query,
                                     fields.data(), static_cast<uint32_t>(fields.size()), 2, pickCompared,
                                     takeCompared, &read);
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the statements to compare (%d)", rv);
   return rv;
 }
 
@@ -233,6 +233,6 @@ int BE_Book_ReadAccountJournalObjects(BE_BOOK *book, uint32_t accountId, uint32_
       STV_DB_QueryReadLinkedParts(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_SPLIT),
                                   be_book_detail::idQuery("accountId", accountId).c_str(), f.splitTransactionId,
                                   &transactions, &splits, parts, minSplitsPerPart, fn, userData);
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the journal of the account (%d)", rv);
   return rv;
 }

@@ -116,7 +116,7 @@ int PendingCounters_Flush(BE_BOOK *book) {
       continue;
     int rv = storeCounter(book, tableType, counter.lastId, counter.dbId);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to store an id counter (%d)", rv);
       return rv;
     }
   }
@@ -134,7 +134,7 @@ int BE_Book_GetNextId(BE_BOOK *book, int tableType, uint32_t *id) {
   }
   int rv = book->editOpen ? nextPendingId(book, tableType, id) : nextStoredId(book, tableType, id);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to give out the next id (%d)", rv);
     return rv;
   }
   return 0;
@@ -155,7 +155,7 @@ int BE_Book_GetLastId(BE_BOOK *book, int tableType, uint32_t *lastId) {
     return 0;
   }
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the id counter (%d)", rv);
     return rv;
   }
   *lastId = last;

@@ -34,7 +34,7 @@ int BE_Book_GetFirstDbIdForQuery(BE_BOOK *book, int tableType, const char *query
   uint32_t queryId = 0;
   rv = STV_DB_QuerySubmit(book->database, tableId, 0, query, 1, &queryId);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to run the query (%d)", rv);
     return rv;
   }
   QueryHolder holder(book->database, queryId);
@@ -42,7 +42,7 @@ int BE_Book_GetFirstDbIdForQuery(BE_BOOK *book, int tableType, const char *query
   uint32_t count = 1;
   rv = STV_DB_QueryGetFirst(book->database, queryId, &id, &count);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the first result of the query (%d)", rv);
     return rv;
   }
   if (count != 1) {
@@ -58,12 +58,12 @@ int BE_Book_GetFirstObjectForQuery(BE_BOOK *book, int tableType, const char *que
   uint32_t dbId = 0;
   int rv = BE_Book_GetFirstDbIdForQuery(book, tableType, query, &dbId);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to find the object of the query (%d)", rv);
     return rv;
   }
   rv = STV_DB_ReadObject(book->database, book->tableIds[tableType], dbId, object);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the object of the query (%d)", rv);
     return rv;
   }
   return 0;
@@ -81,7 +81,7 @@ int BE_Book_ForEveryQueryObject(BE_BOOK *book, int tableType, int queryFlags, co
   rv = STV_DB_QuerySubmit(book->database, tableId, static_cast<uint32_t>(queryFlags), query, 0,
                               &queryId);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d) [%s: %s]", rv, tableName,
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to run the query (%d) [%s: %s]", rv, tableName,
                   query ? query : "<empty query>");
     return rv;
   }
@@ -112,7 +112,7 @@ int BE_Book_ForEveryQueryObject(BE_BOOK *book, int tableType, int queryFlags, co
   }
   if (rv >= 0 || rv == VELK_ERROR_NOT_FOUND)
     return 0;
-  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the next results of the query (%d)", rv);
   return rv;
 }
 
@@ -125,7 +125,8 @@ int readQueryFields(BE_BOOK *book, int tableType, const char *query, const int *
     return rv;
   rv = STV_DB_QueryReadFields(book->database, book->tableIds[tableType], query, fieldIndexes, count, fn, userData);
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d) [%s: %s]", rv, BE_Book_TableInfo(tableType)->tableName,
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the fields of the query (%d) [%s: %s]", rv,
+                  BE_Book_TableInfo(tableType)->tableName,
                   query ? query : "<empty query>");
   return rv;
 }
@@ -137,7 +138,7 @@ int walkResult(int rv) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "No entries found");
     return 0;
   }
-  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to walk the objects of the query (%d)", rv);
   return rv;
 }
 

@@ -292,7 +292,7 @@ int BE_Book_Report_SumSplitsIntoReportData(BE_BOOK *book, BR_REPORT_DATA *report
   be::AccountTreePtr tree(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to read the account tree (%d)", rv);
     return rv;
   }
   be_book_detail::AccountIndex accounts(tree.get());

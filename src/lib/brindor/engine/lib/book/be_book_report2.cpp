@@ -85,7 +85,7 @@ int readAccounts(BE_BOOK *book, be::AccountTreePtr *accounts) {
   accounts->reset(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts->get());
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the account tree for the report (%d)", rv);
   return rv < 0 ? rv : 0;
 }
 
@@ -137,7 +137,7 @@ int addSelectedSplitsToReport(BE_BOOK *book, BR_REPORT2 *report, const BE_ACCOUN
       addBooking(report, s.accountId, s.date, s.amount, reverseSign, s.memo, s.transactionMemo);
   });
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the bookings to the report (%d)", rv);
   return rv;
 }
 
@@ -212,6 +212,6 @@ int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *rep
     }
   }, wanted);
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the splits to the report's categories (%d)", rv);
   return rv;
 }

@@ -71,7 +71,7 @@ int readRecord(BE_BOOK *book, int tableType, uint32_t id, velk::Owned<R, Free> *
   R *raw = nullptr;
   int rv = Read(book, tableType, id, &raw);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read record %u (%d)", id, rv);
     *failed = Failed::Read;
     return rv;
   }
@@ -169,7 +169,7 @@ int moveSplit(BE_BOOK *book, int tableType, uint32_t id, uint32_t destinationId,
   if (rv == 0 && destinationId != 0)
     rv = addToStoredBalance(book, destinationId, commodityId, amount, +1);
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the amount to the stored balance (%d)", rv);
   return rv;
 }
 

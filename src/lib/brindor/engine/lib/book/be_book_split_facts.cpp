@@ -270,7 +270,7 @@ int forEachSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE
   if (held)
     STV_DB_EndRead(db);
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the split facts (%d)", rv);
   return rv;
 }
 

@@ -43,7 +43,7 @@ int forEachQueryObject(BE_BOOK *book, int tableType, int queryFlags, const char 
   if (walk.ended != 0)
     return walk.ended;
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to walk the objects of the query (%d)", rv);
     return rv;
   }
   return 0;

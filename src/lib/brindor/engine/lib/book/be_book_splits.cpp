@@ -90,7 +90,7 @@ int BE_Book_ReadTransactionsToListAndMap(BE_BOOK *book, int queryFlags, const ch
   int rv = walkObjects(book, BE_BOOK_TABLE_TYPE_TRANSACTION, queryFlags, query, addTransaction,
                        &sink);
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the transactions of the query (%d)", rv);
   return rv;
 }
 
@@ -105,7 +105,7 @@ int BE_Book_ReadSplitListSubObjects(BE_BOOK *book, BE_SPLIT_LIST *splits) {
   if (rv >= 0)
     rv = BE_Book_ReadTransactionsToListAndMap(book, 0, NULL, transactions.get(), byId.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the transactions (%d)", rv);
     return rv;
   }
   AccountIndex accounts(tree.get());
@@ -182,7 +182,7 @@ int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, cons
   int rv = walkObjects(book, BE_BOOK_TABLE_TYPE_TRANSACTION, 0, query.empty() ? NULL : query.c_str(),
                        addTransaction, &sink);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the transactions of the query (%d)", rv);
     return rv;
   }
   const TransactionsById byId(transactions.get());
@@ -235,7 +235,7 @@ int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, cons
   if (rv == kStopWalk)
     return 0;
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to walk the splits (%d)", rv);
     return rv;
   }
   // Handed over whole: a failed read leaves the caller's list as it was.

@@ -33,7 +33,7 @@ int queryNewList(BE_BOOK *book, int tableType, const std::string &query, velk::O
   velk::Owned<L, Free> list(New());
   int rv = Query(book, tableType, 0, query.c_str(), list.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the records below the object (%d)", rv);
     return rv;
   }
   out = std::move(list);
@@ -77,7 +77,7 @@ void *keepLatestStatement(BE_BOOK *book, int tableType, STV_OBJECT *object, void
   BE_STATEMENT *statement = NULL;
   int rv = BE_Statement_fromObject(object, &statement);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read a statement from its stored object (%d)", rv);
     return NULL;
   }
   BE_Statement_SetDbId(statement, STV_Object_GetObjectId(object));
@@ -104,7 +104,7 @@ int BE_Book_ReadTransactionSplits(BE_BOOK *book, BE_TRANSACTION *transaction, in
                                   idQuery("transactionId", BE_Transaction_GetId(transaction)).c_str(),
                                   list);
   if (rv < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to read the splits of the transaction (%d)", rv);
     return rv;
   }
   if (BE_Split_List_GetCount(list) > kPlainSplitCount)
@@ -127,7 +127,7 @@ int BE_Book_ReadTransactionSubObjects(BE_BOOK *book, BE_TRANSACTION *transaction
     BE_STATEMENT *statement = NULL;
     int rv = BE_Book_ReadStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, statementId, &statement);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read statement %u of the transaction (%d)", statementId, rv);
       return rv;
     }
     BE_Transaction_SetStatement(transaction, statement);
@@ -177,7 +177,7 @@ int BE_Book_ReadTaskSubObjects(BE_BOOK *book, BE_TASK *task, int buy) {
   for (BE_JOB *job = BE_Job_List_First(BE_Task_GetJobs(task)); job; job = BE_Job_List_Next(job)) {
     rv = BE_Book_ReadJobSubObjects(book, job, buy);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the lines of the job (%d)", rv);
       return rv;
     }
   }
@@ -219,7 +219,7 @@ int BE_Book_ReadBankStandingOrderListSubObjects(BE_BOOK *book, BE_STATEMENT_LIST
   be::RecurrenceListPtr recurrences(BE_Recurrence_List_new());
   int rv = BE_Book_ReadRecurrenceList(book, BE_BOOK_TABLE_TYPE_STORECURRENCE, recurrences.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the recurrences (%d)", rv);
     return rv;
   }
   while (BE_RECURRENCE *r = BE_Recurrence_List_First(recurrences.get())) {
@@ -250,7 +250,7 @@ int BE_Book_ReadCounterValueListByDateAndType(BE_BOOK *book, uint32_t counterId,
   int rv = BE_Book_QueryCounterValueList(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, 0, query.c_str(),
                                          list);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the counter's values (%d)", rv);
     return rv;
   }
   return 0;

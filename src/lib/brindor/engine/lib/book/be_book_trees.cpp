@@ -88,7 +88,7 @@ void placeOrphansAtRoot(const TreeOps<R, L, T> &ops, T *tree, L *list, const cha
 template <typename R, typename L, typename T>
 int readTree(const TreeOps<R, L, T> &ops, L *list, int readRv, T *tree, const char *warning) {
   if (readRv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", readRv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the records of the tree (%d)", readRv);
     return readRv;
   }
   placeByParent<R, L, T>(ops, tree, NULL, list);

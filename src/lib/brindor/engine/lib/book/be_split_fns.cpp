@@ -16,7 +16,7 @@ int BE_Split_toReportDb(const BE_SPLIT *split, VELK_DB_NODE *db) {
   VELK_ASSERT(split);
   const int rv = BE_Split_toDb(split, db);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the split for the report (%d)", rv);
     return rv;
   }
   // What the links add is a convenience of the row; failures there are not reported.

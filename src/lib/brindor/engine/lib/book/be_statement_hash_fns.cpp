@@ -77,7 +77,7 @@ int BE_Statement_GenerateHash(BE_STATEMENT *st) {
                                VELK_MDigest_GetDigestSize(digest.get()), buffer.get(), 0, 0, 0);
   }
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to compute the statement's hash (%d)", rv);
     return rv;
   }
   BE_Statement_SetHash(st, VELK_Buffer_GetStart(buffer.get()));

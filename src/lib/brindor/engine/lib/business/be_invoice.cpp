@@ -108,7 +108,7 @@ int invoiceSplits(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *transaction,
   be::TaxListPtr taxes(BE_Tax_List_new());
   int rv = BE_Book_ReadTaxList(book, BE_BOOK_TABLE_TYPE_TAX, taxes.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the taxes (%d)", rv);
     return rv;
   }
   for (const BE_ITEM *item = BE_Job_GetFirstItem(job); item; item = BE_Item_List_Next(item))
@@ -124,7 +124,7 @@ int paymentSplits(const BE_JOB *job, BE_TRANSACTION *transaction, uint32_t plusA
   stv::ValuePtr total = newValue();
   int rv = totalOf(job, total.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to compute the total of the job (%d)", rv);
     return rv;
   }
   const uint32_t commodityId = BE_Job_GetCommodityId(job);

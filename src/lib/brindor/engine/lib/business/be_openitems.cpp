@@ -62,7 +62,7 @@ int runPass(BE_BOOK *book, int tableType, const char *query, BE_BOOK_QUERYOBJECT
             Collector &collector) {
   int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, fn, &collector, nullptr);
   if (rv == VELK_ERROR_NOT_FOUND) return 0;
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the open items (%d)", rv);
   return rv;
 }
 

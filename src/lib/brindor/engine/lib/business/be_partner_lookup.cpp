@@ -113,7 +113,7 @@ int readWorkingSets(BE_BOOK *book, WorkingSets &sets) {
     rv = BE_Book_ReadPartnerSubObjects(book, p);
   if (rv >= 0) rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, sets.commodities.get());
   if (rv == VELK_ERROR_NOT_FOUND) rv = 0;
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the currencies (%d)", rv);
   return rv;
 }
 
@@ -229,7 +229,7 @@ int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking
   rv = storePartner(book, partner);
   if (rv >= 0) rv = edit.finish();
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to store the partner found (%d)", rv);
     edit.abort();
     // Only the partner made here is dropped; a found one stays the list's (its changes
     // keep their mark, still to be stored).

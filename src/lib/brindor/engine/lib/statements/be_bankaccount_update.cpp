@@ -42,7 +42,7 @@ int BE_Book_UpdateBankAccounts(BE_BOOK *book, ZV_BANKING *banking) {
   ZV_ACCOUNTSPEC_LIST *rawSpecs = nullptr;
   int rv = ZV_Banking_GetAccountSpecList(banking, &rawSpecs);
   if (rv < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to read the accounts of the banking layer (%d)", rv);
     return rv;
   }
   zv::AccountSpecListPtr specs(rawSpecs);
@@ -52,7 +52,7 @@ int BE_Book_UpdateBankAccounts(BE_BOOK *book, ZV_BANKING *banking) {
   be::BankAccountListPtr accounts(BE_BankAccount_List_new());
   rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the bank accounts (%d)", rv);
     return rv;
   }
   int written = 0;
@@ -67,7 +67,7 @@ int BE_Book_UpdateBankAccounts(BE_BOOK *book, ZV_BANKING *banking) {
     BE_BankAccount_SetBankingId(ba, ZV_AccountSpec_GetUniqueId(spec));
     rv = BE_Book_WriteBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 0);
     if (rv < 0)
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the bank account (%d)", rv);
     else
       ++written;
   }

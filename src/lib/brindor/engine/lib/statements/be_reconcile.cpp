@@ -29,7 +29,7 @@ int queryList(BE_BOOK *book, int tableType, const char *query, be::StatementList
   list.reset(BE_Statement_List_new());
   int rv = BE_Book_QueryStatementList(book, tableType, 0, query, list.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the statements to reconcile (%d)", rv);
     return rv;
   }
   return 0;
@@ -142,7 +142,7 @@ void markReconciled(BE_STATEMENT *transfer) {
 
 int writeOrLog(BE_BOOK *book, int tableType, BE_STATEMENT *st) {
   int rv = BE_Book_WriteStatement(book, tableType, st, 0);
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the reconciled statement (%d)", rv);
   return rv;
 }
 
@@ -253,7 +253,7 @@ int groupPass(BE_BOOK *book, int lock) {
   for (Group &group : groups) {
     rv = reconcileGroup(book, group, lock);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to reconcile a group of statements (%d)", rv);
       return rv;
     }
   }

@@ -63,7 +63,7 @@ int BE_StatementImport_ContextAssignAccountIds(BE_BOOK *book, ZV_IMEXPORTER_CONT
   be::BankAccountListPtr accounts(BE_BankAccount_List_new());
   int rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the bank accounts (%d)", rv);
     return rv;
   }
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;

@@ -36,7 +36,7 @@ int readBookingSets(BE_BOOK *book, BookingSets &sets) {
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, sets.tree.get());
   if (rv >= 0) rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, sets.commodities.get());
   if (rv >= 0) rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, sets.bankAccounts.get());
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the bank accounts (%d)", rv);
   return rv;
 }
 
@@ -157,12 +157,12 @@ int applyAll(BE_BOOK *book, BE_ACCOUNT_TREE *tree, BE_TRANSACTION_LIST *transact
   for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {
     int rv = BE_Book_ApplyTransactionWithBalances(book, tree, t, nullptr, 0);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to store the transaction with its balances (%d)", rv);
       return rv;
     }
   }
   int rv = BE_Book_WriteAccountTreeBalances(book, tree, 0);
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the account balances (%d)", rv);
   return rv;
 }
 
@@ -184,7 +184,7 @@ int BE_Statement2Transaction_CreateTransactions(BE_BOOK *book, BE_STATEMENT_LIST
     rv = setFirstSplit(book, sets, t.get());
     if (rv >= 0) rv = setMissingSplit(book, sets, t.get());
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to set the counter split of the transaction (%d)", rv);
       return rv;
     }
     BE_Transaction_List_Add(t.release(), transactions);
@@ -197,7 +197,7 @@ int BE_Statement2Transaction_TakeUnknownCurrencies(BE_BOOK *book, BE_STATEMENT_L
   be::CommodityListPtr commodities(BE_Commodity_List_new());
   int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the currencies (%d)", rv);
     return rv;
   }
   BE_STATEMENT *next = nullptr;
@@ -216,7 +216,7 @@ int BE_Statement2Transaction_TakeBooked(BE_BOOK *book, BE_STATEMENT_LIST *statem
   be::TransactionListPtr transactions(BE_Transaction_List_new());
   int rv = BE_Book_ReadTransactionList(book, BE_BOOK_TABLE_TYPE_TRANSACTION, transactions.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the transactions (%d)", rv);
     return rv;
   }
   std::set<uint32_t> bookedIds;
@@ -239,7 +239,7 @@ int BE_Statement2Transaction_ImportTransactions(BE_BOOK *book, BE_TRANSACTION_LI
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv >= 0) rv = BE_Book_ReadAccountTreeBalances(book, tree.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the account balances (%d)", rv);
     return rv;
   }
   be::EditGuard edit(book, 1);

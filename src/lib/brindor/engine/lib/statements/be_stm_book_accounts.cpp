@@ -55,7 +55,7 @@ BE_ACCOUNT *storeInTree(BE_BOOK *book, BE_ACCOUNT_TREE *tree, BE_ACCOUNT *parent
   if (parent) BE_Account_SetParentId(account.get(), BE_Account_GetId(parent));
   int rv = BE_Book_AddAccount(book, kAccountTable, account.get(), lock);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the account of the bank account (%d)", rv);
     return nullptr;
   }
   if (parent)
@@ -98,7 +98,7 @@ int giveGroupCurrency(BE_BOOK *book, BE_ACCOUNT *group, uint32_t commodityId, in
   if (!group || commodityId == 0 || BE_Account_GetPrimaryCommodityId(group) != 0) return 0;
   BE_Account_SetPrimaryCommodityId(group, commodityId);
   int rv = BE_Book_WriteAccount(book, kAccountTable, group, lock);
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the account group (%d)", rv);
   return rv;
 }
 
@@ -208,7 +208,7 @@ int storeOpeningBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_ACCOUNT *
   BE_Transaction_AddSplit(t.get(), zeroSplit(BE_Account_GetId(account), commodityId).release());
   BE_Transaction_AddSplit(t.get(), zeroSplit(BE_Account_GetId(equity), commodityId).release());
   int rv = BE_Book_ApplyTransaction(book, t.get(), nullptr, 0);
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to store the transaction (%d)", rv);
   return rv;
 }
 

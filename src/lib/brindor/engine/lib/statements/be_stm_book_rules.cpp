@@ -17,7 +17,7 @@ BE_RULE_LIST *BE_Statement2Transaction_ReadAndPrepareMatchRules(BE_BOOK *book) {
   snprintf(query, sizeof(query), "$ownerType==%d", BE_BOOK_TABLE_TYPE_ACCOUNT);
   int rv = BE_Book_QueryRuleList(book, BE_BOOK_TABLE_TYPE_RULE, 0, query, rules.get());
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the rules (%d)", rv);
     return nullptr;
   }
   if (BE_Rule_List_GetCount(rules.get()) == 0) {
@@ -52,7 +52,7 @@ int BE_Statement2Transaction_MatchTransaction(BE_BOOK *, BE_RULE_LIST *rules, BE
     if (!query || accountId == 0) continue;
     const int rv = BE_StatementQuery_Check(query, st);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to check the statement against the rule's query (%d)", rv);
       continue;
     }
     if (rv == 0) continue;

@@ -68,7 +68,7 @@ BE_ACCOUNT *createAccount(PathWalk &walk, const std::string &name, int type, int
   }
   int rv = BE_Book_AddAccount(walk.book, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), walk.lock);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the category account (%d)", rv);
     return nullptr;
   }
   if (walk.current)

@@ -102,6 +102,6 @@ void be_stm::fillStatement(const ZV_TRANSACTION *t, BE_STATEMENT *st) {
 int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *t, BE_STATEMENT *st) {
   be_stm::fillStatement(t, st);
   int rv = BE_Statement_GenerateHash(st);
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to compute the statement's hash (%d)", rv);
   return rv;
 }

@@ -59,7 +59,7 @@ void *exportObject(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
   BE_STATEMENT *read = nullptr;
   int rv = BE_Statement_fromObject(object, &read);
   if (rv < 0 || !read) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read a statement from its stored object (%d)", rv);
     return nullptr;
   }
   be::StatementPtr st(read);

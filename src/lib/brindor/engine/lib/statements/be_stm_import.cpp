@@ -212,7 +212,7 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
       snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
     int rv = BE_Book_ReadComparedStatements(book, tableType, query, mightMatch, addSavedStatement, &days);
     if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the stored statements to compare (%d)", rv);
       return rv;
     }
     if (!bankAccountId) return 0;
@@ -249,14 +249,14 @@ int storeDay(BE_BOOK *book, int tableType, uint32_t bankAccountId, BE_STATEMENTD
     BE_Statement_SetBankAccountId(st.get(), bankAccountId);
     if (!BE_Statement_GetHash(st.get())) {
       if (int rv = BE_Statement_GenerateHash(st.get()); rv < 0) {
-        VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+        VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to compute the statement's hash (%d)", rv);
         return rv;
       }
     }
     if (!extracting) {
       int rv = BE_Book_AddStatement(book, tableType, st.get(), 0);
       if (rv < 0) {
-        VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+        VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the statement (%d)", rv);
         return rv;
       }
     }
@@ -327,7 +327,7 @@ int importBalance(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, int balanceTyp
     VELK_LOG_INFO(BE_LOGDOMAIN, "Adding balance");
     rv = BE_Book_AddBankBalance(book, tableType, balance.get(), 0);
   }
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the bank balance (%d)", rv);
   return rv;
 }
 
@@ -414,18 +414,19 @@ int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STAT
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (ZV_ImExporterAccountInfo_GetAccountId(info) == 0) {
       // Without a bank account its balances would overwrite those of every other account
-      // info without one, and its statements would belong to no account.
-      VELK_LOG_ERROR(BE_LOGDOMAIN,
-                     "No bank account assigned to account info (bank code [%s], account number [%s], "
-                     "IBAN [%s]), not imported",
-                     ZV_ImExporterAccountInfo_GetBankCode(info) ? ZV_ImExporterAccountInfo_GetBankCode(info) : "",
-                     ZV_ImExporterAccountInfo_GetAccountNumber(info) ? ZV_ImExporterAccountInfo_GetAccountNumber(info) : "",
-                     ZV_ImExporterAccountInfo_GetIban(info) ? ZV_ImExporterAccountInfo_GetIban(info) : "");
+      // info without one, and its statements would belong to no account. The others are
+      // still imported: a warning, the caller says when that leaves nothing.
+      VELK_LOG_WARN(BE_LOGDOMAIN,
+                    "No bank account assigned to account info (bank code [%s], account number [%s], "
+                    "IBAN [%s]), not imported",
+                    ZV_ImExporterAccountInfo_GetBankCode(info) ? ZV_ImExporterAccountInfo_GetBankCode(info) : "",
+                    ZV_ImExporterAccountInfo_GetAccountNumber(info) ? ZV_ImExporterAccountInfo_GetAccountNumber(info) : "",
+                    ZV_ImExporterAccountInfo_GetIban(info) ? ZV_ImExporterAccountInfo_GetIban(info) : "");
       continue;
     }
     rv = importAccountInfo(book, info, newStatements, progressId);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to import the statements of an account (%d)", rv);
       return rv;  // the edit is discarded
     }
   }

@@ -133,7 +133,7 @@ BE_STATEMENTQUERY *BE_StatementQuery_new(const char *queryText) {
   STV_Query_SetGetFieldDataFn(query.get(), getFieldData);
   int rv = STV_Query_SetString(query.get(), queryText);
   if (rv < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to read the query text (%d)", rv);
     return nullptr;
   }
   return query.release();

@@ -102,7 +102,7 @@ int BE_StatementImport_ImportStandingOrders(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNT
     rv = (rv < 0 || dbId == 0) ? addStandingOrder(book, t, tableType, bankAccountId)
                                : updateStandingOrder(book, t, tableType, bankAccountId, dbId);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to store the standing order (%d)", rv);
       return rv;
     }
   }

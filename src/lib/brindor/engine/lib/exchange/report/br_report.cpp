@@ -103,7 +103,7 @@ int readAccountTree(BE_BOOK *book, be::AccountTreePtr *tree) {
   tree->reset(BE_Account_Tree_new());
   const int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree->get());
   if (rv < 0)
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to read the account tree for the report (%d)", rv);
   return rv;
 }
 

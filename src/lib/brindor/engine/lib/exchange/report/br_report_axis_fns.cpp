@@ -82,7 +82,7 @@ bool dateLabel(const VELK_DATE *d, const char *tmpl, VELK_BUFFER *buf) {
   VELK_Buffer_Reset(buf);
   int rv = VELK_Date_toStringWithTemplate(d, tmpl, buf);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the date of an axis label (%d)", rv);
     return false;
   }
   return true;

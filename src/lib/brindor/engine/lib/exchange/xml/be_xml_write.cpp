@@ -315,7 +315,7 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
   if (openTables) {
     int rv = BE_Book_OpenTable(book, tableType, 0x20000);
     if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to open the table for the dump (%d)", rv);
       return rv;
     }
     opened = std::make_unique<OpenedTable>(book, tableType);
@@ -346,7 +346,7 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
   if (tw.result < 0)
     return tw.result;
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the objects of the table to the dump (%d)", rv);
     return rv;
   }
   file.write("</table>\n");
@@ -384,7 +384,7 @@ int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
   STV_DB *db = BE_Book_GetDataBase(book);
   int rv = STV_DB_BeginRead(db);
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to begin reading the database for the dump (%d)", rv);
     return rv;
   }
   rv = writeDump(book, path, openTables);

@@ -73,7 +73,7 @@ int BR_Report_Builder_Csv(const char *fileName, BR_REPORT_DATA *reportData,
   br_report::OutFile out(fileName ? fileName : "");
   int rv = out.open();
   if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to open the CSV output file (%d)", rv);
     return rv;
   }
   Writer w(out.stream());
@@ -81,6 +81,6 @@ int BR_Report_Builder_Csv(const char *fileName, BR_REPORT_DATA *reportData,
   if (rv == 0)
     rv = out.commit();
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the CSV output file (%d)", rv);
   return rv;
 }

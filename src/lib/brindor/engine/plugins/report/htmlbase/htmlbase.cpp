@@ -147,6 +147,6 @@ int BR_Report_Builder_HtmlBase(const char *fileName, BR_REPORT_DATA *reportData,
   if (rv == 0)
     rv = out.commit();
   if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the HTML output file (%d)", rv);
   return rv;
 }
