@@ -4,11 +4,9 @@ check to fail naming the file and line; the allowed forms beside them pass.
 
 Usage: test_check_holders.py <source root>
 """
-import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from planted_tree import run_planted
 
 ENGINE = "src/lib/brindor/engine/lib/book/planted.cpp"
 GUI = "src/fox/lib/dialogs/planted.cpp"
@@ -37,23 +35,7 @@ CASES = [
 
 
 def run_case(root, planted, text, line):
-    work = tempfile.mkdtemp(prefix="check-holders-")
-    try:
-        for rel, body in list(BASE.items()) + [(planted, text)]:
-            path = os.path.join(work, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(body)
-        run = subprocess.run([sys.executable, os.path.join(root, "scripts", "check-holders"), work],
-                             capture_output=True, text=True, check=False)
-        if line == 0:
-            return None if run.returncode == 0 else f"{planted}: expected a pass, got {run.returncode}: {run.stdout}"
-        expected = f"{planted}:{line}:"
-        if run.returncode != 1 or expected not in run.stdout:
-            return f"expected a failure naming {expected} for\n{text}got {run.returncode}: {run.stdout}{run.stderr}"
-        return None
-    finally:
-        shutil.rmtree(work)
+    return run_planted(root, "check-holders", [], dict(BASE, **{planted: text}), planted, line)
 
 
 def main():
