@@ -51,6 +51,10 @@ CASES = [
      "  };\n  fail(-1);\n}\n", 2),
     ("error-wrapper", "void f(FXApp *a, int rv) {\n  if (rv < 0) {\n    FF_ShowDatabaseError(a, nullptr, \"Step (%d)\", rv);\n"
      "  }\n}\nvoid g(FXApp *a, int rv) {\n  log(rv);\n  FF_ShowDatabaseError(a, nullptr, \"Step (%d)\", rv);\n}\n", 0),
+    ("option-word", "namespace {\nconstexpr FXuint kOpts = 0x80220000;\n}\n", 2),
+    ("option-word", "void f(FXComposite *p) {\n  new FXHorizontalFrame(p, 0x00020000);\n}\n", 2),
+    ("option-word", "#define FF_X_WITH_GROUP 0x80000000u\nconstexpr FXuint kOpts = FF_X_WITH_GROUP | DECOR_TITLE;\n"
+     "constexpr unsigned char kLead = 0xC3;\ninline constexpr FXuint FF_Y_PAGE = 0x1000000;\n", 0),
     ("settings-store", "void f() {\n  VELK_ConfigMgr_GetGroup(mgr, \"a\", \"b\", &db);\n}\n", 2),
     ("header-namespace", "#pragma once\nusing namespace std;\n", 2, "src/fox/lib/dialogs/planted.h"),
     ("header-namespace", "using namespace std;\nint f() { return 1; }\n", 0),

@@ -14,6 +14,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
+#include <dialogs/transfers/ff_transferentries.h>
 #include <editors/ff_transferedit.h>
 #include <flows/ff_outbox.h>
 #include <modules/transfers/fm_transferpage.h>
@@ -21,7 +22,7 @@
 namespace {
 
 // The transfer dialog's "Load Template" and "Save Template" buttons.
-constexpr FXuint kTemplateButtons = 0x40000000u | 0x20000000u;
+constexpr FXuint kTemplateButtons = FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE;
 // The text key of a new transfer (a plain transfer order).
 constexpr int kTransferTextKey = 51;
 
