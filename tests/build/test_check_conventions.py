@@ -5,54 +5,71 @@ the check to fail naming the file and line; the allowed forms beside it pass.
 Usage: test_check_conventions.py <source root>
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from planted_tree import run_planted
 
 PLANTED = "src/fox/lib/dialogs/planted.cpp"
 
 # rule, the planted file's text, the line of the violation (0: none expected).
 CASES = [
     ("menu-command", "void f(FXMenuPane *p) {\n  new FXMenuCommand(p, \"x\", nullptr, p, 1);\n}\n", 2),
+    ("menu-command", "using X = FXMenuCommand;\nvoid f(FXMenuPane *p) { new X(p, \"x\", nullptr, p, 1); }\n", 1),
+    ("menu-command", "class Entry\n    : public FXMenuCommand {};\n", 2),
+    ("menu-command", "void f(FXWindow *w) {\n  auto *pane = new FXMenuPane(w);\n}\n", 2),
+    ("menu-command", "void f(FXMenuPane *p, FXMenuPane *s) {\n  ffMenuSeparator(p);\n  new FXMenuCascade(p, \"x\", nullptr, s);\n}\n",
+     3),
+    ("menu-command", "FXMenuCommand *f(FXMenuPane *p) { return ffMenuCommand(p, \"x\", p, 1); }\n", 0),
     ("menu-command", "// new FXMenuCommand in a comment\nvoid f(FXMenuPane *p) { ffMenuCommand(p, \"x\", p, 1); }\n",
      0),
     ("dialog-box", "class Box : public FXDialogBox {};\n", 1),
     ("dialog-box", "void f(FF_Dialog &d) {\n  int id = FXDialogBox::ID_ACCEPT;\n  d.execute(PLACEMENT_OWNER);\n}\n",
      3),
     ("dialog-box", "void f(FF_Dialog &d) {\n  int id = FXDialogBox::ID_CANCEL;\n  ffRunModal(d);\n}\n", 0),
+    ("dialog-box", "void f(FXWindow *w) {\n  w->getApp()->runModalFor(w);\n}\n", 2),
+    ("dialog-box", "void f(FXWindow *w) {\n  getApp()->runModalWhileShown(w);\n  getApp()->runModal();\n}\n", 2),
+    ("dialog-box", "bool f(FF_TanDialog &d, FXString &t) { return d.runModal(t); }\n", 0),
+    ("message-box", "void f(FXWindow *w) {\n  FXMessageBox::information(w, MBOX_OK, \"T\", \"%s\", \"x\");\n}\n", 2),
+    ("message-box", "void f(FXWindow *w) {\n  FXMessageBox :: question(w, MBOX_YES_NO, \"T\", \"x\");\n}\n", 2),
+    ("message-box", "void f(FXWindow *w) {\n  FXMessageBox::error(w, MBOX_OK, \"Database error\", \"x\");\n}\n", 2),
+    ("message-box", "void f(FXWindow *w) {\n  if (FXXQuestion(w, MBOX_YES_NO | MBOX_SAFE_DEFAULT, \"T\", \"x\")) return;\n"
+     "  int id = FXMessageBox::ID_CLICKED_YES;\n}\n", 0),
+    ("database-error", "void f(FXWindow *w) {\n  FXMessageBox::error(w, MBOX_OK, \"Database error\", \"x\");\n}\n", 2),
+    ("database-error", "void f() {\n  FF_ShowErrorBox(app, owner, \"Database \"\n                  \"Error\", text);\n}\n", 2),
     ("database-error", "void f() {\n\n  FF_ShowErrorBox(app, owner, \"Database Error\", text);\n}\n", 3),
     ("database-error", "// a refused store shows \"Database Error\"\nconst char *t = \"Database Errors\";\n", 0),
     ("literal-size", "void f(FXWindow *w) {\n  w->resize(440, 400);\n}\n", 2),
     ("literal-size", "void f(FXWindow *w) {\n  w->setHeight(20);\n}\n", 2),
+    ("literal-size", "void f(FXWindow *w) {\n  w->resize(kW, 400);\n}\n", 2),
+    ("literal-size", "void f(FXWindow *w) {\n  w->resize(\n      kW,\n      0x190);\n}\n", 2),
     ("literal-size", "void f(FXWindow *w) {\n  w->resize(kWidth, w->getHeight() + 4);\n}\n", 0),
+    ("literal-size", "void D::init() {\n  resize(FXMAX(getWidth(), getDefaultWidth()), FXMAX(getHeight(), getDefaultHeight()));\n}\n",
+     2),
+    ("error-wrapper", "namespace {\nvoid oops(FXApp *a, const FXString &t) { FF_ShowErrorBox(a, nullptr, \"Error\", t); }\n}\n",
+     2),
+    ("error-wrapper", "void f(FXApp *a) {\n  auto fail = [&](int rv) {\n    FF_ShowDatabaseError(a, nullptr, \"Step (%d)\", rv);\n"
+     "  };\n  fail(-1);\n}\n", 2),
+    ("error-wrapper", "void f(FXApp *a, int rv) {\n  if (rv < 0) {\n    FF_ShowDatabaseError(a, nullptr, \"Step (%d)\", rv);\n"
+     "  }\n}\nvoid g(FXApp *a, int rv) {\n  log(rv);\n  FF_ShowDatabaseError(a, nullptr, \"Step (%d)\", rv);\n}\n", 0),
+    ("option-word", "namespace {\nconstexpr FXuint kOpts = 0x80220000;\n}\n", 2),
+    ("option-word", "void f(FXComposite *p) {\n  new FXHorizontalFrame(p, 0x00020000);\n}\n", 2),
+    ("option-word", "#define FF_X_WITH_GROUP 0x80000000u\nconstexpr FXuint kOpts = FF_X_WITH_GROUP | DECOR_TITLE;\n"
+     "constexpr unsigned char kLead = 0xC3;\ninline constexpr FXuint FF_Y_PAGE = 0x1000000;\n", 0),
+    ("settings-store", "void f() {\n  VELK_ConfigMgr_GetGroup(mgr, \"a\", \"b\", &db);\n}\n", 2),
+    ("header-namespace", "#pragma once\nusing namespace std;\n", 2, "src/fox/lib/dialogs/planted.h"),
+    ("header-namespace", "using namespace std;\nint f() { return 1; }\n", 0),
     ("format", "int f() { return 1; }\n\nint  g( ) { return 2; }\n", 3),
     ("format", "int f() { return 1; }\n", 0),
 ]
 
 
-def run_case(root, rule, text, line, pending=False):
-    work = tempfile.mkdtemp(prefix="check-conventions-")
-    try:
-        shutil.copy(os.path.join(root, ".clang-format"), work)
-        path = os.path.join(work, PLANTED)
-        os.makedirs(os.path.dirname(path))
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        if pending:
-            os.makedirs(os.path.join(work, "scripts"))
-            with open(os.path.join(work, "scripts", "format-pending"), "w", encoding="utf-8") as f:
-                f.write("# not yet laid out\n" + PLANTED + "\n")
-        run = subprocess.run([sys.executable, os.path.join(root, "scripts", "check-conventions"), "--rule", rule, work],
-                             capture_output=True, text=True, check=False)
-        expected = f"{PLANTED}:{line}:"
-        if line == 0:
-            return None if run.returncode == 0 else f"{rule}: expected a pass, got {run.returncode}: {run.stdout}"
-        if run.returncode != 1 or expected not in run.stdout:
-            return f"{rule}: expected a failure naming {expected}, got {run.returncode}: {run.stdout}{run.stderr}"
-        return None
-    finally:
-        shutil.rmtree(work)
+def run_case(root, rule, text, line, planted=PLANTED, pending=False):
+    with open(os.path.join(root, ".clang-format"), encoding="utf-8") as f:
+        files = {".clang-format": f.read(), planted: text}
+    if pending:
+        files["scripts/format-pending"] = "# not yet laid out\n" + planted + "\n"
+    failure = run_planted(root, "check-conventions", ["--rule", rule], files, planted, line)
+    return failure and f"{rule}: {failure}"
 
 
 def main():

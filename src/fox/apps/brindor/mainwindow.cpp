@@ -297,7 +297,7 @@ int MainWindow::openDb(const FXString &url) {
   }
   setDbOpen(true);
   if (STV_DB_OpenElsewhere(BE_Book_GetDataBase(book.get()))) {
-    FXMessageBox::information(this, MBOX_OK, FF_Tr("Book Open in Another Program"), "%s", openElsewhereText().text());
+    FF_ShowInformation(getApp(), this, "Book Open in Another Program", openElsewhereText());
   } else if (ffApp) {
     // Transfers a former run queued but never sent get a state the user can act on. While
     // another program holds the book its queued transfers may be in its outbox: left alone.

@@ -34,28 +34,22 @@ constexpr uint32_t kUpdateProgressFlags = VELK_GUI_PROGRESS_KEEP_OPEN | VELK_GUI
 
 bool downloadSucceeded(int rv) { return rv == 0 || (rv >= 200 && rv <= 299); }
 
-// A failed step of the update in an error box on the window: title and format are
-// translated, then the format is filled.
-template <typename... Args>
-void showUpdateError(FXWindow *owner, const char *title, const char *format, Args... args) {
-  FF_ShowErrorBox(owner->getApp(), owner, title, FXStringFormat(FF_Tr(format), args...));
-}
-
 }  // namespace
 
 int MainWindow::getUpdateDataFolder(FXString &folder) {
   char prefix[kMaxPathBytes + 1];
   int rv = VELK_Directory_GetPrefixDirectory(prefix, kMaxPathBytes);
   if (rv < 0) {
-    showUpdateError(this, FF_N_("Error"), FF_N_("Error getting prefix folder (%d)"), rv);
+    FF_ShowErrorBox(getApp(), this, "Error", FXStringFormat(FF_Tr("Error getting prefix folder (%d)"), rv));
     return rv;
   }
   const std::string up = std::string(prefix) + "/../../";
   velk::BufferPtr absolute = velk::newBuffer(256);
   rv = VELK_Directory_GetAbsoluteFolderPath(up.c_str(), absolute.get());
   if (rv < 0) {
-    showUpdateError(this, FF_N_("Error"), FF_N_("Error on VELK_Directory_GetAbsoluteFolderPath(%s): %s (%d)"),
-                    up.c_str(), strerror(errno), rv);
+    FF_ShowErrorBox(getApp(), this, "Error",
+                    FXStringFormat(FF_Tr("Error on VELK_Directory_GetAbsoluteFolderPath(%s): %s (%d)"), up.c_str(),
+                                   strerror(errno), rv));
     return rv;
   }
   if (VELK_Buffer_GetUsedBytes(absolute.get()) > kMaxPathBytes) {
@@ -93,7 +87,7 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   rv = BR_Update_Init(client.get());
   if (rv < 0) {
     fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
-    showUpdateError(this, FF_N_("Error"), FF_N_("Error on BR_Update_Init (%d)"), rv);
+    FF_ShowErrorBox(getApp(), this, "Error", FXStringFormat(FF_Tr("Error on BR_Update_Init (%d)"), rv));
     return rv;
   }
 
@@ -101,7 +95,7 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   rv = BR_Update_DownloadNewReleaseInfos(client.get(), releases.get());
   if (!downloadSucceeded(rv)) {
     fprintf(stderr, "ERROR: Error downloading new releases (%d)\n", rv);
-    showUpdateError(this, FF_N_("Error"), FF_N_("Error downloading new release infos (%d)"), rv);
+    FF_ShowErrorBox(getApp(), this, "Error", FXStringFormat(FF_Tr("Error downloading new release infos (%d)"), rv));
     return rv;
   }
   if (BR_UpdateRelease_List_GetCount(releases.get()) == 0) {
@@ -136,7 +130,7 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   if (!FF_AskUpdate::askUpdate(ffApp, this, FF_Tr("Updates Available"), question.c_str())) return 0;
   rv = BR_Update_InstallRelease(client.get(), chosen, 0);
   if (rv != 0) {
-    showUpdateError(this, FF_N_("Error"), FF_N_("Error on downloading release (%d)"), rv);
+    FF_ShowErrorBox(getApp(), this, "Error", FXStringFormat(FF_Tr("Error on downloading release (%d)"), rv));
     return rv;
   }
   return 1;

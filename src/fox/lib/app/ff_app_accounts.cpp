@@ -89,8 +89,6 @@ const PartnerAccountKind kPayable = {
     BE_AccountType_Liability, "Account|Liability",        "Account|Liability Accounts",       BE_AccountType_Payable,
     "Account|Payable",        "Account|Accounts/Payable", "Account|Account/Payable to Vendor"};
 
-void inputError(FXApp *app, FXWindow *owner, const FXString &text) { FF_ShowErrorBox(app, owner, "Input Error", text); }
-
 }  // namespace
 
 int FF_App::addAccountWithOpeningBalance(FXWindow *, BE_ACCOUNT_TREE *tree, int tableType, BE_ACCOUNT *account,
@@ -206,7 +204,7 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
   for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s)) {
     if (BE_Split_GetAccountId(s) == 0) {
       VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Account id 0");
-      if (!quiet) inputError(this, owner, FF_Tr("At least one split has no account."));
+      if (!quiet) FF_ShowErrorBox(this, owner, "Input Error", FF_Tr("At least one split has no account."));
       return false;
     }
   }
@@ -217,13 +215,13 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
     if (!sum || STV_Value_IsZero(sum.get())) continue;
     if (!quiet) {
       if (count == 1) {
-        inputError(this, owner, FF_Tr("The sum of all splits does not equal zero"));
+        FF_ShowErrorBox(this, owner, "Input Error", FF_Tr("The sum of all splits does not equal zero"));
       } else {
         const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, ids[i]) : nullptr;
         const char *label = c ? BE_Commodity_GetSymbol(c) : nullptr;
         if (c && !hasText(label)) label = BE_Commodity_GetCode(c);
-        inputError(this, owner,
-                   FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"), label ? label : ""));
+        FF_ShowErrorBox(this, owner, "Input Error",
+                        FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"), label ? label : ""));
       }
     }
     return false;

@@ -49,8 +49,6 @@ std::string userAppSpecFolder(const char *kind) {
   return std::string(home ? home : "") + "/appspecs/" + kind;
 }
 
-void showError(FXApp *app, const char *title, const FXString &text) { FF_ShowErrorBox(app, nullptr, title, text); }
-
 }  // namespace
 
 const FF_AppSpecDefault *FF_App::defaultPdfViewers() { return kPdfViewers; }
@@ -122,17 +120,18 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind, const
 
 int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName, VELK_DB_NODE *vars) {
   if (name.empty()) {
-    showError(this, "Setup  Error",
-              list == emailClientSpecs.get()
-                  ? "You have not yet specified an external e-mail client.\nYou can do that from "
-                    "within the application setup dialog (menu: Edit/settings)"
-                  : "You have not yet specified an external PDF viewer.\nYou can do that from "
-                    "within the application setup dialog (menu: Edit/settings)");
+    FF_ShowErrorBox(this, nullptr, "Setup  Error",
+                    list == emailClientSpecs.get()
+                        ? "You have not yet specified an external e-mail client.\nYou can do that from "
+                          "within the application setup dialog (menu: Edit/settings)"
+                        : "You have not yet specified an external PDF viewer.\nYou can do that from "
+                          "within the application setup dialog (menu: Edit/settings)");
     return VELK_ERROR_INVALID;
   }
   FF_APPSPEC *spec = FF_AppSpec_List_GetByName(list, name.text());
   if (spec == nullptr) {
-    showError(this, "Setup  Error", FXStringFormat("There is no application specification for %s", name.text()));
+    FF_ShowErrorBox(this, nullptr, "Setup  Error",
+                    FXStringFormat("There is no application specification for %s", name.text()));
     return VELK_ERROR_NOT_FOUND;
   }
 
@@ -141,10 +140,10 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
   if (arguments && *arguments) {
     int rv = FF_AppSpec_ExpandArguments(arguments, vars, fileName, line.get());
     if (rv < 0) {
-      showError(this, "Setup  Error",
-                FXStringFormat("There seems to be an error in the argument settings for the "
-                               "application %s.",
-                               name.text()));
+      FF_ShowErrorBox(this, nullptr, "Setup  Error",
+                      FXStringFormat("There seems to be an error in the argument settings for the "
+                                     "application %s.",
+                                     name.text()));
       return rv;
     }
   } else {
@@ -162,8 +161,9 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Started app: %s %s", name.text(), argLine);
     return 0;
   }
-  showError(this, "Error",
-            FXStringFormat("The following command couldn't be started: %s %s (%d)", path ? path : "", argLine, rv));
+  FF_ShowErrorBox(
+      this, nullptr, "Error",
+      FXStringFormat("The following command couldn't be started: %s %s (%d)", path ? path : "", argLine, rv));
   return VELK_ERROR_IO;
 }
 

@@ -51,6 +51,11 @@ void FF_Dialog::fitContent() {
   widgora::fitIntoWorkArea(this);
 }
 
+void FF_Dialog::growToContent() {
+  resize(FXMAX(width, getDefaultWidth()), FXMAX(height, getDefaultHeight()));
+  layout();
+}
+
 void FF_Dialog::show(FXuint placement) {
   place(placement);
   widgora::fitIntoWorkArea(this);

@@ -52,6 +52,9 @@ public:
   // Sizes the dialog (and the kept tree's columns) to its content again unless init found
   // kept settings (for content filled after init).
   void fitContent();
+  // Grows the dialog to its content's size where it is smaller, so that a kept size or a
+  // grown content never cuts anything off.
+  void growToContent();
   // Places the dialog and moves it into the screen's work area, shrunk to it where it is
   // larger, so that its title bar stays on the screen (init and fitContent shrink alike).
   void show(FXuint placement) override;

@@ -11,6 +11,9 @@
 
 #include <fx.h>
 
+// Option of editBankAccount, above the toolkit's decoration bits: show the "Account Group" box.
+#define FF_EDITBANKACCOUNT_WITH_GROUP 0x80000000u
+
 class FF_App;
 class FF_PrintDocView;
 struct FF_RuleField;

@@ -16,6 +16,13 @@ void FF_ShowErrorBox(FXApp *app, FXWindow *owner, const char *title, const FXStr
   FXXError(app, owner, FF_Tr(title), text);
 }
 
+void FF_ShowInformation(FXApp *app, FXWindow *owner, const char *title, const FXString &text) {
+  if (owner)
+    FXMessageBox::information(owner, MBOX_OK, FF_Tr(title), "%s", text.text());
+  else
+    FXMessageBox::information(app, MBOX_OK, FF_Tr(title), "%s", text.text());
+}
+
 const char *ffErrorWords(int code) {
   static const struct {
     int code;

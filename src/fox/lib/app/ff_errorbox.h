@@ -41,3 +41,7 @@ void FF_ShowInputError(FXWindow *dialog, FXWindow *field, const char *text, cons
 int FF_RefuseInput(bool quiet, FXWindow *dialog, FXWindow *field, const char *text, int code);
 // Every other error: title translated, text shown as given (translated by the caller).
 void FF_ShowErrorBox(FXApp *app, FXWindow *owner, const char *title, const FXString &text);
+// A notice that is no error (nothing new to import, the book open in another program), with
+// an OK button: title translated, text shown as given (translated by the caller); on owner,
+// or (owner NULL) on the application.
+void FF_ShowInformation(FXApp *app, FXWindow *owner, const char *title, const FXString &text);

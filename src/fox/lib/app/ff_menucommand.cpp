@@ -7,3 +7,9 @@ FXMenuCommand *ffMenuCommand(FXComposite *pane, const char *key, FXObject *targe
   if (!enabled) command->disable();
   return command;
 }
+
+FXMenuCascade *ffMenuCascade(FXComposite *pane, const char *key, FXPopup *sub) {
+  return new FXMenuCascade(pane, FF_Tr(key), nullptr, sub);
+}
+
+void ffMenuSeparator(FXComposite *pane) { new FXMenuSeparator(pane); }

@@ -7,6 +7,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_dialogwidgets.h>
 #include <dialogs/ff_editrecord.h>
 
@@ -14,9 +15,6 @@ typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
 class FF_App;
 class FF_CommodityEdit;
 class FF_GroupTree;
-
-// Dialog option: show the "Account Group" box.
-#define FF_EDITBANKACCOUNT_WITH_GROUP 0x80000000u
 
 class FF_EditBankAccount : public FF_Dialog {
   FXX_DECLARE(FF_EditBankAccount)

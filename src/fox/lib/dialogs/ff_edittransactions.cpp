@@ -234,7 +234,7 @@ long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *p
   const BE_STATEMENT *st = t ? BE_Transaction_GetStatement(t) : nullptr;
   FXMenuPane pane(this);
   ffMenuCommand(&pane, "Split Editor", this, ID_SPLIT_EDITOR);
-  new FXMenuSeparator(&pane);
+  ffMenuSeparator(&pane);
   ffRunRulePopup(&pane, this, st, kRuleCommands, event);
   return 1;
 }

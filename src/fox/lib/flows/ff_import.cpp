@@ -342,19 +342,17 @@ int ImportRun::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool f
     // Statements another program stored and has not booked yet are not settled: its check
     // may still take them out, so they are not called imported here.
     if (const unsigned unsettled = unsettledElsewhere(book, ctx))
-      FXMessageBox::information(
-          ffDialogOwner(owner), MBOX_OK, FF_Tr("Import in Another Program"), "%s",
+      FF_ShowInformation(
+          app, ffDialogOwner(owner), "Import in Another Program",
           FXStringFormat(FF_Tr("The statements of this import are in the book, but %u statements of these bank "
                                "accounts are not booked yet, and another program has the book open: it may be "
                                "importing this file right now and may still take them out again.\nNothing was "
                                "imported here. When the other program is done, import the file again: what it "
                                "did not keep is offered then."),
-                         unsettled)
-              .text());
+                         unsettled));
     else
-      FXMessageBox::information(ffDialogOwner(owner), MBOX_OK, FF_Tr("Nothing New"), "%s",
-                                FF_Tr("Every statement of this import is already in the book: nothing new was "
-                                      "imported."));
+      FF_ShowInformation(app, ffDialogOwner(owner), "Nothing New",
+                         FF_Tr("Every statement of this import is already in the book: nothing new was imported."));
   }
   if (BE_Statement_List_GetCount(newStatements.get()) > 0) {
     rv = importTransactions(owner, newStatements.get(), addedCurrencies.get(), false);
@@ -381,8 +379,8 @@ int ImportRun::bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements) {
     return rv;
   }
   if (BE_Statement_List_GetCount(statements) == 0) {
-    FXMessageBox::information(ffDialogOwner(owner), MBOX_OK, FF_Tr("Book Statements"), "%s",
-                              FF_Tr("Every selected statement is booked already."));
+    FF_ShowInformation(app, ffDialogOwner(owner), "Book Statements",
+                       FF_Tr("Every selected statement is booked already."));
     return 0;
   }
   const uint32_t before = BE_Book_GetNewestSessionId(book);
@@ -435,7 +433,7 @@ int ImportRun::assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
       if (bankAccountCount(book) > bankAccountsBefore)
         text += FXString("\n") + FF_Tr("The bank accounts you created for this import are kept.");
       text += FXString("\n") + FF_Tr("Import the file again to choose a bank account for every account in it.");
-      FXMessageBox::information(ffDialogOwner(owner), MBOX_OK, FF_Tr("Import Cancelled"), "%s", text.text());
+      FF_ShowInformation(app, ffDialogOwner(owner), "Import Cancelled", text);
       return VELK_ERROR_USER_ABORTED;
     }
     ZV_ImExporterAccountInfo_SetAccountId(info, id);

@@ -9,12 +9,12 @@ void ffRunPopup(FXWindow *owner, FXObject *target, const FXEvent *event, std::in
   FXMenuPane pane(owner);
   for (const FM_MenuEntry &e : entries) {
     if (e.label == nullptr) {
-      new FXMenuSeparator(&pane);
+      ffMenuSeparator(&pane);
       continue;
     }
     ffMenuCommand(&pane, e.label, target, e.id, e.enabled);
   }
-  new FXMenuSeparator(&pane);
+  ffMenuSeparator(&pane);
   ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
 }

@@ -1,5 +1,6 @@
 // The error boxes of the GUI: the "Database Error" box of a failed step of the book (with the
-// code in words, with more values than the code, without a step text) and the refusal of input.
+// code in words, with more values than the code, without a step text), the refusal of input
+// and a notice that is no error.
 #include <app/ff_errorbox.h>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,17 @@ TEST_F(ErrorBoxTest, TheBoxShowsTheWords) {
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_EQ("Unable to add group: the data is not in the expected form (error -101).", boxes.boxes()[0].text);
+}
+
+TEST_F(ErrorBoxTest, ANoticeShowsItsTitleAndTextOnTheOwnerOrTheApplication) {
+  for (FXWindow *owner : {static_cast<FXWindow *>(window_), static_cast<FXWindow *>(nullptr)}) {
+    SCOPED_TRACE(owner ? "owner" : "application");
+    foxtest::MessageBoxes boxes;
+    FF_ShowInformation(foxtest::app(), owner, "Nothing New", "Nothing new was imported.");
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Nothing New", boxes.boxes()[0].title);
+    EXPECT_EQ("Nothing new was imported.", boxes.boxes()[0].text);
+  }
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ long FF_EditTransaction::onSplitRightBtnRelease(FXObject *, FXSelector, void *pt
   if (!event || event->moved) return 1;
   FXMenuPane pane(this);
   ffMenuCommand(&pane, "Delete Split", this, ID_DELETE_SPLIT);
-  new FXMenuSeparator(&pane);
+  ffMenuSeparator(&pane);
   ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;

@@ -352,7 +352,7 @@ long FF_EditJob::onItemTableRightRelease(FXObject *, FXSelector, void *ptr) {
   // The empty line at the end is where the next item is entered: it cannot be deleted.
   const int row = itemTable->getCurrentRow();
   if (row < 0 || row + 1 >= itemTable->getNumberOfRows()) remove->disable();
-  new FXMenuSeparator(&pane);
+  ffMenuSeparator(&pane);
   ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;

@@ -68,7 +68,7 @@ FF_Report2SettingsDialog::FF_Report2SettingsDialog(const FF_Report2DialogKind &k
 void FF_Report2SettingsDialog::init() {
   FF_Dialog::init();
   // A kept size smaller than the pages need would cut them off.
-  resize(FXMAX(getWidth(), getDefaultWidth()), FXMAX(getHeight(), getDefaultHeight()));
+  growToContent();
   velk::DbNodePtr config = ffReadDialogConfig(getApp(), kind->configName);
   auto group = [&](const char *name) { return VELK_DB_GetGroup(config.get(), VELK_DB_FLAGS_DEFAULT, name); };
   adminPage->init(group("dbPage"));

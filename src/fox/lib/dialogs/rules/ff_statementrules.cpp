@@ -107,17 +107,17 @@ void ffAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, con
   };
   entry("by purpose", ids.purpose, FF_StatementRuleKind::Purpose);
   entry("by name", ids.name, FF_StatementRuleKind::Name);
-  new FXMenuSeparator(rules);
+  ffMenuSeparator(rules);
   entry("by IBAN", ids.iban, FF_StatementRuleKind::Iban);
   entry("by account", ids.account, FF_StatementRuleKind::Account);
-  new FXMenuCascade(pane, FF_Tr("Create a Filter Rule"), nullptr, rules);
+  ffMenuCascade(pane, "Create a Filter Rule", rules);
 }
 
 void ffRunRulePopup(FXMenuPane *pane, FXObject *target, const BE_STATEMENT *st, const FF_RuleCommandIds &ids,
                     const FXEvent *event) {
   FXMenuPane rules(pane->getOwner());
   ffAddRuleCascade(pane, &rules, target, st, ids);
-  new FXMenuSeparator(pane);
+  ffMenuSeparator(pane);
   ffMenuCommand(pane, "Back", pane, FXWindow::ID_UNPOST);
   FXXRunPopup(pane, event->root_x, event->root_y);
 }

@@ -53,7 +53,7 @@ long FF_FlickerDialog::onCmdSize(FXObject *, FXSelector sel, void *) {
     break;
   }
   // The dialog grows with the code so that it is never cut.
-  growToContents();
+  growToContent();
   return 1;
 }
 
@@ -74,7 +74,7 @@ void FF_FlickerDialog::prepare(const FXString &flickerCode) {
     flicker->setHeight(fh);
   }
   // A restored size smaller than the code grows: a cut code cannot be read by the generator.
-  growToContents();
+  growToContent();
   show(PLACEMENT_OWNER);
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Setting flickercode [%s]", flickerCode.text());
   flicker->setFlickerCode(flickerCode.text());

@@ -52,13 +52,8 @@ long FF_TanDialog::onChgTan(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-void FF_TanDialog::growToContents() {
-  resize(FXMAX(width, getDefaultWidth()), FXMAX(height, getDefaultHeight()));
-  layout();
-}
-
 bool FF_TanDialog::runModal(FXString &tan) {
-  if (getApp()->runModalFor(this) != 1) return false;
+  if (ffRunModal(*this) != 1) return false;
   tan = tanField->getText();
   return true;
 }

@@ -17,9 +17,7 @@ class FF_TanDialog : public FF_Dialog {
   void addTanRows(FXSelector tanId);
   FXVerticalFrame *getFrame() const { return frame; }
 
-  // Grows the dialog to its contents' size where it is smaller, so that nothing is cut.
-  void growToContents();
-  // Runs the modal loop: true with the TAN in tan when the user accepted.
+  // Runs the shown dialog through ffRunModal: true with the TAN in tan when the user accepted.
   bool runModal(FXString &tan);
 
   FXXApp *app = nullptr;

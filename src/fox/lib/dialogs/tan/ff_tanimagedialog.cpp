@@ -36,7 +36,7 @@ void FF_TanImageDialog::prepare(FXImage *image) {
   imageFrame->setWidth(image ? image->getWidth() : 1);
   imageFrame->setHeight(image ? image->getHeight() : 1);
   // A restored size smaller than the picture grows so that the picture is never cut.
-  growToContents();
+  growToContent();
   getTanField()->setFocus();
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char *kSettingsGroup = "accountPage";
 // The bank account editor with its group box.
-constexpr FXuint kEditBankAccountOpts = 0x80220000;
+constexpr FXuint kEditBankAccountOpts = FF_EDITBANKACCOUNT_WITH_GROUP | DECOR_TITLE | DECOR_BORDER;
 
 bool isOverviewTable(int tableType) {
   return tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_BANKACCOUNT ||

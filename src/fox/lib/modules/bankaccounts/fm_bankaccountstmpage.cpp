@@ -430,8 +430,8 @@ long FM_BankAccountStmPage::onCmdCreatePartner(FXObject *, FXSelector, void *) {
   BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
   if (st == nullptr || app == nullptr || app->getBook() == nullptr) return 1;
   if (BE_Statement_GetPartnerId(st) != 0) {
-    FXMessageBox::information(this, MBOX_OK, FF_Tr("Partner Exists"), "%s",
-                              FF_Tr("There already is a partner assigned to the given statement"));
+    FF_ShowInformation(app, this, "Partner Exists",
+                       FF_Tr("There already is a partner assigned to the given statement"));
     return 1;
   }
   BE_PARTNER *made = nullptr;

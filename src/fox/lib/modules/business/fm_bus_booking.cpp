@@ -116,10 +116,9 @@ int readTransactionWithSplits(BE_BOOK *book, uint32_t id, be::TransactionPtr &ou
   return rv;
 }
 
-void showSelectionError(FXApp *app, FXWindow *owner) {
-  FF_ShowErrorBox(app, owner, FF_N_("Selection Error"),
-                  FF_Tr("Please select an invoice or a payment to create a booking transaction for."));
-}
+// What a booking of nothing selected is refused with.
+constexpr const char *kNothingToBook =
+    FF_N_("Please select an invoice or a payment to create a booking transaction for.");
 
 }  // namespace
 
@@ -176,7 +175,7 @@ long FM_BusinessTaskPage::onCmdCreateBookingTransaction(FXObject *, FXSelector, 
   BE_BOOK *book = app->getBook();
   const BookingKind *kind = bookingKind(incoming, BE_Job_GetType(job));
   if (kind == nullptr) {
-    showSelectionError(app, this);
+    FF_ShowErrorBox(app, this, "Selection Error", FF_Tr(kNothingToBook));
     return 1;
   }
 
@@ -262,7 +261,7 @@ long FM_BusinessTaskPage::onCmdEditBookingTransaction(FXObject *, FXSelector, vo
   FF_App *app = ffApp();
   BE_BOOK *book = app->getBook();
   if (bookingKind(incoming, BE_Job_GetType(job)) == nullptr) {
-    showSelectionError(app, this);
+    FF_ShowErrorBox(app, this, "Selection Error", FF_Tr(kNothingToBook));
     return 1;
   }
   const uint32_t transactionId = BE_Job_GetTransactionId(job);

@@ -130,22 +130,21 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   auto entry = [this](FXMenuPane *menu, const char *text, FXSelector id) {
     return ffMenuCommand(menu, text, this, id);
   };
-  auto separator = [](FXMenuPane *menu) { new FXMenuSeparator(menu); };
 
-  new FXMenuCascade(&pane, FF_Tr("Start a New Task..."), nullptr, &newTaskPane);
+  ffMenuCascade(&pane, "Start a New Task...", &newTaskPane);
   entry(&newTaskPane, "With An Order", ID_NEW_TASK_ORDER);
   entry(&newTaskPane, "With An Invoice", ID_NEW_TASK_INVOICE);
-  separator(&newTaskPane);
+  ffMenuSeparator(&newTaskPane);
   entry(&newTaskPane, "With A Delivery", ID_NEW_TASK_DELIVERY);
   entry(&newTaskPane, "With A Request", ID_NEW_TASK_REQUEST);
   entry(&newTaskPane, "With An Offer", ID_NEW_TASK_OFFER);
-  separator(&pane);
+  ffMenuSeparator(&pane);
 
-  auto *taskCascade = new FXMenuCascade(&pane, FF_Tr("Current Task"), nullptr, &taskPane);
+  auto *taskCascade = ffMenuCascade(&pane, "Current Task", &taskPane);
   entry(&taskPane, "Add Delivery", ID_ADD_DELIVERY);
   entry(&taskPane, "Add Invoice", ID_ADD_INVOICE);
   entry(&taskPane, "Add Payment", ID_ADD_PAYMENT);
-  separator(&taskPane);
+  ffMenuSeparator(&taskPane);
   entry(&taskPane, "Add Request", ID_ADD_REQUEST);
   entry(&taskPane, "Add Offer", ID_ADD_OFFER);
   entry(&taskPane, "Add Order", ID_ADD_ORDER);
@@ -153,14 +152,14 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   entry(&taskPane, "Add Release", ID_ADD_RELEASE);
   entry(&taskPane, "Add Reminder", ID_ADD_REMINDER);
   entry(&taskPane, "Add Cancellation", ID_ADD_CANCELLATION);
-  separator(&taskPane);
+  ffMenuSeparator(&taskPane);
   entry(&taskPane, "Close Task", ID_CLOSE_TASK);
-  separator(&taskPane);
+  ffMenuSeparator(&taskPane);
   entry(&taskPane, "Delete Task", ID_DELETE_TASK);
   if (job == nullptr || BE_Job_GetTaskId(job) == 0) taskCascade->disable();
-  separator(&pane);
+  ffMenuSeparator(&pane);
 
-  auto *jobCascade = new FXMenuCascade(&pane, FF_Tr("Current Job"), nullptr, &jobPane);
+  auto *jobCascade = ffMenuCascade(&pane, "Current Job", &jobPane);
   const int type = job ? BE_Job_GetType(job) : BE_Job_Type_None;
   const bool billOrPayment = type == BE_Job_Type_Invoice || type == BE_Job_Type_Payment;
   const bool booked = job && BE_Job_GetTransactionId(job) != 0;
@@ -168,7 +167,7 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   const bool hasDocument = doc && *doc;
   const uint32_t flags = job ? BE_Job_GetFlags(job) : 0;
   entry(&jobPane, "Edit Job", ID_EDIT_JOB);
-  separator(&jobPane);
+  ffMenuSeparator(&jobPane);
   entry(&jobPane, "Create PDF", ID_CREATE_PDF)->disable();
   FXMenuCommand *view = entry(&jobPane, "View PDF", ID_VIEW_PDF);
   FXMenuCommand *email = entry(&jobPane, "Email PDF", ID_EMAIL_PDF);
@@ -180,18 +179,18 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   printed->setCheck((flags & BE_JOB_FLAGS_PRINTED) != 0);
   auto *mailed = new FXMenuCheck(&jobPane, FF_Tr("Marked as Mailed"), this, ID_MARK_MAILED);
   mailed->setCheck((flags & BE_JOB_FLAGS_MAILED) != 0);
-  separator(&jobPane);
+  ffMenuSeparator(&jobPane);
   FXMenuCommand *createBooking = entry(&jobPane, "Create Booking Transaction", ID_CREATE_BOOKING_TRANSACTION);
   FXMenuCommand *editBooking = entry(&jobPane, "Edit Booking Transaction", ID_EDIT_BOOKING_TRANSACTION);
   if (!billOrPayment || booked) createBooking->disable();
   if (!billOrPayment || !booked) editBooking->disable();
-  separator(&jobPane);
+  ffMenuSeparator(&jobPane);
   FXMenuCommand *transfer = entry(&jobPane, "Create Transfer", ID_CREATE_TRANSFER);
   if (type != BE_Job_Type_Invoice || !incoming) transfer->disable();
-  separator(&jobPane);
+  ffMenuSeparator(&jobPane);
   entry(&jobPane, "Delete Job", ID_DELETE_JOB);
   if (job == nullptr || BE_Job_GetId(job) == 0) jobCascade->disable();
-  separator(&pane);
+  ffMenuSeparator(&pane);
 
   ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);

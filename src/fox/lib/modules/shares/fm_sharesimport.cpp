@@ -13,8 +13,8 @@ void fmShowShareImportFailure(FF_App *app, FXWindow *owner, FM_ShareImportKind k
   const bool trades = kind == FM_ShareImportKind::Trades;
   const char *title = trades ? FF_N_("Import Trades") : FF_N_("Import Prices");
   if (!trades && code == VELK_ERROR_NO_DATA) {
-    FXMessageBox::information(owner, MBOX_OK, FF_Tr(title), "%s",
-                              FF_Tr("The file holds no price of a share of this book: no price was imported."));
+    FF_ShowInformation(app, owner, title,
+                       FF_Tr("The file holds no price of a share of this book: no price was imported."));
     return;
   }
   FXString text;

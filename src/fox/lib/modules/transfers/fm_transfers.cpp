@@ -12,16 +12,17 @@
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
+#include <dialogs/transfers/ff_transferentries.h>
 #include <editors/ff_transferedit.h>
 #include <flows/ff_outbox.h>
-#include <modules/ff_statementmenucommand.h>
 #include <modules/transfers/fm_transferpage.h>
 
 namespace {
 
 // The transfer dialog's "Load Template" and "Save Template" buttons.
-constexpr FXuint kTemplateButtons = 0x40000000u | 0x20000000u;
+constexpr FXuint kTemplateButtons = FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE;
 // The text key of a new transfer (a plain transfer order).
 constexpr int kTransferTextKey = 51;
 
@@ -91,18 +92,18 @@ FM_Transfers::FM_Transfers(FF_ModuleManager *manager)
 FM_Transfers::~FM_Transfers() = default;
 
 void FM_Transfers::addStatementMenuEntries(FXObject *, FXMenuPane *pane, const BE_STATEMENT *statement) {
-  auto *entry =
-      new FF_StatementMenuCommand(const_cast<BE_STATEMENT *>(statement), pane, FF_Tr("Create Transfer from Statement"),
-                                  nullptr, this, ID_CREATE_FROM_STATEMENT, 0);
   const STV_VALUE *value = statement ? BE_Statement_GetValue(statement) : nullptr;
-  if (value == nullptr || !STV_Value_IsNegative(value)) entry->disable();
+  FXMenuCommand *entry = ffMenuCommand(pane, "Create Transfer from Statement", this, ID_CREATE_FROM_STATEMENT,
+                                       value != nullptr && STV_Value_IsNegative(value));
+  // The handler asks the entry for the statement; it stays the menu owner's.
+  entry->setUserData(const_cast<BE_STATEMENT *>(statement));
 }
 
 long FM_Transfers::onCmdCreateFromStatement(FXObject *sender, FXSelector, void *) {
-  auto *entry = dynamic_cast<FF_StatementMenuCommand *>(sender);
-  if (entry == nullptr) return 1;
+  auto *entry = dynamic_cast<FXMenuCommand *>(sender);
+  if (entry == nullptr || entry->getUserData() == nullptr) return 1;
   FXWindow *owner = getApp() ? getApp()->getActiveWindow() : nullptr;
-  if (!createTransferFromStatement(owner, entry->getStatement()))
+  if (!createTransferFromStatement(owner, static_cast<BE_STATEMENT *>(entry->getUserData())))
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transfer created from the statement");
   return 1;
 }

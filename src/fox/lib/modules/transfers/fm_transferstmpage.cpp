@@ -194,21 +194,21 @@ long FM_TransferStmPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr
   };
   entry(&pane, "New SEPA Transfer", ID_NEW_SEPA, false);
   entry(&pane, "New Internal Transfer", ID_NEW_INTERNAL, false);
-  new FXMenuSeparator(&pane);
+  ffMenuSeparator(&pane);
   entry(&pane, "Repeat transfer", ID_REPEAT, true);
   entry(&pane, "Copy As Planned Transfer", ID_COPY_AS_PLANNED, true);
   for (const StatusEntry &s : kStatusEntries) {
     auto *check = new FXMenuCheck(&statusPane, FF_Tr(s.label), this, s.id);
     check->setCheck(status == s.status);
   }
-  auto *cascade = new FXMenuCascade(&pane, FF_Tr("Change Status"), nullptr, &statusPane);
+  auto *cascade = ffMenuCascade(&pane, "Change Status", &statusPane);
   if (current == nullptr) cascade->disable();
   entry(&pane, "Delete transfer(s)", ID_DELETE, true);
-  new FXMenuSeparator(&pane);
+  ffMenuSeparator(&pane);
   entry(&pane, "Save as template", ID_SAVE_TEMPLATE, true);
-  new FXMenuSeparator(&pane);
+  ffMenuSeparator(&pane);
   entry(&pane, "Automatically reconcile", ID_RECONCILE, false);
-  new FXMenuSeparator(&pane);
+  ffMenuSeparator(&pane);
   ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;

@@ -120,7 +120,7 @@ int FM_TransferStoPage::sendRequest(const BE_STATEMENT *order, int command, cons
   ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);
   ffEnqueueTransaction(app, job.release());
   app->signalOutboxChanged();
-  FXMessageBox::information(this, MBOX_OK, FF_Tr("Online Banking"), "%s", FF_Tr(confirmation));
+  FF_ShowInformation(app, this, "Online Banking", FF_Tr(confirmation));
   return 0;
 }
 

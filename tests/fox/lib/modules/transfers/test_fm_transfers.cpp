@@ -899,6 +899,8 @@ TEST_F(TransfersTest, StatementMenuOffersTransfersForPaymentsOnly) {
     auto *entry = dynamic_cast<FXMenuCommand *>(pane.getFirst());
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(c.enabled, (bool)entry->isEnabled());
+    // The handler finds the statement on the entry.
+    EXPECT_EQ(static_cast<void *>(st.get()), entry->getUserData());
   }
 }
 
