@@ -49,14 +49,9 @@ void FoxTest::TearDown() {
 }
 
 std::string FoxTest::makeBook(const std::string &name) {
-  brindortest::Book book = newBook("dir://", name);
-  EXPECT_EQ(0, BE_Book_Create(book.get(), 0));
-  EXPECT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
-  EXPECT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
-  for (const int *t = BE_Book_GetTableIdList(book.get()); *t != BE_BOOK_TABLE_TYPE_END; t++)
-    EXPECT_EQ(0, BE_Book_CreateTable(book.get(), *t, BE_BOOK_FLAGS_READWRITE));
-  EXPECT_EQ(0, BE_Book_EndEdit(book.get(), 0));
-  EXPECT_EQ(0, BE_Book_Close(book.get(), 0));
+  std::vector<int> types;
+  for (const int *t = BE_Book_GetTableIdList(nullptr); *t != BE_BOOK_TABLE_TYPE_END; t++) types.push_back(*t);
+  EXPECT_TRUE(placeMadeBook(name, types));
   return url(name);
 }
 

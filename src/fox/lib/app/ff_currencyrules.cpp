@@ -10,6 +10,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
@@ -85,6 +86,6 @@ bool ffMayDeleteCurrency(FF_App *app, FXWindow *owner, uint32_t currencyId) {
 FXString ffSmallestUnitText(const STV_VALUE *unit) {
   // A new record carries a zero value where no unit was ever set.
   if (!unit || STV_Value_IsZero(unit)) return "0.01";
-  const FXString text = ffFullValueText(unit);
+  const FXString text = ffFullAmountText(unit);
   return text.empty() ? FXString("0.01") : text;
 }

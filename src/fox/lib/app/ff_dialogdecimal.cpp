@@ -27,19 +27,6 @@ FF_DecimalText ffReadDecimalText(const FXString &typed, stv::ValuePtr &value) {
   return FF_DecimalText::Read;
 }
 
-FXString ffFullValueText(const STV_VALUE *value) {
-  if (!value) return FXString();
-  velk::BufferPtr buf = velk::newBuffer(32);
-  if (STV_Value_toString(value, buf.get()) < 0) return FXString();
-  FXString text(VELK_Buffer_GetStart(buf.get()), static_cast<FXint>(VELK_Buffer_GetUsedBytes(buf.get())));
-  if (text.find('/') >= 0) return text;  // no finite decimal: the exact fraction
-  const FXint point = text.find('.');
-  const FXint decimals = point < 0 ? 0 : text.length() - point - 1;
-  if (point < 0) text += '.';
-  for (FXint i = decimals; i < 2; i++) text += '0';
-  return text;
-}
-
 bool ffReadWholeNumber(const FXString &text, int *value) {
   const FXString t = FXString(text).trim();
   if (t.empty()) return false;

@@ -2,8 +2,7 @@
 // The decimal-comma rule of the dialogs that read a decimal quantity from a text field (a
 // currency's smallest unit, tax rates, litres, meter readings): the simplified text must not
 // be empty, must not hold both ',' and '.', and its first ',' counts as the decimal point.
-// And the text such a field shows for a value: every decimal the value carries, so that Ok
-// on an unchanged dialog writes back exactly what was stored.
+// The text such a field shows for a value is ffFullAmountText (app/ff_amounttext.h).
 #include <fx.h>
 #include <strovia/holders.h>
 
@@ -25,7 +24,3 @@ bool ffReadWholeNumber(const FXString &text, int *value);
 
 // Reads text by the rule; value is set only for FF_DecimalText::Read.
 FF_DecimalText ffReadDecimalText(const FXString &text, stv::ValuePtr &value);
-
-// The exact value with at least two decimals ("8.875", "10.00", "-5.50", "1/3" for a value
-// without finite decimals); empty for NULL.
-FXString ffFullValueText(const STV_VALUE *value);

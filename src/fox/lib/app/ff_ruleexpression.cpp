@@ -1,3 +1,4 @@
+#include <app/ff_amounttext.h>
 #include <app/ff_ruleexpression.h>
 
 #include <strings.h>
@@ -112,10 +113,7 @@ FXString ffRuleExampleValue(VELK_DB_NODE *example, const char *key) {
   if (strcasecmp(key, "amount") == 0) {
     const char *text = VELK_DB_GetCharValue(example, "value", 0, nullptr);
     stv::ValuePtr value(text ? STV_Value_fromString(text) : nullptr);
-    if (value) {
-      velk::BufferPtr buf = velk::newBuffer(32);
-      if (STV_Value_toHumanReadableString(value.get(), buf.get(), 2) == 0) return VELK_Buffer_GetStart(buf.get());
-    }
+    if (value) return ffAmountText(value.get());
   }
   switch (VELK_DB_GetValueType(example, key, 0)) {
   case VELK_DB_NodeType_ValueChar: {

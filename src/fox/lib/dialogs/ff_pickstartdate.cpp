@@ -4,6 +4,7 @@
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
 
+#include <app/ff_datetext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
@@ -11,11 +12,7 @@
 static_assert(FF_PickStartDate::ID_NODATE == 62 && FF_PickStartDate::ID_DATEFIELD == 66,
               "ids of the start date dialog");
 
-namespace {
-
-const char *const kDateTemplate = FF_N_("YYYY/MM/DD");
-
-}  // namespace
+namespace {}  // namespace
 
 FXDEFMAP(FF_PickStartDate) FF_PickStartDateMap[] = {
     FXMAPFUNCS(SEL_COMMAND, FF_PickStartDate::ID_NODATE, FF_PickStartDate::ID_CUSTOM, FF_PickStartDate::onCmdChoice),
@@ -47,7 +44,7 @@ FF_PickStartDate::FF_PickStartDate(FXWindow *owner, const FXString &title, FXuin
       firstPossibleLabel = new FXLabel(matrix, FXString(), nullptr, FXuint(LABEL_NORMAL) | FRAME_SUNKEN);
       break;
     default:
-      dateField = new FF_DateEdit(matrix, this, ID_DATEFIELD, FF_Tr(kDateTemplate),
+      dateField = new FF_DateEdit(matrix, this, ID_DATEFIELD, ffDateTemplate(),
                                   FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY);
       break;
     }
@@ -63,8 +60,8 @@ bool FF_PickStartDate::isAcceptedDate(const FXDate &d, const FXDate &today) {
 }
 
 void FF_PickStartDate::showInputDate(const FXDate &date, FXRadioButton *button, FXLabel *label) {
-  FXString text = FF_Tr(kDateTemplate);
-  const bool shown = isShownDate(date) && FF_DateEdit::fxDateToString(date, FF_Tr(kDateTemplate), text);
+  FXString text = ffDateTemplate();
+  const bool shown = isShownDate(date) && FF_DateEdit::fxDateToString(date, ffDateTemplate(), text);
   label->setText(text);
   if (shown) {
     label->enable();

@@ -5,6 +5,7 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_logdomain.h>
 #include <editors/ff_valueedit.h>
@@ -54,7 +55,7 @@ void FF_AmountEdit::setBackColor(FXColor clr) {
   commodityCombo->setBackColor(clr);
 }
 
-void FF_AmountEdit::setValue(const STV_VALUE *v) { textField->setText(ffValueText(v)); }
+void FF_AmountEdit::setValue(const STV_VALUE *v) { textField->setText(ffAmountText(v)); }
 
 FXString FF_AmountEdit::getText() const { return textField->getText(); }
 

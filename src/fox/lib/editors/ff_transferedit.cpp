@@ -19,7 +19,9 @@
 #include <zentavo/banking.h>
 #include <zentavo/transaction.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_datepicker.h>
@@ -244,7 +246,7 @@ FF_TransferEdit::FF_TransferEdit(FF_App *app, int mode, int jobType, FXComposite
   if (opts & FF_TRANSFEREDIT_WITH_DATE) {
     auto *dateRow = new FXHorizontalFrame(this, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     auto *dateBox = new FXHorizontalFrame(group(dateRow, FF_N_("Date"), 0), 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    dateEdit = new FF_DateEdit(dateBox, this, ID_DATE, FF_Tr("YYYY/MM/DD"));
+    dateEdit = new FF_DateEdit(dateBox, this, ID_DATE, ffDateTemplate());
     pickButton = new ThemeButton(dateBox, FF_Tr("Pick"), nullptr, this, ID_PICKDATE);
   }
   if (isStandingOrderJob(jobType))
@@ -576,7 +578,7 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
       unshownPurpose.push_back(FXString(lines[i].c_str()).simplify().text());
   }
   ffShowFieldText(endToEndField, BE_Statement_GetEndToEndId(st));
-  if (const STV_VALUE *value = BE_Statement_GetValue(st)) amountField->setText(ffValueText(value));
+  if (const STV_VALUE *value = BE_Statement_GetValue(st)) amountField->setText(ffAmountText(value));
   currencyCombo->appendItem(firstOf(BE_Statement_GetCurrency(st), kDefaultCurrency));
   currencyCombo->setCurrentItem(0);
   currencyCombo->setNumVisible(1);

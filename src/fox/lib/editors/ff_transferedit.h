@@ -196,6 +196,19 @@ private:
   void setRemoteText(FXTextField *field, const char *text);
   // The input filter of the payee's account and bank fields.
   void filterAccountField(FXTextField *field);
+  // The final check's steps, in the order of the form (complete: mode 0, every field the
+  // order needs) → 0 or the negative code checkInputForMode returns.
+  int checkOwnAccountInput(bool quiet, bool complete);
+  int checkPayeeNameInput(bool quiet, bool complete);
+  int checkPayeeAccountInput(bool quiet, bool complete);
+  int checkBankDataInput(bool quiet, bool complete);
+  int checkPurposeInput(bool quiet, bool complete);
+  int checkEndToEndInput(bool quiet, bool complete);
+  int checkAmountInput(bool quiet, bool complete);
+  int checkCurrencyInput(bool quiet, bool complete);
+  int checkDateInput(bool quiet, bool complete);
+  // A payee's account or bank field as it is stored: for SEPA compact, in capitals.
+  FXString payeeAccountText(const FXTextField *field) const;
   // Writes the form into st (fromGuiForMode on a copy).
   int writeStatement(BE_STATEMENT *st, int mode);
 

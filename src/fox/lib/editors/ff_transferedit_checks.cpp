@@ -51,8 +51,26 @@ int FF_TransferEdit::checkInput(bool quiet) { return checkInputForMode(quiet, mo
 
 int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   const bool complete = checkMode == 0;
+  // In the order of the form: the first field refused gets the focus.
+  using Check = int (FF_TransferEdit::*)(bool quiet, bool complete);
+  for (Check check :
+       {&FF_TransferEdit::checkOwnAccountInput, &FF_TransferEdit::checkPayeeNameInput,
+        &FF_TransferEdit::checkPayeeAccountInput, &FF_TransferEdit::checkBankDataInput,
+        &FF_TransferEdit::checkPurposeInput, &FF_TransferEdit::checkEndToEndInput, &FF_TransferEdit::checkAmountInput,
+        &FF_TransferEdit::checkCurrencyInput, &FF_TransferEdit::checkDateInput})
+    if (const int rv = (this->*check)(quiet, complete); rv < 0) return rv;
+  // The schedule of a standing order.
+  if (recurrenceEdit)
+    if (const int rv = recurrenceEdit->checkInput(quiet); rv < 0) return rv;
+  return 0;
+}
 
-  // 1. The own account, its identifiers and the name an order is sent under.
+FXString FF_TransferEdit::payeeAccountText(const FXTextField *field) const {
+  return isSepa() ? FXString(fftransfer::compactIbanOrBic(simplified(field).text()).c_str()) : simplified(field);
+}
+
+// The own account, its identifiers and the name an order is sent under.
+int FF_TransferEdit::checkOwnAccountInput(bool quiet, bool complete) {
   const FXint current = localAccountCombo->getCurrentItem();
   const BE_BANKACCOUNT *account = currentLocalAccount();
   if (complete && current <= 0) {
@@ -94,8 +112,11 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
                             isSepa() ? FF_N_("Missing local BIC") : FF_N_("Missing local bank code"),
                             VELK_ERROR_NO_DATA);
   }
+  return 0;
+}
 
-  // 2. The payee's name.
+// The payee's name.
+int FF_TransferEdit::checkPayeeNameInput(bool quiet, bool complete) {
   const FXString remoteName = simplified(remoteNameField);
   if (remoteName.empty() && complete)
     return FF_RefuseInput(quiet, this, remoteNameField, FF_N_("Missing recipient name"), VELK_ERROR_NO_DATA);
@@ -109,15 +130,14 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
         FF_Tr("The payee name holds the character \"%s\", which a transfer cannot carry."), character.c_str());
     return FF_RefuseInput(quiet, this, remoteNameField, text.text(), VELK_ERROR_BAD_DATA);
   }
+  return 0;
+}
 
-  // 3. and 4. The payee's account and bank; a BIC, when given, must be one and belong to
-  // the IBAN's country.
-  // A SEPA account and bank are read as they are stored: compact, in capitals.
-  auto accountText = [this](const FXTextField *field) {
-    return isSepa() ? FXString(fftransfer::compactIbanOrBic(simplified(field).text()).c_str()) : simplified(field);
-  };
-  const FXString remoteAccount = accountText(remoteAccountField);
-  const FXString remoteBank = accountText(remoteBankField);
+// The payee's account and bank; a BIC, when given, must be one and belong to the IBAN's
+// country.
+int FF_TransferEdit::checkPayeeAccountInput(bool quiet, bool complete) {
+  const FXString remoteAccount = payeeAccountText(remoteAccountField);
+  const FXString remoteBank = payeeAccountText(remoteBankField);
   if (complete && remoteAccount.empty())
     return FF_RefuseInput(quiet, this, remoteAccountField,
                           isSepa() ? FF_N_("Missing recipient IBAN") : FF_N_("Missing recipient account number"),
@@ -132,62 +152,70 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
       return FF_RefuseInput(quiet, this, remoteBankField,
                             FF_N_("The payee BIC belongs to another country than the IBAN"), VELK_ERROR_BAD_DATA);
   }
+  return 0;
+}
 
-  // 5. The bank data, as far as the online-banking library can judge it.
-  if (ZV_BANKING *banking = app ? app->getBanking() : nullptr) {
-    const char *title = kInputError;
-    const char *question = nullptr;
-    if (isSepa()) {
-      const int rv = ZV_Banking_CheckIban(remoteAccount.text());
-      if (rv < 0) {
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error checking IBAN (%d)", rv);
-        title = FF_N_("Internal Error");
-        question =
-            FF_N_("The given remote IBAN could not be checked.\nDo you still want to use the information entered?");
-      } else if (rv == 1) {
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", remoteAccount.text());
-        question = FF_N_(
-            "The given remote IBAN seems to be invalid.\nPlease verify your input.\nDo you still want to "
-            "use the information entered?");
-      }
-    } else {
-      const int rv = ZV_Banking_CheckAccount(banking, "de", nullptr, remoteBank.text(), remoteAccount.text());
-      switch (rv) {
-      case ZV_AccountCheck_Valid: break;
-      case ZV_AccountCheck_Invalid:
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid combination of bank code and account number for remote account");
-        question = FF_N_(
-            "The given combination of bank code and account number seems to be invalid.\nPlease verify "
-            "your input.\nDo you still want to use the information entered?");
-        break;
-      case ZV_AccountCheck_UnknownBank:
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Remote bank code is unknown");
-        question = FF_N_(
-            "The given bank code is unknown.\nPlease verify your input.\nDo you still want to use the "
-            "information entered?");
-        break;
-      case ZV_AccountCheck_Undetermined:
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Indifferent result for remote account check");
-        question = FF_N_(
-            "The validity of the given combination of bank code and account couldn't be established.\n"
-            "Please verify your input.\nDo you still want to use the information entered?");
-        break;
-      default:
-        // Asked like an undetermined result, and the later checks still run.
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unknown check result %d", rv);
-        question = FF_N_(
-            "The bank account check gave an unexpected result.\nPlease verify your input.\nDo you still "
-            "want to use the information entered?");
-        break;
-      }
+// The bank data, as far as the online-banking library can judge it.
+int FF_TransferEdit::checkBankDataInput(bool quiet, bool /*complete*/) {
+  ZV_BANKING *banking = app ? app->getBanking() : nullptr;
+  if (banking == nullptr) return 0;
+  const FXString remoteAccount = payeeAccountText(remoteAccountField);
+  const FXString remoteBank = payeeAccountText(remoteBankField);
+  const char *title = kInputError;
+  const char *question = nullptr;
+  if (isSepa()) {
+    const int rv = ZV_Banking_CheckIban(remoteAccount.text());
+    if (rv < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error checking IBAN (%d)", rv);
+      title = FF_N_("Internal Error");
+      question =
+          FF_N_("The given remote IBAN could not be checked.\nDo you still want to use the information entered?");
+    } else if (rv == 1) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", remoteAccount.text());
+      question = FF_N_(
+          "The given remote IBAN seems to be invalid.\nPlease verify your input.\nDo you still want to "
+          "use the information entered?");
     }
-    if (question && !keepAnyway(this, quiet, title, question)) {
-      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Input check: bank data declined");
-      return VELK_ERROR_BAD_DATA;
+  } else {
+    const int rv = ZV_Banking_CheckAccount(banking, "de", nullptr, remoteBank.text(), remoteAccount.text());
+    switch (rv) {
+    case ZV_AccountCheck_Valid: break;
+    case ZV_AccountCheck_Invalid:
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid combination of bank code and account number for remote account");
+      question = FF_N_(
+          "The given combination of bank code and account number seems to be invalid.\nPlease verify "
+          "your input.\nDo you still want to use the information entered?");
+      break;
+    case ZV_AccountCheck_UnknownBank:
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Remote bank code is unknown");
+      question = FF_N_(
+          "The given bank code is unknown.\nPlease verify your input.\nDo you still want to use the "
+          "information entered?");
+      break;
+    case ZV_AccountCheck_Undetermined:
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Indifferent result for remote account check");
+      question = FF_N_(
+          "The validity of the given combination of bank code and account couldn't be established.\n"
+          "Please verify your input.\nDo you still want to use the information entered?");
+      break;
+    default:
+      // Asked like an undetermined result, and the later checks still run.
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unknown check result %d", rv);
+      question = FF_N_(
+          "The bank account check gave an unexpected result.\nPlease verify your input.\nDo you still "
+          "want to use the information entered?");
+      break;
     }
   }
+  if (question && !keepAnyway(this, quiet, title, question)) {
+    VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Input check: bank data declined");
+    return VELK_ERROR_BAD_DATA;
+  }
+  return 0;
+}
 
-  // 6. The purpose: present, within the bank's lines and characters, and sendable.
+// The purpose: present, within the bank's lines and characters, and sendable.
+int FF_TransferEdit::checkPurposeInput(bool quiet, bool complete) {
   const std::vector<std::string> lines = purposeLines();
   bool anyLine = false;
   for (const std::string &line : lines) anyLine = anyLine || !line.empty();
@@ -218,8 +246,11 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
       if (!fitsCharset(lines[i].c_str()))
         return FF_RefuseInput(quiet, this, purposeFields[i],
                               FF_N_("The purpose holds a character a transfer cannot carry"), VELK_ERROR_BAD_DATA);
+  return 0;
+}
 
-  // The end-to-end reference of a SEPA order.
+// The end-to-end reference of a SEPA order.
+int FF_TransferEdit::checkEndToEndInput(bool quiet, bool complete) {
   if (isSepa()) {
     const FXString reference = simplified(endToEndField);
     if (characters(reference) > kMaxLenEndToEndId)
@@ -230,8 +261,11 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
                             FF_N_("The end-to-end reference holds a character a transfer cannot carry"),
                             VELK_ERROR_BAD_DATA);
   }
+  return 0;
+}
 
-  // 7. The amount; an order sent to the bank moves money, more than nothing.
+// The amount; an order sent to the bank moves money, more than nothing.
+int FF_TransferEdit::checkAmountInput(bool quiet, bool complete) {
   const FXString amountText = simplified(amountField);
   if (amountText.empty()) {
     if (complete) return FF_RefuseInput(quiet, this, amountField, FF_N_("Missing amount"), VELK_ERROR_NO_DATA);
@@ -246,22 +280,24 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
       return FF_RefuseInput(quiet, this, amountField, FF_N_("The amount must be greater than zero"),
                             VELK_ERROR_BAD_DATA);
   }
+  return 0;
+}
 
-  // 8. The currency.
+// The currency.
+int FF_TransferEdit::checkCurrencyInput(bool quiet, bool complete) {
   if (complete && currencyCombo->getText().simplify().empty())
     return FF_RefuseInput(quiet, this, currencyCombo, FF_N_("Missing currency"), VELK_ERROR_NO_DATA);
+  return 0;
+}
 
-  // 9. The execution date.
+// The execution date.
+int FF_TransferEdit::checkDateInput(bool quiet, bool complete) {
   if (dateEdit && complete) {
     VELK_TIME *time = nullptr;
     if (!dateEdit->getTime(&time))
       return FF_RefuseInput(quiet, this, dateEdit, FF_N_("Bad date input"), VELK_ERROR_BAD_DATA);
     velk::TimePtr holder(time);
   }
-
-  // 10. The schedule of a standing order.
-  if (recurrenceEdit)
-    if (const int rv = recurrenceEdit->checkInput(quiet); rv < 0) return rv;
   return 0;
 }
 

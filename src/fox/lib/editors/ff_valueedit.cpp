@@ -4,15 +4,10 @@
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
 
+#include <app/ff_amounttext.h>
+
 namespace {
 constexpr FXint kPadding = 2;
-}
-
-FXString ffValueText(const STV_VALUE *v) {
-  if (v == nullptr) return FXString::null;
-  velk::BufferPtr buf = velk::newBuffer(32);
-  if (STV_Value_toHumanReadableString(v, buf.get(), 2) < 0) return FXString::null;
-  return FXString(VELK_Buffer_GetStart(buf.get()));
 }
 
 STV_VALUE *ffValueFromText(const FXString &text) {
@@ -28,16 +23,8 @@ FF_ValueEdit::FF_ValueEdit(FXComposite *p, FXint ncols, FXObject *tgt, FXSelecto
                            FXint, FXint, FXint, FXint, FXint)
     : FXTextField(p, ncols, tgt, sel, opts, 0, 0, 0, 0, kPadding, kPadding, kPadding, kPadding) {}
 
-void FF_ValueEdit::setValue(const STV_VALUE *v) { setText(ffValueText(v)); }
+void FF_ValueEdit::setValue(const STV_VALUE *v) { setText(ffAmountText(v)); }
 
-void FF_ValueEdit::setValueAndUnits(const STV_VALUE *v, const char *units) {
-  if (v == nullptr) {
-    setText(FXString::null);
-    return;
-  }
-  FXString text = ffValueText(v);
-  if (units && *units) text += FXString(" ") + units;
-  setText(text);
-}
+void FF_ValueEdit::setValueAndUnits(const STV_VALUE *v, const char *units) { setText(ffAmountText(v, units)); }
 
 STV_VALUE *FF_ValueEdit::getValue() const { return ffValueFromText(getText()); }

@@ -6,8 +6,6 @@
 
 typedef struct STV_VALUE STV_VALUE;
 
-// The text of a value with two decimals; empty for NULL.
-FXString ffValueText(const STV_VALUE *v);
 // The value a text reads as (white space at both ends ignored) → new value the caller
 // frees, or NULL when the text is blank or does not parse.
 STV_VALUE *ffValueFromText(const FXString &text);

@@ -27,6 +27,7 @@
 #include <widgora/app.h>
 
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_tanimagedialog.h>
 
@@ -198,10 +199,10 @@ FXString FF_Gui::newPrintFile() {
     }
     printFolder = pattern.c_str();
   }
-  velk::BufferPtr stamp = velk::newBuffer(32);
   velk::TimePtr now(VELK_CurrentTime());
-  if (!now || VELK_Time_toString(now.get(), "YYYYMMDDhhmmss", stamp.get()) < 0) return FXString();
-  std::string path = std::string(printFolder.text()) + "/" + VELK_Buffer_GetStart(stamp.get()) + "-XXXXXX.pdf";
+  const FXString stamp = ffFileStamp(now.get(), "");
+  if (stamp.empty()) return FXString();
+  std::string path = std::string(printFolder.text()) + "/" + stamp.text() + "-XXXXXX.pdf";
   int fd = mkstemps(&path[0], 4);
   if (fd < 0) {
     VELK_LOG_ERROR(kLogDomain, "Unable to create a print file: %s", strerror(errno));

@@ -15,7 +15,9 @@
 #include <velkgui/fox16_dialogs.h>
 #include <zentavo/transaction.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_dialog.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
@@ -41,13 +43,10 @@ std::set<uint32_t> transfersWithJob(FF_App *app) {
 FXString transferLine(const BE_STATEMENT *st) {
   const VELK_DATE *date = BE_Statement_GetDate(st);
   const char *name = BE_Statement_GetRemoteName(st);
-  FXString amount = "-";
-  if (const STV_VALUE *value = BE_Statement_GetValue(st)) {
-    velk::BufferPtr text = velk::newBuffer(32);
-    if (STV_Value_toHumanReadableString(value, text.get(), 2) >= 0) amount = VELK_Buffer_GetStart(text.get());
-  }
+  FXString amount = ffAmountText(BE_Statement_GetValue(st));
+  if (amount.empty()) amount = "-";
   const char *currency = BE_Statement_GetCurrency(st);
-  return FXStringFormat("  %s  %s  %s %s", date ? VELK_Date_GetString(date) : "-", name && *name ? name : "-",
+  return FXStringFormat("  %s  %s  %s %s", date ? ffDateText(date).text() : "-", name && *name ? name : "-",
                         amount.text(), currency ? currency : "");
 }
 

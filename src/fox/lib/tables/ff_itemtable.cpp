@@ -10,6 +10,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_itemedit.h>
@@ -177,7 +178,7 @@ FXString FF_ItemTable::currencyText(const BE_ITEM *item) const {
 }
 
 FXString FF_ItemTable::sumCellText(const BE_ITEM *item, const STV_VALUE *value) const {
-  FXString text = ffValueText(value);
+  FXString text = ffAmountText(value);
   const FXString currency = currencyText(item);
   if (!currency.empty()) text += " " + currency;
   return ffRightCell(text);
@@ -191,7 +192,7 @@ FXString FF_ItemTable::cellText(ItemRow *row, int type) const {
   case COLUMN_MEMO: return ffMarkupEscape(BE_Item_GetMemo(item));
   case COLUMN_AMOUNT:
     if (row->amountText.empty() && BE_Item_GetValue(item)) {
-      FXString text = ffValueText(BE_Item_GetValue(item));
+      FXString text = ffAmountText(BE_Item_GetValue(item));
       const char *units = BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item));
       if (units && *units) text += " " + ffMarkupEscape(units);
       row->amountText = ffRightCell(text);

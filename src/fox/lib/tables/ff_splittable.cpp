@@ -9,6 +9,7 @@
 #include <strovia/value.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_accountedit.h>

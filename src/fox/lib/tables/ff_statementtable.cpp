@@ -12,6 +12,8 @@
 #include <velkano/logger.h>
 #include <widgora/app.h>
 
+#include <app/ff_amounttext.h>
+#include <app/ff_datetext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_partneredit.h>
@@ -117,7 +119,7 @@ FXColor FF_StatementTable::rowColor(const BE_STATEMENT *st, int row, int col) co
 FXString FF_StatementTable::cellText(const BE_STATEMENT *st, int type) const {
   FXString text;
   switch (type) {
-  case COLUMN_DATE: return ffDateCellText(BE_Statement_GetDate(st));
+  case COLUMN_DATE: return ffDateText(BE_Statement_GetDate(st));
   case COLUMN_MEMO:
     if (hasText(BE_Statement_GetMemo(st))) text += "<b>" + ffMarkupEscape(BE_Statement_GetMemo(st)) + "</b><br>";
     if (hasText(BE_Statement_GetRemoteName(st)))
@@ -131,7 +133,7 @@ FXString FF_StatementTable::cellText(const BE_STATEMENT *st, int type) const {
   case COLUMN_AMOUNT: {
     const STV_VALUE *v = BE_Statement_GetValue(st);
     if (!v) return text;
-    text = ffValueText(v);
+    text = ffAmountText(v);
     if (const char *currency = BE_Statement_GetCurrency(st)) text += " " + ffMarkupEscape(currency);
     return ffAmountCell(text, STV_Value_IsNegative(v));
   }

@@ -7,6 +7,7 @@
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
@@ -66,20 +67,6 @@ FXString ffRightCell(const FXString &text) { return "<right>" + text + "</right>
 
 FXString ffAmountCell(const FXString &text, bool red) {
   return ffRightCell(red ? "<font color=red>" + text + "</font>" : text);
-}
-
-FXString ffDateCellText(const VELK_DATE *date) {
-  FXString text;
-  if (date) FF_DateEdit::dateToString(date, FF_Tr("YYYY/MM/DD"), text);
-  return text;
-}
-
-FXString ffAmountText(const STV_VALUE *value, uint32_t commodityId, const BE_COMMODITY_LIST *commodities) {
-  if (!value) return FXString();
-  if (!commodities) return ffValueText(value);
-  velk::BufferPtr buf = velk::newBuffer(64);
-  if (BE_Utils_AmountToString(value, commodityId, commodities, buf.get()) < 0) return FXString();
-  return bufferText(buf);
 }
 
 FXString ffAccountPath(const BE_ACCOUNT *account) { return pathText(account, BE_Account_PathToBuffer); }

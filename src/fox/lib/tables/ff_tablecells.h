@@ -56,11 +56,6 @@ private:
 FXString ffRightCell(const FXString &text);
 // "<right>", text in red when red, "</right>".
 FXString ffAmountCell(const FXString &text, bool red);
-// The date in the translated template "YYYY/MM/DD"; empty for NULL.
-FXString ffDateCellText(const VELK_DATE *date);
-// The value with two decimals and, when the list holds commodityId, a blank and its symbol,
-// else code, else name; empty for NULL.
-FXString ffAmountText(const STV_VALUE *value, uint32_t commodityId, const BE_COMMODITY_LIST *commodities);
 // Display paths as the path functions write them (not escaped), partners and taxes without
 // the id the engine appends (ffWithoutIdSuffix).
 FXString ffAccountPath(const BE_ACCOUNT *account);

@@ -16,7 +16,9 @@
 #include <velkano/logger.h>
 #include <widgora/app.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_accountedit.h>
@@ -243,7 +245,7 @@ bool FF_TransactionTable::isWithdrawal(const STV_VALUE *amount) const {
 }
 
 FXString FF_TransactionTable::splitAmountText(const STV_VALUE *value, const BE_SPLIT *split) const {
-  FXString text = ffValueText(value);
+  FXString text = ffAmountText(value);
   const uint32_t id = BE_Split_GetCommodityId(split);
   if (id == 0) {
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Commodity %08x not found", id);
@@ -281,7 +283,7 @@ FXString FF_TransactionTable::cellText(const BE_TRANSACTION *t, int type) const 
   const BE_SPLIT *own = ownSplit(t);
   const STV_VALUE *ownAmount = own ? BE_Split_GetAmount(own) : nullptr;
   switch (type) {
-  case COLUMN_DATE: return isOpeningBalance(t) ? text : ffDateCellText(BE_Transaction_GetDate(t));
+  case COLUMN_DATE: return isOpeningBalance(t) ? text : ffDateText(BE_Transaction_GetDate(t));
   case COLUMN_MEMO: return ffMarkupEscape(BE_Transaction_GetMemo(t));
   case COLUMN_COUNTER_ACCOUNT:
   case COLUMN_CREDIT_ACCOUNT:
@@ -416,7 +418,7 @@ FXWindow *FF_TransactionTable::getEditor(int row, int col) {
       return nullptr;
     }
     auto *field = ffPrepareEditor(
-        this, new FF_DateEdit(this, this, ID_DATE, FF_Tr("YYYY/MM/DD"), FRAME_SUNKEN | FRAME_THICK), row, col);
+        this, new FF_DateEdit(this, this, ID_DATE, ffDateTemplate(), FRAME_SUNKEN | FRAME_THICK), row, col);
     if (const VELK_DATE *date = BE_Transaction_GetDate(t)) field->setDate(date, false);
     field->selectAll();  // typing replaces the date
     return field;

@@ -9,6 +9,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_logdomain.h>
@@ -24,10 +25,7 @@ FXString balanceText(const BE_ACCOUNT *account, const BE_COMMODITY_LIST *commodi
   if (!bal || !BE_AccountBalance_GetValue(bal)) return FXString();
   stv::ValuePtr v(STV_Value_dup(BE_AccountBalance_GetValue(bal)));
   if (BE_AccountType_NeedReverseSign(BE_Account_GetType(account))) STV_Value_Negate(v.get());
-  velk::BufferPtr buf = velk::newBuffer(64);
-  if (BE_Utils_AmountToString(v.get(), BE_AccountBalance_GetCommodityId(bal), commodities, buf.get()) < 0)
-    return FXString();
-  return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+  return ffAmountText(v.get(), BE_AccountBalance_GetCommodityId(bal), commodities);
 }
 
 FXString rowText(const BE_ACCOUNT *a, const BE_COMMODITY_LIST *commodities) {

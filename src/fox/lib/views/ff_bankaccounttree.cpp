@@ -8,6 +8,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
 #include "views/ff_columnsorts.h"
@@ -20,12 +21,7 @@ namespace {
 FXString balanceText(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *bal) {
   bal = ffOwnBalance(ba, bal);
   if (!bal || !BE_BankBalance_GetValue(bal)) return FXString();
-  velk::BufferPtr buf = velk::newBuffer(64);
-  STV_Value_toHumanReadableString(BE_BankBalance_GetValue(bal), buf.get(), 2);
-  FXString text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
-  const char *cur = BE_BankBalance_GetCurrency(bal);
-  if (cur && *cur) text += FXString(" ") + cur;
-  return text;
+  return ffAmountText(BE_BankBalance_GetValue(bal), BE_BankBalance_GetCurrency(bal));
 }
 
 FXString rowText(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *booked, const BE_BANKBALANCE *noted) {

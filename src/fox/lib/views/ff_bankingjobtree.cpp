@@ -4,6 +4,8 @@
 
 #include <zentavo/value.h>
 
+#include <app/ff_amounttext.h>
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include "views/ff_treecells.h"
 
@@ -106,8 +108,7 @@ FXString transferText(const ZV_TRANSACTION *job, bool sepa) {
   }
   FXString amount = FF_Tr("Unknown amount!");
   if (const ZV_VALUE *value = ZV_Transaction_GetValue(job)) {
-    FXString text =
-        ffBufferText([value](VELK_BUFFER *buf) { return ZV_Value_toHumanReadableString(value, buf, 2, 0); });
+    const FXString text = ffAmountText(value);
     if (!text.empty()) amount = text;
   }
   return FXStringFormat(FF_Tr(sepa ? "Transfer %s to %s (SEPA)" : "Transfer %s to %s"), amount.text(),

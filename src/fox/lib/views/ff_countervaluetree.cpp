@@ -6,6 +6,8 @@
 #include <velkano/init.h>
 #include <widgora/markup.h>
 
+#include <app/ff_amounttext.h>
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include "views/ff_treecells.h"
 

@@ -7,7 +7,9 @@
 #include <velkano/logger.h>
 #include <widgora/app.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include <editors/ff_valueedit.h>
 #include <engine/be_utils.h>
@@ -121,7 +123,7 @@ FXString taskSection(const TaskSection &section, const BE_TASK *task) {
     const STV_VALUE *value = BE_Item_GetValue(item);
     const char *label = itemLabel(item);
     if (!value || STV_Value_IsNegative(value) || !label) continue;
-    FXString amount = ffValueText(value);
+    FXString amount = ffAmountText(value);
     if (BE_Item_GetUnits(item) > 0) amount += BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item));
     rows += "<tr><td>" + ffMarkupEscape(label) + "</td><td>" + ffMarkupEscape(amount.text()) + "</td></tr>";
   }
@@ -286,8 +288,7 @@ FXString FF_JobTree::partnerText(uint32_t partnerId) const {
 FXString FF_JobTree::amountCell(const STV_VALUE *sum, uint32_t commodityId) const {
   // A cleared sum gives an empty cell.
   if (!sum) return FXString();
-  const FXString amount =
-      ffBufferText([&](VELK_BUFFER *buf) { return BE_Utils_AmountToString(sum, commodityId, commodities.get(), buf); });
+  const FXString amount = ffAmountText(sum, commodityId, commodities.get());
   return "<right>" + ffMarkupEscape(amount.text()) + "</right>";
 }
 

@@ -5,7 +5,9 @@
 #include <engine/lib/book/be_book.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include "views/ff_treecells.h"
 

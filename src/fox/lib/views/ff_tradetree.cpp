@@ -8,6 +8,7 @@
 #include <velkano/holders.h>
 #include <velkano/roompool.h>
 
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include "views/ff_valuecolumn.h"
 
@@ -61,13 +62,6 @@ const char *nodeName(const BE_SHAREINFO *node) {
 
 const char *orEmpty(const char *text) { return text ? text : ""; }
 
-FXString dateText(const VELK_DATE *date) {
-  if (!date) return FXString();
-  velk::BufferPtr buf = velk::newBuffer(32);
-  if (VELK_Date_toStringWithTemplate(date, FF_Tr("YYYY/MM/DD"), buf.get()) < 0) return FXString();
-  return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
-}
-
 // The cell of one column of a node's row. It reads the node (which outlives the row) and
 // makes its text, and a gain's colour from the amount's sign, only when the text is first
 // drawn, compared or read, so that filling thousands of rows formats only those a user gets
@@ -120,7 +114,7 @@ private:
     made = true;
     switch (spec.shows) {
     case Shows::Name: text = orEmpty(nodeName(node)); return;
-    case Shows::Date: text = dateText(BE_ShareInfo_GetDate(node)); return;
+    case Shows::Date: text = ffDateText(BE_ShareInfo_GetDate(node)); return;
     case Shows::Depot: text = orEmpty(BE_ShareInfo_GetDepotName(node)); return;
     case Shows::Nothing: return;
     case Shows::Amount: break;

@@ -7,6 +7,8 @@
 #include <velkano/logger.h>
 #include <widgora/markup.h>
 
+#include <app/ff_amounttext.h>
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include <editors/ff_valueedit.h>
 #include "views/ff_treecells.h"
@@ -85,7 +87,7 @@ FXString purposeText(const char *purpose, const char *separator) {
 
 // The value with two decimals and, when there is one, a blank and the currency code.
 FXString amountText(const BE_STATEMENT *st) {
-  FXString text = ffValueText(BE_Statement_GetValue(st));
+  FXString text = ffAmountText(BE_Statement_GetValue(st));
   if (hasText(BE_Statement_GetCurrency(st))) text += " " + ffMarkupEscape(BE_Statement_GetCurrency(st));
   return text;
 }

@@ -84,12 +84,6 @@ FXString ffMarkupEscape(const char *text) {
   return out;
 }
 
-FXString ffDateText(const VELK_DATE *date) {
-  if (!date) return FXString();
-  return ffBufferText(
-      [date](VELK_BUFFER *buf) { return VELK_Date_toStringWithTemplate(date, FF_Tr("YYYY/MM/DD"), buf); });
-}
-
 FXString ffRowText(std::initializer_list<FXString> cells) {
   FXString row;
   for (const FXString &cell : cells) row.append(cell).append('\t');

@@ -46,9 +46,6 @@ FXString ffBufferText(Write write) {
   return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
 }
 
-// A date in the translated template "YYYY/MM/DD"; empty for none.
-FXString ffDateText(const VELK_DATE *date);
-
 // A row text: each cell followed by a TAB, so the text ends with one. Cells are mark-up as
 // given; record values go in through ffMarkupEscape or ffValueRowText.
 FXString ffRowText(std::initializer_list<FXString> cells);

@@ -1,20 +1,16 @@
 #include "views/ff_typedcolumns.h"
 
 #include <engine/be_utils.h>
+#include <strovia/holders.h>
 #include <strovia/value.h>
+
+#include <app/ff_amounttext.h>
 
 #include "views/ff_treecells.h"
 
 FXString ffRightAligned(const FXString &text) { return "<right>" + text + "</right>"; }
 
 FXString ffRightAlignedUnits(const STV_VALUE *value, int units) {
-  return ffRightAligned(ffMarkupEscape(ffBufferText([&](VELK_BUFFER *buf) {
-                                         BE_Utils_ValueAndUnitsToString(value, units, buf, 2);
-                                         return 0;
-                                       }).text()));
-}
-
-FXString ffAmountText(const STV_VALUE *value) {
-  if (!value) return FXString();
-  return ffBufferText([value](VELK_BUFFER *buf) { return STV_Value_toHumanReadableString(value, buf, 2); });
+  stv::ValuePtr zero(value ? nullptr : STV_Value_new());
+  return ffRightAligned(ffMarkupEscape(ffAmountText(value ? value : zero.get(), BE_Utils_UnitsToString(units)).text()));
 }

@@ -104,5 +104,3 @@ public:
 FXString ffRightAlignedUnits(const STV_VALUE *value, int units);
 // "<right>" text "</right>".
 FXString ffRightAligned(const FXString &text);
-// The value with 2 decimals; empty for none.
-FXString ffAmountText(const STV_VALUE *value);

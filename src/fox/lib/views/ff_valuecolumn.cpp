@@ -5,6 +5,8 @@
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
 
+#include <app/ff_amounttext.h>
+
 FF_ValueColumn::FF_ValueColumn(const STV_VALUE *value, const char *unit, FXuint opts) : FXXTextColumn("", opts) {
   setValue(value, unit);
 }
@@ -34,21 +36,12 @@ int FF_ValueColumn::compareTo(const FXXBaseTreeColumn *other) const {
 }
 
 FXString ffValueCellText(const STV_VALUE *value, const char *unit, FXuint opts) {
-  // One buffer for every cell: the GUI formats on one thread, and a tree formats thousands.
-  static velk::BufferPtr buf = velk::newBuffer(64);
-  VELK_Buffer_Reset(buf.get());
   if ((opts & FF_VALUECOLUMN_ABS) && STV_Value_IsNegative(value)) {
     stv::ValuePtr shown(STV_Value_dup(value));
     STV_Value_Negate(shown.get());
-    STV_Value_toHumanReadableString(shown.get(), buf.get(), 2);
-  } else {
-    STV_Value_toHumanReadableString(value, buf.get(), 2);
+    return ffAmountText(shown.get(), unit);
   }
-  if (unit && *unit) {
-    VELK_Buffer_AppendByte(buf.get(), ' ');
-    VELK_Buffer_AppendString(buf.get(), unit);
-  }
-  return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+  return ffAmountText(value, unit);
 }
 
 FXColor ffValueCellColour(const STV_VALUE *value, FXuint opts) {

@@ -5,6 +5,7 @@
 #include <engine/be_utils.h>
 #include <velkano/logger.h>
 
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include "views/ff_treecells.h"
 

@@ -425,7 +425,3 @@ HTML_IMAGE *BR_HtmlCtxCairo_GetImage(VELK_XML_CONTEXT *ctx, const char *imageNam
   HTML_IMAGE__INHERIT_SETDATA(image, "cairo_surface_t", surfaceKey(), surface, freeImageSurface);
   return image;
 }
-
-uint32_t BR_HtmlCtxCairo_GetFontCount(VELK_XML_CONTEXT *ctx) {
-  return HtmlFont_List_GetCount(privateData(ctx)->fontList);
-}

@@ -50,5 +50,3 @@ HTML_FONT *BR_HtmlCtxCairo_GetFont(VELK_XML_CONTEXT *ctx, const char *fontName, 
                                    uint32_t fontFlags);
 HTML_IMAGE *BR_HtmlCtxCairo_GetImage(VELK_XML_CONTEXT *ctx, const char *imageName);
 
-// Number of fonts in the context's cache.
-uint32_t BR_HtmlCtxCairo_GetFontCount(VELK_XML_CONTEXT *ctx);

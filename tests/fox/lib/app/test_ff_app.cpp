@@ -166,13 +166,15 @@ TEST_F(FFAppTest, AccountTypeColoursFollowTheGroups) {
 
 TEST_F(FFAppTest, BroadcastsWithoutModuleManagerDoNothing) {
   FF_App *app = foxtest::app();
+  ASSERT_EQ(nullptr, app->getListener());
   app->signalTableChanged(0);
   app->signalBookOpened(nullptr);
   app->signalBookClosing();
   app->signalBookClosed();
   app->signalOutboxChanged();
   app->signalBeforeOnlineSession();
-  SUCCEED();
+  EXPECT_EQ(nullptr, app->getListener());
+  EXPECT_EQ(nullptr, app->getBook());
 }
 
 TEST_F(FFAppTest, FiniEmptiesTheOutbox) {

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_datetext.h>
 #include <editors/ff_dateedit.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
 #include <velkano/vtime.h>
 
 #include "window_fixture.h"
@@ -206,6 +209,27 @@ TEST_F(DateEditTest, StaticConversionsAgree) {
   FF_DateEdit::velkDateToFxDate(velkDate.get(), day);
   EXPECT_EQ(FXDate(1900, 1, 1), day);
   EXPECT_FALSE(FF_DateEdit::stringToDate("31.02.2024", "DD.MM.YYYY", &rawDate));
+}
+
+// Every date of the GUI in the one template, which a date field reads back.
+TEST(DateText, OneTemplateForCellsAndFields) {
+  velk::DatePtr day(VELK_Date_fromString("20260204"));
+  EXPECT_STREQ("2026/02/04", ffDateText(day.get()).text());
+  EXPECT_STREQ("02/2026", ffMonthText(day.get()).text());
+  VELK_DATE *raw = nullptr;
+  ASSERT_TRUE(FF_DateEdit::stringToDate(ffDateText(day.get()), ffDateTemplate(), &raw));
+  velk::DatePtr back(raw);
+  EXPECT_EQ(0, VELK_Date_Compare(day.get(), back.get()));
+
+  velk::TimePtr moment(VELK_Time_new(2026, 1, 4, 9, 5, 7, 0));
+  EXPECT_STREQ("2026/02/04-09:05:07", ffDateTimeText(moment.get()).text());
+  EXPECT_STREQ("20260204-090507", ffFileStamp(moment.get(), "-").text());
+  EXPECT_STREQ("20260204090507", ffFileStamp(moment.get(), "").text());
+
+  EXPECT_TRUE(ffDateText(nullptr).empty());
+  EXPECT_TRUE(ffMonthText(nullptr).empty());
+  EXPECT_TRUE(ffDateTimeText(nullptr).empty());
+  EXPECT_TRUE(ffFileStamp(nullptr, "-").empty());
 }
 
 }  // namespace

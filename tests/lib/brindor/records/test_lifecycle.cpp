@@ -1,6 +1,8 @@
 // The record pattern's lifecycle, members and copies, shown on the accounting records.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_bankaccount.h>
@@ -19,9 +21,15 @@ using namespace rectest;
 
 using CommodityList = be::CommodityListPtr;
 
-TEST(RecordLifecycle, FreeOfNullDoesNothing) {
-  BE_Commodity_free(nullptr);
-  BE_Recurrence_free(nullptr);
+// In a child process, so that an assertion or a crash fails the case by its exit.
+TEST(RecordLifecycleDeathTest, FreeOfNullDoesNothing) {
+  EXPECT_EXIT(
+      {
+        BE_Commodity_free(nullptr);
+        BE_Recurrence_free(nullptr);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RecordLifecycle, FreeWithTwoReferencesLeavesTheRecordWithOne) {

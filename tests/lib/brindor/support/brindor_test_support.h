@@ -2,7 +2,9 @@
 // Helpers shared by the engine's tests: owning holders released with a type's free
 // function, short conversions between values, dates, buffers and texts, a log capture and a
 // fixture that starts the engine on a temporary user data folder and makes books in it.
+#include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -157,26 +159,70 @@ protected:
   }
 
   // Creates the book, opens it read-write, creates the tables inside one edit and opens them.
+  // A folder book ("dir://") is a copy of the program's first book of those table types (made
+  // the same way, see placeMadeBook), opened and its tables opened as any book.
   template <typename TableTypes>
   Book createBook(const std::string &scheme, const std::string &name, const TableTypes &tableTypes) {
+    const bool copied = scheme == "dir://" && placeMadeBook(name, tableTypes);
     Book book = newBook(scheme, name);
     if (!book) return book;
-    EXPECT_EQ(0, BE_Book_Create(book.get(), 0));
-    EXPECT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
-    EXPECT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
-    for (int type : tableTypes)
-      EXPECT_EQ(0, BE_Book_CreateTable(book.get(), type, BE_BOOK_FLAGS_READWRITE)) << type;
-    EXPECT_EQ(0, BE_Book_EndEdit(book.get(), 0));
+    if (!copied) {
+      EXPECT_EQ(0, BE_Book_Create(book.get(), 0));
+      EXPECT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
+      EXPECT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
+      for (int type : tableTypes)
+        EXPECT_EQ(0, BE_Book_CreateTable(book.get(), type, BE_BOOK_FLAGS_READWRITE)) << type;
+      EXPECT_EQ(0, BE_Book_EndEdit(book.get(), 0));
+    } else {
+      EXPECT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
+    }
     for (int type : tableTypes)
       EXPECT_EQ(0, BE_Book_OpenTable(book.get(), type, BE_BOOK_FLAGS_READWRITE)) << type;
     return book;
   }
+
   Book createBook(const std::string &scheme, const std::string &name,
                   std::initializer_list<int> tableTypes) {
     return createBook<std::initializer_list<int>>(scheme, name, tableTypes);
   }
 
+  // The folder "<home>/<name>" gets a closed book with the table types: a copy of the database
+  // file of the program's first such book, which the engine made as createBook does (create,
+  // the tables in one edit) in a folder kept until the program ends. A book's creation waits
+  // for the disk several times; a copy spares each further case that wait and still opens,
+  // reads and writes the book through the engine → false when the first book failed.
+  template <typename TableTypes>
+  bool placeMadeBook(const std::string &name, const TableTypes &tableTypes) {
+    const std::vector<int> types(std::begin(tableTypes), std::end(tableTypes));
+    static std::map<std::vector<int>, std::unique_ptr<testsupport::TempDir>> made;
+    auto found = made.find(types);
+    if (found == made.end()) {
+      auto folder = std::make_unique<testsupport::TempDir>();
+      if (!makeBookIn(folder->file("book"), types)) return false;
+      found = made.emplace(types, std::move(folder)).first;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(home_.file(name), ec);
+    std::filesystem::permissions(home_.file(name), std::filesystem::perms::owner_all, ec);
+    std::filesystem::copy_file(found->second->file("book/strovia.db"), home_.file(name + "/strovia.db"), ec);
+    EXPECT_FALSE(ec) << ec.message();
+    return !ec;
+  }
+
   testsupport::TempHome home_;
+
+private:
+  static bool makeBookIn(const std::string &folder, const std::vector<int> &types) {
+    STV_DB *db = nullptr;
+    if (STV_DbFactory(("dir://" + folder).c_str(), &db) < 0 || db == nullptr) return false;
+    Book book(BE_Book_new(db));
+    STV_DB_free(db);
+    bool ok = BE_Book_Create(book.get(), 0) == 0 && BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE) == 0 &&
+              BE_Book_BeginEdit(book.get(), 0) == 0;
+    for (int type : types) ok = ok && BE_Book_CreateTable(book.get(), type, BE_BOOK_FLAGS_READWRITE) == 0;
+    ok = ok && BE_Book_EndEdit(book.get(), 0) == 0;
+    return BE_Book_Close(book.get(), 0) == 0 && ok;
+  }
 };
 
 }  // namespace brindortest

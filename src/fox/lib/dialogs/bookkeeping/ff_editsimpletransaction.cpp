@@ -10,7 +10,9 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/bookkeeping/ff_entryfields.h>
@@ -54,7 +56,7 @@ FF_EditSimpleTransaction::FF_EditSimpleTransaction(FF_App *app, FXWindow *owner,
     : FF_Dialog(owner, title, opts & ~EDITSIMPLETRANSACTION_CREATE_ANOTHER), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *dates = twoColumns(frame);
-  const FXString dateTemplate = FF_Tr("YYYY/MM/DD");
+  const FXString dateTemplate = ffDateTemplate();
   ffFieldLabel(dates, "BE_Transaction|Booking Date");
   bookingDate = new FF_DateEdit(dates, this, ID_BOOKINGDATE, dateTemplate, TEXTFIELD_NORMAL);
   ffFieldLabel(dates, "BE_Transaction|Valuta Date");
@@ -174,12 +176,7 @@ int FF_EditSimpleTransaction::toGui(const BE_TRANSACTION *t) {
   if (!amount) return 0;
   stv::ValuePtr shown(STV_Value_dup(amount));
   if (STV_Value_IsNegative(shown.get())) STV_Value_Negate(shown.get());
-  velk::BufferPtr text = velk::newBuffer(64);
-  if (int rv = BE_Utils_AmountToString(shown.get(), currency, commodities.get(), text.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write the amount with its currency (%d)", rv);
-    return rv;
-  }
-  amountField->setText(VELK_Buffer_GetStart(text.get()));
+  amountField->setText(ffAmountText(shown.get(), currency, commodities.get()));
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
@@ -69,7 +70,7 @@ FF_EditTransaction::FF_EditTransaction(FF_App *app, FXWindow *owner, const FXStr
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *fields = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   ffFieldLabel(fields, "Date");
-  dateField = new FF_DateEdit(fields, this, ID_DATE, FF_Tr("YYYY/MM/DD"), TEXTFIELD_NORMAL);
+  dateField = new FF_DateEdit(fields, this, ID_DATE, ffDateTemplate(), TEXTFIELD_NORMAL);
   ffFieldLabel(fields, "Receipt");
   receiptField = textField(fields, this, ID_TEXTFIELD);
   ffFieldLabel(fields, "Memo");

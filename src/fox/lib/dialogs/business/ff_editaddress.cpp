@@ -6,9 +6,10 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <app/ff_dialog.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/business/ff_businesstext.h>
 #include <dialogs/ff_editrecord.h>
 
 FXIMPLEMENT(FF_EditAddress, FF_Dialog, nullptr, 0)

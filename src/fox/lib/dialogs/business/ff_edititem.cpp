@@ -8,10 +8,12 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_dialog.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/business/ff_businesstext.h>
 #include <dialogs/ff_editrecord.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_memotext.h>
@@ -137,7 +139,7 @@ int FF_EditItem::toGui(const BE_ITEM *item) {
   if (const char *code = BE_Item_GetCode(item); code && *code) codeField->setText(code);
   if (const char *name = BE_Item_GetName(item); name && *name) nameField->setText(name);
   if (const STV_VALUE *quantity = BE_Item_GetValue(item)) {
-    amountField->setText(ffFullValueAndUnitsText(quantity, BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item))));
+    amountField->setText(ffFullAmountText(quantity, BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item))));
     amountField->selectAll();
   }
   costOfSalesAccount->setAccountId(BE_Item_GetCostOfSalesAccountId(item));

@@ -19,7 +19,9 @@
 #include <widgora/question.h>
 #include <widgora/theme.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
@@ -156,10 +158,10 @@ FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner,
   auto *grid =
       new FXMatrix(frame, 3, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);
   gridLabel(grid, FF_N_("Enter Date"));
-  enterDateField = new FF_DateEdit(grid, this, ID_DATE, FF_Tr("YYYY/MM/DD"), FXuint(FRAME_SUNKEN) | FRAME_THICK);
+  enterDateField = new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Due Date"));
-  dueDateField = new FF_DateEdit(grid, this, ID_DATE, FF_Tr("YYYY/MM/DD"), FXuint(FRAME_SUNKEN) | FRAME_THICK);
+  dueDateField = new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Code"));
   codeField = new FXTextField(grid, 32, this, ID_TEXTFIELD, FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY);
@@ -293,9 +295,7 @@ int FF_EditJob::fromGui(BE_JOB *job) {
 void FF_EditJob::updateTotal() {
   if (!showTotals || !totalLabel) return;
   stv::ValuePtr sum = ffJobItemsTotal(itemTable, incoming);
-  velk::BufferPtr text = velk::newBuffer(64);
-  STV_Value_toHumanReadableString(sum.get(), text.get(), 2);
-  totalLabel->setText(FXString("<b>Total:</b> ") + VELK_Buffer_GetStart(text.get()));
+  totalLabel->setText(FXString("<b>Total:</b> ") + ffAmountText(sum.get()));
 }
 
 // ---- settings ----

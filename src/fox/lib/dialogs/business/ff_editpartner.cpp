@@ -13,9 +13,10 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialog.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
-#include <dialogs/business/ff_businesstext.h>
 #include <dialogs/business/ff_viewsettings.h>
 #include <dialogs/ff_editrecord.h>
 #include <editors/ff_commodityedit.h>

@@ -11,7 +11,9 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_logdomain.h>
@@ -61,7 +63,7 @@ FF_EditPayment::FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, cons
   auto *grid =
       new FXMatrix(frame, 3, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);
   gridLabel(grid, FF_N_("Enter Date"));
-  dateEdit = new FF_DateEdit(grid, this, ID_DATE, FF_Tr("YYYY/MM/DD"), FXuint(FRAME_SUNKEN) | FRAME_THICK);
+  dateEdit = new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Amount Paid"));
   amountEdit = new FF_ValueEdit(grid, 32, this, ID_AMOUNT, FXuint(FRAME_SUNKEN) | FRAME_THICK);
@@ -93,9 +95,7 @@ int FF_EditPayment::toGui(const BE_JOB *payment) {
   const STV_VALUE *price = outgoing ? BE_Item_GetBuyPriceValue(item) : BE_Item_GetSellPriceValue(item);
   if (price == nullptr) return 0;
   amountEdit->setValue(price);
-  velk::BufferPtr text = velk::newBuffer(64);
-  if (BE_Utils_AmountToString(price, BE_Item_GetCommodityId(item), commodities.get(), text.get()) == 0)
-    amountEdit->setText(VELK_Buffer_GetStart(text.get()));
+  amountEdit->setText(ffAmountText(price, BE_Item_GetCommodityId(item), commodities.get()));
   amountEdit->selectAll();
   return 0;
 }

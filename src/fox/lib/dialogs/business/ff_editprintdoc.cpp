@@ -12,10 +12,11 @@
 #include <velkgui/fox16_html.h>
 #include <widgora/theme.h>
 
+#include <app/ff_dialog.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <dialogs/business/ff_businesstext.h>
 
 static_assert(FF_EditPrintDoc::ID_CANVAS == 62 && FF_EditPrintDoc::ID_NAME == 64 &&
                   FF_EditPrintDoc::ID_CURRENT_PAGE == 67 && FF_EditPrintDoc::ID_ADD_FOLLOWING_PAGE == 70 &&

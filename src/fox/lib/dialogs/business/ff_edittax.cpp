@@ -8,11 +8,11 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/business/ff_businesstext.h>
 #include <dialogs/business/ff_viewsettings.h>
 #include <dialogs/ff_editrecord.h>
 #include <editors/ff_accountedit.h>
@@ -88,7 +88,7 @@ int FF_EditTax::toGui(const BE_TAX *tax) {
   if (const char *d = BE_Tax_GetDescription(tax); d && *d) descriptionField->setText(d);
   account->setAccountId(BE_Tax_GetAccountId(tax));
   if (const STV_VALUE *amount = BE_Tax_GetAmount(tax)) {
-    value->getTextField()->setText(ffFullValueText(amount));
+    value->getTextField()->setText(ffFullAmountText(amount));
     value->setCommodityId(BE_Tax_GetCommodityId(tax));
   }
   // Notifies only when the entry changes, so a percentual tax keeps the caption "Value".

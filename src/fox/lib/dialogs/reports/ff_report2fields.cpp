@@ -1,5 +1,6 @@
 #include <dialogs/reports/ff_report2fields.h>
 
+#include <app/ff_datetext.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
@@ -44,7 +45,7 @@ FF_DateSpanRows ffDateSpanRows(FXComposite *matrix, FXObject *target, FXSelector
   auto dateRow = [&](const char *label, FXSelector dateId, FXButton *&button) {
     new FXLabel(matrix, FF_Tr(label), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
     auto *hf = new FXHorizontalFrame(matrix, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0);
-    auto *edit = new FF_DateEdit(hf, target, dateId, FF_Tr("YYYY/MM/DD"),
+    auto *edit = new FF_DateEdit(hf, target, dateId, ffDateTemplate(),
                                  TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
     button = new ThemeButton(hf, FF_Tr("Pick"), nullptr, target, dateId + 1, BUTTON_NORMAL | LAYOUT_CENTER_Y);
     return edit;

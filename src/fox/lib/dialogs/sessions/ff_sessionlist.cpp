@@ -6,6 +6,7 @@
 #include <velkano/holders.h>
 #include <velkano/vtime.h>
 
+#include <app/ff_datetext.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_tr.h>
 
@@ -69,11 +70,7 @@ int ffCompareSessions(const STV_SESSIONDESCR *a, const STV_SESSIONDESCR *b, int 
 }
 
 FXString ffSessionRowText(const STV_SESSIONDESCR *d) {
-  FXString time;
-  if (const VELK_TIME *t = STV_SessionDescr_GetDateTime(d)) {
-    velk::BufferPtr buf = velk::newBuffer(32);
-    if (VELK_Time_toString(t, FF_Tr("YYYY/MM/DD-hh:mm:ss"), buf.get()) >= 0) time = VELK_Buffer_GetStart(buf.get());
-  }
+  const FXString time = ffDateTimeText(STV_SessionDescr_GetDateTime(d));
   const char *user = STV_SessionDescr_GetUserName(d);
   return FXStringFormat("%u\t%s\t%s\t%d\t%d\t%d\t", STV_SessionDescr_GetSessionId(d), time.text(), user ? user : "",
                         STV_SessionDescr_GetAdditions(d), STV_SessionDescr_GetDeletions(d),

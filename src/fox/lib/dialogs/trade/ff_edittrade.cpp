@@ -10,6 +10,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
@@ -117,8 +118,8 @@ FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, 
   newDepotButton = new ThemeButton(row, FF_Tr("New Depot"), nullptr, this, ID_NEW_DEPOT, BUTTON_NORMAL);
 
   row = gridRow(grid, FF_N_("Date"));
-  dateEdit = new FF_DateEdit(row, this, ID_DATE, FF_Tr("YYYY/MM/DD"),
-                             FXuint(FRAME_SUNKEN) | FRAME_THICK | TEXTFIELD_ENTER_ONLY);
+  dateEdit =
+      new FF_DateEdit(row, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK | TEXTFIELD_ENTER_ONLY);
   pickButton = new ThemeButton(row, FF_Tr("Pick"), nullptr, this, ID_PICK_DATE, BUTTON_NORMAL);
 
   new FXLabel(grid, FF_Tr("Amount"), nullptr, LABEL_NORMAL);

@@ -8,6 +8,7 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
@@ -75,7 +76,7 @@ int FF_EditCounterValue::toGui(const BE_COUNTER_VALUE *cv) {
     return VELK_ERROR_INTERNAL;
   }
   for (int i = 0; i < 3; i++)
-    if (const STV_VALUE *v = kAxes[i].get(cv)) valueFields[i]->setText(ffValueText(v, 0));
+    if (const STV_VALUE *v = kAxes[i].get(cv)) valueFields[i]->setText(ffFullAmountText(v));
   if (const VELK_DATE *date = BE_CounterValue_GetDate(cv)) dateField->setDate(date, false);
   ffShowText(noteField, BE_CounterValue_GetNote(cv));
   return 0;

@@ -1,5 +1,6 @@
 #include <dialogs/vehicles/ff_editrefueling.h>
 
+#include <engine/be_utils.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <strovia/value.h>
@@ -9,6 +10,7 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
@@ -119,11 +121,11 @@ int FF_EditRefueling::toGui(const BE_REFUELING *r) {
   ffShowText(petrolStationField, BE_Refueling_GetPetrolStation(r));
   ffShowMemoText(memoField, BE_Refueling_GetMemo(r));
   if (const STV_VALUE *amount = BE_Refueling_GetFuelAmount(r))
-    fuelAmountField->setText(ffValueText(amount, BE_Refueling_GetFuelAmountUnits(r)));
+    fuelAmountField->setText(ffFullAmountText(amount, BE_Utils_UnitsToString(BE_Refueling_GetFuelAmountUnits(r))));
   if (const STV_VALUE *price = BE_Refueling_GetFuelPrice(r))
-    fuelPriceField->setText(ffPriceFieldText(price, BE_Refueling_GetCommodityId(r), commodities.get()));
+    fuelPriceField->setText(ffFullAmountText(price, BE_Refueling_GetCommodityId(r), commodities.get()));
   if (const STV_VALUE *mileage = BE_Refueling_GetMileage(r))
-    mileageField->setText(ffValueText(mileage, BE_Refueling_GetMileageUnits(r)));
+    mileageField->setText(ffFullAmountText(mileage, BE_Utils_UnitsToString(BE_Refueling_GetMileageUnits(r))));
   if (const VELK_DATE *date = BE_Refueling_GetDate(r)) dateField->setDate(date, false);
   if (const int entry = entryOfFuelType(BE_Refueling_GetFuelType(r)); entry >= 0) fuelTypeCombo->setCurrentItem(entry);
   fullyFueledButton->setCheck((BE_Refueling_GetFlags(r) & BE_REFUELING_FLAGS_FULLYFUELED) != 0);

@@ -1,5 +1,6 @@
 #include <dialogs/vehicles/ff_editvehicle.h>
 
+#include <engine/be_utils.h>
 #include <engine/lib/book/be_book.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
@@ -7,6 +8,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
@@ -55,7 +57,7 @@ int FF_EditVehicle::toGui(const BE_VEHICLE *v) {
   ffShowMemoText(memoField, BE_Vehicle_GetMemo(v));
   buildYearField->setText(FXStringVal(BE_Vehicle_GetBuildYear(v)));
   if (const STV_VALUE *capacity = BE_Vehicle_GetFuelCapacity(v))
-    fuelCapacityField->setText(ffValueText(capacity, BE_Vehicle_GetFuelCapacityUnits(v)));
+    fuelCapacityField->setText(ffFullAmountText(capacity, BE_Utils_UnitsToString(BE_Vehicle_GetFuelCapacityUnits(v))));
   // A stored vehicle without buy date keeps none unless the user types one; a new
   // vehicle starts with today.
   if (const VELK_DATE *date = BE_Vehicle_GetBuyDate(v))

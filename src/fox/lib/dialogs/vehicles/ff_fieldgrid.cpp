@@ -7,6 +7,7 @@
 #include <widgora/app.h>
 
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
@@ -35,7 +36,7 @@ FXText *ffGridMemo(FXMatrix *grid, const char *labelKey, FXObject *target, FXSel
 
 FF_DateEdit *ffGridDate(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id) {
   new FXLabel(grid, FF_Tr(labelKey), nullptr, LABEL_NORMAL);
-  return new FF_DateEdit(grid, target, id, FF_Tr("YYYY/MM/DD"), kFieldOpts);
+  return new FF_DateEdit(grid, target, id, ffDateTemplate(), kFieldOpts);
 }
 
 bool ffCheckDateInput(FXWindow *dialog, bool quiet, FF_DateEdit *field) {

@@ -49,24 +49,6 @@ bool showProblem(FXWindow *dialog, bool quiet, FXTextField *field, const char *c
   return false;
 }
 
-// A value's text with at least two decimals and as many as it carries. A value without a
-// finite decimal form (only a computed one) is shown with six.
-FXString valueDigits(const STV_VALUE *value) {
-  stv::ValuePtr zero(value ? nullptr : STV_Value_new());
-  if (!value) value = zero.get();
-  velk::BufferPtr exact = velk::newBuffer(32);
-  STV_Value_toString(value, exact.get());
-  const FXString text = VELK_Buffer_GetStart(exact.get());
-  FXint decimals = 6;
-  if (text.find('/') < 0) {
-    const FXint point = text.find('.');
-    decimals = point < 0 ? 0 : text.length() - point - 1;
-  }
-  velk::BufferPtr shown = velk::newBuffer(32);
-  STV_Value_toHumanReadableString(value, shown.get(), FXMAX(decimals, 2));
-  return VELK_Buffer_GetStart(shown.get());
-}
-
 }  // namespace
 
 int ffParseValue(bool needed, const FXString &typed, FF_ParsedValue &out) {
@@ -141,23 +123,4 @@ bool ffCheckAmountInput(FXWindow *dialog, bool quiet, bool needed, FXTextField *
       problem = kInvalidAmount;
   }
   return showProblem(dialog, quiet, field, caption, problem);
-}
-
-FXString ffValueText(const STV_VALUE *value, int units) {
-  FXString text = valueDigits(value);
-  const char *label = units > 0 ? BE_Utils_UnitsToString(units) : "";
-  if (*label) text += FXString(" ") + label;
-  return text;
-}
-
-FXString ffPriceFieldText(const STV_VALUE *value, uint32_t commodityId, const BE_COMMODITY_LIST *commodities) {
-  FXString text = valueDigits(value);
-  const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, commodityId) : nullptr;
-  if (c == nullptr) return text;
-  for (const char *(*get)(const BE_COMMODITY *) :
-       {BE_Commodity_GetSymbol, BE_Commodity_GetCode, BE_Commodity_GetName}) {
-    const char *label = get(c);
-    if (label && *label) return text + " " + label;
-  }
-  return text;
 }

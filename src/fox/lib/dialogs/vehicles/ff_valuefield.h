@@ -50,10 +50,3 @@ int ffParseAmount(const FXString &text, const BE_COMMODITY_LIST *commodities, st
 // The check of such a field (empty passes unless needed); messages as ffCheckValueInput.
 bool ffCheckAmountInput(FXWindow *dialog, bool quiet, bool needed, FXTextField *field, const char *caption,
                         const BE_COMMODITY_LIST *commodities);
-
-// The text a field shows for a stored value: all its decimals, at least two, so that the
-// shown text reads back as the same value; for units above 0 a blank and the unit's text.
-FXString ffValueText(const STV_VALUE *value, int units = 0);
-// The same for an amount: a blank and the symbol, code or name of the commodity with that
-// id when the list holds it.
-FXString ffPriceFieldText(const STV_VALUE *value, uint32_t commodityId, const BE_COMMODITY_LIST *commodities);

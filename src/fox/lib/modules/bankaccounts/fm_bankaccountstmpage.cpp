@@ -26,6 +26,7 @@
 #include <velkgui/fox16_html.h>
 #include <widgora/question.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
@@ -339,16 +340,10 @@ FXString FM_BankAccountStmPage::statisticsText(const std::vector<const BE_STATEM
                  {FF_N_("FM_BankAccountStmPage|sum"), sum.get()}};
     const char *separator = ": ";
     for (const auto &item : items) {
-      velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
-      STV_Value_toLocalHumanReadableString(item.value, buf.get(), 2);
       text += separator;
       text += FF_Tr(item.label);
       text += ' ';
-      text += VELK_Buffer_GetStart(buf.get());
-      if (currency && *currency) {
-        text += ' ';
-        text += currency;
-      }
+      text += ffAmountText(item.value, currency);
       separator = ", ";
     }
   }

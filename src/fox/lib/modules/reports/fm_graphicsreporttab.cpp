@@ -12,6 +12,7 @@
 #include <velkano/vtime.h>
 
 #include <app/ff_app.h>
+#include <app/ff_datetext.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/reports/ff_report2options.h>
@@ -29,12 +30,10 @@ void removeFile(const FXString &path) {
 // so that no two tabs ever share a picture → its path, empty on failure.
 FXString newPictureFile(const FXString &folder) {
   velk::TimePtr now(VELK_CurrentTime());
-  velk::BufferPtr stem(VELK_Buffer_new(nullptr, 32, 0, 1));
-  if (!now || VELK_Time_toString(now.get(), "YYYYMMDD-hhmmss", stem.get()) < 0) return FXString();
-  VELK_Buffer_AppendString(stem.get(), "-");
+  const FXString stem = ffFileStamp(now.get(), "-");
+  if (stem.empty()) return FXString();
   velk::BufferPtr path(VELK_Buffer_new(nullptr, 256, 0, 1));
-  const int rv =
-      VELK_Directory_CreateTempFileWithSuffix(folder.text(), VELK_Buffer_GetStart(stem.get()), ".png", path.get());
+  const int rv = VELK_Directory_CreateTempFileWithSuffix(folder.text(), (stem + "-").text(), ".png", path.get());
   if (rv < 0) {
     VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Unable to create report image file in [%s] (%d)", folder.text(), rv);
     return FXString();

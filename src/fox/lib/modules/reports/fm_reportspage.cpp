@@ -8,6 +8,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_datetext.h>
 #include <app/ff_tr.h>
 #include <modules/reports/fm_graphicsreportstab.h>
 #include <modules/reports/fm_graphicsreporttab.h>
@@ -17,10 +18,7 @@ namespace {
 
 // A date of a report's span: "11/2026" for a span's whole month end, else the full day.
 FXString spanDateText(const VELK_DATE *date, bool monthOnly) {
-  velk::BufferPtr buf = velk::newBuffer(32);
-  if (VELK_Date_toStringWithTemplate(date, monthOnly ? "MM/YYYY" : FF_Tr("YYYY/MM/DD"), buf.get()) < 0)
-    return FXString();
-  return FXString(VELK_Buffer_GetStart(buf.get()));
+  return monthOnly ? ffMonthText(date) : ffDateText(date);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // a stored value shown in a field reads back as the same value.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include <engine/be_utils.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/value.h>
 #include <velkano/error.h>
 
+#include <app/ff_amounttext.h>
 #include <app/ff_dialogdecimal.h>
 #include <dialogs/vehicles/ff_valuefield.h>
 
@@ -93,7 +96,7 @@ TEST(ValueFieldText, StoredValuesShowAllTheirDecimalsAndReadBack) {
   };
   for (const Case &c : cases) {
     stv::ValuePtr stored(STV_Value_fromString(c.stored));
-    const FXString shown = ffValueText(stored.get(), c.units);
+    const FXString shown = ffFullAmountText(stored.get(), BE_Utils_UnitsToString(c.units));
     if (c.shown) {
       EXPECT_STREQ(c.shown, shown.text()) << c.stored;
     }
@@ -132,8 +135,41 @@ TEST(ValueFieldAmount, CurrencyWordsMustNameACommodityOfTheBook) {
     EXPECT_EQ(c.commodityId, found ? BE_Commodity_GetId(found) : 0u) << c.text;
   }
   stv::ValuePtr price(STV_Value_fromString("1.459"));
-  EXPECT_STREQ("1.459 \xe2\x82\xac", ffPriceFieldText(price.get(), 4, list.get()).text());
-  EXPECT_STREQ("1.459", ffPriceFieldText(price.get(), 9, list.get()).text());
+  EXPECT_STREQ("1.459 \xe2\x82\xac", ffFullAmountText(price.get(), 4, list.get()).text());
+  EXPECT_STREQ("1.459", ffFullAmountText(price.get(), 9, list.get()).text());
+}
+
+// Cells round to two decimals, half away from zero; fields keep every decimal, so that an
+// unchanged field writes back the same value (a value without finite decimals gets six). Both with "." as the decimal
+// mark and a blank before a unit or a commodity's label.
+TEST(AmountText, CellsRoundAndFieldsKeepEveryDecimal) {
+  be::CommodityListPtr list(BE_Commodity_List_new());
+  BE_COMMODITY *usd = BE_Commodity_new();
+  BE_Commodity_SetId(usd, 2);
+  BE_Commodity_SetCode(usd, "USD");
+  BE_Commodity_List_Add(usd, list.get());
+  struct Case {
+    const char *value;  // NULL: no value
+    const char *unit;
+    const char *cell, *field;
+  } cases[] = {
+      {"8.875", nullptr, "8.88", "8.875"},    {"10", "L", "10.00 L", "10.00 L"},    {"-5.5", "", "-5.50", "-5.50"},
+      {"-0.005", nullptr, "-0.01", "-0.005"}, {"1/3", "L", "0.33 L", "0.333333 L"}, {nullptr, "L", "", ""},
+  };
+  for (const Case &c : cases) {
+    stv::ValuePtr value(c.value ? STV_Value_fromString(c.value) : nullptr);
+    EXPECT_STREQ(c.cell, ffAmountText(value.get(), c.unit).text()) << c.value;
+    EXPECT_STREQ(c.field, ffFullAmountText(value.get(), c.unit).text()) << c.value;
+    if (c.value && strchr(c.value, '/') == nullptr) {
+      stv::ValuePtr back(STV_Value_fromString(ffFullAmountText(value.get()).text()));
+      EXPECT_EQ(0, STV_Value_Compare(value.get(), back.get())) << c.value;
+    }
+  }
+  stv::ValuePtr price(STV_Value_fromString("1234.5"));
+  EXPECT_STREQ("1234.50 USD", ffAmountText(price.get(), 2, list.get()).text());
+  EXPECT_STREQ("1234.50", ffAmountText(price.get(), 3, list.get()).text());
+  EXPECT_STREQ("1234.50", ffAmountText(price.get(), 2, nullptr).text());
+  EXPECT_STREQ("USD", ffCommodityLabel(2, list.get()));
 }
 
 }  // namespace

@@ -63,6 +63,3 @@ STV_COLUMN_LIST *BE_DbGroup_Object_GetColumns(const BE_DBGROUP *group);
 // A column element: its text becomes field index of object, converted by the column's type.
 BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
                                   const STV_COLUMN *column, int index, STV_OBJECT *object);
-// The column's text is the hexadecimal form of a text's bytes (written for texts XML
-// cannot carry).
-void BE_DbGroup_Column_SetTextInHex(BE_DBGROUP *group);

@@ -153,7 +153,3 @@ BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
   group->readingText = true;
   return group;
 }
-
-void BE_DbGroup_Column_SetTextInHex(BE_DBGROUP *group) {
-  groupData<ColumnData>(group).text.textInHex = true;
-}

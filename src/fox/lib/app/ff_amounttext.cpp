@@ -1,0 +1,72 @@
+#include <app/ff_amounttext.h>
+
+#include <algorithm>
+
+#include <engine/lib/book/be_commodity.h>
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/holders.h>
+#include <zentavo/value.h>
+
+namespace {
+
+// The number followed by " unit" when unit is not empty; empty for NULL or a failed text.
+FXString withUnit(const STV_VALUE *value, const char *unit, int (*write)(const STV_VALUE *, VELK_BUFFER *)) {
+  if (value == nullptr) return FXString();
+  // One buffer for every text: the GUI formats on one thread, and a tree formats thousands.
+  static velk::BufferPtr buf = velk::newBuffer(64);
+  VELK_Buffer_Reset(buf.get());
+  if (write(value, buf.get()) < 0) return FXString();
+  if (unit && *unit) {
+    VELK_Buffer_AppendByte(buf.get(), ' ');
+    VELK_Buffer_AppendString(buf.get(), unit);
+  }
+  return FXString(VELK_Buffer_GetStart(buf.get()), static_cast<FXint>(VELK_Buffer_GetUsedBytes(buf.get())));
+}
+
+int writeRounded(const STV_VALUE *value, VELK_BUFFER *buf) { return STV_Value_toHumanReadableString(value, buf, 2); }
+
+// Every decimal of the exact text, at least two; six for a value without finite decimals.
+int writeFull(const STV_VALUE *value, VELK_BUFFER *buf) {
+  velk::BufferPtr exact = velk::newBuffer(32);
+  if (int rv = STV_Value_toString(value, exact.get()); rv < 0) return rv;
+  const char *start = VELK_Buffer_GetStart(exact.get());
+  const char *end = start + VELK_Buffer_GetUsedBytes(exact.get());
+  const char *point = std::find(start, end, '.');
+  int decimals = point == end ? 0 : static_cast<int>(end - point - 1);
+  if (std::find(start, end, '/') != end) decimals = 6;
+  return STV_Value_toHumanReadableString(value, buf, std::max(decimals, 2));
+}
+
+}  // namespace
+
+FXString ffAmountText(const STV_VALUE *value) { return withUnit(value, nullptr, writeRounded); }
+
+FXString ffAmountText(const ZV_VALUE *value) {
+  if (value == nullptr) return FXString();
+  velk::BufferPtr buf = velk::newBuffer(32);
+  if (ZV_Value_toHumanReadableString(value, buf.get(), 2, 0) < 0) return FXString();
+  return FXString(VELK_Buffer_GetStart(buf.get()), static_cast<FXint>(VELK_Buffer_GetUsedBytes(buf.get())));
+}
+
+FXString ffAmountText(const STV_VALUE *value, const char *unit) { return withUnit(value, unit, writeRounded); }
+
+FXString ffAmountText(const STV_VALUE *value, uint32_t commodityId, const BE_COMMODITY_LIST *commodities) {
+  return withUnit(value, ffCommodityLabel(commodityId, commodities), writeRounded);
+}
+
+FXString ffFullAmountText(const STV_VALUE *value) { return withUnit(value, nullptr, writeFull); }
+
+FXString ffFullAmountText(const STV_VALUE *value, const char *unit) { return withUnit(value, unit, writeFull); }
+
+FXString ffFullAmountText(const STV_VALUE *value, uint32_t commodityId, const BE_COMMODITY_LIST *commodities) {
+  return withUnit(value, ffCommodityLabel(commodityId, commodities), writeFull);
+}
+
+const char *ffCommodityLabel(uint32_t commodityId, const BE_COMMODITY_LIST *commodities) {
+  const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, commodityId) : nullptr;
+  if (c == nullptr) return "";
+  for (const char *label : {BE_Commodity_GetSymbol(c), BE_Commodity_GetCode(c), BE_Commodity_GetName(c)})
+    if (label && *label) return label;
+  return "";
+}
