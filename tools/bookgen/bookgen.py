@@ -167,7 +167,12 @@ def families_header(families):
                   f"int BE_Book_Read{f}(BE_BOOK *book, int tableType, uint32_t id, {d} **pp_record);",
                   f"int BE_Book_Add{f}(BE_BOOK *book, int tableType, {d} *record, int lock);",
                   f"int BE_Book_Write{f}(BE_BOOK *book, int tableType, {d} *record, int lock);",
-                  f"int BE_Book_Delete{f}(BE_BOOK *book, int tableType, {d} *record, int lock);"]
+                  f"int BE_Book_Delete{f}(BE_BOOK *book, int tableType, {d} *record, int lock);",
+                  "// newRecord in place of oldRecord, the version read before the change (NULL: add),",
+                  "// or oldRecord deleted (newRecord NULL); STV_ERROR_CHANGED, storing nothing, when the",
+                  "// book holds oldRecord no longer as read. The caller keeps both.",
+                  f"int BE_Book_Replace{f}(BE_BOOK *book, int tableType, {d} *newRecord, "
+                  f"const {d} *oldRecord, int lock);"]
     return "\n".join(lines) + "\n"
 
 
@@ -208,6 +213,9 @@ def family_source(families, what):
             for op in ("Add", "Write", "Delete"):
                 lines += [f"int BE_Book_{op}{f}(BE_BOOK *book, int tableType, {d} *record, int lock) {{",
                           f"  return {tr}::{op}(book, tableType, record, lock);", "}", ""]
+            lines += [f"int BE_Book_Replace{f}(BE_BOOK *book, int tableType, {d} *newRecord, "
+                      f"const {d} *oldRecord, int lock) {{",
+                      f"  return {tr}::Replace(book, tableType, newRecord, oldRecord, lock);", "}", ""]
     return "\n".join(lines)
 
 
