@@ -10,8 +10,8 @@ registry file lists the record descriptions of the build ("root<TAB>path" per li
 tools/recgen writes it). A family or a table layout whose record type has no description
 yet is left out: its readers and writers do not exist and its table cannot be created.
 
-Output (in DIR): be_book_tabletypes.h/.cpp, be_book_families.h, be_book_read.cpp,
-be_book_write.cpp.
+Output (in DIR): be_book_tabletypes.h/.cpp, be_book_families.h, be_book_replace.h,
+be_book_read.cpp, be_book_write.cpp.
 """
 
 import argparse
@@ -167,12 +167,25 @@ def families_header(families):
                   f"int BE_Book_Read{f}(BE_BOOK *book, int tableType, uint32_t id, {d} **pp_record);",
                   f"int BE_Book_Add{f}(BE_BOOK *book, int tableType, {d} *record, int lock);",
                   f"int BE_Book_Write{f}(BE_BOOK *book, int tableType, {d} *record, int lock);",
-                  f"int BE_Book_Delete{f}(BE_BOOK *book, int tableType, {d} *record, int lock);",
-                  "// newRecord in place of oldRecord, the version read before the change (NULL: add),",
-                  "// or oldRecord deleted (newRecord NULL); STV_ERROR_CHANGED, storing nothing, when the",
-                  "// book holds oldRecord no longer as read. The caller keeps both.",
-                  f"int BE_Book_Replace{f}(BE_BOOK *book, int tableType, {d} *newRecord, "
-                  f"const {d} *oldRecord, int lock);"]
+                  f"int BE_Book_Delete{f}(BE_BOOK *book, int tableType, {d} *record, int lock);"]
+    return "\n".join(lines) + "\n"
+
+
+def replace_header(families):
+    lines = ["#pragma once", BANNER,
+             "// The store of every record family against the version its writer read: newRecord in",
+             "// place of oldRecord, the version read before the change (oldRecord NULL: newRecord",
+             "// added), or oldRecord deleted (newRecord NULL), in one edit; STV_ERROR_CHANGED, storing",
+             "// nothing, when the book no longer holds oldRecord as read (another program changed or",
+             "// deleted it meanwhile). The caller keeps both records.",
+             "#include <cstdint>", "", "typedef struct BE_BOOK BE_BOOK;"]
+    for r in families:
+        lines.append(f"typedef struct {r.declared} {r.declared};")
+    lines.append("")
+    for r in families:
+        f, d = r.family, r.declared
+        lines.append(f"int BE_Book_Replace{f}(BE_BOOK *book, int tableType, {d} *newRecord, "
+                     f"const {d} *oldRecord, int lock);")
     return "\n".join(lines) + "\n"
 
 
@@ -192,7 +205,10 @@ def traits(r):
 
 
 def family_source(families, what):
-    lines = [BANNER, '#include "engine/lib/book/be_book_family_p.h"', ""]
+    lines = [BANNER, '#include "engine/lib/book/be_book_family_p.h"']
+    if what != "read":
+        lines.append('#include "engine/lib/book/be_book_replace.h"')
+    lines.append("")
     lines += [f'#include "{r.header}"' for r in families]
     lines += ["", "namespace {", ""]
     for r in families:
@@ -238,6 +254,7 @@ def main():
         "be_book_tabletypes.h": tabletypes_header(tables),
         "be_book_tabletypes.cpp": tabletypes_source(tables, order, records),
         "be_book_families.h": families_header(families),
+        "be_book_replace.h": replace_header(families),
         "be_book_read.cpp": family_source(families, "read"),
         "be_book_write.cpp": family_source(families, "write"),
     }

@@ -2,6 +2,7 @@
 // what the other program stored since, and refuses to go over a record the other changed.
 #include "apply_test_support.h"
 
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_counter_type.h>
 #include <engine/lib/book/be_data10k.h>
