@@ -50,6 +50,7 @@ class RecordInfo:
         stem = os.path.splitext(os.path.basename(path))[0]
         rel_dir = os.path.relpath(os.path.dirname(os.path.abspath(path)), os.path.abspath(root))
         self.header = stem + ".h" if rel_dir == "." else f"{rel_dir.replace(os.sep, '/')}/{stem}.h"
+        self.private_header = self.header[:-2] + "_p.h"
 
     @property
     def has_object_form(self):
@@ -113,7 +114,8 @@ def tabletypes_header(tables):
 def tabletypes_source(tables, order, records):
     layouts = layout_records(tables, records)
     lines = [BANNER, '#include "engine/lib/book/be_book_tabletypes_p.h"', "", "#include <cstddef>", ""]
-    lines += [f'#include "{r.header}"' for r in layouts.values()]
+    # A type of the basic object operations hands its column list out in its private header.
+    lines += [f'#include "{r.header if r.full_object_ops else r.private_header}"' for r in layouts.values()]
     lines += ["", "namespace {", "",
               f"const BE_BOOK_TABLEINFO kTableInfos[{LAST_TYPE + 1}] = {{",
               "    {0, NULL, NULL, NULL, NULL},"]
@@ -122,8 +124,7 @@ def tabletypes_source(tables, order, records):
         r = layouts.get(t.get("record"))
         create = f"{r.type}_CreateTable" if r else "NULL"
         ints = f"{r.type}_IntColumns" if r else "NULL"
-        # Only record types of the full database form hand out their column list.
-        columns = f"{r.type}_CreateColumnList" if r and r.full_object_ops else "NULL"
+        columns = f"{r.type}_CreateColumnList" if r else "NULL"
         lines.append(f'    {{{n}, "{t["name"]}", {create}, {ints}, {columns}}},')
     lines += ["};", "",
               "const int kCreationOrder[] = {" + ", ".join(map(str, order)) +
