@@ -289,15 +289,16 @@ long FF_ObjectView::onCmdEditGroup(FXObject *, FXSelector, void *) {
   BE_Group_Attach(grp);
   be::GroupPtr kept(grp);
   // A group another program changed meanwhile is refused in words and the input offered again.
-  const long answer =
-      ffEditStoredGroup(app, this, app->getBook(), kind->groupTable, grp, "Unable to write object to database: %d",
-                        [&] { return runGroupDialog(ffGroupDialogTitles(kind->groupTable).edit, grp); });
+  int rv = 0;
+  const long answer = ffEditStoredGroup(
+      app, this, app->getBook(), kind->groupTable, grp, "Unable to write object to database: %d",
+      [&] { return runGroupDialog(ffGroupDialogTitles(kind->groupTable).edit, grp); }, &rv);
   if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
-  if (answer == FF_VIEW_STORED)
-    if (FF_GroupTreeItem *again = tree->findGroupItemByPtr(grp)) {
-      again->setText(ffGroupItemText(grp));
-      tree->updateItem(again);
-    }
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(kind->groupWriteFailedLog, rv).text());
+  if (FF_GroupTreeItem *again = tree->findGroupItemByPtr(grp)) {
+    again->setText(ffGroupItemText(grp));
+    tree->updateItem(again);
+  }
   signalTables({kind->groupTable});
   return 1;
 }

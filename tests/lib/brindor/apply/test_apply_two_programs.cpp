@@ -244,8 +244,8 @@ TEST_F(TwoProgramsTest, AStoreOfAnyRecordTypeAgainstItsReadVersionSeesTheOtherPr
       {"A deletes an unchanged record", NOTHING, DELETE, 0, "(gone)"},
       {"both change it", CHANGE, CHANGE, STV_ERROR_CHANGED, "B"},
       {"B changes what A deletes", CHANGE, DELETE, STV_ERROR_CHANGED, "B"},
-      {"B deletes what A changes", DELETE, CHANGE, STV_ERROR_CHANGED, "(gone)"},
-      {"both delete it", DELETE, DELETE, STV_ERROR_CHANGED, "(gone)"},
+      {"B deletes what A changes", DELETE, CHANGE, VELK_ERROR_NOT_FOUND, "(gone)"},
+      {"both delete it", DELETE, DELETE, VELK_ERROR_NOT_FOUND, "(gone)"},
   };
   for (const Type &t : types) {
     for (const Case &c : cases) {

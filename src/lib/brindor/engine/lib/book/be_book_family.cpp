@@ -291,9 +291,8 @@ int Family_Replace(BE_BOOK *book, int tableType, void *newRecord, const void *ol
     return VELK_ERROR_INVALID;
   }
   return inWriterEdit(book, tableType, oldRecord, lock, ops, [&](uint32_t) {
-    int rv = Family_Unchanged(book, tableType, oldRecord, ops);
-    // Gone since it was read: another program deleted it, which the writer must hear of.
-    if (rv == VELK_ERROR_NOT_FOUND) rv = STV_ERROR_CHANGED;
+    // Changed since it was read: STV_ERROR_CHANGED; gone: VELK_ERROR_NOT_FOUND.
+    const int rv = Family_Unchanged(book, tableType, oldRecord, ops);
     if (rv < 0) return rv;
     if (newRecord) return Family_Write(book, tableType, newRecord, 0, ops);
     return Family_Delete(book, tableType, const_cast<void *>(oldRecord), 0, ops);

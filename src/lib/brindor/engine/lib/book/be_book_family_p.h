@@ -36,8 +36,8 @@ int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock, const Re
 int Family_Unchanged(BE_BOOK *book, int tableType, const void *readVersion, const RecordWriteOps &ops);
 // Stores newRecord in place of oldRecord, the version its writer read before the change, in one
 // edit: oldRecord NULL adds newRecord, newRecord NULL deletes oldRecord; otherwise newRecord
-// is written. STV_ERROR_CHANGED when the book no longer holds oldRecord as read (changed or
-// deleted by another program meanwhile), and then nothing is stored.
+// is written. STV_ERROR_CHANGED when the book holds oldRecord changed (by another program
+// meanwhile), VELK_ERROR_NOT_FOUND when it holds it no longer; then nothing is stored.
 int Family_Replace(BE_BOOK *book, int tableType, void *newRecord, const void *oldRecord, int lock,
                    const RecordWriteOps &ops);
 // 1 when a and b have the same stored form (ids included), else 0.
