@@ -176,9 +176,9 @@ def replace_header(families):
     lines = ["#pragma once", BANNER,
              "// The store of every record family against the version its writer read: newRecord in",
              "// place of oldRecord, the version read before the change (oldRecord NULL: newRecord",
-             "// added), or oldRecord deleted (newRecord NULL), in one edit; STV_ERROR_CHANGED, storing",
-             "// nothing, when the book no longer holds oldRecord as read (another program changed or",
-             "// deleted it meanwhile). The caller keeps both records.",
+             "// added), or oldRecord deleted (newRecord NULL), in one edit; storing nothing,",
+             "// STV_ERROR_CHANGED when the book holds oldRecord changed (another program changed it",
+             "// meanwhile), VELK_ERROR_NOT_FOUND when it holds it no longer. The caller keeps both.",
              "#include <cstdint>", "", "typedef struct BE_BOOK BE_BOOK;"]
     for r in families:
         lines.append(f"typedef struct {r.declared} {r.declared};")
