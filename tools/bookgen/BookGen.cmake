@@ -8,6 +8,7 @@ function(bookgen_generate out_var)
   set(sources ${A_OUT}/be_book_tabletypes.cpp ${A_OUT}/be_book_read.cpp ${A_OUT}/be_book_write.cpp)
   add_custom_command(
     OUTPUT ${sources} ${A_OUT}/be_book_tabletypes.h ${A_OUT}/be_book_families.h
+           ${A_OUT}/be_book_replace.h
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/bookgen/bookgen.py
             --tables ${A_TABLES} --registry ${A_REGISTRY}
             --out ${A_OUT} --depfile ${A_OUT}/be_book_families.d

@@ -10,8 +10,8 @@ registry file lists the record descriptions of the build ("root<TAB>path" per li
 tools/recgen writes it). A family or a table layout whose record type has no description
 yet is left out: its readers and writers do not exist and its table cannot be created.
 
-Output (in DIR): be_book_tabletypes.h/.cpp, be_book_families.h, be_book_read.cpp,
-be_book_write.cpp.
+Output (in DIR): be_book_tabletypes.h/.cpp, be_book_families.h, be_book_replace.h,
+be_book_read.cpp, be_book_write.cpp.
 """
 
 import argparse
@@ -50,6 +50,7 @@ class RecordInfo:
         stem = os.path.splitext(os.path.basename(path))[0]
         rel_dir = os.path.relpath(os.path.dirname(os.path.abspath(path)), os.path.abspath(root))
         self.header = stem + ".h" if rel_dir == "." else f"{rel_dir.replace(os.sep, '/')}/{stem}.h"
+        self.private_header = self.header[:-2] + "_p.h"
 
     @property
     def has_object_form(self):
@@ -113,7 +114,8 @@ def tabletypes_header(tables):
 def tabletypes_source(tables, order, records):
     layouts = layout_records(tables, records)
     lines = [BANNER, '#include "engine/lib/book/be_book_tabletypes_p.h"', "", "#include <cstddef>", ""]
-    lines += [f'#include "{r.header}"' for r in layouts.values()]
+    # A type of the basic object operations hands its column list out in its private header.
+    lines += [f'#include "{r.header if r.full_object_ops else r.private_header}"' for r in layouts.values()]
     lines += ["", "namespace {", "",
               f"const BE_BOOK_TABLEINFO kTableInfos[{LAST_TYPE + 1}] = {{",
               "    {0, NULL, NULL, NULL, NULL},"]
@@ -122,8 +124,7 @@ def tabletypes_source(tables, order, records):
         r = layouts.get(t.get("record"))
         create = f"{r.type}_CreateTable" if r else "NULL"
         ints = f"{r.type}_IntColumns" if r else "NULL"
-        # Only record types of the full database form hand out their column list.
-        columns = f"{r.type}_CreateColumnList" if r and r.full_object_ops else "NULL"
+        columns = f"{r.type}_CreateColumnList" if r else "NULL"
         lines.append(f'    {{{n}, "{t["name"]}", {create}, {ints}, {columns}}},')
     lines += ["};", "",
               "const int kCreationOrder[] = {" + ", ".join(map(str, order)) +
@@ -171,6 +172,24 @@ def families_header(families):
     return "\n".join(lines) + "\n"
 
 
+def replace_header(families):
+    lines = ["#pragma once", BANNER,
+             "// The store of every record family against the version its writer read: newRecord in",
+             "// place of oldRecord, the version read before the change (oldRecord NULL: newRecord",
+             "// added), or oldRecord deleted (newRecord NULL), in one edit; storing nothing,",
+             "// STV_ERROR_CHANGED when the book holds oldRecord changed (another program changed it",
+             "// meanwhile), VELK_ERROR_NOT_FOUND when it holds it no longer. The caller keeps both.",
+             "#include <cstdint>", "", "typedef struct BE_BOOK BE_BOOK;"]
+    for r in families:
+        lines.append(f"typedef struct {r.declared} {r.declared};")
+    lines.append("")
+    for r in families:
+        f, d = r.family, r.declared
+        lines.append(f"int BE_Book_Replace{f}(BE_BOOK *book, int tableType, {d} *newRecord, "
+                     f"const {d} *oldRecord, int lock);")
+    return "\n".join(lines) + "\n"
+
+
 def traits(r):
     t, d = r.type, r.declared
     return [f"struct {r.family}Family {{",
@@ -187,7 +206,10 @@ def traits(r):
 
 
 def family_source(families, what):
-    lines = [BANNER, '#include "engine/lib/book/be_book_family_p.h"', ""]
+    lines = [BANNER, '#include "engine/lib/book/be_book_family_p.h"']
+    if what != "read":
+        lines.append('#include "engine/lib/book/be_book_replace.h"')
+    lines.append("")
     lines += [f'#include "{r.header}"' for r in families]
     lines += ["", "namespace {", ""]
     for r in families:
@@ -208,6 +230,9 @@ def family_source(families, what):
             for op in ("Add", "Write", "Delete"):
                 lines += [f"int BE_Book_{op}{f}(BE_BOOK *book, int tableType, {d} *record, int lock) {{",
                           f"  return {tr}::{op}(book, tableType, record, lock);", "}", ""]
+            lines += [f"int BE_Book_Replace{f}(BE_BOOK *book, int tableType, {d} *newRecord, "
+                      f"const {d} *oldRecord, int lock) {{",
+                      f"  return {tr}::Replace(book, tableType, newRecord, oldRecord, lock);", "}", ""]
     return "\n".join(lines)
 
 
@@ -230,6 +255,7 @@ def main():
         "be_book_tabletypes.h": tabletypes_header(tables),
         "be_book_tabletypes.cpp": tabletypes_source(tables, order, records),
         "be_book_families.h": families_header(families),
+        "be_book_replace.h": replace_header(families),
         "be_book_read.cpp": family_source(families, "read"),
         "be_book_write.cpp": family_source(families, "write"),
     }

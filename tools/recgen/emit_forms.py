@@ -267,7 +267,7 @@ def emit_object(r, out):
     out.section(f"Database form: {len(fields)} columns")
     write_name = f"{T}_WriteObject" if full else "writeObject"
     read_name = f"{T}_ReadObject" if full else "readObject"
-    columns_name = f"{T}_CreateColumnList" if full else "createColumnList"
+    columns_name = f"{T}_CreateColumnList"
     body = ["VELK_ASSERT(p_struct);"]
     for f in fields:
         body += object_write(r, f)
@@ -296,7 +296,9 @@ def emit_object(r, out):
     body = ["STV_COLUMN_LIST *p_list = STV_Column_List_new();"]
     body += [f'STV_Column_List_Add(STV_Column_new({f.column_type}, "{f.column}", {f.size}), p_list);'
              for f in fields]
-    out.func(f"STV_COLUMN_LIST *{columns_name}(void)", body + ["return p_list;"], public=full,
+    # The book compares every table's stored columns with these at opening, so a type of the
+    # basic operations still hands them to the engine, in its private header.
+    out.func(f"STV_COLUMN_LIST *{columns_name}(void)", body + ["return p_list;"], public=True if full else "private",
              doc="A new column list, one column per stored member in order.")
     entries = [f'{{"{f.column}", {1 if f.kind in ("int32", "enum") else 0}}},'
                for f in fields if f.kind in ("uint32", "flags", "int32", "enum")]

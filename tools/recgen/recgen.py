@@ -101,7 +101,7 @@ def public_header(r, out, fns_header):
     return "\n".join(lines) + "\n"
 
 
-def private_header(r):
+def private_header(r, out):
     lines = ["#pragma once", banner(r), "// The record's struct, for the type's own hand-written code.",
              f'#include "{r.header}"', "", '#include "recgen_idmap.h"', '#include "recgen_list.h"',
              '#include "recgen_list2.h"', '#include "recgen_tree.h"']
@@ -117,6 +117,8 @@ def private_header(r):
         lines += ["  " + d for d in member_decls(f)]
     lines.append("};")
     lines += structs(r)
+    if out.private:
+        lines += [""] + out.private
     return "\n".join(lines) + "\n"
 
 
@@ -161,7 +163,7 @@ def generate(args):
     os.makedirs(args.out, exist_ok=True)
     # The source's body refers to helpers defined later in it; the prototypes come first.
     write_if_changed(target + ".h", public_header(r, out, args.fns_header))
-    write_if_changed(target + "_p.h", private_header(r))
+    write_if_changed(target + "_p.h", private_header(r, out))
     write_if_changed(target + ".cpp", source(r, out))
     if args.depfile:
         deps = sorted(registry.used_paths | {os.path.abspath(args.desc)})

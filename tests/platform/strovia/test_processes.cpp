@@ -2,6 +2,8 @@
 // sees half an edit, and a busy book gives a clear error.
 #include "stvtest.h"
 
+#include <strovia/sharing.h>
+
 #include <algorithm>
 #include <csignal>
 #include <poll.h>
@@ -87,6 +89,31 @@ TEST(Processes, AWriterKilledInsideAnEditLeavesNothingOfIt) {
   EXPECT_EQ(1u, book.count());
   EXPECT_EQ(0, STV_DB_BeginEdit(book.db(), 0));  // the lock died with the writer
   EXPECT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+}
+
+// A program that dies while it holds the import mark leaves none behind: the others are told
+// of its import while it lives, never after.
+TEST(Processes, TheImportMarkOfAKilledProgramEndsWithIt) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  Baton ready;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ChildBook importer(book.url());
+    if (STV_DB_HoldImportMark(importer.db.get()) != 0) _exit(6);
+    ready.pass();
+    for (;;)
+      pause();
+  }
+  ASSERT_TRUE(ready.take());
+  book.reopen();
+  EXPECT_EQ(1, STV_DB_ImportingElsewhere(book.db()));
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(0, STV_DB_ImportingElsewhere(book.db()));
 }
 
 TEST(Processes, AReaderSeesAnEditWholeOrNotAtAllAndABusyBookGivesAClearError) {

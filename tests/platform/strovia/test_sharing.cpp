@@ -54,6 +54,27 @@ TEST(Sharing, AHandleSeesAnotherHandleOpenOnTheSameDatabase) {
   EXPECT_EQ(0, STV_DB_OpenElsewhere(book.db()));
 }
 
+// The import mark: another handle's is seen, a handle's own is not, and it ends with its
+// release or the closing of the handle that holds it.
+TEST(Sharing, AHandleSeesTheImportMarkOfAnotherUntilItIsReleasedOrClosed) {
+  Book book;
+  DbPtr other = openSecond(book);
+  EXPECT_EQ(0, STV_DB_ImportingElsewhere(book.db()));
+  ASSERT_EQ(0, STV_DB_HoldImportMark(other.get()));
+  EXPECT_EQ(1, STV_DB_ImportingElsewhere(book.db()));
+  EXPECT_EQ(0, STV_DB_ImportingElsewhere(other.get()));
+  // Both import: each sees the other, and its own mark stays through the look.
+  ASSERT_EQ(0, STV_DB_HoldImportMark(book.db()));
+  EXPECT_EQ(1, STV_DB_ImportingElsewhere(book.db()));
+  EXPECT_EQ(1, STV_DB_ImportingElsewhere(other.get()));
+  EXPECT_EQ(1, STV_DB_ImportingElsewhere(other.get()));
+  STV_DB_ReleaseImportMark(book.db());
+  EXPECT_EQ(0, STV_DB_ImportingElsewhere(other.get()));
+  EXPECT_EQ(1, STV_DB_ImportingElsewhere(book.db()));
+  ASSERT_EQ(0, STV_DB_Close(other.get(), 0));
+  EXPECT_EQ(0, STV_DB_ImportingElsewhere(book.db()));
+}
+
 TEST(Sharing, TheChangeCounterMovesWithTheWritesOfAnotherHandleOnly) {
   Book book;
   DbPtr other = openSecond(book);

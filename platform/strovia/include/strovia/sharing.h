@@ -25,6 +25,17 @@ void STV_NoteFault(int fault);
 // 1 when another handle (in this or another process) has the open database open too, 0
 // when this one is alone or the presence marker cannot be made (read-only storage).
 int STV_DB_OpenElsewhere(STV_DB *db);
+// The import mark: a handle holds it while data it stored may still be taken out again (an
+// import that waits at its check), so that other handles can tell such data from data that
+// is settled. It is a lock on a second marker beside the database, so that closing the
+// database or the end of the holding process releases it, never a file left behind.
+// Takes the mark for this handle → 0 (also when already held, or when the marker cannot be
+// made on read-only storage) or negative.
+int STV_DB_HoldImportMark(STV_DB *db);
+// Releases this handle's mark (nothing when it holds none).
+void STV_DB_ReleaseImportMark(STV_DB *db);
+// 1 when another handle (in this or another process) holds the import mark, else 0.
+int STV_DB_ImportingElsewhere(STV_DB *db);
 // A number that changes whenever another connection commits to the open database (SQLite's
 // data_version; this handle's own writes leave it). → 0 or negative.
 int STV_DB_GetChangeCounter(STV_DB *db, uint64_t *counter);

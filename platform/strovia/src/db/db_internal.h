@@ -150,6 +150,8 @@ struct STV_DB {
   std::vector<stv::Connection> readers;
   // Shared lock on the presence marker beside the database file while open (-1: none).
   int presenceFd = -1;
+  // Lock on the import marker while this handle holds the import mark (-1: none).
+  int importFd = -1;
 };
 
 namespace stv {
@@ -180,6 +182,7 @@ int requireOpenArgs(const STV_DB *db, bool argsGiven = true);
 // Takes and drops the shared lock on the presence marker (presence.cpp).
 void markPresence(STV_DB *db);
 void dropPresence(STV_DB *db);
+void dropImportMark(STV_DB *db);
 int requireWritable(const STV_DB *db);
 int requireEdit(const STV_DB *db);
 // A database given, open for writing and not inside an edit (else logs insideEdit when an

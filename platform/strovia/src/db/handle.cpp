@@ -77,6 +77,7 @@ void forgetOpenState(STV_DB *db) {
   dropReadConnections(db);
   db->conn.reset();
   dropPresence(db);
+  dropImportMark(db);
 }
 
 // The folder of the database file.

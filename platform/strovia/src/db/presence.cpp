@@ -1,5 +1,5 @@
-// Who else has the database open, whether it changed underneath, and what the last failure
-// was about.
+// Who else has the database open or is importing into it, whether it changed underneath, and
+// what the last failure was about.
 //
 // Every open handle holds a shared flock on a marker file beside the database ("-open").
 // flock locks belong to the open file, not the process, so two handles of one process see
@@ -23,6 +23,15 @@ namespace {
 thread_local int lastFault = STV_FAULT_NONE;
 
 std::string markerPath(const STV_DB *db) { return db->path + "-open"; }
+std::string importMarkerPath(const STV_DB *db) { return db->path + "-import"; }
+
+// A descriptor of the import marker of its own (a lock of another descriptor, even of this
+// process, conflicts with it), -1 when it cannot be opened.
+int openImportMarker(const STV_DB *db) {
+  int fd = ::open(importMarkerPath(db).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(importMarkerPath(db).c_str(), O_RDONLY | O_CLOEXEC);
+  return fd;
+}
 
 }  // namespace
 
@@ -56,7 +65,52 @@ void dropPresence(STV_DB *db) {
   db->presenceFd = -1;
 }
 
+void dropImportMark(STV_DB *db) {
+  if (db->importFd < 0) return;
+  ::close(db->importFd);
+  db->importFd = -1;
+}
+
 }  // namespace stv
+
+int STV_DB_HoldImportMark(STV_DB *db) {
+  if (!db) return VELK_ERROR_INVALID;
+  if (db->presenceFd < 0) return VELK_ERROR_NOT_OPEN;
+  if (db->importFd >= 0) return 0;
+  const int fd = openImportMarker(db);
+  if (fd < 0) {
+    VELK_LOG_INFO(STV_LOGDOMAIN, "No import marker for \"%s\": %s", db->path.c_str(), strerror(errno));
+    return 0;
+  }
+  // Shared: two handles may each import; either one sees the other's.
+  if (::flock(fd, LOCK_SH) < 0) {
+    ::close(fd);
+    return VELK_ERROR_IO;
+  }
+  db->importFd = fd;
+  return 0;
+}
+
+void STV_DB_ReleaseImportMark(STV_DB *db) {
+  if (db) stv::dropImportMark(db);
+}
+
+int STV_DB_ImportingElsewhere(STV_DB *db) {
+  if (!db || db->presenceFd < 0) return 0;
+  const int fd = openImportMarker(db);
+  if (fd < 0) return 0;
+  // This handle's own mark is set aside for the probe: only another holder blocks it.
+  const bool own = db->importFd >= 0;
+  if (own) ::flock(db->importFd, LOCK_UN);
+  bool elsewhere = false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    ::flock(fd, LOCK_UN);
+  else
+    elsewhere = errno == EWOULDBLOCK;
+  ::close(fd);
+  if (own) ::flock(db->importFd, LOCK_SH);
+  return elsewhere ? 1 : 0;
+}
 
 int STV_DB_OpenElsewhere(STV_DB *db) {
   if (!db || db->presenceFd < 0) return 0;

@@ -89,27 +89,18 @@ unsigned statementCount(ZV_IMEXPORTER_CONTEXT *ctx) {
   return n;
 }
 
-// The statements of the context's bank accounts that the book holds without a booking while
-// another program has the book open: that program may be importing the same data and wait at
-// its check, which may still take them out again → their number (0 while the book is open
-// in this program only).
-unsigned unsettledElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
-  if (!STV_DB_OpenElsewhere(BE_Book_GetDataBase(book))) return 0;
-  unsigned n = 0;
-  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
-       info = ZV_ImExporterAccountInfo_List_Next(info)) {
-    const uint32_t bankAccountId = ZV_ImExporterAccountInfo_GetAccountId(info);
-    if (bankAccountId == 0) continue;
-    be::StatementListPtr unbooked(BE_Statement_List_new());
-    const FXString query = FXStringFormat("$bankAccountId==%u && $transactionId==0", bankAccountId);
-    const int rv = BE_Book_QueryStatementList(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, 0, query.text(), unbooked.get());
-    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-      VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to read the unbooked statements (%d)", rv);
-      continue;
-    }
-    n += BE_Statement_List_GetCount(unbooked.get());
+// The book's import mark while it lives: another program that finds the statements of its
+// file in the book is told that this one is still importing them (its check may still take
+// them out), not that they are imported. Closing the book or the end of the program drops it.
+using ImportMarkHold = velk::Owned<STV_DB, STV_DB_ReleaseImportMark>;
+
+ImportMarkHold holdImportMark(BE_BOOK *book) {
+  STV_DB *db = BE_Book_GetDataBase(book);
+  if (const int rv = STV_DB_HoldImportMark(db); rv < 0) {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "No import mark (%d)", rv);
+    return nullptr;
   }
-  return n;
+  return ImportMarkHold(db);
 }
 
 // The account of an account info as the user knows it: name, IBAN or bank code and number,
@@ -335,21 +326,20 @@ int ImportRun::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool f
   const std::vector<uint32_t> rulesBefore = ruleIds(book);
   be::CommodityListPtr addedCurrencies(BE_Commodity_List_new());
   be::StatementListPtr newStatements(BE_Statement_List_new());
+  // Held from the first statement stored until the import is kept or undone.
+  const ImportMarkHold importing = holdImportMark(book);
   rv = importContextStatements(owner, ctx, newStatements.get());
   if (rv < 0) return rv;
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
   if (BE_Statement_List_GetCount(newStatements.get()) == 0 && !fromOutbox && statementCount(ctx) > 0) {
-    // Statements another program stored and has not booked yet are not settled: its check
-    // may still take them out, so they are not called imported here.
-    if (const unsigned unsettled = unsettledElsewhere(book, ctx))
+    // Statements another program is still importing are not settled: its check may still
+    // take them out, so they are not called imported here.
+    if (STV_DB_ImportingElsewhere(BE_Book_GetDataBase(book)))
       FF_ShowInformation(
           app, ffDialogOwner(owner), "Import in Another Program",
-          FXStringFormat(FF_Tr("The statements of this import are in the book, but %u statements of these bank "
-                               "accounts are not booked yet, and another program has the book open: it may be "
-                               "importing this file right now and may still take them out again.\nNothing was "
-                               "imported here. When the other program is done, import the file again: what it "
-                               "did not keep is offered then."),
-                         unsettled));
+          FF_Tr("The statements of this import are in the book, but another program is importing into this book "
+                "right now and has not finished: it may still take them out again.\nNothing was imported here. "
+                "When the other program is done, import the file again: what it did not keep is offered then."));
     else
       FF_ShowInformation(app, ffDialogOwner(owner), "Nothing New",
                          FF_Tr("Every statement of this import is already in the book: nothing new was imported."));

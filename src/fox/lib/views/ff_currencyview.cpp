@@ -2,6 +2,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/holders.h>
@@ -14,6 +15,7 @@
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include "views/ff_editstore.h"
 #include "views/ff_objectviewops.h"
 
 namespace {
@@ -91,12 +93,20 @@ long FF_CurrencyView::onCmdEditCurrency(FXObject *, FXSelector, void *) {
   // The view's own reference: the currency outlives a reload of the tree during the dialog.
   BE_Commodity_Attach(c);
   be::CommodityPtr kept(c);
+  // Stored against the version shown: a currency another program changed meanwhile is
+  // refused in words and the input offered again.
+  be::CommodityPtr base(BE_Commodity_dup(c));
+  long answer = FF_VIEW_STORE_KEEP_INPUT;
   {
     EditingScope scope(this);
-    if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->editDialogTitle()), c)) return 1;
+    answer = ffEditAndStore(
+        app, this, FF_N_("Unable to write commodity (%d)"),
+        [&] { return ffDialogs().editCurrency(app, this, FF_Tr(kind->editDialogTitle()), c); },
+        [&] { return BE_Book_ReplaceCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c, base.get(), 1); });
   }
-  afterStore(BE_Book_WriteCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 1),
-             FF_N_("Unable to write commodity (%d)"));
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
+  if (answer == FF_VIEW_STORED) signalTables({BE_BOOK_TABLE_TYPE_COMMODITY});
+  reloadCurrencies();
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include "views/ff_editstore.h"
 #include "views/ff_grouptree.h"
 #include "views/ff_objectviewops.h"
 
@@ -109,12 +110,16 @@ long FF_GroupView::onCmdEditGroup(FXObject *, FXSelector, void *) {
   // The view's own reference: the group outlives a reload of the tree during the dialog.
   BE_Group_Attach(grp);
   be::GroupPtr kept(grp);
+  long answer = FF_VIEW_STORE_KEEP_INPUT;
   {
     EditingScope scope(this);
-    if (!ffDialogs().editGroup(app, this, FF_Tr(ffGroupDialogTitles(groupTableType).edit), groupTableType, grp))
-      return 1;
+    answer = ffEditStoredGroup(app, this, app->getBook(), groupTableType, grp, FF_N_("Unable to edit group (%d)"), [&] {
+      return ffDialogs().editGroup(app, this, FF_Tr(ffGroupDialogTitles(groupTableType).edit), groupTableType, grp);
+    });
   }
-  storeGroup(grp, false);
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
+  if (answer == FF_VIEW_STORED) signalTables({groupTableType});
+  reloadGroups();
   return 1;
 }
 

@@ -18,6 +18,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
+#include "views/ff_editstore.h"
 #include "views/ff_grouptree.h"
 
 namespace {
@@ -287,11 +288,13 @@ long FF_ObjectView::onCmdEditGroup(FXObject *, FXSelector, void *) {
   // The view's own reference: the group outlives a reload of the tree during the dialog.
   BE_Group_Attach(grp);
   be::GroupPtr kept(grp);
-  if (!runGroupDialog(ffGroupDialogTitles(kind->groupTable).edit, grp)) return 1;
-  if (int rv = BE_Book_WriteGroup(app->getBook(), kind->groupTable, grp, 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(kind->groupWriteFailedLog, rv).text());
-    FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
-  }
+  // A group another program changed meanwhile is refused in words and the input offered again.
+  int rv = 0;
+  const long answer = ffEditStoredGroup(
+      app, this, app->getBook(), kind->groupTable, grp, "Unable to write object to database: %d",
+      [&] { return runGroupDialog(ffGroupDialogTitles(kind->groupTable).edit, grp); }, &rv);
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(kind->groupWriteFailedLog, rv).text());
   if (FF_GroupTreeItem *again = tree->findGroupItemByPtr(grp)) {
     again->setText(ffGroupItemText(grp));
     tree->updateItem(again);

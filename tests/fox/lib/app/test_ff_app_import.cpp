@@ -32,6 +32,7 @@
 #include <modules/ff_modulemanager.h>
 #include <tables/ff_tablecells.h>
 #include <tables/ff_transactiontable.h>
+#include <strovia/sharing.h>
 #include <velkano/error.h>
 #include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
@@ -483,13 +484,15 @@ TEST_F(ImportTest, ACancelledAccountChoiceAndAFileWithNothingNewAreTold) {
   EXPECT_EQ(1u, statementCount());
 }
 
-// Two programs import one file: while the first waits at its check, the second is not told
-// that the file is in the book (the first may still take its statements out again) but that
-// another program may be importing it; once the first cancelled, the second imports it.
+// Two programs import one file: while the first waits at its check (holding the book's
+// import mark), the second is not told that the file is in the book (the first may still
+// take its statements out again) but that another program is importing; once the first
+// cancelled, the second imports it.
 TEST_F(ImportTest, AFileAnotherProgramIsStillCheckingIsNotCalledImported) {
   addStatement("DE45120300001234567890", "2850");
   brindortest::Book other = openSecondHandle();
   ASSERT_TRUE(other);
+  ASSERT_EQ(0, STV_DB_HoldImportMark(BE_Book_GetDataBase(other.get())));
   const uint32_t before = BE_Book_GetNewestSessionId(other.get());
   ASSERT_EQ(0, BE_StatementImport_ContextAssignAccountIds(other.get(), ctx_.get()));
   ASSERT_EQ(0, BE_StatementImport_ImportContext(other.get(), ctx_.get(), nullptr, 0));
@@ -502,11 +505,30 @@ TEST_F(ImportTest, AFileAnotherProgramIsStillCheckingIsNotCalledImported) {
   }
   // The first program cancels its check: its statements go.
   ASSERT_EQ(0, BE_Book_UndoSessionsAfter(other.get(), before, BE_Book_GetNewestSessionId(other.get())));
+  STV_DB_ReleaseImportMark(BE_Book_GetDataBase(other.get()));
   EXPECT_EQ(0u, statementCount());
   foxtest::SessionAnswers dialogs;
   EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(std::vector<std::string>{"transactions 1"}, dialogs.state().seen);
   EXPECT_EQ(1u, bookedStatementCount());
+  BE_Book_Close(other.get(), 0);
+}
+
+// Another program has the book open but imports nothing: statements it kept unbooked are
+// settled, and the file is in the book.
+TEST_F(ImportTest, AFileAnotherProgramKeptUnbookedIsCalledImported) {
+  addStatement("DE45120300001234567890", "2850");
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  ASSERT_EQ(0, BE_StatementImport_ContextAssignAccountIds(other.get(), ctx_.get()));
+  ASSERT_EQ(0, BE_StatementImport_ImportContext(other.get(), ctx_.get(), nullptr, 0));
+  {
+    foxtest::MessageBoxes boxes;
+    EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
+    ASSERT_EQ(1u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
+    EXPECT_EQ("Nothing New", boxes.boxes()[0].title);
+  }
+  EXPECT_EQ(1u, statementCount());
   BE_Book_Close(other.get(), 0);
 }
 

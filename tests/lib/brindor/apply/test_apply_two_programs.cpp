@@ -2,6 +2,12 @@
 // what the other program stored since, and refuses to go over a record the other changed.
 #include "apply_test_support.h"
 
+#include <engine/lib/book/be_book_replace.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_counter_type.h>
+#include <engine/lib/book/be_data10k.h>
+#include <engine/lib/book/be_vehicle.h>
+#include <engine/lib/book/trade/be_share.h>
 #include <strovia/db.h>
 #include <velkano/error.h>
 
@@ -143,4 +149,110 @@ TEST_F(TwoProgramsTest, AnItemAnotherProgramAddedSurvivesAStoreOfTheStaleJob) {
   BE_Job_SetMemo(editedByA.get(), "by A");
   ASSERT_EQ(0, BE_Book_ApplyJob(book(), editedByA.get(), seenByA.get(), 1));
   EXPECT_EQ(2u, ids(BE_BOOK_TABLE_TYPE_ITEM).size());
+}
+
+namespace {
+
+// One record type of the book, reduced to what a store against a read version needs: a
+// record added, read by id, changed in one text field, and the replace of its family.
+template <class R, R *(*New)(), void (*Free)(R *), R *(*Dup)(const R *), uint32_t (*GetId)(const R *),
+          int (*Add)(BE_BOOK *, int, R *, int), int (*Read)(BE_BOOK *, int, uint32_t, R **),
+          int (*Replace)(BE_BOOK *, int, R *, const R *, int), void (*SetText)(R *, const char *),
+          const char *(*GetText)(const R *)>
+struct ReplaceFamily {
+  using Ptr = velk::Owned<R, Free>;
+  enum Step { NOTHING, CHANGE, DELETE };
+
+  static Ptr read(BE_BOOK *handle, int table, uint32_t id) {
+    R *raw = nullptr;
+    return Ptr(Read(handle, table, id, &raw) == 0 ? raw : nullptr);
+  }
+  // What one handle does to the version it read → the replace's code.
+  static int act(BE_BOOK *handle, int table, const R *seen, Step step, const char *by) {
+    if (step == NOTHING) return 0;
+    if (step == DELETE) return Replace(handle, table, nullptr, seen, 1);
+    Ptr edited(Dup(seen));
+    SetText(edited.get(), by);
+    return Replace(handle, table, edited.get(), seen, 1);
+  }
+  // A and B read the record; B does byB, then A does byA → A's code and the record's text as
+  // the book holds it afterwards ("(gone)" when deleted).
+  static std::pair<int, std::string> run(BE_BOOK *a, BE_BOOK *b, int table, Step byB, Step byA) {
+    Ptr made(New());
+    SetText(made.get(), "read");
+    EXPECT_EQ(0, Add(a, table, made.get(), 1));
+    Ptr seenByA = read(a, table, GetId(made.get()));
+    Ptr seenByB = read(b, table, GetId(made.get()));
+    EXPECT_TRUE(seenByA && seenByB);
+    if (!seenByA || !seenByB) return {0, ""};
+    EXPECT_EQ(0, act(b, table, seenByB.get(), byB, "B"));
+    const int rv = act(a, table, seenByA.get(), byA, "A");
+    Ptr after = read(a, table, GetId(made.get()));
+    return {rv, after ? (GetText(after.get()) ? GetText(after.get()) : "") : "(gone)"};
+  }
+};
+
+}  // namespace
+
+// The family of one record type whose functions are Prefix_new, ..., BE_Book_Add<Family>, ...
+#define REPLACE_FAMILY(RECORD, Prefix, Family, Field)                                                    \
+  ReplaceFamily<RECORD, Prefix##_new, Prefix##_free, Prefix##_dup, Prefix##_GetId, BE_Book_Add##Family, \
+                BE_Book_Read##Family, BE_Book_Replace##Family, Prefix##_Set##Field, Prefix##_Get##Field>
+
+// Every record type that a page, tab or dialog stores after a dialog: a record changed or
+// deleted by another program since it was read is refused and keeps the other's state; an
+// unchanged one is written or deleted.
+TEST_F(TwoProgramsTest, AStoreOfAnyRecordTypeAgainstItsReadVersionSeesTheOtherProgram) {
+  using Runner = std::pair<int, std::string> (*)(BE_BOOK *, BE_BOOK *, int, int);
+  struct Type {
+    const char *name;
+    Runner run;
+  };
+#define TYPE_ROW(name, TABLE, RECORD, Prefix, Family, Field)                                               \
+  Type {                                                                                                   \
+    name, [](BE_BOOK *a, BE_BOOK *b, int byB, int byA) {                       \
+      using F = REPLACE_FAMILY(RECORD, Prefix, Family, Field);                                             \
+      return F::run(a, b, BE_BOOK_TABLE_TYPE_##TABLE, static_cast<F::Step>(byB), static_cast<F::Step>(byA)); \
+    }                                                                                                      \
+  }
+  const Type types[] = {
+      TYPE_ROW("account", ACCOUNT, BE_ACCOUNT, BE_Account, Account, Name),
+      TYPE_ROW("bank account", BANKACCOUNT, BE_BANKACCOUNT, BE_BankAccount, BankAccount, AccountName),
+      TYPE_ROW("statement", BANKSTATEMENT, BE_STATEMENT, BE_Statement, Statement, LocalName),
+      TYPE_ROW("planned transfer", BANKTRANSFERPLANNED, BE_STATEMENT, BE_Statement, Statement, LocalName),
+      TYPE_ROW("standing order", STANDINGORDER, BE_STATEMENT, BE_Statement, Statement, LocalName),
+      TYPE_ROW("currency", COMMODITY, BE_COMMODITY, BE_Commodity, Commodity, Name),
+      TYPE_ROW("tax", TAX, BE_TAX, BE_Tax, Tax, Name),
+      TYPE_ROW("item template", ITEMTEMPLATES, BE_ITEM, BE_Item, Item, Name),
+      TYPE_ROW("task", TASK, BE_TASK, BE_Task, Task, Memo),
+      TYPE_ROW("group", TAXGROUP, BE_GROUP, BE_Group, Group, Name),
+      TYPE_ROW("report profile", GRAPHICREPORTSETTINGS, BE_DATA10K, BE_Data10k, Data10k, Name),
+      TYPE_ROW("vehicle", VEHICLE, BE_VEHICLE, BE_Vehicle, Vehicle, Name),
+      TYPE_ROW("meter", COUNTERTYPE, BE_COUNTER_TYPE, BE_CounterType, CounterType, Name),
+      TYPE_ROW("share", SHARE, BE_SHARE, BE_Share, Share, Name),
+  };
+#undef TYPE_ROW
+  enum { NOTHING, CHANGE, DELETE };
+  struct Case {
+    const char *name;
+    int byB;
+    int byA;
+    int result;
+    const char *stored;
+  } const cases[] = {
+      {"A changes an unchanged record", NOTHING, CHANGE, 0, "A"},
+      {"A deletes an unchanged record", NOTHING, DELETE, 0, "(gone)"},
+      {"both change it", CHANGE, CHANGE, STV_ERROR_CHANGED, "B"},
+      {"B changes what A deletes", CHANGE, DELETE, STV_ERROR_CHANGED, "B"},
+      {"B deletes what A changes", DELETE, CHANGE, VELK_ERROR_NOT_FOUND, "(gone)"},
+      {"both delete it", DELETE, DELETE, VELK_ERROR_NOT_FOUND, "(gone)"},
+  };
+  for (const Type &t : types) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(t.name) + ": " + c.name);
+      const auto [rv, stored] = t.run(book(), other_.get(), c.byB, c.byA);
+      EXPECT_EQ(c.result, rv);
+      EXPECT_EQ(c.stored, stored);
+    }
+  }
 }

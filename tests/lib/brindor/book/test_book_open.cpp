@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_open.h>
+#include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_split.h>
 #include <strovia/column.h>
 #include <strovia/db.h>
@@ -79,27 +82,34 @@ TEST_F(BookOpenTables, AFailedCreationCreatesNothing) {
   EXPECT_EQ(1, openTables(book));
 }
 
-// Makes the split table of the book in file as a release before "flags" was appended made
-// it: the catalogue, the stored data and the journal images lose the last column.
-void dropLastSplitField(const std::string &file) {
+// Makes the table of the book in file as a release before its last field (at position last)
+// was appended made it: the catalogue, the stored data and the journal images lose that column.
+void dropLastField(const std::string &file, const char *table, int last) {
   sqlite3 *conn = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &conn));
   sqlite3_stmt *find = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(conn, "SELECT id FROM stv_tables WHERE name='split'", -1, &find, nullptr));
+  ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(conn, "SELECT id FROM stv_tables WHERE name=?", -1, &find, nullptr));
+  sqlite3_bind_text(find, 1, table, -1, SQLITE_STATIC);
   ASSERT_EQ(SQLITE_ROW, sqlite3_step(find));
   const std::string id = std::to_string(sqlite3_column_int(find, 0));
   sqlite3_finalize(find);
-  const std::string sql = "DELETE FROM stv_columns WHERE tab=" + id + " AND pos=6; ALTER TABLE t" + id +
-                          " DROP COLUMN c6; ALTER TABLE j" + id + " DROP COLUMN c6;";
+  const std::string column = "c" + std::to_string(last);
+  const std::string sql = "DELETE FROM stv_columns WHERE tab=" + id + " AND pos=" + std::to_string(last) +
+                          "; DROP INDEX IF EXISTS t" + id + "_" + column + "; ALTER TABLE t" + id +
+                          " DROP COLUMN " + column + "; ALTER TABLE j" + id +
+                          " DROP COLUMN " + column + ";";
   EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(conn);
   sqlite3_close(conn);
 }
+void dropLastSplitField(const std::string &file) { dropLastField(file, "split", 6); }
 
-int splitColumns(const Book &book) {
+int storedColumns(const Book &book, int tableType) {
   stv::ColumnListPtr columns(
-      STV_DB_GetColumnList(BE_Book_GetDataBase(book.get()), BE_Book_GetTableId(book.get(), BE_BOOK_TABLE_TYPE_SPLIT)));
+      STV_DB_GetColumnList(BE_Book_GetDataBase(book.get()), BE_Book_GetTableId(book.get(), tableType)));
   return columns ? STV_Column_List_GetCount(columns.get()) : -1;
 }
+
+int splitColumns(const Book &book) { return storedColumns(book, BE_BOOK_TABLE_TYPE_SPLIT); }
 
 // A book of the layout before a release appended a field: read-only it opens as it is and
 // its records read the new field as unset; read-write the field is added, and the book is
@@ -140,6 +150,44 @@ TEST_F(BookOpenTables, ABookMadeBeforeAFieldWasAppendedOpensAndIsWritten) {
   EXPECT_EQ(0, STV_DB_Check(BE_Book_GetDataBase(checked.get()), report.get())) << VELK_Buffer_GetStart(report.get());
   ASSERT_EQ(0, BE_Book_OpenTables(checked.get(), BE_BOOK_FLAGS_READWRITE));
   EXPECT_EQ(7, splitColumns(checked));
+}
+
+// The id counter and the group tables follow the same rule as the record tables: a field they
+// lack is added at the read-write opening, and their records are then written and read.
+TEST_F(BookOpenTables, IdCounterAndGroupTablesOfAnOlderLayoutGetTheirFieldsAtOpening) {
+  const struct {
+    const char *table;
+    int tableType;
+    int columns;
+  } cases[] = {
+      {"idcounter", BE_BOOK_TABLE_TYPE_IDCOUNTER, 3},
+      {"partnergroup", BE_BOOK_TABLE_TYPE_PARTNERGROUP, 5},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.table);
+    closeBook(createBook("dir://", c.table, {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_PARTNERGROUP}));
+    ASSERT_NO_FATAL_FAILURE(dropLastField(home_.file(std::string(c.table) + "/strovia.db"), c.table, c.columns - 1));
+
+    Book writer = reopen(newBook("dir://", c.table), BE_BOOK_FLAGS_READWRITE);
+    ASSERT_EQ(0, BE_Book_OpenTables(writer.get(), BE_BOOK_FLAGS_READWRITE));
+    EXPECT_EQ(c.columns, storedColumns(writer, c.tableType));
+    be::GroupPtr group(BE_Group_new());
+    BE_Group_SetName(group.get(), "older");
+    BE_Group_SetDescription(group.get(), "appended");
+    ASSERT_EQ(0, BE_Book_AddGroup(writer.get(), BE_BOOK_TABLE_TYPE_PARTNERGROUP, group.get(), 1));
+    BE_GROUP *raw = nullptr;
+    ASSERT_EQ(0, BE_Book_ReadGroup(writer.get(), BE_BOOK_TABLE_TYPE_PARTNERGROUP, BE_Group_GetId(group.get()), &raw));
+    be::GroupPtr again(raw);
+    EXPECT_STREQ("appended", BE_Group_GetDescription(again.get()));
+    ASSERT_EQ(0, BE_Book_Close(writer.get(), 0));
+
+    Book checked = reopen(newBook("dir://", c.table), BE_BOOK_FLAGS_READWRITE);
+    brindortest::Buffer report(VELK_Buffer_new(nullptr, 256, 0, 1));
+    EXPECT_EQ(0, STV_DB_Check(BE_Book_GetDataBase(checked.get()), report.get())) << VELK_Buffer_GetStart(report.get());
+    ASSERT_EQ(0, BE_Book_OpenTables(checked.get(), BE_BOOK_FLAGS_READWRITE));
+    EXPECT_EQ(c.columns, storedColumns(checked, c.tableType));
+    ASSERT_EQ(0, BE_Book_Close(checked.get(), 0));
+  }
 }
 
 TEST_F(BookOpenTables, HoldsPathNamesWhatLiesInsideTheBook) {

@@ -148,7 +148,7 @@ long FF_SelectAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   if (!app || !app->getBook()) return 1;
   be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount()));
   if (ffDialogs().editAccount(app, this, FF_Tr("Create Account"), account.get()))
-    ffStoreAccountWithRules(app, this, account.get(), true);
+    ffStoreAccountWithRules(app, this, account.get(), nullptr);
   // The new account is selected when it was stored; otherwise nothing is.
   preselectedId = BE_Account_GetId(account.get());
   reload();
@@ -160,10 +160,8 @@ long FF_SelectAccount::onCmdEdit(FXObject *, FXSelector, void *) {
   BE_ACCOUNT *current = tree->getCurrentAccount();
   if (!current) return 1;
   // The editor works on a copy: the tree's own record goes with the reload below.
-  be::AccountPtr account(BE_Account_dup(current));
-  if (ffDialogs().editAccount(app, this, FF_Tr("Edit Account"), account.get()))
-    ffStoreAccountWithRules(app, this, account.get(), false);
-  preselectedId = BE_Account_GetId(account.get());
+  preselectedId = BE_Account_GetId(current);
+  ffEditStoredAccount(app, this, FF_Tr("Edit Account"), current);
   reload();
   return 1;
 }

@@ -2,14 +2,20 @@
 
 #include <vector>
 
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_rule.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <views/ff_objectview.h>
 
 namespace {
 
@@ -43,22 +49,22 @@ int storeRule(BE_BOOK *book, BE_RULE *rule, AddedRecords &added) {
 
 }  // namespace
 
-int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, bool isNew) {
+int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, const BE_ACCOUNT *base) {
   BE_BOOK *book = app->getBook();
+  const bool isNew = base == nullptr;
   AddedRecords added;
   auto fail = [&](const char *step, int rv) {
     FXString line;
     line.format(step, rv);
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", line.text());
     added.forgetIds();
-    FF_ShowDatabaseError(app, owner, step, rv);
+    if (rv != STV_ERROR_CHANGED) FF_ShowDatabaseError(app, owner, step, rv);
     return rv;
   };
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) return fail(FF_N_("Could not lock database: %d"), rv);
-  rv = isNew ? BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account, 0)
-             : BE_Book_WriteAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account, 0);
+  rv = BE_Book_ReplaceAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account, base, 0);
   if (rv < 0)
     return fail(isNew ? FF_N_("Unable to add account (%d)") : FF_N_("Unable to write account (%d)"), edit.fail(rv));
   if (isNew) added.account = account;
@@ -76,4 +82,17 @@ int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, b
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
   return 0;
+}
+
+long ffEditStoredAccount(FF_App *app, FXWindow *owner, const FXString &title, const BE_ACCOUNT *shown) {
+  be::AccountPtr base(BE_Account_dup(shown));
+  be::AccountPtr account(BE_Account_dup(shown));
+  return ffEditUntilStored([&] { return ffDialogs().editAccount(app, owner, title, account.get()); },
+                           [&] {
+                             const int rv = ffStoreAccountWithRules(app, owner, account.get(), base.get());
+                             if (rv == STV_ERROR_CHANGED)
+                               return ffViewStoreAnswer(app, owner, FF_N_("Unable to write account (%d)"), rv);
+                             // Any other failure was shown; the caller reads the book again.
+                             return rv < 0 ? FF_VIEW_STORE_RELOAD : FF_VIEW_STORED;
+                           });
 }

@@ -6,10 +6,18 @@
 
 class FF_App;
 
-// Adds the account (isNew) or writes it, then stores each rule of its rule list with owner
-// type "account" and the account's id: a rule marked deleted is deleted, a rule without id
-// added, every other one written. Everything happens in one edit: on a failure nothing is
-// kept, the user sees "Database Error" with the failed step and its code, and the account
-// and the rules added in the aborted edit get their ids back to 0. After the commit the
-// account and rule tables are broadcast. → 0 or the failed step's code.
-int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, bool isNew);
+// Adds the account (base NULL) or writes it against base, the version read before the user's
+// change, then stores each rule of its rule list with owner type "account" and the account's
+// id: a rule marked deleted is deleted, a rule without id added, every other one written.
+// Everything happens in one edit: on a failure nothing is kept, the user sees "Database
+// Error" with the failed step and its code (except STV_ERROR_CHANGED, an account another
+// program changed or deleted meanwhile, which the caller shows), and the account and the
+// rules added in the aborted edit get their ids back to 0. After the commit the account and
+// rule tables are broadcast. → 0 or the failed step's code.
+int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, const BE_ACCOUNT *base);
+
+// Edits a copy of the stored account shown in the account editor (title) and stores it with
+// its rules against shown, until stored; one another program changed meanwhile is refused in
+// words and the user's input offered again → the answer of ffEditUntilStored
+// (views/ff_objectview.h).
+long ffEditStoredAccount(FF_App *app, FXWindow *owner, const FXString &title, const BE_ACCOUNT *shown);

@@ -61,6 +61,8 @@ void FF_ObjectPicker::init() {
 
 void FF_ObjectPicker::fini() { ffStoreViewSettings(this, settingsName, {ffViewSettings(view, viewGroup)}); }
 
+const void *FF_ObjectPicker::editBase() const { return view ? view->getEditBase() : nullptr; }
+
 void FF_ObjectPicker::reloadLater() { getApp()->addTimeout(this, ID_RELOAD, 0); }
 
 long FF_ObjectPicker::onReload(FXObject *, FXSelector, void *) {

@@ -58,6 +58,8 @@ protected:
   virtual void opened(void *record) = 0;
   // Reads the list again once the view's handlers have returned.
   void reloadLater();
+  // The version the view's edit dialog started from, NULL outside an edit.
+  const void *editBase() const;
   // After a store that succeeded: the table is announced → rv.
   int announce(int rv, int tableType) const;
   // Stores record with the engine's typed write (BE_Book_AddTax, BE_Book_WriteItem, ...) in
@@ -65,6 +67,16 @@ protected:
   template <class Record>
   int storeIn(int (*write)(BE_BOOK *, int, Record *, int), int table, void *record) const {
     return announce(write(openBook(), table, static_cast<Record *>(record), 1), table);
+  }
+  // Stores record in place of the version the view's dialog started from, with the engine's
+  // typed replace (BE_Book_ReplaceTax, ...) → announce's result; STV_ERROR_CHANGED when another
+  // program changed or deleted the record meanwhile, VELK_ERROR_INVALID without that version.
+  template <class Record>
+  int replaceIn(int (*replace)(BE_BOOK *, int, Record *, const Record *, int), int table, void *record) const {
+    const void *base = editBase();
+    if (base == nullptr) return VELK_ERROR_INVALID;
+    return announce(replace(openBook(), table, static_cast<Record *>(record), static_cast<const Record *>(base), 1),
+                    table);
   }
   // Reads the records of table from the open book into a new list (made by newList, filled
   // by the engine's read) → the list, empty for a table without records; NULL without a book

@@ -1,6 +1,7 @@
 #include <dialogs/business/ff_selectitem.h>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_item.h>
 #include <velkano/error.h>
 
@@ -34,7 +35,7 @@ int FF_SelectItem::storeInserted(void *record, const char **stepText) {
 
 int FF_SelectItem::storeReplaced(void *record, const char **stepText) {
   *stepText = "Unable to write item template (%d)";
-  return storeIn(BE_Book_WriteItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, record);
+  return replaceIn(BE_Book_ReplaceItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, record);
 }
 
 void FF_SelectItem::opened(void *) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item opened"); }

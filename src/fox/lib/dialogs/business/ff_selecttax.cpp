@@ -1,6 +1,7 @@
 #include <dialogs/business/ff_selecttax.h>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_tax.h>
 #include <velkano/error.h>
 
@@ -33,7 +34,7 @@ int FF_SelectTax::storeInserted(void *record, const char **stepText) {
 
 int FF_SelectTax::storeReplaced(void *record, const char **stepText) {
   *stepText = "Unable to write tax (%d)";
-  return storeIn(BE_Book_WriteTax, BE_BOOK_TABLE_TYPE_TAX, record);
+  return replaceIn(BE_Book_ReplaceTax, BE_BOOK_TABLE_TYPE_TAX, record);
 }
 
 void FF_SelectTax::opened(void *) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Tax opened"); }

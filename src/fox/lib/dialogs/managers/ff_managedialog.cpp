@@ -13,6 +13,7 @@
 
 FXDEFMAP(FF_ManageDialog) FF_ManageDialogMap[] = {
     FF_VIEW_REPORT_ENTRIES(FF_ManageDialog),
+    FXMAPFUNC(SEL_TIMEOUT, FF_ManageDialog::ID_RELOAD, FF_ManageDialog::onReload),
 };
 FXIMPLEMENT_ABSTRACT(FF_ManageDialog, FF_Dialog, FF_ManageDialogMap, ARRAYNUMBER(FF_ManageDialogMap))
 
@@ -21,7 +22,7 @@ FF_ManageDialog::FF_ManageDialog(FF_App *app, FXWindow *owner, const FXString &t
   frame = ffDialogFrame(this);
 }
 
-FF_ManageDialog::~FF_ManageDialog() = default;
+FF_ManageDialog::~FF_ManageDialog() { getApp()->removeTimeout(this, ID_RELOAD); }
 
 void FF_ManageDialog::addCloseButton() {
   new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
@@ -37,7 +38,7 @@ void FF_ManageDialog::manageView(FF_ObjectView *view, const char *name, const FF
 }
 
 int FF_ManageDialog::addRecord(void *) { return 0; }
-int FF_ManageDialog::writeRecord(void *) { return 0; }
+int FF_ManageDialog::writeRecord(void *, const void *) { return 0; }
 int FF_ManageDialog::deleteRecord(void *) { return 0; }
 
 const char *FF_ManageDialog::deleteStep() const { return FF_N_("Could not delete the record (%d)"); }
@@ -52,14 +53,29 @@ long FF_ManageDialog::afterStore(int rv, const char *step) {
   return 1;
 }
 
+long FF_ManageDialog::afterReplace(int rv, const char *step) {
+  const long answer = ffViewStoreAnswer(app, this, step, rv);
+  if (answer == FF_VIEW_STORED)
+    app->signalTableChanged(recordTable());
+  else
+    getApp()->addTimeout(this, ID_RELOAD, 0);
+  return answer;
+}
+
+long FF_ManageDialog::onReload(FXObject *, FXSelector, void *) {
+  reload();
+  return 1;
+}
+
 long FF_ManageDialog::onViewInserted(FXObject *, FXSelector, void *ptr) {
   if (app == nullptr || app->getBook() == nullptr || ptr == nullptr) return 1;
   return afterStore(addRecord(ptr), "Could not add the record (%d)");
 }
 
-long FF_ManageDialog::onViewReplaced(FXObject *, FXSelector, void *ptr) {
+long FF_ManageDialog::onViewReplaced(FXObject *sender, FXSelector, void *ptr) {
   if (app == nullptr || app->getBook() == nullptr || ptr == nullptr) return 1;
-  return afterStore(writeRecord(ptr), "Could not write the record (%d)");
+  auto *view = dynamic_cast<FF_ObjectView *>(sender);
+  return afterReplace(writeRecord(ptr, view ? view->getEditBase() : nullptr), "Could not write the record (%d)");
 }
 
 long FF_ManageDialog::onViewDeleted(FXObject *, FXSelector, void *ptr) {
@@ -69,7 +85,11 @@ long FF_ManageDialog::onViewDeleted(FXObject *, FXSelector, void *ptr) {
     reload();
     return 1;
   }
-  return afterStore(deleteRecord(ptr), deleteStep());
+  // A refused delete (changed or deleted elsewhere meanwhile) brings the row back as the book
+  // holds it.
+  const int rv = deleteRecord(ptr);
+  if (rv < 0) getApp()->addTimeout(this, ID_RELOAD, 0);
+  return afterStore(rv, deleteStep());
 }
 
 long FF_ManageDialog::onViewOpened(FXObject *, FXSelector, void *) {

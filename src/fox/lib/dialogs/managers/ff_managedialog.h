@@ -3,6 +3,7 @@
 // closing button below it. A view that reports its records to the dialog (id 62) has each
 // change stored at once: a failure is shown ("Database Error"), a success broadcasts the
 // table. Closing undoes nothing.
+#include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/foxclass.h>
 
@@ -17,7 +18,7 @@ class FF_ManageDialog : public FF_Dialog {
   FXX_DECLARE_ABSTRACT(FF_ManageDialog)
 public:
   // The view reports to the dialog with this id; the closing button is the dialog's Ok.
-  enum { ID_VIEW = FF_Dialog::ID_LAST, ID_LAST };
+  enum { ID_VIEW = FF_Dialog::ID_LAST, ID_RELOAD, ID_LAST };
   static_assert(ID_VIEW == 62, "the view of a manager dialog reports with id 62");
 
   ~FF_ManageDialog() override;
@@ -32,6 +33,7 @@ public:
   long onViewReplaced(FXObject *, FXSelector, void *);
   long onViewDeleted(FXObject *, FXSelector, void *);
   long onViewOpened(FXObject *, FXSelector, void *);
+  long onReload(FXObject *, FXSelector, void *);
 
 protected:
   FF_ManageDialog(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
@@ -44,9 +46,11 @@ protected:
   void manageView(FF_ObjectView *view, const char *name, const FF_FallbackSize &fallback);
 
   // The book writes of the records the view reports → 0 or the book's negative code; the
-  // base shows no box for a view that reports none of a kind.
+  // base shows no box for a view that reports none of a kind. A write names the version its
+  // dialog started from, a delete the version the view shows: the book refuses either when
+  // another program changed or deleted the record meanwhile (STV_ERROR_CHANGED).
   virtual int addRecord(void *record);
-  virtual int writeRecord(void *record);
+  virtual int writeRecord(void *record, const void *base);
   virtual int deleteRecord(void *record);
   // The table the records live in (broadcast after a successful write).
   virtual int recordTable() const = 0;
@@ -57,6 +61,15 @@ protected:
   template <class Record>
   int storeIn(int (*write)(BE_BOOK *, int, Record *, int), int table, void *record) const {
     return write(openBook(), table, static_cast<Record *>(record), 1);
+  }
+  // Stores record in place of base, the version read before (record NULL: deletes base), with
+  // the engine's typed replace (BE_Book_ReplaceTax, ...) in an edit of its own → its code;
+  // without a base nothing is stored (VELK_ERROR_INVALID).
+  template <class Record>
+  int replaceIn(int (*replace)(BE_BOOK *, int, Record *, const Record *, int), int table, void *record,
+                const void *base) const {
+    if (base == nullptr) return VELK_ERROR_INVALID;
+    return replace(openBook(), table, static_cast<Record *>(record), static_cast<const Record *>(base), 1);
   }
 
   // Reads the records of table from the open book into a new list (made by newList, filled
@@ -79,6 +92,9 @@ private:
   BE_BOOK *openBook() const;
   // Shows a failed store, or broadcasts the table → 1 (handled).
   long afterStore(int rv, const char *step);
+  // A failed write of an edited record: shown in words, the view's answer (the user's input
+  // offered again, or the list read anew once the view's handler has returned).
+  long afterReplace(int rv, const char *step);
 
   FF_App *app = nullptr;
   FXVerticalFrame *frame = nullptr;
@@ -99,4 +115,4 @@ public:                         \
 #define FF_MANAGE_DIALOG_WRITES()       \
 protected:                              \
   int addRecord(void *record) override; \
-  int writeRecord(void *record) override
+  int writeRecord(void *record, const void *base) override

@@ -1,6 +1,7 @@
 #include <dialogs/managers/ff_manageitems.h>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_item.h>
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
@@ -41,6 +42,8 @@ void FF_ManageItems::reload() {
 
 int FF_ManageItems::addRecord(void *r) { return storeIn(BE_Book_AddItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, r); }
 
-int FF_ManageItems::writeRecord(void *r) { return storeIn(BE_Book_WriteItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, r); }
+int FF_ManageItems::writeRecord(void *r, const void *base) {
+  return replaceIn(BE_Book_ReplaceItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, r, base);
+}
 
 int FF_ManageItems::recordTable() const { return BE_BOOK_TABLE_TYPE_ITEMTEMPLATES; }

@@ -1,6 +1,7 @@
 #include <dialogs/managers/ff_managetaxes.h>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_tax.h>
 #include <velkano/logger.h>
 
@@ -34,6 +35,8 @@ void FF_ManageTaxes::reload() {
 
 int FF_ManageTaxes::addRecord(void *r) { return storeIn(BE_Book_AddTax, BE_BOOK_TABLE_TYPE_TAX, r); }
 
-int FF_ManageTaxes::writeRecord(void *r) { return storeIn(BE_Book_WriteTax, BE_BOOK_TABLE_TYPE_TAX, r); }
+int FF_ManageTaxes::writeRecord(void *r, const void *base) {
+  return replaceIn(BE_Book_ReplaceTax, BE_BOOK_TABLE_TYPE_TAX, r, base);
+}
 
 int FF_ManageTaxes::recordTable() const { return BE_BOOK_TABLE_TYPE_TAX; }

@@ -1,6 +1,7 @@
 #include <dialogs/managers/ff_managetransfers.h>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
 #include <velkano/logger.h>
 
@@ -38,9 +39,11 @@ void FF_ManageTransfers::reload() {
 
 int FF_ManageTransfers::addRecord(void *r) { return storeIn(BE_Book_AddStatement, tableType, r); }
 
-int FF_ManageTransfers::writeRecord(void *r) { return storeIn(BE_Book_WriteStatement, tableType, r); }
+int FF_ManageTransfers::writeRecord(void *r, const void *base) {
+  return replaceIn(BE_Book_ReplaceStatement, tableType, r, base);
+}
 
-int FF_ManageTransfers::deleteRecord(void *r) { return storeIn(BE_Book_DeleteStatement, tableType, r); }
+int FF_ManageTransfers::deleteRecord(void *r) { return replaceIn(BE_Book_ReplaceStatement, tableType, nullptr, r); }
 
 int FF_ManageTransfers::recordTable() const { return tableType; }
 

@@ -21,6 +21,7 @@
 #include <modules/ff_popupmenu.h>
 #include <views/ff_accounttree.h>
 #include <views/ff_grouptree.h>
+#include <views/ff_objectview.h>
 
 namespace {
 
@@ -168,7 +169,7 @@ long FM_AccountAccPage::onCmdAddAccount(FXObject *, FXSelector, void *) {
   be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount()));
   if (!ffDialogs().editAccount(app, this, FF_Tr("Add Account"), account.get())) return 1;
   // The account with its rules in one edit; the tables are broadcast after the commit.
-  ffStoreAccountWithRules(app, this, account.get(), true);
+  ffStoreAccountWithRules(app, this, account.get(), nullptr);
   return 1;
 }
 
@@ -177,9 +178,8 @@ long FM_AccountAccPage::onCmdEditAccount(FXObject *, FXSelector, void *) {
   BE_ACCOUNT *current = nullptr;
   if (!getCommandContext(app, current)) return 1;
   // Edited on a copy: a store that fails leaves the tree showing the book.
-  be::AccountPtr account(BE_Account_dup(current));
-  if (!ffDialogs().editAccount(app, this, FF_Tr("Edit Account"), account.get())) return 1;
-  if (ffStoreAccountWithRules(app, this, account.get(), false) < 0) tableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  if (ffEditStoredAccount(app, this, FF_Tr("Edit Account"), current) == FF_VIEW_STORE_RELOAD)
+    tableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
   return 1;
 }
 

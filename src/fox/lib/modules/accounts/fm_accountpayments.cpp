@@ -4,6 +4,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_task.h>
@@ -202,12 +203,15 @@ void FM_AccountStmPage::createPayment(bool incoming) {
       return;
     }
     be::JobPtr payment = newPayment(invoice, t.get(), side.sellPrice);
+    // The task as read: another program's change to it while the dialog is open refuses the
+    // store.
+    be::TaskPtr baseTask(BE_Task_dup(task.get()));
     if (!ffDialogs().editPayment(app, this, FF_Tr(side.paymentTitle), payment.get(), side.direction)) continue;
     rv = inOneEdit([&](BE_BOOK *) {
       int stepRv = requireStoredTransaction(app, this, book, BE_Transaction_GetId(t.get()));
       if (stepRv < 0) return stepRv;
       BE_Task_SetWaitingFor(task.get(), 0);
-      stepRv = BE_Book_WriteTask(book, BE_BOOK_TABLE_TYPE_TASK, task.get(), 0);
+      stepRv = BE_Book_ReplaceTask(book, BE_BOOK_TABLE_TYPE_TASK, task.get(), baseTask.get(), 0);
       if (stepRv < 0) {
         FF_ShowDatabaseError(app, this, "Error while writing task (error: %d)", stepRv);
         return stepRv;

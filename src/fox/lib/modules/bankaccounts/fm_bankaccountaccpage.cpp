@@ -3,6 +3,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -25,7 +26,9 @@
 #include <modules/ff_modulesettings.h>
 #include <modules/ff_popupmenu.h>
 #include <views/ff_bankaccounttree2.h>
+#include <views/ff_editstore.h>
 #include <views/ff_grouptree.h>
+#include <views/ff_objectview.h>
 
 namespace {
 
@@ -332,11 +335,17 @@ long FM_BankAccountAccPage::onCmdEditGroup(FXObject *, FXSelector, void *) {
   FF_App *a = app();
   const BE_GROUP *current = tree->getCurrentGroup();
   if (a == nullptr || a->getBook() == nullptr || current == nullptr) return 1;
-  // Edited on a copy: a reload while the dialog is open frees the tree's records.
+  // Edited on a copy (a reload while the dialog is open frees the tree's records), stored
+  // against the version shown.
+  be::GroupPtr base(BE_Group_dup(current));
   be::GroupPtr group(BE_Group_dup(current));
-  if (ffDialogs().editBankAccountGroup(a, this, FF_Tr("Edit Bank Account Group"), group.get()))
-    storeAndSignal(BE_Book_WriteGroup(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, group.get(), 1),
-                   "Unable to edit group (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP);
+  const long answer = ffEditAndStore(
+      getApp(), this, "Unable to edit group (%d)",
+      [&] { return ffDialogs().editBankAccountGroup(a, this, FF_Tr("Edit Bank Account Group"), group.get()); },
+      [&] {
+        return BE_Book_ReplaceGroup(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, group.get(), base.get(), 1);
+      });
+  if (answer != FF_VIEW_STORE_KEEP_INPUT) a->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP);
   return 1;
 }
 
@@ -358,11 +367,16 @@ long FM_BankAccountAccPage::onCmdEditAccount(FXObject *, FXSelector, void *) {
   FF_App *a = app();
   const BE_BANKACCOUNT *current = tree->getCurrentBankAccount();
   if (a == nullptr || a->getBook() == nullptr || current == nullptr) return 1;
-  // Edited on a copy (see onCmdEditGroup).
+  // Edited on a copy, stored against the version shown (see onCmdEditGroup).
+  be::BankAccountPtr base(BE_BankAccount_dup(current));
   be::BankAccountPtr ba(BE_BankAccount_dup(current));
-  if (ffDialogs().editBankAccount(a, this, FF_Tr("Edit Bank Account"), kEditBankAccountOpts, ba.get()))
-    storeAndSignal(BE_Book_WriteBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1),
-                   "Unable to write bank account (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  const long answer = ffEditAndStore(
+      getApp(), this, "Unable to write bank account (%d)",
+      [&] { return ffDialogs().editBankAccount(a, this, FF_Tr("Edit Bank Account"), kEditBankAccountOpts, ba.get()); },
+      [&] {
+        return BE_Book_ReplaceBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), base.get(), 1);
+      });
+  if (answer != FF_VIEW_STORE_KEEP_INPUT) a->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_statement_fns.h>
 #include <engine/lib/business/be_partner_lookup.h>
@@ -388,7 +389,8 @@ long FM_BankAccountStmPage::onCmdDeleteStatement(FXObject *, FXSelector, void *)
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
-  const int rv = BE_Book_DeleteStatement(app->getBook(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1);
+  // Only as the user saw it: one another program changed or deleted meanwhile is refused.
+  const int rv = BE_Book_ReplaceStatement(app->getBook(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, nullptr, st.get(), 1);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to delete bank statement (%d)", rv);
     FF_ShowDatabaseError(app, this, "Unable to delete bank statement (%d)", rv);

@@ -11,6 +11,7 @@
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
@@ -99,7 +100,7 @@ void FM_BusinessTaskPage::showStoreError(const char *step, int code) {
   reload();
 }
 
-int FM_BusinessTaskPage::storeTaskAndJob(const BE_TASK *task, bool newTask, BE_JOB *job, const char **step) {
+int FM_BusinessTaskPage::storeTaskAndJob(const BE_TASK *task, const BE_TASK *base, BE_JOB *job, const char **step) {
   BE_BOOK *book = ffApp()->getBook();
   // Copies are stored: the ids an aborted edit gives out stay out of the user's input, which
   // the dialog shows again.
@@ -109,8 +110,7 @@ int FM_BusinessTaskPage::storeTaskAndJob(const BE_TASK *task, bool newTask, BE_J
   *step = "Could not lock database (%d)";
   int rv = edit.begin();
   if (rv < 0) return rv;
-  rv = newTask ? BE_Book_AddTask(book, BE_BOOK_TABLE_TYPE_TASK, storedTask.get(), 0)
-               : BE_Book_WriteTask(book, BE_BOOK_TABLE_TYPE_TASK, storedTask.get(), 0);
+  rv = BE_Book_ReplaceTask(book, BE_BOOK_TABLE_TYPE_TASK, storedTask.get(), base, 0);
   if (rv < 0) {
     *step = "Could not store task (%d)";
     return edit.fail(rv);
@@ -177,7 +177,7 @@ void FM_BusinessTaskPage::startNewTask(int jobType, const char *title) {
                         BE_Task_SetFlags(task.get(), (incoming ? BE_TASK_FLAGS_INCOMING : 0) | BE_TASK_FLAGS_OPEN);
                         BE_Task_SetEnterDate(task.get(), BE_Job_GetEnterDate(job.get()));
                         BE_Task_SetPartnerId(task.get(), BE_Job_GetPartnerId(job.get()));
-                        return storeTaskAndJob(task.get(), true, job.get(), step);
+                        return storeTaskAndJob(task.get(), nullptr, job.get(), step);
                       });
   if (!stored) return;
   signalWritten({BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM});
@@ -195,6 +195,8 @@ void FM_BusinessTaskPage::addJobToTask(int jobType, const char *title) {
   }
   be::TaskPtr task(readTaskWithJobs(taskId));
   if (!task) return;
+  // The task as read: another program's change to it meanwhile refuses the store.
+  be::TaskPtr baseTask(BE_Task_dup(task.get()));
   be::JobPtr job;
   if (BE_Job_GetId(current) != 0) {
     job.reset(copyAsNewJob(current));
@@ -209,7 +211,7 @@ void FM_BusinessTaskPage::addJobToTask(int jobType, const char *title) {
   uint32_t newId = 0;
   const bool stored =
       editUntilStored([&] { return ffDialogs().editJob(app, this, FF_Tr(title), job.get(), incoming ? 1 : 0); },
-                      [&](const char **step) { return storeTaskAndJob(task.get(), false, job.get(), step); });
+                      [&](const char **step) { return storeTaskAndJob(task.get(), baseTask.get(), job.get(), step); });
   if (stored) {
     newId = BE_Job_GetId(job.get());
     signalWritten({BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM});
@@ -237,6 +239,8 @@ void FM_BusinessTaskPage::addToInvoice(int jobType) {
   }
   be::TaskPtr task(readTaskWithJobs(taskId));
   if (!task) return;
+  // The task as read: another program's change to it meanwhile refuses the store.
+  be::TaskPtr baseTask(BE_Task_dup(task.get()));
   be::JobPtr job(BE_Job_new());
   BE_Job_SetReferenceId(job.get(), BE_Job_GetId(invoice));
   BE_Job_SetType(job.get(), jobType);
@@ -260,7 +264,7 @@ void FM_BusinessTaskPage::addToInvoice(int jobType) {
                                              paymentDirection(incoming))
                    : ffDialogs().editJob(app, this, FF_Tr("Create Reminder for Invoice"), job.get(), incoming ? 1 : 0);
       },
-      [&](const char **step) { return storeTaskAndJob(task.get(), false, job.get(), step); });
+      [&](const char **step) { return storeTaskAndJob(task.get(), baseTask.get(), job.get(), step); });
   if (!stored) return;
   signalWritten({BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM});
   if (payment) selectJob(BE_Job_GetId(job.get()));

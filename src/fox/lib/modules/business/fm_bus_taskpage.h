@@ -126,10 +126,11 @@ private:
   void addJobToTask(int jobType, const char *title);
   // A payment or reminder for the current invoice, holding its open sum.
   void addToInvoice(int jobType);
-  // Copies of the task (added when newTask, else written back) and of the job with its items
-  // in one edit → 0 with the stored job's id and task id in job, or the failing code with the
+  // Copies of the task (added without base, else written back against base, the version read
+  // before the dialog: STV_ERROR_CHANGED when another program changed it meanwhile) and of
+  // the job with its items in one edit → 0 with the stored job's id and task id in job, or the failing code with the
   // failed step in *step. Neither task nor job takes an id of a refused store.
-  int storeTaskAndJob(const BE_TASK *task, bool newTask, BE_JOB *job, const char **step);
+  int storeTaskAndJob(const BE_TASK *task, const BE_TASK *base, BE_JOB *job, const char **step);
   // Runs the job's dialog (edit) and stores what the user accepted (store: → 0 or the failing
   // code with its step) until it is stored: a refused store is said in words and the dialog
   // comes back with the user's input, unless the user takes the version the book holds →

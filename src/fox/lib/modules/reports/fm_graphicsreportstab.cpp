@@ -2,6 +2,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_data10k.h>
 #include <engine/lib/book/be_group.h>
 #include <report2/br_report2_settings.h>
@@ -17,6 +18,8 @@
 #include <modules/ff_popupmenu.h>
 #include <modules/reports/fm_reportkinds.h>
 #include <modules/reports/fm_reportspage.h>
+#include <views/ff_editstore.h>
+#include <views/ff_objectview.h>
 #include <views/ff_report2settingstree.h>
 
 namespace {
@@ -118,8 +121,9 @@ void FM_GraphicsReportsTab::reloadTree() {
   ffShowRememberedItem(tree, item);
 }
 
-int FM_GraphicsReportsTab::storeProfile(const BR_REPORT2_SETTINGS *s, bool adding) {
+int FM_GraphicsReportsTab::storeProfile(const BR_REPORT2_SETTINGS *s, const BE_DATA10K *base) {
   FF_App *app = ffApp(this);
+  const bool adding = base == nullptr;
   be::Data10kPtr record(BE_Data10k_new());
   int rv = BR_Report2_Settings_toData10k(s, record.get());
   if (rv < 0) {
@@ -128,8 +132,8 @@ int FM_GraphicsReportsTab::storeProfile(const BR_REPORT2_SETTINGS *s, bool addin
     return rv;
   }
   BE_BOOK *book = app->getBook();
-  rv = adding ? BE_Book_AddData10k(book, settingsTable, record.get(), 1)
-              : BE_Book_WriteData10k(book, settingsTable, record.get(), 1);
+  rv = BE_Book_ReplaceData10k(book, settingsTable, record.get(), base, 1);
+  if (rv == STV_ERROR_CHANGED) return rv;  // the caller offers the input again
   if (rv < 0) {
     if (adding) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add settings (%d)", rv);
@@ -173,13 +177,13 @@ long FM_GraphicsReportsTab::onCmdEditGroup(FXObject *, FXSelector, void *) {
   BE_BOOK *book = openBook(this);
   const BE_GROUP *shown = tree->getFirstSelectedGroup();
   if (book == nullptr || shown == nullptr) return 1;
-  // The dialog edits a copy: a reload while it is open frees the tree's records.
+  // The dialog edits a copy (a reload while it is open frees the tree's records), stored
+  // against the version shown.
   be::GroupPtr group(BE_Group_dup(shown));
-  if (!ffDialogs().editGroup(app, this, FF_Tr("Edit Graphics Report Group"), groupTable, group.get())) return 1;
-  if (int rv = BE_Book_WriteGroup(book, groupTable, group.get(), 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
-    FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
-  }
+  const long answer = ffEditStoredGroup(
+      app, this, book, groupTable, group.get(), "Unable to write object to database: %d",
+      [&] { return ffDialogs().editGroup(app, this, FF_Tr("Edit Graphics Report Group"), groupTable, group.get()); });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   app->signalTableChanged(groupTable);
   return 1;
 }
@@ -199,7 +203,7 @@ long FM_GraphicsReportsTab::onCmdAddSettings(FXObject *, FXSelector, void *) {
   const BE_GROUP *group = tree->getFirstSelectedGroup();
   BR_Report2_Settings_SetGroupId(s.get(), group ? BE_Group_GetId(group) : 0);
   if (!fmAddReportSettings(*k, this, s.get())) return 1;
-  storeProfile(s.get(), true);
+  storeProfile(s.get(), nullptr);
   // Also after a failure: the tree then shows what the book holds.
   ffApp(this)->signalTableChanged(settingsTable);
   return 1;
@@ -209,10 +213,27 @@ long FM_GraphicsReportsTab::onCmdEditSettings(FXObject *, FXSelector, void *) {
   const FM_ReportKind *k = kind();
   const BR_REPORT2_SETTINGS *shown = tree->getFirstSelectedSettings();
   if (openBook(this) == nullptr || shown == nullptr || k == nullptr) return 1;
-  // The dialog edits a copy: a reload while it is open frees the tree's records.
+  // The dialog edits a copy (a reload while it is open frees the tree's records); the store
+  // goes against the stored profile as read before the dialog, so that one another program
+  // changed meanwhile is refused in words and the input offered again.
   br::Report2SettingsPtr s(BR_Report2_Settings_dup(shown));
-  if (!fmEditReportSettings(*k, this, FF_Tr("Edit Report Profile"), s.get())) return 1;
-  storeProfile(s.get(), false);
+  BE_DATA10K *raw = nullptr;
+  const int readRv = BE_Book_ReadData10k(openBook(this), settingsTable, BR_Report2_Settings_GetId(shown), &raw);
+  be::Data10kPtr base(raw);
+  if (readRv < 0) {
+    FF_ShowDatabaseError(ffApp(this), this, "Unable to read settings (%d)", readRv);
+    ffApp(this)->signalTableChanged(settingsTable);
+    return 1;
+  }
+  const long answer =
+      ffEditUntilStored([&] { return fmEditReportSettings(*k, this, FF_Tr("Edit Report Profile"), s.get()); },
+                        [&] {
+                          const int rv = storeProfile(s.get(), base.get());
+                          if (rv == STV_ERROR_CHANGED)
+                            return ffViewStoreAnswer(getApp(), this, "Unable to write settings back (%d)", rv);
+                          return rv < 0 ? FF_VIEW_STORE_RELOAD : FF_VIEW_STORED;
+                        });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   ffApp(this)->signalTableChanged(settingsTable);
   return 1;
 }

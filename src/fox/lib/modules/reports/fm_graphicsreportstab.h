@@ -10,6 +10,7 @@
 #include <modules/ff_messages.h>
 #include <modules/ff_modtabpage.h>
 
+typedef struct BE_DATA10K BE_DATA10K;
 typedef struct BR_REPORT2_SETTINGS BR_REPORT2_SETTINGS;
 struct FM_ReportKind;
 class FM_ReportsPage;
@@ -67,9 +68,10 @@ public:
   int getSettingsTable() const { return settingsTable; }
 
 private:
-  // Stores s as a 10k-data record (added when adding, else written over its stored form)
-  // → 0 or the negative code, shown to the user.
-  int storeProfile(const BR_REPORT2_SETTINGS *s, bool adding);
+  // Stores s as a 10k-data record: added without base, else written in place of base, the
+  // stored form read before the user's change → 0 or the negative code, shown to the user
+  // except STV_ERROR_CHANGED (another program changed or deleted it meanwhile).
+  int storeProfile(const BR_REPORT2_SETTINGS *s, const BE_DATA10K *base);
   // The kind of the tab's settings table; logs and returns NULL for another table.
   const FM_ReportKind *kind() const;
 

@@ -2,6 +2,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/trade/be_share.h>
 #include <engine/lib/book/trade/be_storage.h>
 #include <engine/lib/business/trade/be_trade_import.h>
@@ -194,10 +195,12 @@ void FM_SharesMainTab::editCurrentShare() {
     FF_ShowDatabaseError(app, this, FF_N_("Unable to read share (%d)"), rv < 0 ? rv : VELK_ERROR_NOT_FOUND);
     return;
   }
-  if (!ffDialogs().editShare(app, this, FF_Tr("Edit Share"), share.get())) return;
-  if ((rv = BE_Book_WriteShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1)) < 0)
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to write share (%d)"), rv);
-  app->signalTableChanged(BE_BOOK_TABLE_TYPE_SHARE);
+  // Stored against the version read: a share another program changed meanwhile is refused in
+  // words and the input offered again.
+  be::SharePtr base(BE_Share_dup(share.get()));
+  editAndStore([&] { return ffDialogs().editShare(app, this, FF_Tr("Edit Share"), share.get()); },
+               [&] { return BE_Book_ReplaceShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), base.get(), 1); },
+               BE_BOOK_TABLE_TYPE_SHARE, FF_N_("Unable to write share (%d)"));
 }
 
 long FM_SharesMainTab::onCmdDeleteShare(FXObject *, FXSelector, void *) {

@@ -5,11 +5,12 @@
 // dialog, one after another), edits and deletes the current one; a double click edits a
 // record. Each tab names its words and tables (FM_DetailTabKind), builds its tree, hands it to
 // setDetailTree with a description of its records (that of fm_shellrebuild.h and besides
-// `dialog`, the member of FF_DialogEntries that edits one, `write(book, record)` and
+// `dialog`, the member of FF_DialogEntries that edits one, `replace(book, record, base)` and
 // `ofItem(item)`, the record of a tree item, NULL for another item), and writes reload and
 // addRecords.
 #include <cstdint>
 
+#include <velkano/error.h>
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialogentries.h>
@@ -75,12 +76,17 @@ protected:
           const typename Rows::Record *shown =
               item ? Rows::ofItem(item) : Rows::current(static_cast<Tree *>(tab->detailTree));
           if (tab->getOpenBook() == nullptr || shown == nullptr) return;
-          // The dialog edits a copy: a reload while it is open frees the tree's records.
+          // The dialog edits a copy (a reload while it is open frees the tree's records), stored
+          // against the version shown.
+          typename Rows::Ptr base(Rows::dup(shown));
           typename Rows::Ptr r(Rows::dup(shown));
-          if (!(ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editRecord), r.get())) return;
-          BE_BOOK *book = tab->getOpenBook();
-          if (book == nullptr) return;
-          tab->finishStore(Rows::write(book, r.get()), tab->kind->recordTable, tab->kind->writeFailed);
+          tab->editAndStore(
+              [&] { return (ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editRecord), r.get()); },
+              [&] {
+                BE_BOOK *book = tab->getOpenBook();
+                return book ? Rows::replace(book, r.get(), base.get()) : VELK_ERROR_NOT_OPEN;
+              },
+              tab->kind->recordTable, tab->kind->writeFailed);
         }};
     this->steps = &steps;
     detailTree = tree;

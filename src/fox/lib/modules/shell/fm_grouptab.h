@@ -14,6 +14,7 @@
 //   static BE_VEHICLE *firstSelected(Tree *);
 #include <cstdint>
 
+#include <velkano/error.h>
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialogentries.h>
@@ -94,10 +95,19 @@ protected:
         [](FM_GroupTab *tab) {
           const typename Rows::Record *selected = Rows::firstSelected(static_cast<Tree *>(tab->groupTree));
           if (selected == nullptr) return;
-          // The dialog edits a copy: a reload while it is open frees the tree's records.
+          // The dialog edits a copy (a reload while it is open frees the tree's records), stored
+          // against the version shown.
+          typename Rows::Ptr base(Rows::dup(selected));
           typename Rows::Ptr r(Rows::dup(selected));
-          if (!(ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editObjectTitle), r.get())) return;
-          tab->finishStore(Rows::write(tab->getOpenBook(), r.get()), tab->kind->objectTable, tab->kind->writeFailed);
+          tab->editAndStore(
+              [&] {
+                return (ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editObjectTitle), r.get());
+              },
+              [&] {
+                BE_BOOK *book = tab->getOpenBook();
+                return book ? Rows::replace(book, r.get(), base.get()) : VELK_ERROR_NOT_OPEN;
+              },
+              tab->kind->objectTable, tab->kind->writeFailed);
         }};
     this->steps = &steps;
     groupTree = tree;

@@ -19,6 +19,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_group.h>
 #include <velkano/logger.h>
 
@@ -31,23 +32,26 @@
 // edit<Name>), in one line inside the struct:
 //   FM_GROUP_ROWS(Vehicle, BE_VEHICLE, VEHICLE)   Tree, Record, Ptr, ListPtr, groupTable
 //     (table <TABLE>GROUP), setGroupId, dup, dialog, newList, read (the whole table), first,
-//     take, id, current, firstSelected, add, find, store and write; the tab writes newRecord.
+//     take, id, current, firstSelected, add, find, store and replace (against the version
+//     read); the tab writes newRecord.
 //   FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING)   Tree, Record, Ptr, ListPtr, dup,
-//     dialog, newList, read (by the query), write, first, take, id, current, add, find and
+//     dialog, newList, read (by the query), replace, first, take, id, current, add, find and
 //     ofItem.
-#define FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                                                    \
-  using Tree = FF_##Name##Tree;                                                                                      \
-  using Record = RECORD;                                                                                             \
-  using Ptr = be::Name##Ptr;                                                                                         \
-  using ListPtr = be::Name##ListPtr;                                                                                 \
-  static RECORD *dup(const RECORD *r) { return BE_##Name##_dup(r); }                                                 \
-  static constexpr auto dialog = &FF_DialogEntries::edit##Name;                                                      \
-  static RECORD##_LIST *newList() { return BE_##Name##_List_new(); }                                                 \
-  static int write(BE_BOOK *book, RECORD *r) { return BE_Book_Write##Name(book, BE_BOOK_TABLE_TYPE_##TABLE, r, 1); } \
-  static RECORD *first(RECORD##_LIST *list) { return BE_##Name##_List_First(list); }                                 \
-  static void take(RECORD *r) { BE_##Name##_List_Del(r); }                                                           \
-  static uint32_t id(const RECORD *r) { return BE_##Name##_GetId(r); }                                               \
-  static RECORD *current(Tree *tree) { return tree->getCurrent##Name(); }                                            \
+#define FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                    \
+  using Tree = FF_##Name##Tree;                                                      \
+  using Record = RECORD;                                                             \
+  using Ptr = be::Name##Ptr;                                                         \
+  using ListPtr = be::Name##ListPtr;                                                 \
+  static RECORD *dup(const RECORD *r) { return BE_##Name##_dup(r); }                 \
+  static constexpr auto dialog = &FF_DialogEntries::edit##Name;                      \
+  static RECORD##_LIST *newList() { return BE_##Name##_List_new(); }                 \
+  static int replace(BE_BOOK *book, RECORD *r, const RECORD *base) {                 \
+    return BE_Book_Replace##Name(book, BE_BOOK_TABLE_TYPE_##TABLE, r, base, 1);      \
+  }                                                                                  \
+  static RECORD *first(RECORD##_LIST *list) { return BE_##Name##_List_First(list); } \
+  static void take(RECORD *r) { BE_##Name##_List_Del(r); }                           \
+  static uint32_t id(const RECORD *r) { return BE_##Name##_GetId(r); }               \
+  static RECORD *current(Tree *tree) { return tree->getCurrent##Name(); }            \
   static FXFoldingItem *find(Tree *tree, int id) { return tree->find##Name##ItemById(id); }
 
 #define FM_GROUP_ROWS(Name, RECORD, TABLE)                                                                         \

@@ -14,7 +14,9 @@
 #include <app/ff_tr.h>
 #include <modules/ff_modulesettings.h>
 #include <modules/shell/fm_shellpage.h>
+#include <views/ff_editstore.h>
 #include <views/ff_grouptree.h>
+#include <views/ff_objectview.h>
 
 FF_IMPLEMENT_MESSAGES(FM_ShellTab, FF_ModTabPage, FM_SHELLTAB_MESSAGES);
 
@@ -138,12 +140,12 @@ void FM_ShellTab::editGroup(const BE_GROUP *shown, int groupTable, const char *t
   if (book == nullptr || shown == nullptr) return;
   // The dialog edits a copy: a reload while it is open frees the tree's records.
   be::GroupPtr group(BE_Group_dup(shown));
-  if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group.get())) return;
-  const int rv = BE_Book_WriteGroup(book, groupTable, group.get(), 1);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to write object to database: %d"), rv);
-  }
+  // Stored against the version shown: a group another program changed meanwhile is refused
+  // in words and the input offered again.
+  const long answer =
+      ffEditStoredGroup(app, this, book, groupTable, group.get(), FF_N_("Unable to write object to database: %d"),
+                        [&] { return ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group.get()); });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return;
   app->signalTableChanged(groupTable);
 }
 
@@ -153,6 +155,16 @@ void FM_ShellTab::deleteRecord(int tableType, uint32_t id) {
 
 void FM_ShellTab::deleteGroup(const BE_GROUP *group, int groupTable) {
   if (group != nullptr) deleteRecord(groupTable, BE_Group_GetId(group));
+}
+
+void FM_ShellTab::editAndStore(const std::function<bool()> &dialog, const std::function<int()> &store, int tableType,
+                               const char *failedStep) {
+  const long answer = ffEditAndStore(getFFApp(), this, failedStep, dialog, [&] {
+    const int rv = store();
+    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(failedStep, rv).text());
+    return rv;
+  });
+  if (answer != FF_VIEW_STORE_KEEP_INPUT) getFFApp()->signalTableChanged(tableType);
 }
 
 void FM_ShellTab::finishStore(int rv, int tableType, const char *failedStep) {

@@ -6,6 +6,7 @@
 // rebuilds.
 #include <widgora/foxclass.h>
 
+#include <functional>
 #include <initializer_list>
 
 #include <modules/ff_messages.h>
@@ -88,6 +89,12 @@ protected:
   // is logged and shown ("Database Error", failedStep with one "%d"); tableType is
   // broadcast either way.
   void finishStore(int rv, int tableType, const char *failedStep);
+  // Runs dialog (false: cancelled) on a copy the caller holds and stores each accepted pass
+  // with store (the book's answer) until stored; a refusal is logged and shown in words, and
+  // one of another program's change meanwhile offers the input again. tableType is broadcast
+  // unless the user cancelled.
+  void editAndStore(const std::function<bool()> &dialog, const std::function<int()> &store, int tableType,
+                    const char *failedStep);
   // Deletes the record of tableType and id after the user's Yes, resolving its conflicts
   // (id 0 or no book: nothing happens); the deletion broadcasts what it changed.
   void deleteRecord(int tableType, uint32_t id);

@@ -2,6 +2,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_statement_fns.h>
 #include <velkano/error.h>
@@ -210,7 +211,8 @@ int FM_TransferListPage::deleteSelected(int tableType, std::vector<uint32_t> *id
     }
     for (BE_STATEMENT *st = BE_Statement_List_First(selected.get()); st; st = BE_Statement_List_Next(st)) {
       const uint32_t id = BE_Statement_GetId(st);
-      rv = BE_Book_DeleteStatement(book, tableType, st, 0);
+      // Only as the user saw it: one another program changed or deleted meanwhile is refused.
+      rv = BE_Book_ReplaceStatement(book, tableType, nullptr, st, 0);
       if (rv < 0) {
         edit.abort();
         FF_ShowDatabaseError(app, this, "Could not delete transfer from database (%d)", rv);

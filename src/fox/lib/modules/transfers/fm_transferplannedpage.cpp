@@ -1,6 +1,7 @@
 #include <modules/transfers/fm_transferplannedpage.h>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
@@ -12,6 +13,8 @@
 #include <modules/ff_popupmenu.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <modules/transfers/fm_transfers.h>
+#include <views/ff_editstore.h>
+#include <views/ff_objectview.h>
 #include <views/ff_transfertree.h>
 
 FF_IMPLEMENT_MESSAGES(FM_TransferPlannedPage, FM_TransferListPage, FM_TRANSFERPLANNEDPAGE_MESSAGES);
@@ -62,14 +65,21 @@ void FM_TransferPlannedPage::editCurrentTransfer() {
     FF_ShowErrorBox(app, this, "Internal Error", FF_Tr("No job-specific statement flags (SNH!)."));
     return;
   }
+  // Edited on a copy, stored against the version shown: one another program changed meanwhile
+  // is refused in words and the input offered again.
+  be::StatementPtr base(BE_Statement_dup(current));
   be::StatementPtr copy(BE_Statement_dup(current));
   const FM_TransferDialogTitles titles = {nullptr, FF_N_("Edit Internal Bank Transfer"), FF_N_("Edit SEPA Transfer")};
-  if (fmRunTransferDialog(app, this, kind, titles, 1, copy.get(), FM_TRANSFER_DIALOG_OPTS_WITH_DATE) != 1) return;
-  const int rv = BE_Book_WriteStatement(app->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, copy.get(), 1);
-  if (rv < 0) {
-    FF_ShowDatabaseError(app, this, "Error writing transfer (%d)", rv);
-    return;
-  }
+  const long answer = ffEditAndStore(
+      app, this, "Error writing transfer (%d)",
+      [&] {
+        return fmRunTransferDialog(app, this, kind, titles, 1, copy.get(), FM_TRANSFER_DIALOG_OPTS_WITH_DATE) == 1;
+      },
+      [&] {
+        return BE_Book_ReplaceStatement(app->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, copy.get(), base.get(),
+                                        1);
+      });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return;
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
 }
 

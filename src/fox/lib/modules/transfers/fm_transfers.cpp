@@ -2,6 +2,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
@@ -179,8 +180,9 @@ bool FM_Transfers::addAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer
     int rv = edit.begin();
     if (rv >= 0) rv = BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer, 0);
     if (rv >= 0 && planned)
-      rv =
-          BE_Book_DeleteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, const_cast<BE_STATEMENT *>(planned), 0);
+      // The planned transfer as the user saw it: one another program changed or deleted
+      // meanwhile refuses the whole change.
+      rv = BE_Book_ReplaceStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, nullptr, planned, 0);
     if (rv >= 0) rv = edit.finish();
     if (rv < 0) {
       edit.abort();

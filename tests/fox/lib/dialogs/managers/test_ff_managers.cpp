@@ -158,6 +158,49 @@ TEST_F(ManagersTest, AFailedStoreIsShown) {
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
 }
 
+// A tax another program renamed while its dialog was open: the store is refused in words,
+// "No" brings the dialog back with the input, "Yes" takes what the book holds; the other
+// program's name is never overwritten.
+TEST_F(ManagersTest, AnEditOverAnotherProgramsChangeIsRefusedAndKeepsTheInput) {
+  const uint32_t id = addRecord(BE_BOOK_TABLE_TYPE_TAX, "Landlord", 0);
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  foxtest::MessageBoxes boxes;
+  std::vector<std::string> shown;
+  ffDialogs().editTax = [&](FF_App *, FXWindow *, const FXString &, BE_TAX *t) {
+    shown.push_back(BE_Tax_GetName(t) ? BE_Tax_GetName(t) : "");
+    if (shown.size() == 1) {
+      BE_TAX *raw = nullptr;
+      EXPECT_EQ(0, BE_Book_ReadTax(other.get(), BE_BOOK_TABLE_TYPE_TAX, id, &raw));
+      be::TaxPtr byB(raw);
+      BE_Tax_SetName(byB.get(), "by B");
+      EXPECT_EQ(0, BE_Book_WriteTax(other.get(), BE_BOOK_TABLE_TYPE_TAX, byB.get(), 1));
+      boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+    } else {
+      boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_YES);
+    }
+    BE_Tax_SetName(t, "typed by A");
+    return true;
+  };
+  guitest::laterWithModal<FF_ManageTaxes>([](FF_ManageTaxes *d) {
+    FXFoldingList *tree = d->getView()->getGroupTree();
+    FXFoldingItem *row = rowNamed(tree, "Landlord");
+    ASSERT_NE(nullptr, row);
+    ASSERT_TRUE(usersteps::clickRow(tree, row));
+    guitest::command(d->getView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes");
+  EXPECT_EQ((std::vector<std::string>{"Landlord", "typed by A"}), shown);
+  ASSERT_EQ(2u, boxes.boxes().size());
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("another program")) << boxes.boxes()[0].text;
+  BE_TAX *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadTax(book_.get(), BE_BOOK_TABLE_TYPE_TAX, id, &raw));
+  be::TaxPtr stored(raw);
+  EXPECT_STREQ("by B", BE_Tax_GetName(stored.get()));
+  BE_Book_Close(other.get(), 0);
+}
+
 TEST_F(ManagersTest, TaxesAndItemTemplatesAreStored) {
   guitest::laterWithModal<FF_ManageTaxes>([](FF_ManageTaxes *d) {
     guitest::command(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);

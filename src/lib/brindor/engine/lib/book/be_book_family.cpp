@@ -281,4 +281,22 @@ int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock,
   });
 }
 
+// A store against the version its writer read: nothing read adds, nothing new deletes, and
+// otherwise the stored record must still equal what was read, in the same edit as the write.
+int Family_Replace(BE_BOOK *book, int tableType, void *newRecord, const void *oldRecord, int lock,
+                   const RecordWriteOps &ops) {
+  if (oldRecord == nullptr) return newRecord ? Family_Add(book, tableType, newRecord, lock, ops) : VELK_ERROR_INVALID;
+  if (newRecord && ops.getDbId(newRecord) != ops.getDbId(oldRecord)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "New and old version are not one record");
+    return VELK_ERROR_INVALID;
+  }
+  return inWriterEdit(book, tableType, oldRecord, lock, ops, [&](uint32_t) {
+    // Changed since it was read: STV_ERROR_CHANGED; gone: VELK_ERROR_NOT_FOUND.
+    const int rv = Family_Unchanged(book, tableType, oldRecord, ops);
+    if (rv < 0) return rv;
+    if (newRecord) return Family_Write(book, tableType, newRecord, 0, ops);
+    return Family_Delete(book, tableType, const_cast<void *>(oldRecord), 0, ops);
+  });
+}
+
 }  // namespace be_book_detail

@@ -34,6 +34,12 @@ int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock, const Re
 // readVersion in every stored field, STV_ERROR_CHANGED when it differs, VELK_ERROR_NOT_FOUND
 // when it is gone. Needs ops.createObject, ops.toObject and ops.getDbId only.
 int Family_Unchanged(BE_BOOK *book, int tableType, const void *readVersion, const RecordWriteOps &ops);
+// Stores newRecord in place of oldRecord, the version its writer read before the change, in one
+// edit: oldRecord NULL adds newRecord, newRecord NULL deletes oldRecord; otherwise newRecord
+// is written. STV_ERROR_CHANGED when the book holds oldRecord changed (by another program
+// meanwhile), VELK_ERROR_NOT_FOUND when it holds it no longer; then nothing is stored.
+int Family_Replace(BE_BOOK *book, int tableType, void *newRecord, const void *oldRecord, int lock,
+                   const RecordWriteOps &ops);
 // 1 when a and b have the same stored form (ids included), else 0.
 int Family_Same(BE_BOOK *book, int tableType, const void *a, const void *b, const RecordWriteOps &ops);
 
@@ -114,6 +120,9 @@ struct BookFamily {
   }
   static int Delete(BE_BOOK *book, int tableType, R *record, int lock) {
     return Family_Delete(book, tableType, record, lock, writeOps());
+  }
+  static int Replace(BE_BOOK *book, int tableType, R *newRecord, const R *oldRecord, int lock) {
+    return Family_Replace(book, tableType, newRecord, oldRecord, lock, writeOps());
   }
 };
 

@@ -18,8 +18,7 @@ typedef struct BE_BOOK_TABLEINFO {
   BE_BOOK_CREATETABLE_FN createTable;
   // The table's integer columns and the 32-bit range each holds; NULL with createTable.
   const RecGen_IntColumn *(*intColumns)(void);
-  // A new list of the columns the record type stores, in their order; NULL with createTable
-  // and for types whose column list is their own (the id counter, groups).
+  // A new list of the columns the record type stores, in their order; NULL with createTable.
   STV_COLUMN_LIST *(*columnList)(void);
 } BE_BOOK_TABLEINFO;
 
