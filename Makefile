@@ -33,7 +33,7 @@ build: configure
 
 configure-test: deps
 	@grep -qs '^BUILD_TESTING:BOOL=ON' $(TEST_BUILD)/CMakeCache.txt || cmake -S . -B $(TEST_BUILD) -G Ninja $(LAUNCHER) \
-	  -DCMAKE_BUILD_TYPE=Debug -DBRINDOR_SANITIZE=ON -DBUILD_TESTING=ON
+	  -DCMAKE_BUILD_TYPE=Debug -DBRINDOR_SANITIZE=ON -DBUILD_TESTING=ON -DBRINDOR_UNITY=ON
 
 build-test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
@@ -69,7 +69,7 @@ screenshots: configure-test
 # The report is written even when a test fails; the target fails then too.
 coverage: deps
 	@test -f $(COVERAGE_BUILD)/build.ninja || cmake -S . -B $(COVERAGE_BUILD) -G Ninja $(LAUNCHER) \
-	  -DCMAKE_BUILD_TYPE=Debug -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=ON -DBRINDOR_COVERAGE=ON
+	  -DCMAKE_BUILD_TYPE=Debug -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=ON -DBRINDOR_COVERAGE=ON -DBRINDOR_UNITY=ON
 	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
 	find $(COVERAGE_BUILD) -name '*.gcda' -delete
 	cd $(COVERAGE_BUILD) && ctest -j $(JOBS) --timeout 600; status=$$?; \

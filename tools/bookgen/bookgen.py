@@ -211,12 +211,15 @@ def family_source(families, what):
         lines.append('#include "engine/lib/book/be_book_replace.h"')
     lines.append("")
     lines += [f'#include "{r.header}"' for r in families]
-    lines += ["", "namespace {", ""]
+    # The traits live in a namespace of their own source, so that the read and write sources
+    # compile together in one translation unit too (the unity build).
+    ns = f"{what}_families"
+    lines += ["", f"namespace {ns} {{", ""]
     for r in families:
         lines += traits(r) + [""]
-    lines += ["}  // namespace", ""]
+    lines += [f"}}  // namespace {ns}", ""]
     for r in families:
-        f, d, tr = r.family, r.declared, f"BookFamily<{r.family}Family>"
+        f, d, tr = r.family, r.declared, f"BookFamily<{ns}::{r.family}Family>"
         if what == "read":
             lines += [f"int BE_Book_Read{f}List(BE_BOOK *book, int tableType, {d}_LIST *list) {{",
                       f"  return {tr}::QueryList(book, tableType, 0, NULL, list);", "}", "",

@@ -10,6 +10,7 @@ description name record types and enums of other descriptions.
 
 import argparse
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
@@ -140,7 +141,19 @@ def source(r, out):
     lines.append("")
     lines += out.statics
     lines += out.source
-    return "\n".join(lines) + "\n"
+    return file_local_names(r, "\n".join(lines) + "\n")
+
+
+# Helpers every record's source defines; named after the record so that the sources of many
+# records compile together in one translation unit (the unity build).
+FILE_LOCAL_HELPERS = ("freeVoid", "listCompare", "listVisit", "list2Visit", "SortContext",
+                      "ForEachContext", "List2Context", "createColumnList", "recordPool", "listPool")
+
+
+def file_local_names(r, text):
+    for name in FILE_LOCAL_HELPERS:
+        text = re.sub(rf"\b{name}\b", f"{r.declared}_{name}", text)
+    return text
 
 
 def read_registry(paths):

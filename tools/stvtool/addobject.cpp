@@ -18,7 +18,7 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {
+const VELK_ARGS kAddObjectArgs[] = {
     dbUrlOption(1),
     textOption("table", 1, 1, "t", "table", "Specify the name of the database table"),
     textOption("values", 1, 1, "V", "values", "Specify the name of the values to set"),
@@ -137,7 +137,7 @@ int addObjectToTable(STV_DB *db, const char *tableName, const char *values) {
 
 int addObject(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kAddObjectArgs, status);
   if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *values = VELK_DB_GetCharValue(local, "values", 0, nullptr);

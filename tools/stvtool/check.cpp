@@ -13,13 +13,13 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {dbUrlOption(0), kHelpRow};
+const VELK_ARGS kCheckArgs[] = {dbUrlOption(0), kHelpRow};
 
 }  // namespace
 
 int checkDb(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kCheckArgs, status);
   if (!url) return status;
 
   DbHandle db = dbFromUrl(url);

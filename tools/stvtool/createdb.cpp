@@ -14,7 +14,7 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {
+const VELK_ARGS kCreateDbArgs[] = {
     dbUrlOption(1),
     textOption("table", 1, 1, "t", "table", "Specify the name of the database table"),
     textOption("columns", 1, 1, "c", "columns", "Specify the columns of the database field"),
@@ -112,7 +112,7 @@ stv::ColumnListPtr columnListFromString(const char *specs) {
 
 int createDb(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kCreateDbArgs, status);
   if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *specs = VELK_DB_GetCharValue(local, "columns", 0, nullptr);

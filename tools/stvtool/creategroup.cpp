@@ -11,7 +11,7 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {
+const VELK_ARGS kCreateGroupArgs[] = {
     dbUrlOption(1),
     textOption("groupname", 1, 1, "g", "groupname", "Specify the name of the group"),
     textOption("permission", 0, 16, "p", nullptr,
@@ -33,7 +33,7 @@ int addGroupFromArgs(STV_DB *db, VELK_DB_NODE *local) {
 }  // namespace
 
 int createGroup(VELK_DB_NODE *args, int argc, char **argv) {
-  return runUserDbAdd(args, argc, argv, kTable, "Error open database", "Error creating group",
+  return runUserDbAdd(args, argc, argv, kCreateGroupArgs, "Error open database", "Error creating group",
                       addGroupFromArgs);
 }
 

@@ -18,7 +18,7 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {
+const VELK_ARGS kCreateUserArgs[] = {
     dbUrlOption(1),
     textOption("username", 1, 1, "u", "username", "Name of the user"),
     textOption("primaryGroupName", 0, 1, "g1", nullptr, "Name of the primary group"),
@@ -162,7 +162,7 @@ int addUserFromArgs(STV_DB *db, VELK_DB_NODE *local) {
 }  // namespace
 
 int createUser(VELK_DB_NODE *args, int argc, char **argv) {
-  return runUserDbAdd(args, argc, argv, kTable, "Error opening database", "Error creating user",
+  return runUserDbAdd(args, argc, argv, kCreateUserArgs, "Error opening database", "Error creating user",
                       addUserFromArgs);
 }
 

@@ -9,13 +9,13 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {dbUrlOption(1), kHelpRow};
+const VELK_ARGS kCreateUserDbArgs[] = {dbUrlOption(1), kHelpRow};
 
 }  // namespace
 
 int createUserDb(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kCreateUserDbArgs, status);
   if (!url) return status;
 
   DbHandle db = createAndOpenUserDb(url);

@@ -12,7 +12,7 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {
+const VELK_ARGS kListColumnsArgs[] = {
     dbUrlOption(1),
     textOption("table", 1, 1, "t", "table", "Specify the name of the database table"),
     kHelpRow};
@@ -32,7 +32,7 @@ void printColumnList(const STV_COLUMN_LIST *columns) {
 
 int listColumns(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kListColumnsArgs, status);
   if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
 

@@ -12,13 +12,13 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {dbUrlOption(0), kHelpRow};
+const VELK_ARGS kListTablesArgs[] = {dbUrlOption(0), kHelpRow};
 
 }  // namespace
 
 int listTables(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kListTablesArgs, status);
   if (!url) return status;
 
   DbHandle db = openDb(url, kDbRead);

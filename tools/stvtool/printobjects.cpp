@@ -15,7 +15,7 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {
+const VELK_ARGS kPrintObjectsArgs[] = {
     dbUrlOption(1),
     textOption("table", 1, 1, "t", "table", "Specify the name of the database table"),
     {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "query", 0, 1, "q", "query",
@@ -153,7 +153,7 @@ int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, co
 
 int printObjects(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kPrintObjectsArgs, status);
   if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *query = VELK_DB_GetCharValue(local, "query", 0, nullptr);

@@ -15,7 +15,7 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {
+const VELK_ARGS kShowTablesArgs[] = {
     dbUrlOption(0),
     {0, VELK_ARGS_TYPE_INT, "showColumns", 0, 1, "c", "showcolumns", "Show columns for every table",
      "Show columns for every table"},
@@ -141,7 +141,7 @@ bool showTable(STV_DB *db, const char *name, const Sections &sections) {
 
 int showTables(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kShowTablesArgs, status);
   if (!url) return status;
   Sections sections;
   sections.columns = VELK_DB_GetIntValue(local, "showColumns", 0, 0) != 0;

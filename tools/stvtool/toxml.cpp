@@ -14,7 +14,7 @@ namespace stvtool {
 
 namespace {
 
-const VELK_ARGS kTable[] = {
+const VELK_ARGS kToXmlArgs[] = {
     dbUrlOption(1),
     textOption("outfile", 1, 1, "o", "outfile", "Specify the output filename"),
     kHelpRow};
@@ -33,7 +33,7 @@ int writeXmlFile(const char *fileName, const VELK_XMLNODE *node) {
 
 int toXml(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kToXmlArgs, status);
   if (!url) return status;
   const char *outFile = VELK_DB_GetCharValue(local, "outfile", 0, nullptr);
 

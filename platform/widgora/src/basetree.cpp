@@ -7,10 +7,9 @@
 #include <velkano/holders.h>
 
 #include "header_arrows.h"
+#include "tree_spacing.h"
 
 namespace {
-constexpr FXint kIconSpace = 4;
-constexpr FXint kCellPad = 3;
 
 // Column and direction of the running sort (the toolkit's sort function takes no context;
 // the GUI has one thread).

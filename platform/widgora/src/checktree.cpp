@@ -6,12 +6,11 @@
 #include <widgora/markup.h>
 
 #include "header_arrows.h"
+#include "tree_spacing.h"
 
 namespace {
 constexpr FXint kCheckSize = 13;
 constexpr FXint kCheckSpace = 4;
-constexpr FXint kIconSpace = 4;
-constexpr FXint kCellPad = 3;
 
 // Segment col of a tab-separated text.
 void segment(const FXString &text, FXint col, FXint &begin, FXint &len) {

@@ -58,7 +58,7 @@ std::string orEmpty(const char *s) {
   return s ? s : "";
 }
 
-std::string userLabel(const ZV_USER *user) {
+std::string userLine(const ZV_USER *user) {
   std::string name = orEmpty(ZV_User_GetUserName(user));
   if (name.empty())
     name = orEmpty(ZV_User_GetUserId(user));
@@ -131,7 +131,7 @@ int fillUserChoices(VELK_DIALOG *dlg, SetupDialog &d, uint32_t chosenId) {
   VELK_Dialog_ClearWidgetChoices(dlg, "user");
   d.userIds.clear();
   for (const ZV_USER *u = ZV_User_List_First(list); u; u = ZV_User_List_Next(u)) {
-    VELK_Dialog_AddWidgetChoice(dlg, "user", userLabel(u).c_str());
+    VELK_Dialog_AddWidgetChoice(dlg, "user", userLine(u).c_str());
     d.userIds.push_back(ZV_User_GetUniqueId(u));
   }
   VELK_Dialog_AddWidgetChoice(dlg, "user", "New User");
@@ -196,7 +196,7 @@ int saveUser(VELK_DIALOG *dlg, SetupDialog &d) {
   }
   showUser(dlg, d, user.get());
   fillUserChoices(dlg, d, d.current);
-  setStatus(dlg, "Stored user " + userLabel(user.get()) + ".");
+  setStatus(dlg, "Stored user " + userLine(user.get()) + ".");
   return 0;
 }
 

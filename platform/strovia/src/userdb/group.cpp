@@ -1,6 +1,6 @@
 #include "userdb/userdb_internal.h"
 
-using List = stv::OwnedList<STV_GROUP>;
+using GroupList = stv::OwnedList<STV_GROUP>;
 
 STV_GROUP *STV_Group_new(void) { return new STV_GROUP(); }
 void STV_Group_free(STV_GROUP *group) { delete group; }
@@ -10,7 +10,7 @@ STV_DEFINE_NAME_ACCESSORS(STV_Group, STV_GROUP, GroupName)
 STV_DEFINE_PERMISSIONS(STV_Group, STV_GROUP)
 
 STV_GROUP *STV_Group_List_First(const STV_GROUP_LIST *list) { return list ? list->groups.first() : nullptr; }
-STV_GROUP *STV_Group_List_Next(const STV_GROUP *group) { return List::next(group); }
+STV_GROUP *STV_Group_List_Next(const STV_GROUP *group) { return GroupList::next(group); }
 int STV_Group_List_GetCount(const STV_GROUP_LIST *list) { return list ? list->groups.count() : 0; }
 STV_GROUP *STV_Group_List_GetByGroupId(const STV_GROUP_LIST *list, uint32_t groupId) {
   if (!list)

@@ -1,6 +1,6 @@
 #include "userdb/userdb_internal.h"
 
-using List = stv::OwnedList<STV_USER>;
+using UserList = stv::OwnedList<STV_USER>;
 
 STV_USER *STV_User_new(void) { return new STV_USER(); }
 void STV_User_free(STV_USER *user) { delete user; }
@@ -20,6 +20,6 @@ STV_DEFINE_DATE_ACCESSORS(STV_User, STV_USER, ValidUntil, validUntil)
 STV_DEFINE_PERMISSIONS(STV_User, STV_USER)
 
 STV_USER *STV_User_List_First(const STV_USER_LIST *list) { return list ? list->users.first() : nullptr; }
-STV_USER *STV_User_List_Next(const STV_USER *user) { return List::next(user); }
+STV_USER *STV_User_List_Next(const STV_USER *user) { return UserList::next(user); }
 int STV_User_List_GetCount(const STV_USER_LIST *list) { return list ? list->users.count() : 0; }
 void STV_User_List_free(STV_USER_LIST *list) { delete list; }

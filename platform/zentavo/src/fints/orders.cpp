@@ -36,16 +36,16 @@ bool isQuery(int command) {
 // Pages of statements a session follows at most (each page is a message).
 const int maxPages = 50;
 
-std::string text(const char *s) {
+std::string orEmptyText(const char *s) {
   return s ? s : "";
 }
 
 AccountRef accountRefOf(const ZV_ACCOUNTSPEC *spec) {
   AccountRef a;
-  a.iban = text(ZV_AccountSpec_GetIban(spec));
-  a.bic = text(ZV_AccountSpec_GetBic(spec));
-  a.accountNumber = text(ZV_AccountSpec_GetAccountNumber(spec));
-  a.bankCode = text(ZV_AccountSpec_GetBankCode(spec));
+  a.iban = orEmptyText(ZV_AccountSpec_GetIban(spec));
+  a.bic = orEmptyText(ZV_AccountSpec_GetBic(spec));
+  a.accountNumber = orEmptyText(ZV_AccountSpec_GetAccountNumber(spec));
+  a.bankCode = orEmptyText(ZV_AccountSpec_GetBankCode(spec));
   return a;
 }
 
@@ -126,8 +126,8 @@ std::string mt940InUtf8(const std::string &bytes) {
 }  // namespace
 
 bool FintsSession::allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const {
-  const std::string iban = text(ZV_AccountSpec_GetIban(spec));
-  const std::string number = text(ZV_AccountSpec_GetAccountNumber(spec));
+  const std::string iban = orEmptyText(ZV_AccountSpec_GetIban(spec));
+  const std::string number = orEmptyText(ZV_AccountSpec_GetAccountNumber(spec));
   for (const UserAccount &a : cache_.user.accounts)
     if ((!iban.empty() && a.iban == iban) || (!number.empty() && a.accountNumber == number))
       return a.allowedJobs.empty() || std::find(a.allowedJobs.begin(), a.allowedJobs.end(), code) != a.allowedJobs.end();
@@ -138,11 +138,11 @@ void FintsSession::completeOwnAccount(ZV_TRANSACTION *order) const {
   // An internal transfer names the user's other account by bank code and account number.
   if (ZV_Transaction_GetRemoteIban(order) != nullptr)
     return;
-  const std::string bankCode = text(ZV_Transaction_GetRemoteBankCode(order));
-  const std::string number = text(ZV_Transaction_GetRemoteAccountNumber(order));
+  const std::string bankCode = orEmptyText(ZV_Transaction_GetRemoteBankCode(order));
+  const std::string number = orEmptyText(ZV_Transaction_GetRemoteAccountNumber(order));
   for (const ZV_ACCOUNTSPEC *spec : session_.accounts())
-    if (!number.empty() && text(ZV_AccountSpec_GetAccountNumber(spec)) == number &&
-        (bankCode.empty() || text(ZV_AccountSpec_GetBankCode(spec)) == bankCode)) {
+    if (!number.empty() && orEmptyText(ZV_AccountSpec_GetAccountNumber(spec)) == number &&
+        (bankCode.empty() || orEmptyText(ZV_AccountSpec_GetBankCode(spec)) == bankCode)) {
       ZV_Transaction_SetRemoteIban(order, ZV_AccountSpec_GetIban(spec));
       ZV_Transaction_SetRemoteBic(order, ZV_AccountSpec_GetBic(spec));
       if (ZV_Transaction_GetRemoteName(order) == nullptr)
@@ -392,7 +392,7 @@ int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, 
   if (!makePain001(filled.get(), painVersion, dated, messageId(), &document, &reason))
     return refuse(reason);
   StandingOrderRule rule;
-  std::string orderId = text(ZV_Transaction_GetFiId(job));
+  std::string orderId = orEmptyText(ZV_Transaction_GetFiId(job));
   if (standing) {
     int period = ZV_Transaction_GetPeriod(job);
     rule.firstYmd = ymd(ZV_Transaction_GetFirstDate(job));

@@ -10,7 +10,7 @@ Element kti(const AccountRef &a) {
   return Element{Item(a.iban), Item(a.bic)};
 }
 
-int number(const std::string &text) {
+int ruleNumber(const std::string &text) {
   if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
     return 0;
   return std::atoi(text.c_str());
@@ -26,8 +26,8 @@ StandingOrderRule ruleOf(const Element &e) {
   StandingOrderRule r;
   r.firstYmd = at(0);
   r.unit = at(1);
-  r.cycle = number(at(2));
-  r.day = number(at(3));
+  r.cycle = ruleNumber(at(2));
+  r.day = ruleNumber(at(3));
   r.lastYmd = at(4);
   return r;
 }

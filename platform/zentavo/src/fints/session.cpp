@@ -20,7 +20,7 @@ const char *defaultProductId = "BRINDOR";
 const char *defaultProductVersion = "0.9";
 const char *pinOnly = "999";
 
-std::string text(const char *s) {
+std::string orEmpty(const char *s) {
   return s ? s : "";
 }
 
@@ -30,7 +30,7 @@ std::string runtimeText(ZV_BANKING *banking, const char *name, const char *fallb
 }
 
 std::string providerText(ZV_USER *user, const char *name) {
-  return text(VELK_DB_GetCharValue(ZV_User_GetProviderData(user), name, 0, nullptr));
+  return orEmpty(VELK_DB_GetCharValue(ZV_User_GetProviderData(user), name, 0, nullptr));
 }
 
 bool contains(const std::vector<std::string> &list, const std::string &item) {
@@ -78,9 +78,9 @@ FintsSession::~FintsSession() {
 
 int FintsSession::prepare() {
   ZV_USER *user = session_.user();
-  party_.bankCode = text(ZV_User_GetBankCode(user));
-  party_.userId = text(ZV_User_GetUserId(user));
-  customerId_ = text(ZV_User_GetCustomerId(user));
+  party_.bankCode = orEmpty(ZV_User_GetBankCode(user));
+  party_.userId = orEmpty(ZV_User_GetUserId(user));
+  customerId_ = orEmpty(ZV_User_GetCustomerId(user));
   if (customerId_.empty())
     customerId_ = party_.userId;
   if (party_.bankCode.empty() || party_.userId.empty()) {
@@ -216,7 +216,7 @@ int FintsSession::chooseMethod() {
     return m.securityFunction != pinOnly &&
            (cache_.allowedMethods.empty() || contains(cache_.allowedMethods, m.securityFunction));
   };
-  std::string wanted = text(ZV_User_GetTanMethod(session_.user()));
+  std::string wanted = orEmpty(ZV_User_GetTanMethod(session_.user()));
   // The user's method when the bank offers it, else the first one it offers.
   const TanMethodParams *chosen = nullptr;
   for (const TanMethodParams &m : offered)

@@ -41,7 +41,7 @@ bool createsStandingOrder(int command) {
   return command == ZV_Transaction_CommandCreateStandingOrder || command == ZV_Transaction_CommandSepaCreateStandingOrder;
 }
 
-std::string text(const char *s) {
+std::string textOrEmpty(const char *s) {
   return s ? s : "";
 }
 
@@ -70,9 +70,9 @@ std::string amountText(const ZV_TRANSACTION *job) {
 }
 
 std::string flickerCodeOf(const ZV_TRANSACTION *job) {
-  std::string remote = digitsOnly(text(ZV_Transaction_GetRemoteIban(job)));
+  std::string remote = digitsOnly(textOrEmpty(ZV_Transaction_GetRemoteIban(job)));
   if (remote.empty())
-    remote = digitsOnly(text(ZV_Transaction_GetRemoteAccountNumber(job)));
+    remote = digitsOnly(textOrEmpty(ZV_Transaction_GetRemoteAccountNumber(job)));
   if (remote.size() > 10)
     remote = remote.substr(remote.size() - 10);
   std::string cents = digitsOnly(amountText(job));
@@ -114,7 +114,7 @@ public:
     int rv = session_.askPin(pin_);
     if (rv < 0)
       return rv;
-    bool userOk = script_.userId.empty() || script_.userId == text(ZV_User_GetUserId(session_.user()));
+    bool userOk = script_.userId.empty() || script_.userId == textOrEmpty(ZV_User_GetUserId(session_.user()));
     bool accepted = userOk && sha256Hex(pin_) == script_.pinDigest;
     session_.reportPin(pin_, accepted);
     wipeSecret(pin_);
@@ -182,13 +182,13 @@ private:
 
   // An order that needs a TAN: the challenge, then the bank's decision.
   int runOrder(ZV_TRANSACTION *job) {
-    const TanMethodScript *method = script_.tanMethod(text(ZV_User_GetTanMethod(session_.user())));
+    const TanMethodScript *method = script_.tanMethod(textOrEmpty(ZV_User_GetTanMethod(session_.user())));
     if (method == nullptr)
       return fail(job, "The bank offers no TAN method");
     TanChallenge challenge;
     challenge.kind = method->method.kind;
     challenge.title = "TAN for job " + std::to_string(ZV_Transaction_GetUniqueId(job));
-    challenge.text = "Order of " + amountText(job) + " to " + text(ZV_Transaction_GetRemoteName(job)) + ".";
+    challenge.text = "Order of " + amountText(job) + " to " + textOrEmpty(ZV_Transaction_GetRemoteName(job)) + ".";
     challenge.minLength = method->method.minLength;
     challenge.maxLength = method->method.maxLength;
     bool authorised = false;
@@ -244,7 +244,7 @@ private:
       if (ZV_Value_Compare(amount.get(), script_.maxAmount.get()) > 0)
         return true;
     }
-    return script_.rejectIbans.count(text(ZV_Transaction_GetRemoteIban(job))) != 0;
+    return script_.rejectIbans.count(textOrEmpty(ZV_Transaction_GetRemoteIban(job))) != 0;
   }
 
   Session &session_;
@@ -286,7 +286,7 @@ public:
 
   int getTanMethods(Session &session, std::vector<TanMethod> &methods) override {
     BankScript script;
-    int rv = readScript(text(ZV_User_GetServerUrl(session.user())), script);
+    int rv = readScript(textOrEmpty(ZV_User_GetServerUrl(session.user())), script);
     if (rv < 0)
       return rv;
     for (const TanMethodScript &m : script.tanMethods)
@@ -299,7 +299,7 @@ private:
   template <typename Work>
   static int withLogin(Session &session, Work work) {
     BankScript script;
-    int rv = readScript(text(ZV_User_GetServerUrl(session.user())), script);
+    int rv = readScript(textOrEmpty(ZV_User_GetServerUrl(session.user())), script);
     if (rv < 0)
       return rv;
     TestBankSession bank(session, script);

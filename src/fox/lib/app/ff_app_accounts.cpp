@@ -2,6 +2,7 @@
 // the standard cash, receivable and payable accounts found or created on demand, and the
 // checks a transaction must pass before it is stored.
 #include <app/ff_app.h>
+#include <app/ff_text.h>
 
 #include <string>
 
@@ -27,7 +28,6 @@ namespace {
 constexpr int kMaxCheckedCommodities = 16;
 constexpr size_t kMaxCashNameChars = 62;
 
-bool hasText(const char *s) { return s != nullptr && *s != 0; }
 
 // The first maxChars UTF-8 characters of text.
 std::string cutChars(const std::string &text, size_t maxChars) {
@@ -130,7 +130,7 @@ BE_ACCOUNT *FF_App::getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tre
   const char *label = nullptr;
   for (const char *text :
        {BE_Commodity_GetCode(commodity), BE_Commodity_GetName(commodity), BE_Commodity_GetSymbol(commodity)})
-    if (label == nullptr && hasText(text)) label = text;
+    if (label == nullptr && ffHasText(text)) label = text;
   if (label == nullptr) {
     VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Commodity %08x has no code/name/symbol", commodityId);
     label = FF_Tr("unknown");
@@ -171,7 +171,7 @@ BE_ACCOUNT *FF_App::getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *
   std::string name;
   for (const char *part :
        {BE_Partner_GetTitle(partner), BE_Partner_GetFirstName(partner), BE_Partner_GetLastName(partner)}) {
-    if (!hasText(part)) continue;
+    if (!ffHasText(part)) continue;
     if (!name.empty()) name += ' ';
     name += part;
   }
@@ -219,7 +219,7 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
       } else {
         const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, ids[i]) : nullptr;
         const char *label = c ? BE_Commodity_GetSymbol(c) : nullptr;
-        if (c && !hasText(label)) label = BE_Commodity_GetCode(c);
+        if (c && !ffHasText(label)) label = BE_Commodity_GetCode(c);
         FF_ShowErrorBox(this, owner, "Input Error",
                         FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"), label ? label : ""));
       }

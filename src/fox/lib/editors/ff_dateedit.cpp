@@ -13,7 +13,7 @@
 namespace {
 
 constexpr FXint kColumns = 12;
-constexpr FXint kPadding = 2;
+constexpr FXint kDateEditPadding = 2;
 
 // Appended to text and template when the field is read as a time: noon of the day.
 constexpr const char *kNoonText = "-12:00";
@@ -61,7 +61,7 @@ FXIMPLEMENT(FF_DateEdit, FXTextField, FF_DateEditMap, ARRAYNUMBER(FF_DateEditMap
 
 FF_DateEdit::FF_DateEdit(FXComposite *p, FXObject *tgt, FXSelector sel, const FXString &dateTemplate, FXuint opts,
                          FXint x, FXint y, FXint w, FXint h)
-    : FXTextField(p, kColumns, tgt, sel, opts, x, y, w, h, kPadding, kPadding, kPadding, kPadding),
+    : FXTextField(p, kColumns, tgt, sel, opts, x, y, w, h, kDateEditPadding, kDateEditPadding, kDateEditPadding, kDateEditPadding),
       dateTemplate(dateTemplate) {
   if (!setFxDate(currentDate(), false)) {
     fxwarning("%s::FF_DateEdit: could not set local date\n", getClassName());

@@ -1,4 +1,5 @@
 #include <editors/ff_transferedit.h>
+#include <app/ff_text.h>
 
 #include <strings.h>
 #include <cstdint>
@@ -74,10 +75,8 @@ const JobKind &jobKind(int jobType) {
   return kJobKinds[jobType >= 0 && jobType < (int)std::size(kJobKinds) ? jobType : kNoCommandJob];
 }
 
-bool hasText(const char *s) { return s && *s; }
-const char *firstOf(const char *a, const char *b) { return hasText(a) ? a : hasText(b) ? b : ""; }
+const char *firstOf(const char *a, const char *b) { return ffHasText(a) ? a : ffHasText(b) ? b : ""; }
 
-FXString simplified(const FXTextField *field) { return field->getText().simplify(); }
 
 // The bank and account halves of an account's label: names first, else its identifiers.
 FXString bankText(const BE_BANKACCOUNT *ba, bool sepa) {
@@ -118,13 +117,13 @@ bool matchesPayee(const BE_STATEMENT *st, const BE_BANKACCOUNT *ba) {
     return sameIgnoringCase(stCode, baCode) && sameIgnoringCase(stNumber, baNumber);
   const char *stIban = BE_Statement_GetRemoteIban(st);
   const char *baIban = BE_BankAccount_GetIban(ba);
-  return hasText(stIban) && hasText(baIban) && sameIgnoringCase(stIban, baIban);
+  return ffHasText(stIban) && ffHasText(baIban) && sameIgnoringCase(stIban, baIban);
 }
 
 // German bank data (a BIC from the bank code, an IBAN) is derived only for German accounts.
 bool isGermanOrUnknown(const BE_BANKACCOUNT *ba) {
   const char *country = BE_BankAccount_GetCountry(ba);
-  return !hasText(country) || sameIgnoringCase(country, "de");
+  return !ffHasText(country) || sameIgnoringCase(country, "de");
 }
 
 const BE_BANKACCOUNT *nthAccount(const BE_BANKACCOUNT_LIST *list, int index) {
@@ -157,7 +156,7 @@ void setOptional(BE_STATEMENT *st, TextSetter set, const FXString &text) {
 }
 
 FXString ibanOrBicText(const FXTextField *field) {
-  return FXString(fftransfer::compactIbanOrBic(simplified(field).text()).c_str());
+  return FXString(fftransfer::compactIbanOrBic(ffSimplified(field).text()).c_str());
 }
 
 }  // namespace
@@ -400,11 +399,11 @@ void FF_TransferEdit::reloadPartnerAccounts() {
         const BE_ADDRESS_LIST *addresses = BE_Partner_GetAddressList(partner.get());
         if (addresses && BE_Address_List_GetCount(addresses) > 0) {
           const char *name = BE_Address_GetName(BE_Address_List_First(addresses));
-          if (hasText(name)) setPayeeName(name);
+          if (ffHasText(name)) setPayeeName(name);
         } else {
           FXString name = firstOf(BE_Partner_GetFirstName(partner.get()), "");
           const char *lastName = BE_Partner_GetLastName(partner.get());
-          if (hasText(lastName)) name += (name.empty() ? "" : " ") + FXString(lastName);
+          if (ffHasText(lastName)) name += (name.empty() ? "" : " ") + FXString(lastName);
           setPayeeName(name.text());
         }
       }
@@ -432,23 +431,23 @@ void FF_TransferEdit::selectPartnerAccount(int index) {
   const char *bankCode = BE_BankAccount_GetBankCode(ba);
   const char *accountNumber = BE_BankAccount_GetAccountNumber(ba);
   if (!isSepa()) {
-    if (hasText(bankCode)) setRemoteText(remoteBankField, bankCode);
-    if (hasText(accountNumber)) setRemoteText(remoteAccountField, accountNumber);
+    if (ffHasText(bankCode)) setRemoteText(remoteBankField, bankCode);
+    if (ffHasText(accountNumber)) setRemoteText(remoteAccountField, accountNumber);
     return;
   }
   const bool german = isGermanOrUnknown(ba);
-  if (hasText(BE_BankAccount_GetBic(ba))) {
+  if (ffHasText(BE_BankAccount_GetBic(ba))) {
     setRemoteText(remoteBankField, BE_BankAccount_GetBic(ba));
-  } else if (hasText(bankCode) && german) {
+  } else if (ffHasText(bankCode) && german) {
     zv::BankInfoPtr info(ZV_Banking_GetBankInfo(banking, "de", "*", bankCode));
-    if (info && hasText(ZV_BankInfo_GetBic(info.get()))) {
+    if (info && ffHasText(ZV_BankInfo_GetBic(info.get()))) {
       VELK_LOG_INFO(FF_LOG_DOMAIN, "Setting BIC for [%s] to [%s]", bankCode, ZV_BankInfo_GetBic(info.get()));
       setRemoteText(remoteBankField, ZV_BankInfo_GetBic(info.get()));
     }
   }
-  if (hasText(BE_BankAccount_GetIban(ba))) {
+  if (ffHasText(BE_BankAccount_GetIban(ba))) {
     setRemoteText(remoteAccountField, BE_BankAccount_GetIban(ba));
-  } else if (hasText(bankCode) && hasText(accountNumber) && german) {
+  } else if (ffHasText(bankCode) && ffHasText(accountNumber) && german) {
     velk::BufferPtr iban = velk::newBuffer(40);
     const int rv = ZV_Banking_MakeGermanIban(bankCode, accountNumber, iban.get());
     if (rv < 0) {
@@ -474,7 +473,7 @@ void FF_TransferEdit::clearPayee() {
 void FF_TransferEdit::setMaxLinesPurpose(int n) {
   maxLinesPurpose = n;
   for (int i = 0; i < kPurposeLines; i++) {
-    if (i < n || !simplified(purposeFields[i]).empty())
+    if (i < n || !ffSimplified(purposeFields[i]).empty())
       purposeFields[i]->enable();
     else
       purposeFields[i]->disable();
@@ -494,7 +493,7 @@ void FF_TransferEdit::setMaxLenRemoteName(int n) {
 
 std::vector<std::string> FF_TransferEdit::purposeLines() const {
   std::vector<std::string> lines;
-  for (const FXTextField *field : purposeFields) lines.emplace_back(simplified(field).text());
+  for (const FXTextField *field : purposeFields) lines.emplace_back(ffSimplified(field).text());
   lines.insert(lines.end(), unshownPurpose.begin(), unshownPurpose.end());
   return lines;
 }
@@ -549,7 +548,7 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
   // an invoice) takes the partner's name and last account.
   const char *remoteBank = isSepa() ? BE_Statement_GetRemoteBic(st) : BE_Statement_GetRemoteBankCode(st);
   const char *remoteAccount = isSepa() ? BE_Statement_GetRemoteIban(st) : BE_Statement_GetRemoteAccountNumber(st);
-  const bool ownPayee = hasText(BE_Statement_GetRemoteName(st)) || hasText(remoteBank) || hasText(remoteAccount);
+  const bool ownPayee = ffHasText(BE_Statement_GetRemoteName(st)) || ffHasText(remoteBank) || ffHasText(remoteAccount);
   partnerEdit->setPartnerId(BE_Statement_GetPartnerId(st));
   if (ownPayee || BE_Statement_GetPartnerId(st) == 0) {
     reloadPartnerAccounts();
@@ -558,7 +557,7 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
     clearPayee();
     reloadPartnerAccounts();
   }
-  if (hasText(BE_Statement_GetRemoteName(st))) setPayeeName(BE_Statement_GetRemoteName(st));
+  if (ffHasText(BE_Statement_GetRemoteName(st))) setPayeeName(BE_Statement_GetRemoteName(st));
   for (FXint i = 1; i < partnerAccountCombo->getNumItems(); i++) {
     const auto *ba = static_cast<const BE_BANKACCOUNT *>(partnerAccountCombo->getItemData(i));
     if (ba && matchesPayee(st, ba)) {
@@ -566,8 +565,8 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
       break;
     }
   }
-  if (hasText(remoteBank)) setRemoteText(remoteBankField, remoteBank);
-  if (hasText(remoteAccount)) setRemoteText(remoteAccountField, remoteAccount);
+  if (ffHasText(remoteBank)) setRemoteText(remoteBankField, remoteBank);
+  if (ffHasText(remoteAccount)) setRemoteText(remoteAccountField, remoteAccount);
 
   const std::vector<std::string> lines = fftransfer::splitPurpose(BE_Statement_GetPurpose(st));
   unshownPurpose.clear();
@@ -620,22 +619,22 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
   }
   BE_Statement_SetPartnerId(st, partnerEdit->getPartnerId());
 
-  int rv = setRequired(st, BE_Statement_SetLocalName, simplified(localNameField), writeMode);
+  int rv = setRequired(st, BE_Statement_SetLocalName, ffSimplified(localNameField), writeMode);
   if (isSepa()) {
     if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalIban, ibanOrBicText(localAccountField), writeMode);
     if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalBic, ibanOrBicText(localBankField), writeMode);
-    if (rv == 0) setOptional(st, BE_Statement_SetEndToEndId, simplified(endToEndField));
+    if (rv == 0) setOptional(st, BE_Statement_SetEndToEndId, ffSimplified(endToEndField));
   } else {
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalAccountNumber, simplified(localAccountField), writeMode);
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalBankCode, simplified(localBankField), writeMode);
+    if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalAccountNumber, ffSimplified(localAccountField), writeMode);
+    if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalBankCode, ffSimplified(localBankField), writeMode);
   }
-  if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteName, simplified(remoteNameField), writeMode);
+  if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteName, ffSimplified(remoteNameField), writeMode);
   if (isSepa()) {
     if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteIban, ibanOrBicText(remoteAccountField), writeMode);
     if (rv == 0) setOptional(st, BE_Statement_SetRemoteBic, ibanOrBicText(remoteBankField));
   } else {
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteAccountNumber, simplified(remoteAccountField), writeMode);
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteBankCode, simplified(remoteBankField), writeMode);
+    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteAccountNumber, ffSimplified(remoteAccountField), writeMode);
+    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteBankCode, ffSimplified(remoteBankField), writeMode);
   }
   if (rv < 0) return rv;
 
@@ -650,7 +649,7 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
   if (rv = setRequired(st, BE_Statement_SetPurpose, purpose.c_str(), writeMode); rv < 0) return rv;
 
   stv::ValuePtr value;
-  rv = fftransfer::parseAmount(simplified(amountField).text(), value);
+  rv = fftransfer::parseAmount(ffSimplified(amountField).text(), value);
   if (rv == VELK_ERROR_NO_DATA) {
     if (writeMode == 0) return rv;
     BE_Statement_SetValue(st, nullptr);

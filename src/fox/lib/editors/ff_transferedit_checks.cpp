@@ -2,6 +2,7 @@
 // live checks of the texts while the user types, the filters of the payee's account fields
 // and the bank information line under them.
 #include <editors/ff_transferedit.h>
+#include <app/ff_text.h>
 
 #include <strovia/value.h>
 #include <velkano/error.h>
@@ -28,9 +29,7 @@ constexpr FXColor kBlue = FXRGB(0, 0, 255);
 // Every caller of the character check uses the restricted set.
 constexpr int kRestricted = 1;
 
-FXString simplified(const FXTextField *field) { return field->getText().simplify(); }
 
-bool hasText(const char *s) { return s && *s; }
 
 int characters(const FXString &text) { return fftransfer::characterCount(text.text()); }
 
@@ -66,7 +65,7 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
 }
 
 FXString FF_TransferEdit::payeeAccountText(const FXTextField *field) const {
-  return isSepa() ? FXString(fftransfer::compactIbanOrBic(simplified(field).text()).c_str()) : simplified(field);
+  return isSepa() ? FXString(fftransfer::compactIbanOrBic(ffSimplified(field).text()).c_str()) : ffSimplified(field);
 }
 
 // The own account, its identifiers and the name an order is sent under.
@@ -87,13 +86,13 @@ int FF_TransferEdit::checkOwnAccountInput(bool quiet, bool complete) {
     return FF_RefuseInput(quiet, this, localAccountCombo, FF_N_("Missing local account"), VELK_ERROR_NO_DATA);
   }
   if (complete && isSepa()) {
-    if (!hasText(BE_BankAccount_GetIban(account))) {
+    if (!ffHasText(BE_BankAccount_GetIban(account))) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account missing IBAN");
       return FF_RefuseInput(quiet, this, localAccountCombo,
                             FF_N_("Local account has no IBAN, please edit your bank account settings first."),
                             VELK_ERROR_NO_DATA);
     }
-    if (!hasText(BE_BankAccount_GetBic(account))) {
+    if (!ffHasText(BE_BankAccount_GetBic(account))) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account missing BIC");
       return FF_RefuseInput(quiet, this, localAccountCombo,
                             FF_N_("Local account has no BIC, please edit your bank account settings first."),
@@ -101,13 +100,13 @@ int FF_TransferEdit::checkOwnAccountInput(bool quiet, bool complete) {
     }
   }
   if (complete) {
-    if (simplified(localNameField).empty())
+    if (ffSimplified(localNameField).empty())
       return FF_RefuseInput(quiet, this, localNameField, FF_N_("Missing local name"), VELK_ERROR_NO_DATA);
-    if (simplified(localAccountField).empty())
+    if (ffSimplified(localAccountField).empty())
       return FF_RefuseInput(quiet, this, localAccountField,
                             isSepa() ? FF_N_("Missing local IBAN") : FF_N_("Missing local account number"),
                             VELK_ERROR_NO_DATA);
-    if (simplified(localBankField).empty())
+    if (ffSimplified(localBankField).empty())
       return FF_RefuseInput(quiet, this, localBankField,
                             isSepa() ? FF_N_("Missing local BIC") : FF_N_("Missing local bank code"),
                             VELK_ERROR_NO_DATA);
@@ -117,7 +116,7 @@ int FF_TransferEdit::checkOwnAccountInput(bool quiet, bool complete) {
 
 // The payee's name.
 int FF_TransferEdit::checkPayeeNameInput(bool quiet, bool complete) {
-  const FXString remoteName = simplified(remoteNameField);
+  const FXString remoteName = ffSimplified(remoteNameField);
   if (remoteName.empty() && complete)
     return FF_RefuseInput(quiet, this, remoteNameField, FF_N_("Missing recipient name"), VELK_ERROR_NO_DATA);
   if (!remoteName.empty() && characters(remoteName) > maxLenRemoteName)
@@ -252,7 +251,7 @@ int FF_TransferEdit::checkPurposeInput(bool quiet, bool complete) {
 // The end-to-end reference of a SEPA order.
 int FF_TransferEdit::checkEndToEndInput(bool quiet, bool complete) {
   if (isSepa()) {
-    const FXString reference = simplified(endToEndField);
+    const FXString reference = ffSimplified(endToEndField);
     if (characters(reference) > kMaxLenEndToEndId)
       return FF_RefuseInput(quiet, this, endToEndField, FF_N_("End-to-end reference has too many characters"),
                             VELK_ERROR_NO_DATA);
@@ -266,7 +265,7 @@ int FF_TransferEdit::checkEndToEndInput(bool quiet, bool complete) {
 
 // The amount; an order sent to the bank moves money, more than nothing.
 int FF_TransferEdit::checkAmountInput(bool quiet, bool complete) {
-  const FXString amountText = simplified(amountField);
+  const FXString amountText = ffSimplified(amountField);
   if (amountText.empty()) {
     if (complete) return FF_RefuseInput(quiet, this, amountField, FF_N_("Missing amount"), VELK_ERROR_NO_DATA);
   } else if (fftransfer::hasBothSeparators(amountText.text())) {
@@ -304,7 +303,7 @@ int FF_TransferEdit::checkDateInput(bool quiet, bool complete) {
 // ----- live checks -----
 
 void FF_TransferEdit::checkField(FXTextField *field, bool restricted, int maxLen) {
-  const FXString text = simplified(field);
+  const FXString text = ffSimplified(field);
   const bool fails = fftransfer::_checkStringForSepaCharset(text.text(), restricted ? 1 : 0) < 0 ||
                      (maxLen > 0 && characters(text) > maxLen);
   field->setBackColor(fails ? kRed : getApp()->getBackColor());
@@ -315,7 +314,7 @@ void FF_TransferEdit::checkPurposeLines() {
   for (int i = 0; i < kPurposeLines; i++) {
     checkField(purposeFields[i], true, maxLenPurpose);
     // Text on a line the bank does not take is shown like any other text it refuses.
-    if (surplus >= 0 && i >= surplus && !simplified(purposeFields[i]).empty()) purposeFields[i]->setBackColor(kRed);
+    if (surplus >= 0 && i >= surplus && !ffSimplified(purposeFields[i]).empty()) purposeFields[i]->setBackColor(kRed);
   }
 }
 
@@ -338,7 +337,7 @@ long FF_TransferEdit::onChgEndToEndId(FXObject *, FXSelector, void *) {
 
 void FF_TransferEdit::filterAccountField(FXTextField *field) {
   if (!app || !app->getBanking()) return;
-  const std::string text = simplified(field).text();
+  const std::string text = ffSimplified(field).text();
   const std::string kept = isSepa() ? fftransfer::compactIbanOrBic(text) : fftransfer::digitsOnly(text);
   if (kept != field->getText().text()) field->setText(kept.c_str());
 }
@@ -374,8 +373,8 @@ void FF_TransferEdit::updateBankInfo() {
   FXColor colour = getApp()->getForeColor();
   // Runs on every key typed: what it finds is traced at debug level, never as an error.
   auto cut = isSepa() ? fftransfer::lettersAndDigits : fftransfer::digitsOnly;
-  const std::string bank = cut(simplified(remoteBankField).text());
-  const std::string account = cut(simplified(remoteAccountField).text());
+  const std::string bank = cut(ffSimplified(remoteBankField).text());
+  const std::string account = cut(ffSimplified(remoteAccountField).text());
   VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bank code [%s], acc nr [%s]", bank.c_str(), account.c_str());
 
   // The IBAN's country, else the BIC's, else "de".
@@ -398,9 +397,9 @@ void FF_TransferEdit::updateBankInfo() {
       } else if (const ZV_BANKINFO *info = ZV_BankInfo_List_First(found.get())) {
         const char *name = ZV_BankInfo_GetBankName(info);
         const char *location = ZV_BankInfo_GetLocation(info);
-        if (hasText(name) && hasText(location))
+        if (ffHasText(name) && ffHasText(location))
           line = FXStringFormat(FF_Tr("%s %s (%s)"), name, location, country.c_str());
-        else if (hasText(name))
+        else if (ffHasText(name))
           line = FXStringFormat(FF_Tr("%s (%s)"), name, country.c_str());
         else
           line = FXStringFormat(FF_Tr("%s, unknown bank %s"), country.c_str(), bank.c_str());
@@ -421,7 +420,7 @@ void FF_TransferEdit::updateBankInfo() {
     }
   } else {
     if (zv::BankInfoPtr info{ZV_Banking_GetBankInfo(banking, country.c_str(), nullptr, bank.c_str())}) {
-      if (hasText(ZV_BankInfo_GetBankName(info.get())))
+      if (ffHasText(ZV_BankInfo_GetBankName(info.get())))
         line = FXString("(") + ZV_BankInfo_GetBankName(info.get()) + ")";
     } else {
       VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No matching bank info");

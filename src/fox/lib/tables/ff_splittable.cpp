@@ -1,4 +1,5 @@
 #include <tables/ff_splittable.h>
+#include <app/ff_text.h>
 
 #include <iterator>
 
@@ -18,11 +19,10 @@
 
 namespace {
 
-constexpr const char *kHeaderKeys[] = {nullptr,         FF_N_("Memo"),          FF_N_("Account"),
+constexpr const char *kSplitHeaderKeys[] = {nullptr,         FF_N_("Memo"),          FF_N_("Account"),
                                        FF_N_("Amount"), FF_N_("Credit Amount"), FF_N_("Debit Amount")};
-static_assert(std::size(kHeaderKeys) == FF_SplitTable::COLUMN_TYPE_COUNT);
+static_assert(std::size(kSplitHeaderKeys) == FF_SplitTable::COLUMN_TYPE_COUNT);
 
-bool hasText(const char *s) { return s && *s; }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ FF_SplitTable::FF_SplitTable() = default;
 
 FF_SplitTable::FF_SplitTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                              FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FF_SplitRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+    : FF_SplitRows(p, kSplitHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
   setMarkColor(0, ffSplitMarkColor(this));
   ffSetAssignMarks(this);
 }
@@ -60,7 +60,7 @@ FXString FF_SplitTable::cellText(const BE_SPLIT *split, int type) const {
   const uint32_t commodityId = BE_Split_GetCommodityId(split);
   switch (type) {
   case COLUMN_MEMO:
-    return hasText(BE_Split_GetMemo(split)) ? "<b>" + ffMarkupEscape(BE_Split_GetMemo(split)) + "</b><br>" : text;
+    return ffHasText(BE_Split_GetMemo(split)) ? "<b>" + ffMarkupEscape(BE_Split_GetMemo(split)) + "</b><br>" : text;
   case COLUMN_ACCOUNT: {
     const uint32_t id = BE_Split_GetAccountId(split);
     const BE_ACCOUNT *a = id && accountTree ? BE_Account_Tree_GetById(accountTree.get(), id) : nullptr;

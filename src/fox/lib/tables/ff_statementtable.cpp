@@ -1,4 +1,5 @@
 #include <tables/ff_statementtable.h>
+#include <app/ff_text.h>
 
 #include <iterator>
 #include <utility>
@@ -22,9 +23,9 @@
 
 namespace {
 
-constexpr const char *kHeaderKeys[] = {nullptr,         FF_N_("Date"),    FF_N_("Memo"), FF_N_("Type"),
+constexpr const char *kStatementHeaderKeys[] = {nullptr,         FF_N_("Date"),    FF_N_("Memo"), FF_N_("Type"),
                                        FF_N_("Amount"), FF_N_("Partner"), FF_N_("Flags")};
-static_assert(std::size(kHeaderKeys) == FF_StatementTable::COLUMN_TYPE_COUNT);
+static_assert(std::size(kStatementHeaderKeys) == FF_StatementTable::COLUMN_TYPE_COUNT);
 
 // Undated statements first, then by date (earlier first).
 bool earlier(const BE_STATEMENT *a, const BE_STATEMENT *b) {
@@ -40,7 +41,6 @@ bool later(const BE_STATEMENT *a, const BE_STATEMENT *b) {
   return VELK_Date_Diff(da, db) > 0;
 }
 
-bool hasText(const char *s) { return s && *s; }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ FF_StatementTable::FF_StatementTable() = default;
 
 FF_StatementTable::FF_StatementTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                      FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FF_StatementRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+    : FF_StatementRows(p, kStatementHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
   passEditorKeys({ID_MEMO});
   ffSetNewRowMarks(this);
   ffSetAssignMarks(this);
@@ -121,10 +121,10 @@ FXString FF_StatementTable::cellText(const BE_STATEMENT *st, int type) const {
   switch (type) {
   case COLUMN_DATE: return ffDateText(BE_Statement_GetDate(st));
   case COLUMN_MEMO:
-    if (hasText(BE_Statement_GetMemo(st))) text += "<b>" + ffMarkupEscape(BE_Statement_GetMemo(st)) + "</b><br>";
-    if (hasText(BE_Statement_GetRemoteName(st)))
+    if (ffHasText(BE_Statement_GetMemo(st))) text += "<b>" + ffMarkupEscape(BE_Statement_GetMemo(st)) + "</b><br>";
+    if (ffHasText(BE_Statement_GetRemoteName(st)))
       text += "<i>" + ffMarkupEscape(BE_Statement_GetRemoteName(st)) + "</i><br>";
-    if (hasText(BE_Statement_GetPurpose(st))) text += ffMarkupEscape(BE_Statement_GetPurpose(st)) + "<br>";
+    if (ffHasText(BE_Statement_GetPurpose(st))) text += ffMarkupEscape(BE_Statement_GetPurpose(st)) + "<br>";
     return text;
   case COLUMN_TYPE:
     if (const char *info = BE_Statement_GetInfoText(st)) return ffMarkupEscape(info);

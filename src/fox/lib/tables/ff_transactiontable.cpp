@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char *kHeaderKeys[] = {nullptr,
+constexpr const char *kTransactionHeaderKeys[] = {nullptr,
                                        FF_N_("Date"),
                                        FF_N_("Memo"),
                                        nullptr,
@@ -44,7 +44,7 @@ constexpr const char *kHeaderKeys[] = {nullptr,
                                        FF_N_("Import"),
                                        FF_N_("Flags"),
                                        FF_N_("Partner")};
-static_assert(std::size(kHeaderKeys) == FF_TransactionTable::COLUMN_TYPE_COUNT);
+static_assert(std::size(kTransactionHeaderKeys) == FF_TransactionTable::COLUMN_TYPE_COUNT);
 
 constexpr uint32_t kMaxSampledCommodities = 16;
 // The list transfer mode that gives each row a reference of its own.
@@ -102,7 +102,7 @@ FF_TransactionTable::FF_TransactionTable() = default;
 
 FF_TransactionTable::FF_TransactionTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                          FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FF_TransactionRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+    : FF_TransactionRows(p, kTransactionHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
   passEditorKeys({ID_VALUE, ID_DATE, ID_MEMO});
   setMarkColor(0, ffSplitMarkColor(this));
   ffSetAssignMarks(this);

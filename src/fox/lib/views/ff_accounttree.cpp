@@ -47,7 +47,7 @@ constexpr FXint (*kColumnCompares[])(const FF_AccountTreeItem *, const FF_Accoun
     ffCompareTextField<AccountRows, BE_Account_GetDescription>,
 };
 static_assert(std::size(kColumnCompares) == FF_AccountTree::COLUMN_BALANCE);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+using AccountColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
 constexpr const char *kHeaders[] = {FF_N_("Name"), FF_N_("Code"), FF_N_("Description"), FF_N_("Balance")};
 static_assert(std::size(kHeaders) == FF_AccountTree::COLUMN_COUNT);
@@ -144,7 +144,7 @@ void FF_AccountTree::expandAll() {
 
 // A column without compare (the balance) keeps the order without a log line.
 void FF_AccountTree::sortByColumn(FXint col, FXbool up) {
-  if (FXFoldingListSortFunc sort = ColumnSorts::get(col, up))
+  if (FXFoldingListSortFunc sort = AccountColumnSorts::get(col, up))
     FF_GroupTree::sortWith(this, sort, col, up, FF_LOG_DOMAIN);
 }
 

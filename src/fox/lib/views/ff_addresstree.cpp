@@ -18,7 +18,7 @@ constexpr FXint (*kColumnCompares[])(const FF_AddressTreeItem *, const FF_Addres
     ffCompareTextField<AddressRows, BE_Address_GetCountry>,
 };
 static_assert(std::size(kColumnCompares) == FF_AddressTree::COLUMN_COUNT);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+using AddressColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
 constexpr const char *kHeaders[] = {FF_N_("Name"), FF_N_("Street"), FF_N_("City"), FF_N_("Country")};
 static_assert(std::size(kHeaders) == FF_AddressTree::COLUMN_COUNT);
@@ -47,4 +47,4 @@ void FF_AddressTree::addAddress(BE_ADDRESS *a, int groupId) {
   appendUnderGroup(new FF_AddressTreeItem(a, nullptr, nullptr, nullptr), static_cast<uint32_t>(groupId), kPlacement);
 }
 
-void FF_AddressTree::sortByColumn(FXint col, FXbool up) { sortWith(this, ColumnSorts::get(col, up), col, up, nullptr); }
+void FF_AddressTree::sortByColumn(FXint col, FXbool up) { sortWith(this, AddressColumnSorts::get(col, up), col, up, nullptr); }

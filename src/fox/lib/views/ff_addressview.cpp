@@ -9,7 +9,7 @@ namespace {
 uint32_t noGroup(const BE_ADDRESS *) { return 0; }
 void keepNoGroup(BE_ADDRESS *, uint32_t) {}
 
-struct AddressRows : FF_ViewRows<FF_AddressTree, BE_ADDRESS_LIST, be::AddressPtr, BE_Address_new, noGroup, keepNoGroup,
+struct AddressViewRows : FF_ViewRows<FF_AddressTree, BE_ADDRESS_LIST, be::AddressPtr, BE_Address_new, noGroup, keepNoGroup,
                                  BE_Address_List_First, BE_Address_List_Next, BE_Address_List_Add> {
   static void add(Tree *t, BE_ADDRESS *r) { t->addAddress(r, 0); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_ADDRESS *r) {
@@ -41,10 +41,10 @@ FF_AddressView::FF_AddressView(FXComposite *p, FXuint opts, FXint x, FXint y, FX
     : FF_ObjectView(kAddressKind, ffMakeTree<FF_AddressTree>, p, opts, x, y, w, h, kTreeOptions) {}
 
 void FF_AddressView::addAddresses(const BE_ADDRESS_LIST *list) {
-  for (auto *r = AddressRows::first(list); r; r = AddressRows::next(r))
-    AddressRows::add(getAddressTree(), AddressRows::dup(r));
+  for (auto *r = AddressViewRows::first(list); r; r = AddressViewRows::next(r))
+    AddressViewRows::add(getAddressTree(), AddressViewRows::dup(r));
 }
 
 void FF_AddressView::sortItems() { tree->sortItems(); }
 
-FF_OBJECTVIEW_DEFINE_HANDLERS(FF_AddressView, AddressRows, onCmdAddAddress, onCmdEditAddress, onCmdDeleteAddress)
+FF_OBJECTVIEW_DEFINE_HANDLERS(FF_AddressView, AddressViewRows, onCmdAddAddress, onCmdEditAddress, onCmdDeleteAddress)

@@ -48,7 +48,7 @@ FXint compareBalances(const FF_BankAccountTreeItem *a, const FF_BankAccountTreeI
 }
 
 // The status column has no compare.
-constexpr FXint (*kColumnCompares[])(const FF_BankAccountTreeItem *, const FF_BankAccountTreeItem *) = {
+constexpr FXint (*kBankAccountColumnCompares[])(const FF_BankAccountTreeItem *, const FF_BankAccountTreeItem *) = {
     ffCompareTextField<BankAccountRows, BE_BankAccount_GetBankName>,
     ffCompareTextField<BankAccountRows, BE_BankAccount_GetAccountName>,
     ffCompareTextField<BankAccountRows, BE_BankAccount_GetBankCode>,
@@ -58,13 +58,13 @@ constexpr FXint (*kColumnCompares[])(const FF_BankAccountTreeItem *, const FF_Ba
     compareBalances<&FF_BankAccountTreeItem::getBookedBalance>,
     compareBalances<&FF_BankAccountTreeItem::getNotedBalance>,
 };
-static_assert(std::size(kColumnCompares) == FF_BankAccountTree::COLUMN_STATUS);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+static_assert(std::size(kBankAccountColumnCompares) == FF_BankAccountTree::COLUMN_STATUS);
+using BankAccountColumnSorts = FF_ColumnSorts<kBankAccountColumnCompares>;
 
-constexpr const char *kHeaders[] = {FF_N_("Bank Name"),      FF_N_("Account Name"),  FF_N_("Bank Code"),
+constexpr const char *kBankAccountHeaders[] = {FF_N_("Bank Name"),      FF_N_("Account Name"),  FF_N_("Bank Code"),
                                     FF_N_("Account Number"), FF_N_("SWIFT BIC"),     FF_N_("IBAN"),
                                     FF_N_("Booked Balance"), FF_N_("Noted Balance"), FF_N_("Enqueued")};
-static_assert(std::size(kHeaders) == FF_BankAccountTree::COLUMN_COUNT);
+static_assert(std::size(kBankAccountHeaders) == FF_BankAccountTree::COLUMN_COUNT);
 
 }  // namespace
 
@@ -107,7 +107,7 @@ FXIMPLEMENT(FF_BankAccountTree, FF_GroupTree, nullptr, 0)
 FF_BankAccountTree::FF_BankAccountTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                        FXint w, FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  for (const char *name : kHeaders) appendHeader(FF_Tr(name), nullptr, 100);
+  for (const char *name : kBankAccountHeaders) appendHeader(FF_Tr(name), nullptr, 100);
   statusIcons.load(getApp());
 }
 
@@ -136,5 +136,5 @@ void FF_BankAccountTree::addBankAccount(const BE_BANKACCOUNT *ba, const BE_BANKB
 }
 
 void FF_BankAccountTree::sortByColumn(FXint col, FXbool up) {
-  sortWith(this, ColumnSorts::get(col, up), col, up, FF_LOG_DOMAIN);
+  sortWith(this, BankAccountColumnSorts::get(col, up), col, up, FF_LOG_DOMAIN);
 }

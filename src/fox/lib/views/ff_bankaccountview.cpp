@@ -5,7 +5,7 @@
 
 namespace {
 
-struct BankAccountRows
+struct BankAccountViewRows
     : FF_OBJECTVIEW_ROWS(FF_BankAccountTree, BE_BANKACCOUNT_LIST, be::BankAccountPtr, BE_BankAccount) {
   static void add(Tree *t, BE_BANKACCOUNT *r) { t->addBankAccount(r, nullptr, nullptr); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_BANKACCOUNT *r) {
@@ -45,8 +45,8 @@ FF_BankAccountView::FF_BankAccountView(FXComposite *p, FXuint opts, FXint x, FXi
 }
 
 void FF_BankAccountView::addBankAccounts(const BE_BANKACCOUNT_LIST *list) {
-  for (auto *r = BankAccountRows::first(list); r; r = BankAccountRows::next(r))
-    BankAccountRows::add(getBankAccountTree(), BankAccountRows::dup(r));
+  for (auto *r = BankAccountViewRows::first(list); r; r = BankAccountViewRows::next(r))
+    BankAccountViewRows::add(getBankAccountTree(), BankAccountViewRows::dup(r));
 }
 
 BE_BANKACCOUNT *FF_BankAccountView::getCurrentBankAccount() const {
@@ -61,5 +61,5 @@ void FF_BankAccountView::getSelectedBankAccounts(BE_BANKACCOUNT_LIST2 *list) con
   getBankAccountTree()->getSelectedBankAccounts(list);
 }
 
-FF_OBJECTVIEW_DEFINE_HANDLERS(FF_BankAccountView, BankAccountRows, onCmdAddAccount, onCmdEditAccount,
+FF_OBJECTVIEW_DEFINE_HANDLERS(FF_BankAccountView, BankAccountViewRows, onCmdAddAccount, onCmdEditAccount,
                               onCmdDeleteAccount)

@@ -1,4 +1,5 @@
 #include "views/ff_bankingjobtree.h"
+#include "app/ff_text.h"
 
 #include <iterator>
 
@@ -72,12 +73,11 @@ FXString textOf(const CodeText (&table)[N], int code) {
   return FXString();
 }
 
-bool hasText(const char *s) { return s && *s; }
 
 // The first text that is set and not empty, else "".
 FXString firstOf(const char *a, const char *b) {
-  if (hasText(a)) return a;
-  return hasText(b) ? FXString(b) : FXString();
+  if (ffHasText(a)) return a;
+  return ffHasText(b) ? FXString(b) : FXString();
 }
 
 FXString statementRequestText(const ZV_TRANSACTION *job) {
@@ -94,14 +94,14 @@ FXString statementRequestText(const ZV_TRANSACTION *job) {
 // two account identifiers (bank code and number, or BIC and IBAN for SEPA).
 FXString transferText(const ZV_TRANSACTION *job, bool sepa) {
   FXString recipient;
-  if (hasText(ZV_Transaction_GetRemoteName(job))) {
+  if (ffHasText(ZV_Transaction_GetRemoteName(job))) {
     recipient = ZV_Transaction_GetRemoteName(job);
   } else {
     const char *bank = sepa ? ZV_Transaction_GetRemoteBic(job) : ZV_Transaction_GetRemoteBankCode(job);
     const char *account = sepa ? ZV_Transaction_GetRemoteIban(job) : ZV_Transaction_GetRemoteAccountNumber(job);
-    if (hasText(bank) && hasText(account))
+    if (ffHasText(bank) && ffHasText(account))
       recipient = FXString(bank) + "/" + account;
-    else if (hasText(bank) || hasText(account))
+    else if (ffHasText(bank) || ffHasText(account))
       recipient = firstOf(bank, account);
     else
       recipient = FF_Tr("Unknown recipient!");
@@ -115,8 +115,8 @@ FXString transferText(const ZV_TRANSACTION *job, bool sepa) {
                         recipient.text());
 }
 
-constexpr const char *kHeaders[] = {"Job Id", "Job Type", "Details", "Bank", "Account", "Status"};
-static_assert(std::size(kHeaders) == FF_BankingJobTree::COLUMN_COUNT);
+constexpr const char *kBankingJobHeaders[] = {"Job Id", "Job Type", "Details", "Bank", "Account", "Status"};
+static_assert(std::size(kBankingJobHeaders) == FF_BankingJobTree::COLUMN_COUNT);
 
 }  // namespace
 
@@ -156,7 +156,7 @@ FXIMPLEMENT(FF_BankingJobTree, FF_GroupTree, nullptr, 0)
 FF_BankingJobTree::FF_BankingJobTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                      FXint w, FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  for (const char *name : kHeaders) appendHeader(FF_Tr(name), nullptr, 100);
+  for (const char *name : kBankingJobHeaders) appendHeader(FF_Tr(name), nullptr, 100);
 }
 
 void FF_BankingJobTree::addJob(ZV_TRANSACTION *job) {

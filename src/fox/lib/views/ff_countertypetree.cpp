@@ -14,7 +14,7 @@ namespace {
 struct CounterTypeRows : FF_CounterTypeTree::Rows {};
 
 // Header keys, fields and compares by column type (index 0 names no type).
-constexpr const char *kHeaders[] = {
+constexpr const char *kCounterTypeHeaders[] = {
     nullptr,
     FF_N_("BE_CounterType|Name"),
     FF_N_("BE_CounterType|Description"),
@@ -22,7 +22,7 @@ constexpr const char *kHeaders[] = {
     FF_N_("BE_CounterType|Quantity 2"),
     FF_N_("BE_CounterType|Quantity 3"),
 };
-static_assert(std::size(kHeaders) == FF_CounterTypeTree::COLUMN_TYPE_COUNT);
+static_assert(std::size(kCounterTypeHeaders) == FF_CounterTypeTree::COLUMN_TYPE_COUNT);
 
 constexpr const char *(*kFields[])(const BE_COUNTER_TYPE *) = {
     nullptr,
@@ -34,13 +34,13 @@ constexpr const char *(*kFields[])(const BE_COUNTER_TYPE *) = {
 };
 static_assert(std::size(kFields) == FF_CounterTypeTree::COLUMN_TYPE_COUNT);
 
-constexpr FXint (*kColumnCompares[])(const FF_CounterTypeTreeItem *, const FF_CounterTypeTreeItem *) = {
+constexpr FXint (*kCounterTypeColumnCompares[])(const FF_CounterTypeTreeItem *, const FF_CounterTypeTreeItem *) = {
     nullptr, ffCompareTextField<CounterTypeRows, BE_CounterType_GetName>, nullptr, nullptr, nullptr, nullptr,
 };
-static_assert(std::size(kColumnCompares) == FF_CounterTypeTree::COLUMN_TYPE_COUNT);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+static_assert(std::size(kCounterTypeColumnCompares) == FF_CounterTypeTree::COLUMN_TYPE_COUNT);
+using CounterTypeColumnSorts = FF_ColumnSorts<kCounterTypeColumnCompares>;
 
-constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for counter type not found, reassigning to root",
+constexpr FF_PlacementLines kCounterTypePlacement = {.missingGroup = "Group for counter type not found, reassigning to root",
                                           .missingLevel = VELK_LoggerLevel_Info};
 
 }  // namespace
@@ -54,12 +54,12 @@ FXString FF_CounterTypeTreeItem::getItemText(const FXXCheckTree *tree) const {
 
 FXIMPLEMENT(FF_CounterTypeTree, FF_GroupTree, nullptr, 0)
 
-FF_TYPED_NAMED_COLUMNS_DEFINE(FF_CounterTypeTree, kHeaders, ColumnSorts)
+FF_TYPED_NAMED_COLUMNS_DEFINE(FF_CounterTypeTree, kCounterTypeHeaders, CounterTypeColumnSorts)
 
 void FF_CounterTypeTree::addCounterType(BE_COUNTER_TYPE *ct, FXbool flat, int colorMode) {
   auto *item = new FF_CounterTypeTreeItem(ct, nullptr);
   applyColorMode(item, colorMode);
-  appendUnderGroup(item, flat ? 0 : BE_CounterType_GetGroupId(ct), kPlacement);
+  appendUnderGroup(item, flat ? 0 : BE_CounterType_GetGroupId(ct), kCounterTypePlacement);
 }
 
 void FF_CounterTypeTree::addCounterTypes(const BE_COUNTER_TYPE_LIST2 *list, int mode, FXbool flat) {

@@ -130,7 +130,7 @@ constexpr FXint (*kColumnCompares[])(const FF_CounterValueTreeItem *, const FF_C
 };
 // The rates and totals, the types after the last entry, have no compare.
 static_assert(std::size(kColumnCompares) == CV::COLUMN_Z_DIFFERENCE + 1);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+using CounterValueColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
 FXString cellText(const BE_COUNTER_VALUE *cv, int type) {
   switch (type) {
@@ -162,7 +162,7 @@ FXint FF_CounterValueTreeItem::getHeight(const FXFoldingList *list) const {
 
 FXIMPLEMENT(FF_CounterValueTree, FF_GroupTree, nullptr, 0)
 
-FF_TYPED_NAMED_COLUMNS_DEFINE(FF_CounterValueTree, kHeaders, ColumnSorts)
+FF_TYPED_NAMED_COLUMNS_DEFINE(FF_CounterValueTree, kHeaders, CounterValueColumnSorts)
 
 void FF_CounterValueTree::addCounterValue(BE_COUNTER_VALUE *cv, int colorMode) {
   auto *item = new FF_CounterValueTreeItem(cv, nullptr);

@@ -21,18 +21,18 @@ FXString rowText(const BE_COMMODITY *c) {
 // The tree's Rows, local: the compares below are then internal, their addresses constants.
 struct CurrencyRows : FF_CurrencyTree::Rows {};
 
-constexpr FXint (*kColumnCompares[])(const FF_CurrencyTreeItem *, const FF_CurrencyTreeItem *) = {
+constexpr FXint (*kCurrencyColumnCompares[])(const FF_CurrencyTreeItem *, const FF_CurrencyTreeItem *) = {
     ffCompareTextField<CurrencyRows, BE_Commodity_GetCode>,
     ffCompareTextField<CurrencyRows, BE_Commodity_GetName>,
     ffCompareTextField<CurrencyRows, BE_Commodity_GetSymbol>,
     ffCompareValueField<CurrencyRows, BE_Commodity_GetSmallestUnit>,
 };
-static_assert(std::size(kColumnCompares) == FF_CurrencyTree::COLUMN_COUNT);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+static_assert(std::size(kCurrencyColumnCompares) == FF_CurrencyTree::COLUMN_COUNT);
+using CurrencyColumnSorts = FF_ColumnSorts<kCurrencyColumnCompares>;
 
-constexpr const char *kHeaders[] = {FF_N_("FF_CurrencyTree|Code"), FF_N_("FF_CurrencyTree|Name"),
+constexpr const char *kCurrencyHeaders[] = {FF_N_("FF_CurrencyTree|Code"), FF_N_("FF_CurrencyTree|Name"),
                                     FF_N_("FF_CurrencyTree|Symbol"), FF_N_("FF_CurrencyTree|Fraction")};
-static_assert(std::size(kHeaders) == FF_CurrencyTree::COLUMN_COUNT);
+static_assert(std::size(kCurrencyHeaders) == FF_CurrencyTree::COLUMN_COUNT);
 
 }  // namespace
 
@@ -45,7 +45,7 @@ FXIMPLEMENT(FF_CurrencyTree, FF_GroupTree, nullptr, 0)
 FF_CurrencyTree::FF_CurrencyTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                                  FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  appendHeaders(kHeaders);
+  appendHeaders(kCurrencyHeaders);
 }
 
 void FF_CurrencyTree::addCurrency(BE_COMMODITY *c, int groupId) {
@@ -54,5 +54,5 @@ void FF_CurrencyTree::addCurrency(BE_COMMODITY *c, int groupId) {
 }
 
 void FF_CurrencyTree::sortByColumn(FXint col, FXbool up) {
-  sortWith(this, ColumnSorts::get(col, up), col, up, nullptr);
+  sortWith(this, CurrencyColumnSorts::get(col, up), col, up, nullptr);
 }

@@ -11,19 +11,19 @@ namespace {
 // The tree's Rows, local: the compares below are then internal, their addresses constants.
 struct ItemRows : FF_ItemTree::Rows {};
 
-constexpr FXint (*kColumnCompares[])(const FF_ItemTreeItem *, const FF_ItemTreeItem *) = {
+constexpr FXint (*kItemColumnCompares[])(const FF_ItemTreeItem *, const FF_ItemTreeItem *) = {
     ffCompareTextField<ItemRows, BE_Item_GetCode>,
     ffCompareTextField<ItemRows, BE_Item_GetName>,
     ffCompareTextField<ItemRows, BE_Item_GetMemo>,
 };
-static_assert(std::size(kColumnCompares) == FF_ItemTree::COLUMN_COUNT);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+static_assert(std::size(kItemColumnCompares) == FF_ItemTree::COLUMN_COUNT);
+using ItemColumnSorts = FF_ColumnSorts<kItemColumnCompares>;
 
-constexpr const char *kHeaders[] = {FF_N_("Code"), FF_N_("Name"), FF_N_("Memo")};
+constexpr const char *kItemHeaders[] = {FF_N_("Code"), FF_N_("Name"), FF_N_("Memo")};
 constexpr int kWidths[] = {100, 150, 150};
-static_assert(std::size(kHeaders) == FF_ItemTree::COLUMN_COUNT);
+static_assert(std::size(kItemHeaders) == FF_ItemTree::COLUMN_COUNT);
 
-constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for item template not found, reassigning to root",
+constexpr FF_PlacementLines kItemPlacement = {.missingGroup = "Group for item template not found, reassigning to root",
                                           .noGroup = "Item has no gid",
                                           .noGroupLevel = VELK_LoggerLevel_Error,
                                           .noGroupDomain = nullptr};
@@ -41,13 +41,13 @@ FXIMPLEMENT(FF_ItemTree, FF_GroupTree, nullptr, 0)
 
 FF_ItemTree::FF_ItemTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  appendHeaders(kHeaders, kWidths);
+  appendHeaders(kItemHeaders, kWidths);
 }
 
 void FF_ItemTree::addEngineItem(BE_ITEM *r) {
-  appendUnderGroup(new FF_ItemTreeItem(r, nullptr, nullptr, nullptr), BE_Item_GetGroupId(r), kPlacement);
+  appendUnderGroup(new FF_ItemTreeItem(r, nullptr, nullptr, nullptr), BE_Item_GetGroupId(r), kItemPlacement);
 }
 
 void FF_ItemTree::addEngineItem(const BE_ITEM *r) { addEngineItem(BE_Item_dup(r)); }
 
-void FF_ItemTree::sortByColumn(FXint col, FXbool up) { sortWith(this, ColumnSorts::get(col, up), col, up, nullptr); }
+void FF_ItemTree::sortByColumn(FXint col, FXbool up) { sortWith(this, ItemColumnSorts::get(col, up), col, up, nullptr); }

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct ItemRows : FF_OBJECTVIEW_ROWS(FF_ItemTree, BE_ITEM_LIST, be::ItemPtr, BE_Item) {
+struct ItemViewRows : FF_OBJECTVIEW_ROWS(FF_ItemTree, BE_ITEM_LIST, be::ItemPtr, BE_Item) {
   static void add(Tree *t, BE_ITEM *r) { t->addEngineItem(r); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_ITEM *r) {
     return ffDialogs().editItem(v->ffApp(), v, title, static_cast<FF_ItemView *>(v)->getItemTableType(), r);
@@ -37,15 +37,15 @@ FXIMPLEMENT(FF_ItemView, FXHorizontalFrame, FF_ItemViewMap, ARRAYNUMBER(FF_ItemV
 FF_ItemView::FF_ItemView(int tableType, FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_ObjectView(kItemKind, ffMakeTree<FF_ItemTree>, p, opts, x, y, w, h, kTreeOptions), itemTableType(tableType) {}
 
-void FF_ItemView::setEngineItems(const BE_ITEM_LIST *list) { ffSetObjects<ItemRows>(this, list); }
+void FF_ItemView::setEngineItems(const BE_ITEM_LIST *list) { ffSetObjects<ItemViewRows>(this, list); }
 
-long FF_ItemView::onCmdAddItem(FXObject *, FXSelector, void *) { return ffAddObject<ItemRows>(this); }
+long FF_ItemView::onCmdAddItem(FXObject *, FXSelector, void *) { return ffAddObject<ItemViewRows>(this); }
 
-long FF_ItemView::onCmdEditItem(FXObject *, FXSelector, void *) { return ffEditObject<ItemRows>(this); }
+long FF_ItemView::onCmdEditItem(FXObject *, FXSelector, void *) { return ffEditObject<ItemViewRows>(this); }
 
 long FF_ItemView::onCmdDeleteItem(FXObject *, FXSelector, void *) {
   // The record lives in the view's own table.
-  if (const BE_ITEM *item = FF_GroupTree::currentObject<ItemRows>(getItemTree()))
+  if (const BE_ITEM *item = FF_GroupTree::currentObject<ItemViewRows>(getItemTree()))
     deleteThroughApp(itemTableType, BE_Item_GetId(item));
   return 1;
 }

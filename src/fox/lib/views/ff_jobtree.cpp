@@ -1,4 +1,5 @@
 #include "views/ff_jobtree.h"
+#include "app/ff_text.h"
 
 #include <iterator>
 #include <utility>
@@ -106,12 +107,11 @@ FXString tableText(const char *const (&table)[N], long index) {
   return index >= 0 && static_cast<size_t>(index) < N && table[index] ? FXString(FF_Tr(table[index])) : FXString();
 }
 
-bool hasText(const char *s) { return s && *s; }
 
 // An item's label in a task tool tip: its memo, else its name, else its code; NULL for none.
 const char *itemLabel(const BE_ITEM *item) {
   for (const char *s : {BE_Item_GetMemo(item), BE_Item_GetName(item), BE_Item_GetCode(item)})
-    if (hasText(s)) return s;
+    if (ffHasText(s)) return s;
   return nullptr;
 }
 
@@ -138,10 +138,10 @@ FXString taskTooltip(const BE_TASK *task) {
 
 // The task's memo, else the first non-empty memo of its jobs.
 const char *taskMemo(const BE_TASK *task) {
-  if (hasText(BE_Task_GetMemo(task))) return BE_Task_GetMemo(task);
+  if (ffHasText(BE_Task_GetMemo(task))) return BE_Task_GetMemo(task);
   const BE_JOB_LIST *jobs = BE_Task_GetJobs(task);
   for (BE_JOB *job = jobs ? BE_Job_List_First(jobs) : nullptr; job; job = BE_Job_List_Next(job))
-    if (hasText(BE_Job_GetMemo(job))) return BE_Job_GetMemo(job);
+    if (ffHasText(BE_Job_GetMemo(job))) return BE_Job_GetMemo(job);
   return nullptr;
 }
 
@@ -161,7 +161,7 @@ constexpr FXint (*kColumnCompares[])(const FF_JobTreeItem *, const FF_JobTreeIte
     nullptr,
 };
 static_assert(std::size(kColumnCompares) == FF_JobTree::COLUMN_COUNT);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+using JobColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
 }  // namespace
 
@@ -423,4 +423,4 @@ void FF_JobTree::expandTask(int taskId) {
   if (row) expandTree(row, TRUE);
 }
 
-void FF_JobTree::sortByColumn(FXint col, FXbool up) { sortWith(this, ColumnSorts::get(col, up), col, up, nullptr); }
+void FF_JobTree::sortByColumn(FXint col, FXbool up) { sortWith(this, JobColumnSorts::get(col, up), col, up, nullptr); }

@@ -11,17 +11,17 @@ namespace {
 // The tree's Rows, local: the compares below are then internal, their addresses constants.
 struct PartnerRows : FF_PartnerTree::Rows {};
 
-constexpr FXint (*kColumnCompares[])(const FF_PartnerTreeItem *, const FF_PartnerTreeItem *) = {
+constexpr FXint (*kPartnerColumnCompares[])(const FF_PartnerTreeItem *, const FF_PartnerTreeItem *) = {
     ffCompareTextField<PartnerRows, BE_Partner_GetLastName>,
     ffCompareTextField<PartnerRows, BE_Partner_GetFirstName>,
 };
-static_assert(std::size(kColumnCompares) == FF_PartnerTree::COLUMN_COUNT);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+static_assert(std::size(kPartnerColumnCompares) == FF_PartnerTree::COLUMN_COUNT);
+using PartnerColumnSorts = FF_ColumnSorts<kPartnerColumnCompares>;
 
-constexpr const char *kHeaders[] = {FF_N_("Last Name"), FF_N_("First Name")};
-static_assert(std::size(kHeaders) == FF_PartnerTree::COLUMN_COUNT);
+constexpr const char *kPartnerHeaders[] = {FF_N_("Last Name"), FF_N_("First Name")};
+static_assert(std::size(kPartnerHeaders) == FF_PartnerTree::COLUMN_COUNT);
 
-constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for partner not found, reassigning to root",
+constexpr FF_PlacementLines kPartnerPlacement = {.missingGroup = "Group for partner not found, reassigning to root",
                                           .noGroup = "Partner has no gid"};
 
 }  // namespace
@@ -37,13 +37,13 @@ FXIMPLEMENT(FF_PartnerTree, FF_GroupTree, nullptr, 0)
 FF_PartnerTree::FF_PartnerTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                                FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  appendHeaders(kHeaders);
+  appendHeaders(kPartnerHeaders);
 }
 
 void FF_PartnerTree::addPartner(BE_PARTNER *p) {
-  appendUnderGroup(new FF_PartnerTreeItem(p, nullptr, nullptr, nullptr), BE_Partner_GetGroupId(p), kPlacement);
+  appendUnderGroup(new FF_PartnerTreeItem(p, nullptr, nullptr, nullptr), BE_Partner_GetGroupId(p), kPartnerPlacement);
 }
 
 void FF_PartnerTree::addPartner(const BE_PARTNER *p) { addPartner(BE_Partner_dup(p)); }
 
-void FF_PartnerTree::sortByColumn(FXint col, FXbool up) { sortWith(this, ColumnSorts::get(col, up), col, up, nullptr); }
+void FF_PartnerTree::sortByColumn(FXint col, FXbool up) { sortWith(this, PartnerColumnSorts::get(col, up), col, up, nullptr); }

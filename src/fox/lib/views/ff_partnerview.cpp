@@ -8,7 +8,7 @@
 
 namespace {
 
-struct PartnerRows : FF_OBJECTVIEW_ROWS(FF_PartnerTree, BE_PARTNER_LIST, be::PartnerPtr, BE_Partner) {
+struct PartnerViewRows : FF_OBJECTVIEW_ROWS(FF_PartnerTree, BE_PARTNER_LIST, be::PartnerPtr, BE_Partner) {
   static void add(Tree *t, BE_PARTNER *p) { t->addPartner(p); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_PARTNER *p) {
     return ffDialogs().editPartner(v->ffApp(), v, title, p);
@@ -40,13 +40,13 @@ FXIMPLEMENT(FF_PartnerView, FXHorizontalFrame, FF_PartnerViewMap, ARRAYNUMBER(FF
 FF_PartnerView::FF_PartnerView(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_ObjectView(kPartnerKind, ffMakeTree<FF_PartnerTree>, p, opts, x, y, w, h, kTreeOptions) {}
 
-void FF_PartnerView::setPartners(const BE_PARTNER_LIST *list) { ffSetObjects<PartnerRows>(this, list); }
+void FF_PartnerView::setPartners(const BE_PARTNER_LIST *list) { ffSetObjects<PartnerViewRows>(this, list); }
 
 void FF_PartnerView::takePartners(BE_PARTNER_LIST *list) {
-  ffFillObjects<PartnerRows>(this, list, [](BE_PARTNER *p) {
+  ffFillObjects<PartnerViewRows>(this, list, [](BE_PARTNER *p) {
     BE_Partner_List_Del(p);
     return p;
   });
 }
 
-FF_OBJECTVIEW_DEFINE_HANDLERS(FF_PartnerView, PartnerRows, onCmdAddPartner, onCmdEditPartner, onCmdDeletePartner)
+FF_OBJECTVIEW_DEFINE_HANDLERS(FF_PartnerView, PartnerViewRows, onCmdAddPartner, onCmdEditPartner, onCmdDeletePartner)

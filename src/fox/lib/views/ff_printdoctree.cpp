@@ -9,7 +9,7 @@ namespace {
 
 using DocRows = FF_PrintDocTree::Rows;
 
-constexpr const char *kHeaders[] = {FF_N_("Name")};
+constexpr const char *kPrintDocHeaders[] = {FF_N_("Name")};
 
 bool sameText(const char *value, const char *text) { return value && strcasecmp(value, text) == 0; }
 
@@ -32,7 +32,7 @@ FXIMPLEMENT(FF_PrintDocTree, FF_GroupTree, nullptr, 0)
 FF_PrintDocTree::FF_PrintDocTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                                  FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  appendHeaders(kHeaders);
+  appendHeaders(kPrintDocHeaders);
 }
 
 FF_PrintDocTree::~FF_PrintDocTree() = default;

@@ -1,4 +1,5 @@
 #include "views/ff_refuelingtree.h"
+#include "app/ff_text.h"
 
 #include <iterator>
 
@@ -41,9 +42,8 @@ constexpr FXint (*kColumnCompares[])(const FF_RefuelingTreeItem *, const FF_Refu
     nullptr,  // Flags
 };
 static_assert(std::size(kColumnCompares) == FF_RefuelingTree::COLUMN_TYPE_COUNT);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+using RefuelingColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
-bool hasText(const char *s) { return s && *s; }
 
 // The text naming the commodity of the price: its symbol, else its code, else its name; empty
 // without commodity id, list or commodity.
@@ -51,8 +51,8 @@ const char *currencyText(const BE_REFUELING *r, const BE_COMMODITY_LIST *commodi
   const uint32_t id = BE_Refueling_GetCommodityId(r);
   const BE_COMMODITY *c = id && commodities ? BE_Commodity_List_GetById(commodities, id) : nullptr;
   if (!c) return nullptr;
-  if (hasText(BE_Commodity_GetSymbol(c))) return BE_Commodity_GetSymbol(c);
-  if (hasText(BE_Commodity_GetCode(c))) return BE_Commodity_GetCode(c);
+  if (ffHasText(BE_Commodity_GetSymbol(c))) return BE_Commodity_GetSymbol(c);
+  if (ffHasText(BE_Commodity_GetCode(c))) return BE_Commodity_GetCode(c);
   return BE_Commodity_GetName(c);
 }
 
@@ -60,7 +60,7 @@ FXString priceText(const BE_REFUELING *r, const BE_COMMODITY_LIST *commodities) 
   const STV_VALUE *price = BE_Refueling_GetFuelPrice(r);
   if (!price) return FXString();
   FXString text = ffAmountText(price);
-  if (const char *currency = currencyText(r, commodities); hasText(currency)) text += " " + ffMarkupEscape(currency);
+  if (const char *currency = currencyText(r, commodities); ffHasText(currency)) text += " " + ffMarkupEscape(currency);
   return ffRightAligned(text);
 }
 
@@ -92,7 +92,7 @@ FXString FF_RefuelingTreeItem::getItemText(const FXXCheckTree *tree) const {
 
 FXIMPLEMENT(FF_RefuelingTree, FF_GroupTree, nullptr, 0)
 
-FF_TYPED_COLUMNS_DEFINE(FF_RefuelingTree, kHeaders, ColumnSorts)
+FF_TYPED_COLUMNS_DEFINE(FF_RefuelingTree, kHeaders, RefuelingColumnSorts)
 
 void FF_RefuelingTree::readCommodities() {
   auto *app = dynamic_cast<FF_App *>(getApp());

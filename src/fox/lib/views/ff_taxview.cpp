@@ -7,7 +7,7 @@
 
 namespace {
 
-struct TaxRows : FF_OBJECTVIEW_ROWS(FF_TaxTree, BE_TAX_LIST, be::TaxPtr, BE_Tax) {
+struct TaxViewRows : FF_OBJECTVIEW_ROWS(FF_TaxTree, BE_TAX_LIST, be::TaxPtr, BE_Tax) {
   static void add(Tree *t, BE_TAX *r) { t->addTax(r); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_TAX *r) {
     return ffDialogs().editTax(v->ffApp(), v, title, r);
@@ -36,6 +36,6 @@ FXIMPLEMENT(FF_TaxView, FXHorizontalFrame, FF_TaxViewMap, ARRAYNUMBER(FF_TaxView
 FF_TaxView::FF_TaxView(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_ObjectView(kTaxKind, ffMakeTree<FF_TaxTree>, p, opts, x, y, w, h, kTreeOptions) {}
 
-void FF_TaxView::setTaxes(const BE_TAX_LIST *list) { ffSetObjects<TaxRows>(this, list); }
+void FF_TaxView::setTaxes(const BE_TAX_LIST *list) { ffSetObjects<TaxViewRows>(this, list); }
 
-FF_OBJECTVIEW_DEFINE_HANDLERS(FF_TaxView, TaxRows, onCmdAddTax, onCmdEditTax, onCmdDeleteTax)
+FF_OBJECTVIEW_DEFINE_HANDLERS(FF_TaxView, TaxViewRows, onCmdAddTax, onCmdEditTax, onCmdDeleteTax)

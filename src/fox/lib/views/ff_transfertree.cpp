@@ -1,4 +1,5 @@
 #include "views/ff_transfertree.h"
+#include <app/ff_text.h>
 
 #include <cstring>
 #include <iterator>
@@ -66,7 +67,6 @@ FXString tableText(const char *const (&table)[N], long index) {
   return index >= 0 && static_cast<size_t>(index) < N && table[index] ? FXString(FF_Tr(table[index])) : FXString();
 }
 
-bool hasText(const char *s) { return s && *s; }
 
 // The purpose on one line: its lines joined by separator, an empty last line left out.
 FXString purposeText(const char *purpose, const char *separator) {
@@ -88,7 +88,7 @@ FXString purposeText(const char *purpose, const char *separator) {
 // The value with two decimals and, when there is one, a blank and the currency code.
 FXString amountText(const BE_STATEMENT *st) {
   FXString text = ffAmountText(BE_Statement_GetValue(st));
-  if (hasText(BE_Statement_GetCurrency(st))) text += " " + ffMarkupEscape(BE_Statement_GetCurrency(st));
+  if (ffHasText(BE_Statement_GetCurrency(st))) text += " " + ffMarkupEscape(BE_Statement_GetCurrency(st));
   return text;
 }
 
@@ -139,10 +139,10 @@ FXString cellText(const BE_STATEMENT *st, int type) {
 // "Bank Code: ... / Account Number: ..." when both are set, else the same with BIC and IBAN,
 // else empty.
 FXString accountText(const char *bankCode, const char *accountNumber, const char *bic, const char *iban) {
-  if (hasText(bankCode) && hasText(accountNumber))
+  if (ffHasText(bankCode) && ffHasText(accountNumber))
     return FF_Tr("Bank Code: ") + ffMarkupEscape(bankCode) + " / " + FF_Tr("Account Number: ") +
            ffMarkupEscape(accountNumber);
-  if (hasText(bic) && hasText(iban))
+  if (ffHasText(bic) && ffHasText(iban))
     return FF_Tr("SWIFT Code: ") + ffMarkupEscape(bic) + " / " + FF_Tr("IBAN: ") + ffMarkupEscape(iban);
   return FXString();
 }
@@ -199,17 +199,17 @@ FXString FF_TransferTreeItem::getColumnTooltipText(FXint) {
   tip += FF_Tr((BE_Statement_GetFlags(st) & BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER) ? "<h3>Internal Transfer</h3>\n"
                                                                                      : "<h3>Standard Transfer</h3>\n");
   tip += "<table>";
-  if (hasText(BE_Statement_GetLocalName(st))) tip += tooltipRow("From:", ffMarkupEscape(BE_Statement_GetLocalName(st)));
+  if (ffHasText(BE_Statement_GetLocalName(st))) tip += tooltipRow("From:", ffMarkupEscape(BE_Statement_GetLocalName(st)));
   const FXString from = accountText(BE_Statement_GetLocalBankCode(st), BE_Statement_GetLocalAccountNumber(st),
                                     BE_Statement_GetLocalBic(st), BE_Statement_GetLocalIban(st));
   if (!from.empty()) tip += tooltipRow("From Account:", from);
-  if (hasText(BE_Statement_GetRemoteName(st)))
+  if (ffHasText(BE_Statement_GetRemoteName(st)))
     tip +=
         tooltipRow("To:", "<font color=\"dark green\">" + ffMarkupEscape(BE_Statement_GetRemoteName(st)) + "</font>");
   const FXString to = accountText(BE_Statement_GetRemoteBankCode(st), BE_Statement_GetRemoteAccountNumber(st),
                                   BE_Statement_GetRemoteBic(st), BE_Statement_GetRemoteIban(st));
   if (!to.empty()) tip += tooltipRow("To Account:", to);
-  if (hasText(BE_Statement_GetEndToEndId(st)))
+  if (ffHasText(BE_Statement_GetEndToEndId(st)))
     tip += tooltipRow("End-to-end Reference:", ffMarkupEscape(BE_Statement_GetEndToEndId(st)));
   if (BE_Statement_GetValue(st)) tip += tooltipRow("Amount:", "<font color=\"red\">" + amountText(st) + "</font>");
   const int status = BE_Statement_GetStatus(st);

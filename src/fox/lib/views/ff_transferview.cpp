@@ -8,7 +8,7 @@
 
 namespace {
 
-struct TransferRows : FF_OBJECTVIEW_ROWS(FF_TransferTree, BE_STATEMENT_LIST, be::StatementPtr, BE_Statement) {
+struct TransferViewRows : FF_OBJECTVIEW_ROWS(FF_TransferTree, BE_STATEMENT_LIST, be::StatementPtr, BE_Statement) {
   // A transfer added by the user goes under its group, whatever the table.
   static void add(Tree *t, BE_STATEMENT *r) { t->addTransfer(r, FALSE, 0); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_STATEMENT *r) {
@@ -67,7 +67,7 @@ void FF_TransferView::setTransfers(const BE_STATEMENT_LIST *list) {
   const bool planned = tableType == BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED;
   const bool flat = tableType == BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE;
   const FF_GroupItemIndex groups = indexGroupItems();
-  for (auto *r = TransferRows::first(list); r; r = TransferRows::next(r)) {
+  for (auto *r = TransferViewRows::first(list); r; r = TransferViewRows::next(r)) {
     const int colorMode = planned ? ffTransferDueColorMode(BE_Statement_GetDate(r), today.get()) : 0;
     FXFoldingItem *parent = flat ? nullptr : ffGroupItemOf(groups, BE_Statement_GetGroupId(r));
     if (parent)
@@ -79,4 +79,4 @@ void FF_TransferView::setTransfers(const BE_STATEMENT_LIST *list) {
   endReload();
 }
 
-FF_OBJECTVIEW_DEFINE_HANDLERS(FF_TransferView, TransferRows, onCmdAddTransfer, onCmdEditTransfer, onCmdDeleteTransfer)
+FF_OBJECTVIEW_DEFINE_HANDLERS(FF_TransferView, TransferViewRows, onCmdAddTransfer, onCmdEditTransfer, onCmdDeleteTransfer)

@@ -15,7 +15,7 @@ namespace {
 struct VehicleRows : FF_VehicleTree::Rows {};
 
 // Header keys and compares by column type (index 0 names no type).
-constexpr const char *kHeaders[] = {
+constexpr const char *kVehicleHeaders[] = {
     nullptr,
     FF_N_("BE_Vehicle|Name"),
     FF_N_("BE_Vehicle|Make"),
@@ -29,9 +29,9 @@ constexpr const char *kHeaders[] = {
     FF_N_("BE_Vehicle|Fuel Type"),
     FF_N_("BE_Vehicle|Buy Date"),
 };
-static_assert(std::size(kHeaders) == FF_VehicleTree::COLUMN_TYPE_COUNT);
+static_assert(std::size(kVehicleHeaders) == FF_VehicleTree::COLUMN_TYPE_COUNT);
 
-constexpr FXint (*kColumnCompares[])(const FF_VehicleTreeItem *, const FF_VehicleTreeItem *) = {
+constexpr FXint (*kVehicleColumnCompares[])(const FF_VehicleTreeItem *, const FF_VehicleTreeItem *) = {
     nullptr,
     ffCompareTextField<VehicleRows, BE_Vehicle_GetName>,
     ffCompareTextField<VehicleRows, BE_Vehicle_GetMake>,
@@ -45,10 +45,10 @@ constexpr FXint (*kColumnCompares[])(const FF_VehicleTreeItem *, const FF_Vehicl
     nullptr,  // Fuel Type
     ffCompareDateField<VehicleRows, BE_Vehicle_GetBuyDate>,
 };
-static_assert(std::size(kColumnCompares) == FF_VehicleTree::COLUMN_TYPE_COUNT);
-using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+static_assert(std::size(kVehicleColumnCompares) == FF_VehicleTree::COLUMN_TYPE_COUNT);
+using VehicleColumnSorts = FF_ColumnSorts<kVehicleColumnCompares>;
 
-constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for vehicle not found, reassigning to root",
+constexpr FF_PlacementLines kVehiclePlacement = {.missingGroup = "Group for vehicle not found, reassigning to root",
                                           .missingLevel = VELK_LoggerLevel_Info};
 
 FXString cellText(const BE_VEHICLE *v, int type) {
@@ -82,12 +82,12 @@ FXString FF_VehicleTreeItem::getItemText(const FXXCheckTree *tree) const {
 
 FXIMPLEMENT(FF_VehicleTree, FF_GroupTree, nullptr, 0)
 
-FF_TYPED_COLUMNS_DEFINE(FF_VehicleTree, kHeaders, ColumnSorts)
+FF_TYPED_COLUMNS_DEFINE(FF_VehicleTree, kVehicleHeaders, VehicleColumnSorts)
 
 void FF_VehicleTree::addVehicle(BE_VEHICLE *v, FXbool flat, int colorMode) {
   auto *item = new FF_VehicleTreeItem(v, nullptr);
   applyColorMode(item, colorMode);
-  appendUnderGroup(item, flat ? 0 : BE_Vehicle_GetGroupId(v), kPlacement);
+  appendUnderGroup(item, flat ? 0 : BE_Vehicle_GetGroupId(v), kVehiclePlacement);
 }
 
 void FF_VehicleTree::addVehicles(const BE_VEHICLE_LIST2 *list, int mode, FXbool flat) {

@@ -60,7 +60,7 @@ namespace {
 constexpr FXint kPad = 4;
 constexpr FF_HeaderConfigKeys kItemHeaderKeys = {"itemsColumns", "itemsSortByColumn", "sortUp"};
 // The toolkit's default height plus 100, and 50 more.
-constexpr FXint kExtraHeight = 150;
+constexpr FXint kEditJobExtraHeight = 150;
 
 constexpr const char *kPriorities[] = {FF_N_("Priority|none"), FF_N_("Priority|low"), FF_N_("Priority|medium"),
                                        FF_N_("Priority|high"), FF_N_("Priority|urgent")};
@@ -152,7 +152,7 @@ FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner,
       jobType(jobType),
       showTotals(ffJobShowsTotals(jobType)),
       incoming(incoming) {
-  keepSettings(FXString("FF_EditJob-") + BE_Job_Type_toString(jobType), FF_FallbackSize(kExtraHeight));
+  keepSettings(FXString("FF_EditJob-") + BE_Job_Type_toString(jobType), FF_FallbackSize(kEditJobExtraHeight));
   FXVerticalFrame *frame = ffDialogFrame(this);
 
   auto *grid =

@@ -36,9 +36,9 @@ FXIMPLEMENT(FF_EditPartner, FF_Dialog, FF_EditPartnerMap, ARRAYNUMBER(FF_EditPar
 
 namespace {
 
-constexpr const char *kSettingsName = "FF_EditPartner";
+constexpr const char *kEditPartnerSettingsName = "FF_EditPartner";
 // The toolkit's default height plus 100, and 100 more.
-constexpr FXint kExtraHeight = 200;
+constexpr FXint kEditPartnerExtraHeight = 200;
 // Not translated: the title the template editor shows for a partner's own template.
 constexpr const char *kTemplateTitle = "Partner's Template for Invoices";
 
@@ -60,7 +60,7 @@ const char *orNull(const FXString &text) { return text.empty() ? nullptr : text.
 
 FF_EditPartner::FF_EditPartner(FF_App *app, FXWindow *owner, const FXString &title)
     : FF_Dialog(owner, title, DECOR_ALL), app(app) {
-  keepSettings(kSettingsName, FF_FallbackSize(kExtraHeight));
+  keepSettings(kEditPartnerSettingsName, FF_FallbackSize(kEditPartnerExtraHeight));
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *top = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4);
   auto *m = new FXMatrix(top, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X);
@@ -90,13 +90,13 @@ FF_EditPartner::FF_EditPartner(FF_App *app, FXWindow *owner, const FXString &tit
 
 void FF_EditPartner::init() {
   FF_Dialog::init();
-  ffRestoreViewSettings(getApp(), kSettingsName,
+  ffRestoreViewSettings(getApp(), kEditPartnerSettingsName,
                         {ffViewSettings(addressView, "addressView"), ffViewSettings(bankAccountView, "bankAccountView"),
                          ffViewSettings(ruleView, "ruleView"), ffViewSettings(groupView, "groupView")});
 }
 
 void FF_EditPartner::fini() {
-  ffStoreViewSettings(this, kSettingsName,
+  ffStoreViewSettings(this, kEditPartnerSettingsName,
                       {ffViewSettings(addressView, "addressView"), ffViewSettings(bankAccountView, "bankAccountView"),
                        ffViewSettings(ruleView, "ruleView"), ffViewSettings(groupView, "groupView")});
 }

@@ -20,7 +20,7 @@ namespace {
 
 // The toolkit's default height plus 100, and 100 more for the list; wide enough for the
 // columns of the list on a first run.
-constexpr FXint kExtraHeight = 200;
+constexpr FXint kObjectPickerExtraHeight = 200;
 constexpr FXint kFirstWidth = 560;
 constexpr const char *kViewGroupDefault = "view";
 
@@ -50,7 +50,7 @@ void FF_ObjectPicker::setView(FF_ObjectView *v) {
   tree->setListStyle(tree->getListStyle() | FOLDINGLIST_BROWSESELECT);
   // The tree's columns are fitted to their content on a first run; kept, they live in the
   // view's sub-group (init, fini).
-  keepSettings(settingsName, FF_FallbackSize(kExtraHeight, kFirstWidth), tree);
+  keepSettings(settingsName, FF_FallbackSize(kObjectPickerExtraHeight, kFirstWidth), tree);
   ffOkCancelRow(frame, this);
 }
 

@@ -1,4 +1,5 @@
 #include <dialogs/currency/ff_editcurrency.h>
+#include <app/ff_text.h>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
@@ -19,7 +20,6 @@ static_assert(FF_EditCurrency::ID_CODE == 62 && FF_EditCurrency::ID_UNIT == 66, 
 
 namespace {
 
-FXString simplified(const FXTextField *field) { return FXString(field->getText()).simplify(); }
 
 void setIfPresent(FXTextField *field, const char *text) {
   if (text && *text) field->setText(text);
@@ -60,9 +60,9 @@ int FF_EditCurrency::toGui(const BE_COMMODITY *currency) {
 }
 
 int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
-  if (simplified(nameField).empty())
+  if (ffSimplified(nameField).empty())
     return FF_RefuseInput(quiet, this, nameField, "Missing currency name", VELK_ERROR_NO_DATA);
-  const FXString code = simplified(codeField);
+  const FXString code = ffSimplified(codeField);
   if (code.empty()) return FF_RefuseInput(quiet, this, codeField, "Missing currency code", VELK_ERROR_NO_DATA);
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
     be::CommodityListPtr currencies(BE_Commodity_List_new());
@@ -95,10 +95,10 @@ int FF_EditCurrency::checkInput(bool quiet) {
 int FF_EditCurrency::fromGui(BE_COMMODITY *currency) {
   stv::ValuePtr unit;
   if (int rv = readInput(true, &unit); rv != 0) return rv;
-  BE_Commodity_SetName(currency, simplified(nameField).text());
-  BE_Commodity_SetCode(currency, simplified(codeField).text());
-  const FXString symbol = simplified(symbolField);
-  const FXString description = simplified(descriptionField);
+  BE_Commodity_SetName(currency, ffSimplified(nameField).text());
+  BE_Commodity_SetCode(currency, ffSimplified(codeField).text());
+  const FXString symbol = ffSimplified(symbolField);
+  const FXString description = ffSimplified(descriptionField);
   BE_Commodity_SetSymbol(currency, symbol.empty() ? nullptr : symbol.text());
   BE_Commodity_SetDescription(currency, description.empty() ? nullptr : description.text());
   BE_Commodity_SetSmallestUnit(currency, unit.get());

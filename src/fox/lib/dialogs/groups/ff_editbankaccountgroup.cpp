@@ -6,8 +6,8 @@
 #include <views/ff_grouptree.h>
 
 namespace {
-const char *const kTypes[] = {FF_N_("BankAccountGroupType|default"), FF_N_("BankAccountGroupType|new"),
+const char *const kBankAccountGroupTypes[] = {FF_N_("BankAccountGroupType|default"), FF_N_("BankAccountGroupType|new"),
                               FF_N_("BankAccountGroupType|unused"), nullptr};
 }  // namespace
 
-FF_TYPED_GROUP_DIALOG_IMPLEMENT(FF_EditBankAccountGroup, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, kTypes)
+FF_TYPED_GROUP_DIALOG_IMPLEMENT(FF_EditBankAccountGroup, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, kBankAccountGroupTypes)

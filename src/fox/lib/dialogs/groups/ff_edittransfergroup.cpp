@@ -6,7 +6,7 @@
 #include <views/ff_grouptree.h>
 
 namespace {
-const char *const kTypes[] = {FF_N_("TransferGroupType|default"), FF_N_("TransferGroupType|new"), nullptr};
+const char *const kTransferGroupTypes[] = {FF_N_("TransferGroupType|default"), FF_N_("TransferGroupType|new"), nullptr};
 }  // namespace
 
-FF_TYPED_GROUP_DIALOG_IMPLEMENT(FF_EditTransferGroup, BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, kTypes)
+FF_TYPED_GROUP_DIALOG_IMPLEMENT(FF_EditTransferGroup, BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, kTransferGroupTypes)

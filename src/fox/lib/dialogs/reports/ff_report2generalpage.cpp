@@ -23,11 +23,11 @@ static_assert(ARRAYNUMBER(kDateUnitKeys) == BR_Report2_DateUnits_Years + 1);
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 800;
 // Shown and used for a profile without currency or Y label.
-constexpr const char *kDefaultCurrency = "EUR";
+constexpr const char *kGeneralDefaultCurrency = "EUR";
 
-const FF_Report2GeneralKind kAccountKind = {"FF_View_Report2Settings|", true, true, "Date"};
-const FF_Report2GeneralKind kCounterKind = {"FF_View_Report2CounterSettings|", true, false, "Date"};
-const FF_Report2GeneralKind kCategoryKind = {"FF_View_Report2CategorySettings|", false, true,
+const FF_Report2GeneralKind kGeneralAccountKind = {"FF_View_Report2Settings|", true, true, "Date"};
+const FF_Report2GeneralKind kGeneralCounterKind = {"FF_View_Report2CounterSettings|", true, false, "Date"};
+const FF_Report2GeneralKind kGeneralCategoryKind = {"FF_View_Report2CategorySettings|", false, true,
                                              "FF_View_Report2CategorySettings|Category"};
 
 FXMatrix *groupMatrix(FXComposite *row, const FF_Report2GeneralKind &kind, const char *title) {
@@ -111,7 +111,7 @@ void FF_Report2GeneralPage::toGui(const BR_REPORT2_SETTINGS *s) {
 
   if (commodityEdit) {
     const char *code = BR_Report2_Settings_GetCommodity(s);
-    commodityEdit->setCommodityCode((code && *code) ? code : kDefaultCurrency);
+    commodityEdit->setCommodityCode((code && *code) ? code : kGeneralDefaultCurrency);
   }
   if (dateUnitsBox) {
     const int units = BR_Report2_Settings_GetDateUnits(s);
@@ -125,7 +125,7 @@ void FF_Report2GeneralPage::toGui(const BR_REPORT2_SETTINGS *s) {
   const char *labelY = BR_Report2_Settings_GetLabelY(s);
   labelXField->setText((labelX && *labelX) ? FXString(labelX) : FXString(FF_Tr(kind->defaultLabelX)));
   // A meter's figures are quantities, not amounts: no currency as their axis label.
-  const char *defaultLabelY = kind->hasCommodity ? kDefaultCurrency : "";
+  const char *defaultLabelY = kind->hasCommodity ? kGeneralDefaultCurrency : "";
   labelYField->setText((labelY && *labelY) ? labelY : defaultLabelY);
   setNumber(precisionYField, BR_Report2_Settings_GetPrecisionY(s));
 }
@@ -205,8 +205,8 @@ long FF_Report2GeneralPage::onCmdPickLastDate(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2Settings, FF_Report2GeneralPage, kAccountKind)
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2Settings, FF_Report2GeneralPage, kGeneralAccountKind)
 
-FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CounterSettings, FF_Report2GeneralPage, kCounterKind)
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CounterSettings, FF_Report2GeneralPage, kGeneralCounterKind)
 
-FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CategorySettings, FF_Report2GeneralPage, kCategoryKind)
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CategorySettings, FF_Report2GeneralPage, kGeneralCategoryKind)

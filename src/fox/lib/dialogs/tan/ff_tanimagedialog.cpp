@@ -4,7 +4,7 @@
 #include <velkano/logger.h>
 
 namespace {
-constexpr const char *kSettingsName = "FF_TanImageDialog";
+constexpr const char *kTanImageSettingsName = "FF_TanImageDialog";
 }
 
 FXDEFMAP(FF_TanImageDialog) FF_TanImageDialogMap[] = {
@@ -26,7 +26,7 @@ FF_TanImageDialog::FF_TanImageDialog(FXXApp *a, FXWindow *owner, const FXString 
 FF_TanImageDialog::~FF_TanImageDialog() = default;
 
 void FF_TanImageDialog::prepare(FXImage *image) {
-  velk::DbNodePtr config = ffReadDialogConfig(getApp(), kSettingsName);
+  velk::DbNodePtr config = ffReadDialogConfig(getApp(), kTanImageSettingsName);
   FXint w = 0, h = 0;
   if (ffStoredSize(config.get(), w, h)) resize(w, h);
   layout();
@@ -41,7 +41,7 @@ void FF_TanImageDialog::prepare(FXImage *image) {
 }
 
 void FF_TanImageDialog::finish() {
-  ffStoreDialogSize(this, kSettingsName);
+  ffStoreDialogSize(this, kTanImageSettingsName);
   imageFrame->setImage(nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include <dialogs/trade/ff_edittrade.h>
+#include <app/ff_text.h>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
@@ -22,21 +23,20 @@ namespace {
 
 constexpr FXint kPad = 4;
 
-bool hasText(const char *s) { return s && *s; }
 
 // "name (ISIN)", the name or the ISIN alone, or an empty text.
 FXString shareLabel(const BE_SHARE *share) {
   const char *name = BE_Share_GetName(share);
   const char *isin = BE_Share_GetIsin(share);
-  if (hasText(name) && hasText(isin)) return FXString(name) + " (" + isin + ")";
-  if (hasText(name)) return name;
-  if (hasText(isin)) return isin;
+  if (ffHasText(name) && ffHasText(isin)) return FXString(name) + " (" + isin + ")";
+  if (ffHasText(name)) return name;
+  if (ffHasText(isin)) return isin;
   return FXString::null;
 }
 
 FXString depotLabel(const BE_STORAGE *depot) {
   const char *name = BE_Storage_GetName(depot);
-  return hasText(name) ? FXString(name) : FXString(FF_Tr("unnamed"));
+  return ffHasText(name) ? FXString(name) : FXString(FF_Tr("unnamed"));
 }
 
 // A list box's entries carry their record; these find and select them by the record's id.

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Axis {
+struct CounterValueAxis {
   const char *label;
   const char *caption;
   bool needed;
@@ -28,7 +28,7 @@ struct Axis {
   void (*set)(BE_COUNTER_VALUE *, const STV_VALUE *);
 };
 
-const Axis kAxes[3] = {
+const CounterValueAxis kCounterValueAxes[3] = {
     {FF_N_("BE_CounterValue|Quantity 1"), FF_N_("FF_EditCounterValue|Bad value for quantity 1"), true,
      BE_CounterValue_GetValueX, BE_CounterValue_SetValueX},
     {FF_N_("BE_CounterValue|Quantity 2"), FF_N_("FF_EditCounterValue|Bad value for quantity 2"), false,
@@ -39,7 +39,7 @@ const Axis kAxes[3] = {
 
 // Date, note and counter carry over to the next reading, the value fields keep their texts.
 void clearValues(BE_COUNTER_VALUE *cv) {
-  for (const Axis &axis : kAxes) axis.set(cv, nullptr);
+  for (const CounterValueAxis &axis : kCounterValueAxes) axis.set(cv, nullptr);
 }
 
 const FF_EntryRecord<BE_COUNTER_VALUE> kEntry = {BE_CounterValue_dup,
@@ -60,7 +60,7 @@ FF_EditCounterValue::FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXS
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *grid = ffFieldGrid(frame);
   dateField = ffGridDate(grid, FF_N_("BE_CounterValue|Date"), this, ID_DATE);
-  for (int i = 0; i < 3; i++) valueFields[i] = ffGridText(grid, kAxes[i].label, this, ID_X + i);
+  for (int i = 0; i < 3; i++) valueFields[i] = ffGridText(grid, kCounterValueAxes[i].label, this, ID_X + i);
   noteField = ffGridText(grid, FF_N_("BE_CounterValue|Note"), this, ID_NOTE);
   new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   FF_ButtonRow buttons = ffButtonRow(frame, this);
@@ -76,7 +76,7 @@ int FF_EditCounterValue::toGui(const BE_COUNTER_VALUE *cv) {
     return VELK_ERROR_INTERNAL;
   }
   for (int i = 0; i < 3; i++)
-    if (const STV_VALUE *v = kAxes[i].get(cv)) valueFields[i]->setText(ffFullAmountText(v));
+    if (const STV_VALUE *v = kCounterValueAxes[i].get(cv)) valueFields[i]->setText(ffFullAmountText(v));
   if (const VELK_DATE *date = BE_CounterValue_GetDate(cv)) dateField->setDate(date, false);
   ffShowText(noteField, BE_CounterValue_GetNote(cv));
   return 0;
@@ -84,7 +84,7 @@ int FF_EditCounterValue::toGui(const BE_COUNTER_VALUE *cv) {
 
 int FF_EditCounterValue::checkInput(bool quiet) {
   for (int i = 0; i < 3; i++)
-    if (!ffCheckValueInput(this, quiet, kAxes[i].needed, valueFields[i], kAxes[i].caption, FF_UnitRule::Any))
+    if (!ffCheckValueInput(this, quiet, kCounterValueAxes[i].needed, valueFields[i], kCounterValueAxes[i].caption, FF_UnitRule::Any))
       return VELK_ERROR_BAD_DATA;
   return ffCheckDateInput(this, quiet, dateField) ? 0 : VELK_ERROR_BAD_DATA;
 }
@@ -92,7 +92,7 @@ int FF_EditCounterValue::checkInput(bool quiet) {
 int FF_EditCounterValue::fromGui(BE_COUNTER_VALUE *cv) {
   FF_ParsedValue values[3];
   for (int i = 0; i < 3; i++) {
-    if (int rv = ffParseValue(kAxes[i].needed, ffSimplifiedText(valueFields[i]), values[i]); rv < 0) {
+    if (int rv = ffParseValue(kCounterValueAxes[i].needed, ffSimplifiedText(valueFields[i]), values[i]); rv < 0) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
       return rv;
     }
@@ -104,7 +104,7 @@ int FF_EditCounterValue::fromGui(BE_COUNTER_VALUE *cv) {
   }
   velk::DatePtr date(raw);
   // Unit words typed after the values are dropped.
-  for (int i = 0; i < 3; i++) kAxes[i].set(cv, values[i].value.get());
+  for (int i = 0; i < 3; i++) kCounterValueAxes[i].set(cv, values[i].value.get());
   BE_CounterValue_SetDate(cv, date.get());
   ffStoreText(noteField, cv, BE_CounterValue_SetNote);
   return 0;

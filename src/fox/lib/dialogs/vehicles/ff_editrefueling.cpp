@@ -62,7 +62,7 @@ void clearValues(BE_REFUELING *r) {
   BE_Refueling_SetMileage(r, nullptr);
 }
 
-const FF_EntryRecord<BE_REFUELING> kEntry = {BE_Refueling_dup,
+const FF_EntryRecord<BE_REFUELING> kRefuelingEntry = {BE_Refueling_dup,
                                              BE_Book_AddRefueling,
                                              BE_Refueling_SetId,
                                              BE_Refueling_SetDbId,
@@ -199,5 +199,5 @@ bool FF_EditRefueling::editRefueling(FF_App *app, FXWindow *owner, const FXStrin
 
 bool FF_EditRefueling::editRefuelings(FF_App *app, FXWindow *owner, const FXString &title, const BE_REFUELING *tmpl) {
   return ffEnterRecords<FF_EditRefueling, be::RefuelingPtr>(app, owner, title, EDITREFUELING_CREATE_ANOTHER, tmpl,
-                                                            kEntry);
+                                                            kRefuelingEntry);
 }

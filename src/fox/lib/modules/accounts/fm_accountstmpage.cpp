@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char *kSettingsGroup = "splitPage";
+constexpr const char *kAccountStmSettingsGroup = "splitPage";
 constexpr FXColor kEvenRowColor = FXRGB(183, 220, 159);
 constexpr FXColor kOddRowColor = FXRGB(255, 255, 255);
 
@@ -115,10 +115,10 @@ void FM_AccountStmPage::showHeading() {
 
 void FM_AccountStmPage::restoreSettings(VELK_DB_NODE *db) {
   showHeading();
-  ffRestoreAccountLayout(table, db, kSettingsGroup, accountId);
+  ffRestoreAccountLayout(table, db, kAccountStmSettingsGroup, accountId);
 }
 
-void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) { ffStoreAccountLayout(table, db, kSettingsGroup, accountId); }
+void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) { ffStoreAccountLayout(table, db, kAccountStmSettingsGroup, accountId); }
 
 // A tab kept open while one book was closed and another opened shows the new book's account
 // of its id (the tab book closes it when the new book lacks the account).

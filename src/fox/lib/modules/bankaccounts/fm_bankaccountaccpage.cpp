@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const char *kSettingsGroup = "accountPage";
+constexpr const char *kBankAccountAccSettingsGroup = "accountPage";
 // The bank account editor with its group box.
 constexpr FXuint kEditBankAccountOpts = FF_EDITBANKACCOUNT_WITH_GROUP | DECOR_TITLE | DECOR_BORDER;
 
@@ -91,9 +91,9 @@ FM_BankAccountAccPage::~FM_BankAccountAccPage() { tree->clearItems(); }
 
 FF_App *FM_BankAccountAccPage::app() const { return dynamic_cast<FF_App *>(getApp()); }
 
-void FM_BankAccountAccPage::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, kSettingsGroup); }
+void FM_BankAccountAccPage::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, kBankAccountAccSettingsGroup); }
 
-void FM_BankAccountAccPage::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tree, db, kSettingsGroup); }
+void FM_BankAccountAccPage::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tree, db, kBankAccountAccSettingsGroup); }
 
 void FM_BankAccountAccPage::bookOpened(BE_BOOK *) { tableChanged(0); }
 

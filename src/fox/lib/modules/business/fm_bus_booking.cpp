@@ -6,6 +6,7 @@
 // link only after the book kept it, and a refused store shows "Database Error" with its
 // step and code and reloads the page.
 #include <modules/business/fm_bus_taskpage.h>
+#include <app/ff_text.h>
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
@@ -37,7 +38,6 @@ constexpr int kTransferTextKey = 51;
 // The transfer editor's form mode for a single transfer.
 constexpr int kTransferFormMode = 0;
 
-bool hasText(const char *s) { return s != nullptr && *s != '\0'; }
 
 // Whether one of the partner's bank accounts has an IBAN (a transfer to it is a SEPA one).
 bool partnerHasIban(BE_BOOK *book, uint32_t partnerId) {
@@ -49,7 +49,7 @@ bool partnerHasIban(BE_BOOK *book, uint32_t partnerId) {
   const BE_BANKACCOUNT_LIST *accounts = BE_Partner_GetBankAccountList(partner.get());
   for (const BE_BANKACCOUNT *ba = accounts ? BE_BankAccount_List_First(accounts) : nullptr; ba;
        ba = BE_BankAccount_List_Next(ba))
-    if (hasText(BE_BankAccount_GetIban(ba))) return true;
+    if (ffHasText(BE_BankAccount_GetIban(ba))) return true;
   return false;
 }
 
@@ -97,11 +97,11 @@ const BookingKind *bookingKind(bool incoming, int jobType) {
 BE_TRANSACTION *newBookingTransaction(const BE_JOB *job, const BookingKind &kind) {
   BE_TRANSACTION *t = BE_Transaction_new();
   BE_Transaction_SetDate(t, BE_Job_GetEnterDate(job));
-  if (hasText(BE_Job_GetMemo(job))) {
+  if (ffHasText(BE_Job_GetMemo(job))) {
     BE_Transaction_SetMemo(t, BE_Job_GetMemo(job));
   } else {
     FXString memo = FF_Tr(kind.memoWord);
-    if (hasText(BE_Job_GetCode(job))) memo += FXString(" ") + BE_Job_GetCode(job);
+    if (ffHasText(BE_Job_GetCode(job))) memo += FXString(" ") + BE_Job_GetCode(job);
     BE_Transaction_SetMemo(t, memo.text());
   }
   return t;
@@ -310,11 +310,11 @@ long FM_BusinessTaskPage::onCmdCreateTransfer(FXObject *, FXSelector, void *) {
   if (const STV_VALUE *open = BE_Job_GetOpenSum(job)) BE_Statement_SetValue(transfer.get(), open);
   if (const uint32_t commodityId = BE_Job_GetCommodityId(job)) {
     const BE_COMMODITY *c = BE_Commodity_List_GetById(commodities.get(), commodityId);
-    if (c && hasText(BE_Commodity_GetCode(c))) BE_Statement_SetCurrency(transfer.get(), BE_Commodity_GetCode(c));
+    if (c && ffHasText(BE_Commodity_GetCode(c))) BE_Statement_SetCurrency(transfer.get(), BE_Commodity_GetCode(c));
   }
   BE_Statement_SetPartnerId(transfer.get(), BE_Job_GetPartnerId(job));
-  const char *purpose = hasText(BE_Job_GetPurpose(job)) ? BE_Job_GetPurpose(job) : BE_Job_GetMemo(job);
-  if (hasText(purpose)) BE_Statement_SetPurpose(transfer.get(), purpose);
+  const char *purpose = ffHasText(BE_Job_GetPurpose(job)) ? BE_Job_GetPurpose(job) : BE_Job_GetMemo(job);
+  if (ffHasText(purpose)) BE_Statement_SetPurpose(transfer.get(), purpose);
 
   // A partner account with an IBAN is paid by a SEPA transfer, filled from the partner.
   const bool sepa = partnerHasIban(book, BE_Job_GetPartnerId(job));

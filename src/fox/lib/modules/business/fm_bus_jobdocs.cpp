@@ -5,6 +5,7 @@
 // e-mail client also gets "body". Only the last component of a document name is used, so a
 // stored name can never point outside its job type's folder.
 #include <modules/business/fm_bus_jobdocs.h>
+#include <app/ff_text.h>
 
 #include <cstring>
 #include <string>
@@ -27,7 +28,6 @@
 
 namespace {
 
-bool hasText(const char *s) { return s != nullptr && *s != '\0'; }
 
 // Sets "body" to the e-mail body of the partner's invoice template with its variables
 // replaced from args → false when they could not be replaced (shown; nothing may start).
@@ -39,7 +39,7 @@ bool addEmailBody(FF_App *app, FXWindow *owner, const BE_JOB *job, VELK_DB_NODE 
     return true;
   }
   const char *body = BR_PrintTableDescr_GetEmailBody(descr.get());
-  if (!hasText(body)) return true;
+  if (!ffHasText(body)) return true;
   velk::BufferPtr text = velk::newBuffer(256);
   if (BE_Utils_Replace_Vars(body, text.get(), args) < 0) {
     FF_ShowErrorBox(app, owner, FF_N_("Setup  Error"),
@@ -54,7 +54,7 @@ bool addEmailBody(FF_App *app, FXWindow *owner, const BE_JOB *job, VELK_DB_NODE 
 
 int FM_BusinessTaskPage::getJobDocumentFolder(int jobType, VELK_BUFFER *buf) {
   const char *userData = BE_GetUserDataFolder();
-  if (!hasText(userData)) {
+  if (!ffHasText(userData)) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No user data folder");
     return VELK_ERROR_NOT_OPEN;
   }
@@ -66,7 +66,7 @@ int FM_BusinessTaskPage::getJobDocumentFolder(int jobType, VELK_BUFFER *buf) {
 }
 
 int fmJobDocumentPath(int jobType, const char *docName, VELK_BUFFER *path) {
-  if (!hasText(docName)) return VELK_ERROR_NOT_FOUND;
+  if (!ffHasText(docName)) return VELK_ERROR_NOT_FOUND;
   const char *slash = strrchr(docName, '/');
   const std::string file = slash ? slash + 1 : docName;
   if (file.empty() || file == "." || file == "..") {
@@ -87,7 +87,7 @@ void FM_BusinessTaskPage::startDocumentProgram(bool email) {
   if (job == nullptr) return;
   FF_App *app = ffApp();
   const char *docName = BE_Job_GetDocName(job);
-  if (!hasText(docName)) return;
+  if (!ffHasText(docName)) return;
   velk::BufferPtr path = velk::newBuffer(256);
   if (int rv = fmJobDocumentPath(BE_Job_GetType(job), docName, path.get()); rv < 0) {
     FF_ShowErrorBox(app, this, FF_N_("Document Error"),
@@ -99,7 +99,7 @@ void FM_BusinessTaskPage::startDocumentProgram(bool email) {
   velk::DbNodePtr args(VELK_DB_Group_new("args"));
   VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "fileName", fileName);
   BE_Job_toDb(job, VELK_DB_GetGroup(args.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, "job"));
-  if (const char *userData = BE_GetUserDataFolder(); hasText(userData))
+  if (const char *userData = BE_GetUserDataFolder(); ffHasText(userData))
     VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "userdatadir", userData);
 
   int rv = 0;

@@ -16,7 +16,7 @@
 #include <views/ff_jobtreefill.h>
 
 namespace {
-constexpr const char *kSettingsGroup = "invoicePage";
+constexpr const char *kTaskPageSettingsGroup = "invoicePage";
 // Browse selection, lines, boxes also on root rows.
 constexpr FXuint kTreeOptions = FOLDINGLIST_BROWSESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                 FOLDINGLIST_ROOT_BOXES | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y;
@@ -37,14 +37,14 @@ FF_App *FM_BusinessTaskPage::ffApp() const { return dynamic_cast<FF_App *>(getAp
 
 void FM_BusinessTaskPage::restoreSettings(VELK_DB_NODE *moduleSettings) {
   VELK_DB_NODE *page =
-      moduleSettings ? VELK_DB_GetGroup(moduleSettings, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup) : nullptr;
+      moduleSettings ? VELK_DB_GetGroup(moduleSettings, VELK_DB_FLAGS_PATHMUSTEXIST, kTaskPageSettingsGroup) : nullptr;
   VELK_DB_NODE *own = page ? VELK_DB_GetGroup(page, VELK_DB_FLAGS_PATHMUSTEXIST, directionGroup()) : nullptr;
   ffRestoreHeaders(jobTree, own, kFF_HeaderConfigKeys);
 }
 
 void FM_BusinessTaskPage::storeSettings(VELK_DB_NODE *moduleSettings) {
   if (moduleSettings == nullptr) return;
-  VELK_DB_NODE *page = VELK_DB_GetGroup(moduleSettings, 0, kSettingsGroup);
+  VELK_DB_NODE *page = VELK_DB_GetGroup(moduleSettings, 0, kTaskPageSettingsGroup);
   VELK_DB_NODE *own = page ? VELK_DB_GetGroup(page, VELK_DB_FLAGS_OVERWRITE_GROUPS, directionGroup()) : nullptr;
   if (own) ffStoreHeaders(jobTree, own, kFF_HeaderConfigKeys);
 }

@@ -1,4 +1,5 @@
 #include <modules/counters/fm_countersvaluetab.h>
+#include <app/ff_text.h>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
@@ -16,7 +17,7 @@ struct ValueTabRows {
   FM_DETAIL_ROWS(CounterValue, BE_COUNTER_VALUE, COUNTERVALUE);
 };
 
-constexpr FM_DetailTabKind kKind = {BE_BOOK_TABLE_TYPE_COUNTERVALUE,
+constexpr FM_DetailTabKind kCounterValueKind = {BE_BOOK_TABLE_TYPE_COUNTERVALUE,
                                     0,
                                     FF_N_("Add Value"),
                                     FF_N_("Edit Value"),
@@ -26,12 +27,12 @@ constexpr FM_DetailTabKind kKind = {BE_BOOK_TABLE_TYPE_COUNTERVALUE,
 using T = FF_CounterValueTree;
 
 // The value tab's columns, each shown from an axis count on.
-struct ValueColumn {
+struct CounterValueColumn {
   int type;
   int axes;
 };
 
-constexpr ValueColumn kColumns[] = {
+constexpr CounterValueColumn kCounterValueColumns[] = {
     {T::COLUMN_DATE, 1},
     {T::COLUMN_X_VALUE, 1},
     {T::COLUMN_Y_VALUE, 2},
@@ -60,14 +61,13 @@ constexpr ValueColumn kColumns[] = {
     {T::COLUMN_TOTAL_Z_PER_YEAR, 3},
 };
 
-bool hasText(const char *s) { return s && *s; }
 
 }  // namespace
 
 FXIMPLEMENT(FM_CountersValueTab, FM_DetailTab, nullptr, 0)
 
 FM_CountersValueTab::FM_CountersValueTab(const BE_COUNTER_TYPE *ct, const FXString &name, FM_CountersPage *book)
-    : FM_DetailTab(name, book, "valueTab" + name, kKind),
+    : FM_DetailTab(name, book, "valueTab" + name, kCounterValueKind),
       counterType(BE_CounterType_dup(ct)),
       axisCount(axisCountOf(ct)) {
   tree = new FF_CounterValueTree(this, this, ID_TREE, ffShellTreeOptions());
@@ -75,8 +75,8 @@ FM_CountersValueTab::FM_CountersValueTab(const BE_COUNTER_TYPE *ct, const FXStri
 }
 
 int FM_CountersValueTab::axisCountOf(const BE_COUNTER_TYPE *ct) {
-  if (hasText(BE_CounterType_GetZLabel(ct))) return 3;
-  return hasText(BE_CounterType_GetYLabel(ct)) ? 2 : 1;
+  if (ffHasText(BE_CounterType_GetZLabel(ct))) return 3;
+  return ffHasText(BE_CounterType_GetYLabel(ct)) ? 2 : 1;
 }
 
 void FM_CountersValueTab::computeFigures(BE_COUNTER_VALUE_LIST *list) {
@@ -92,7 +92,7 @@ void FM_CountersValueTab::computeFigures(BE_COUNTER_VALUE_LIST *list) {
 }
 
 void FM_CountersValueTab::addColumns() {
-  for (const ValueColumn &c : kColumns)
+  for (const CounterValueColumn &c : kCounterValueColumns)
     if (c.axes <= axisCount) tree->addColumn(c.type, 100);
   // The headers are words ("Quantity 1 per Month since First"): a column is as wide as its header.
   FXHeader *header = tree->getHeader();

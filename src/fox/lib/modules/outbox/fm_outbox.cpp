@@ -17,7 +17,7 @@
 #include <views/ff_bankingjobtree.h>
 
 namespace {
-constexpr const char *kId = "outbox";
+constexpr const char *kOutboxId = "outbox";
 constexpr const char *kSettingsGroup = "jobPage";
 }  // namespace
 
@@ -188,7 +188,7 @@ FM_Outbox::FM_Outbox(FF_ModuleManager *manager) : FF_Module(manager, FF_MODULE_I
 FM_Outbox::~FM_Outbox() = default;
 
 void FM_Outbox::init(FXComposite *parent) {
-  moduleSettings = ffReadModuleSettings(this, kId);
+  moduleSettings = ffReadModuleSettings(this, kOutboxId);
   if (!moduleSettings) return;
   page = new FM_OutboxPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   page->restoreSettings(moduleSettings.get());
@@ -202,7 +202,7 @@ void FM_Outbox::bookOpened(BE_BOOK *) {
 void FM_Outbox::fini() {
   if (moduleSettings && page) {
     page->storeSettings(moduleSettings.get());
-    ffWriteModuleSettings(this, kId, moduleSettings.get());
+    ffWriteModuleSettings(this, kOutboxId, moduleSettings.get());
   }
   moduleSettings.reset();
   delete page;

@@ -28,7 +28,7 @@ bool deletes(const BE_DBCONFLICT *conflict) {
   return s && BE_DbConflictSolution_GetActionType(s) == BE_DBCONFLICTSOLUTION_ACTIONTYPE_DELETE;
 }
 
-std::vector<uint64_t> idsOf(const BE_DBCONFLICT *conflict) {
+std::vector<uint64_t> conflictIdsOf(const BE_DBCONFLICT *conflict) {
   std::vector<uint64_t> ids;
   if (conflict->idList == nullptr)
     return ids;
@@ -47,7 +47,7 @@ bool sameTable(const BE_DBCONFLICT *a, const BE_DBCONFLICT *b) {
 void BE_DbConflict_List_MergePass(BE_DBCONFLICT_LIST *accepted, const BE_DBCONFLICT_LIST *current) {
   VELK_ASSERT(accepted && current);
   for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current); c; c = BE_DbConflict_List_Next(c)) {
-    for (uint64_t id : idsOf(c)) {
+    for (uint64_t id : conflictIdsOf(c)) {
       for (BE_DBCONFLICT *a = BE_DbConflict_List_First(accepted); a; a = BE_DbConflict_List_Next(a)) {
         if (sameTable(a, c) && VELK_IdList64_HasId(a->idList, id) && deletes(a)) {
           VELK_IdList64_DelId(a->idList, id);
@@ -59,7 +59,7 @@ void BE_DbConflict_List_MergePass(BE_DBCONFLICT_LIST *accepted, const BE_DBCONFL
   for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current); c; c = BE_DbConflict_List_Next(c)) {
     if (!deletes(c))
       continue;
-    for (uint64_t id : idsOf(c))
+    for (uint64_t id : conflictIdsOf(c))
       for (BE_DBCONFLICT *a = BE_DbConflict_List_First(accepted); a; a = BE_DbConflict_List_Next(a))
         if (sameTable(a, c))
           VELK_IdList64_DelId(a->idList, id);

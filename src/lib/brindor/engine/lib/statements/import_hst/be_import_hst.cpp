@@ -170,13 +170,13 @@ void loadCategories(VELK_DB_NODE *categories, HST_CATEGORY *parent, HST_CATEGORY
 }
 
 // Ends the progress display on every way out.
-class Progress {
+class HstProgress {
 public:
-  Progress(const char *title, const char *text, uint64_t total)
+  HstProgress(const char *title, const char *text, uint64_t total)
       : id_(VELK_Gui_ProgressStart(0x34, title, text, total, 0)) {}
-  ~Progress() { VELK_Gui_ProgressEnd(id_); }
-  Progress(const Progress &) = delete;
-  Progress &operator=(const Progress &) = delete;
+  ~HstProgress() { VELK_Gui_ProgressEnd(id_); }
+  HstProgress(const HstProgress &) = delete;
+  HstProgress &operator=(const HstProgress &) = delete;
   uint32_t id() const { return id_; }
 
 private:
@@ -227,7 +227,7 @@ int importStatements(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
   loadCategories(VELK_DB_FindFirstGroup(categoryFile.get(), "categories"), nullptr, tree.get(),
                  map.get());
 
-  Progress progress("Reading Transactions", "Reading bank statement files",
+  HstProgress progress("Reading Transactions", "Reading bank statement files",
                     VELK_StringList_Count(files.get()));
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e;
        e = VELK_StringListEntry_Next(e)) {
