@@ -17,6 +17,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_ownerreads.h>
 #include <engine/lib/book/be_book_sessions.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_rule.h>
@@ -100,14 +101,12 @@ unsigned unsettledElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     const uint32_t bankAccountId = ZV_ImExporterAccountInfo_GetAccountId(info);
     if (bankAccountId == 0) continue;
-    be::StatementListPtr unbooked(BE_Statement_List_new());
-    const FXString query = FXStringFormat("$bankAccountId==%u && $transactionId==0", bankAccountId);
-    const int rv = BE_Book_QueryStatementList(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, 0, query.text(), unbooked.get());
-    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    uint32_t unbooked = 0;
+    if (const int rv = BE_Book_CountUnbookedStatements(book, bankAccountId, &unbooked); rv < 0) {
       VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
       continue;
     }
-    n += BE_Statement_List_GetCount(unbooked.get());
+    n += unbooked;
   }
   return n;
 }
