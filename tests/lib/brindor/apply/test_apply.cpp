@@ -35,20 +35,6 @@ protected:
   uint32_t usd_ = 0;
 };
 
-// A transaction not stored yet with one split per spec.
-Transaction unstoredTransaction(const std::vector<SplitSpec> &splits) {
-  Transaction t(BE_Transaction_new());
-  BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
-  for (const SplitSpec &spec : splits) {
-    BE_SPLIT *s = BE_Split_new();
-    BE_Split_SetAccountId(s, spec.accountId);
-    BE_Split_SetAmount(s, value(spec.amount).get());
-    BE_Split_SetCommodityId(s, spec.commodityId);
-    BE_Split_List_Add(s, BE_Transaction_GetSplitList(t.get()));
-  }
-  return t;
-}
-
 template <typename R, typename L>
 void addTo(L *(*get)(const BE_PARTNER *), void (*set)(BE_PARTNER *, L *), L *(*newList)(),
            void (*add)(R *, L *), BE_PARTNER *partner, R *record) {
