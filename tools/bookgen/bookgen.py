@@ -47,6 +47,9 @@ class RecordInfo:
         self.forms = raw.get("forms", ["db", "xml", "object"])
         self.containers = raw.get("containers", ["List", "List2"])
         self.full_object_ops = raw.get("object_ops", "full") == "full"
+        # Stored columns that hold the id of a currency (`names = "currency"`).
+        self.currency_columns = [f.get("column", f["name"]) for f in raw.get("field", [])
+                                 if f.get("names") == "currency"]
         stem = os.path.splitext(os.path.basename(path))[0]
         rel_dir = os.path.relpath(os.path.dirname(os.path.abspath(path)), os.path.abspath(root))
         self.header = stem + ".h" if rel_dir == "." else f"{rel_dir.replace(os.sep, '/')}/{stem}.h"
@@ -136,8 +139,23 @@ def tabletypes_source(tables, order, records):
               "}", "",
               "const int *BE_Book_CreationOrder(void) {",
               "  return kCreationOrder;",
-              "}"]
+              "}", ""]
+    lines += currency_columns_source(tables, layouts)
     return "\n".join(lines) + "\n"
+
+
+def currency_columns_source(tables, layouts):
+    """Every column of every table whose record type says it names a currency."""
+    lines = ["namespace {", "", "const BE_BOOK_COLUMNREF kCurrencyColumns[] = {"]
+    for n in sorted(tables):
+        r = layouts.get(tables[n].get("record"))
+        for column in r.currency_columns if r else []:
+            lines.append(f'    {{{n}, "{column}"}},')
+    lines += ["    {0, NULL}};", "", "}  // namespace", "",
+              "const BE_BOOK_COLUMNREF *BE_Book_CurrencyColumns(void) {",
+              "  return kCurrencyColumns;",
+              "}"]
+    return lines
 
 
 def families_of(names, records):

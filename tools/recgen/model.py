@@ -17,7 +17,7 @@ TOP_KEYS = {
 FIELD_KEYS = {
     "name", "kind", "type", "size", "column", "memory", "forms", "enum_text", "default",
     "copy", "set", "accessor", "lookup", "doc", "ops", "new", "free", "dup", "missing",
-    "reset", "db_empty_text",
+    "reset", "db_empty_text", "names",
 }
 ENUM_KEYS = {"name", "declared", "values", "prefix"}
 
@@ -132,6 +132,11 @@ class Field:
         if "object" in self.forms and self.size is None:
             raise DescriptionError(f"{where}: a stored {self.kind} needs a size")
         self.column = raw.get("column", self.name)
+        # What the stored id names; tools/bookgen lists the currency references of a book.
+        self.names = raw.get("names")
+        if self.names is not None and (self.names != "currency" or self.kind != "uint32" or
+                                       "object" not in self.forms):
+            raise DescriptionError(f"{where}: 'names' is \"currency\", on a stored uint32 field")
 
         default = raw.get("default")
         if self.kind in INTEGER_KINDS:

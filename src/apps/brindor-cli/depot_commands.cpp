@@ -5,13 +5,13 @@
 #include <string>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_ownerreads.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/trade/be_storage.h>
 #include <engine/lib/business/trade/be_share_info.h>
 #include <engine/lib/business/trade/be_trade_import.h>
 #include <engine/lib/business/trade/be_trade_utils.h>
 #include <strovia/holders.h>
-#include <strovia/query.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>
@@ -52,24 +52,14 @@ constexpr uint32_t kDbTestDepotId = 1;
 // can never change it) → 0 and the depot in *out (NULL when there is none), or the query's
 // negative code.
 int findDepot(BE_BOOK *book, const char *name, be::StoragePtr *out) {
-  velk::BufferPtr query = velk::newBuffer(kListingSize);
-  VELK_Buffer_AppendString(query.get(), "$name==");
-  STV_Query_QuoteText(name, query.get());
-  be::StorageListPtr list(BE_Storage_List_new());
-  int rv = BE_Book_QueryStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, 0, VELK_Buffer_GetStart(query.get()),
-                                    list.get());
-  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_ERROR(nullptr, "Error on BE_Book_QueryStorageList(): %d", rv);
+  BE_STORAGE *found = nullptr;
+  const int rv = BE_Book_FindStorageByName(book, name, &found);
+  out->reset(found);
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error on BE_Book_FindStorageByName(): %d", rv);
     return rv;
   }
-  BE_STORAGE *first = BE_Storage_List_First(list.get());
-  if (first == nullptr) {
-    VELK_LOG_INFO(nullptr, "Storage \"%s\" not found", name);
-    out->reset();
-    return 0;
-  }
-  BE_Storage_List_Del(first);
-  out->reset(first);
+  if (found == nullptr) VELK_LOG_INFO(nullptr, "Storage \"%s\" not found", name);
   return 0;
 }
 

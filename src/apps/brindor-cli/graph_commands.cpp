@@ -13,7 +13,7 @@
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_book_report2.h>
+#include <report2/be_book_report2.h>
 #include <engine/lib/exchange/report/br_report_outfile.h>
 #include <graphics/br_graphics_cairo.h>
 #include <graphs/br_graph.h>

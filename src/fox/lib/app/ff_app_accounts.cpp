@@ -208,25 +208,21 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
       return false;
     }
   }
-  uint32_t ids[kMaxCheckedCommodities];
-  const int count = BE_Transaction_SampleCommodities(t, ids, kMaxCheckedCommodities);
-  for (int i = 0; i < count; i++) {
-    stv::ValuePtr sum(BE_Transaction_CalculateSum(t, ids[i]));
-    if (!sum || STV_Value_IsZero(sum.get())) continue;
-    if (!quiet) {
-      if (count == 1) {
-        FF_ShowErrorBox(this, owner, "Input Error", FF_Tr("The sum of all splits does not equal zero"));
-      } else {
-        const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, ids[i]) : nullptr;
-        const char *label = c ? BE_Commodity_GetSymbol(c) : nullptr;
-        if (c && !ffHasText(label)) label = BE_Commodity_GetCode(c);
-        FF_ShowErrorBox(this, owner, "Input Error",
-                        FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"), label ? label : ""));
-      }
-    }
-    return false;
+  // The engine refuses to store what this refuses; the check here only finds the words.
+  uint32_t unbalanced = 0;
+  if (!BE_Transaction_FindUnbalancedCommodity(t, &unbalanced)) return true;
+  if (!quiet) {
+    uint32_t ids[kMaxCheckedCommodities];
+    const int count = BE_Transaction_SampleCommodities(t, ids, kMaxCheckedCommodities);
+    const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, unbalanced) : nullptr;
+    const char *label = c ? BE_Commodity_GetSymbol(c) : nullptr;
+    if (c && !ffHasText(label)) label = BE_Commodity_GetCode(c);
+    if (count <= 1 || !ffHasText(label))
+      FF_ShowErrorBox(this, owner, "Input Error", FF_Tr("The sum of all splits does not equal zero"));
+    else
+      FF_ShowErrorBox(this, owner, "Input Error", FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"), label));
   }
-  return true;
+  return false;
 }
 
 bool FF_App::checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool quiet) {

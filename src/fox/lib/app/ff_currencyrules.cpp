@@ -2,9 +2,8 @@
 
 #include <strings.h>
 
-#include <cstdio>
-
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_currencies.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/value.h>
 #include <velkano/error.h>
@@ -18,28 +17,32 @@
 
 namespace {
 
-// Every column by which a record refers to a currency, with the kind of record it names.
-struct CurrencyReference {
+// How the box names the records of a table type that refer to a currency.
+struct TableWords {
   int tableType;
-  const char *column;
   const char *kind;
 };
 
-const CurrencyReference kCurrencyReferences[] = {
-    {BE_BOOK_TABLE_TYPE_ACCOUNT, "primaryCommodityId", FF_N_("accounts")},
-    {BE_BOOK_TABLE_TYPE_ACCOUNT, "secondaryCommodityId", FF_N_("accounts")},
-    {BE_BOOK_TABLE_TYPE_SPLIT, "commodityId", FF_N_("splits")},
-    {BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, "commodityId", FF_N_("account balances")},
-    {BE_BOOK_TABLE_TYPE_SHAREPRICE, "commodityId", FF_N_("prices")},
-    {BE_BOOK_TABLE_TYPE_SHAREPRICE, "priceCommodityId", FF_N_("prices")},
-    {BE_BOOK_TABLE_TYPE_SHAREPRICE, "rangeCommodityId", FF_N_("prices")},
-    {BE_BOOK_TABLE_TYPE_ITEM, "commodityId", FF_N_("items")},
-    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "commodityId", FF_N_("item templates")},
-    {BE_BOOK_TABLE_TYPE_JOB, "commodityId", FF_N_("jobs")},
-    {BE_BOOK_TABLE_TYPE_PARTNER, "commodityId", FF_N_("partners")},
-    {BE_BOOK_TABLE_TYPE_TAX, "commodityId", FF_N_("taxes")},
-    {BE_BOOK_TABLE_TYPE_REFUELING, "commodityId", FF_N_("refuelings")},
+const TableWords kRecordKinds[] = {
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, FF_N_("accounts")},
+    {BE_BOOK_TABLE_TYPE_SPLIT, FF_N_("splits")},
+    {BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, FF_N_("account balances")},
+    {BE_BOOK_TABLE_TYPE_SHAREPRICE, FF_N_("prices")},
+    {BE_BOOK_TABLE_TYPE_ITEM, FF_N_("items")},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, FF_N_("item templates")},
+    {BE_BOOK_TABLE_TYPE_JOB, FF_N_("jobs")},
+    {BE_BOOK_TABLE_TYPE_PARTNER, FF_N_("partners")},
+    {BE_BOOK_TABLE_TYPE_TAX, FF_N_("taxes")},
+    {BE_BOOK_TABLE_TYPE_REFUELING, FF_N_("refuelings")},
 };
+
+// The words for the records of a table type; the table's name for a type without words.
+std::string recordKind(BE_BOOK *book, int tableType) {
+  for (const TableWords &w : kRecordKinds)
+    if (w.tableType == tableType) return w.kind;
+  const char *name = BE_Book_GetTableName(book, tableType);
+  return name ? name : "";
+}
 
 }  // namespace
 
@@ -53,17 +56,10 @@ uint32_t ffCurrencyWithCode(const BE_COMMODITY_LIST *currencies, const char *cod
 }
 
 int ffCurrencyUsers(BE_BOOK *book, uint32_t currencyId, std::vector<std::string> *kinds) {
-  for (const CurrencyReference &ref : kCurrencyReferences) {
-    if (!kinds->empty() && kinds->back() == ref.kind) continue;
-    char query[96];
-    std::snprintf(query, sizeof(query), "$%s==%u", ref.column, currencyId);
-    uint32_t dbId = 0;
-    const int rv = BE_Book_GetFirstDbIdForQuery(book, ref.tableType, query, &dbId);
-    if (rv == 0)
-      kinds->push_back(ref.kind);
-    else if (rv != VELK_ERROR_NOT_FOUND)
-      return rv;
-  }
+  int tableTypes[BE_BOOK_TABLE_TYPE_END];
+  const int count = BE_Book_FindCurrencyUsers(book, currencyId, tableTypes, BE_BOOK_TABLE_TYPE_END);
+  if (count < 0) return count;
+  for (int i = 0; i < count; i++) kinds->push_back(recordKind(book, tableTypes[i]));
   return 0;
 }
 

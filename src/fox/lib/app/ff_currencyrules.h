@@ -17,8 +17,8 @@ typedef struct STV_VALUE STV_VALUE;
 uint32_t ffCurrencyWithCode(const BE_COMMODITY_LIST *currencies, const char *code, uint32_t exceptId);
 
 // The kinds of records (translation keys, "accounts", "splits", ...) that refer to the
-// currency by id, each once, into *kinds → 0, or the book's code when a table could not be
-// searched (*kinds then holds what was found so far).
+// currency by id (BE_Book_FindCurrencyUsers), each once, appended to *kinds → 0, or the
+// book's code when a table could not be searched (*kinds then unchanged).
 int ffCurrencyUsers(BE_BOOK *book, uint32_t currencyId, std::vector<std::string> *kinds);
 
 // Asks the book whether the currency may be deleted; when records use it (or the search

@@ -17,6 +17,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_ownerreads.h>
 #include <engine/lib/book/be_book_sessions.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_rule.h>

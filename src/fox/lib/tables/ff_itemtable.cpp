@@ -5,6 +5,7 @@
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_tax_fns.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/error.h>
@@ -16,7 +17,6 @@
 #include <editors/ff_itemedit.h>
 #include <editors/ff_taxedit.h>
 #include <editors/ff_valueedit.h>
-#include <tables/ff_itemsums.h>
 #include <views/ff_treecells.h>
 
 // One side of an item line (buy or sell): the item's fields and the row's cached texts.
@@ -138,16 +138,16 @@ const STV_VALUE *FF_ItemTable::smallestUnit(uint32_t commodityId) const {
 }
 
 void FF_ItemTable::calcFromNetSum(uint32_t taxId, uint32_t commodityId, const STV_VALUE *net, STV_VALUE *taxSum) const {
-  ffCalcFromNetSum(tax(taxId), smallestUnit(commodityId), net, taxSum);
+  BE_Tax_CalcFromNetSum(tax(taxId), smallestUnit(commodityId), net, taxSum);
 }
 
 void FF_ItemTable::calcFromTaxSum(uint32_t taxId, uint32_t commodityId, STV_VALUE *net, const STV_VALUE *taxSum) const {
-  ffCalcFromTaxSum(tax(taxId), smallestUnit(commodityId), net, taxSum);
+  BE_Tax_CalcFromTaxSum(tax(taxId), smallestUnit(commodityId), net, taxSum);
 }
 
 int FF_ItemTable::calcFromTotal(uint32_t taxId, uint32_t commodityId, STV_VALUE *net, STV_VALUE *taxSum,
                                 const STV_VALUE *totalSum) const {
-  return ffCalcFromTotal(tax(taxId), smallestUnit(commodityId), net, taxSum, totalSum);
+  return BE_Tax_CalcFromTotal(tax(taxId), smallestUnit(commodityId), net, taxSum, totalSum);
 }
 
 void FF_ItemTable::recalcSide(ItemRow *row, const Side &side) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The item lines of a business job, one per row: code, name, memo, quantity with units, and
 // for the buy and the sell side the tax, the net sum, the tax sum and the total. Entering one
-// of the three sums derives the others from the line's tax (tables/ff_itemsums.h). With the
-// option ITEMTABLE_ITEM_PICKER the Code column picks an item template, whose fields the line
+// of the three sums derives the others from the line's tax (engine/lib/book/be_tax_fns.h).
+// With the option ITEMTABLE_ITEM_PICKER the Code column picks an item template, whose fields the line
 // then takes. The table owns its items, marks each changed one with BE_ITEM_RTFLAGS_MODIFIED
 // and reports each accepted edit with SEL_REPLACED; the job dialog stores them. It reads the
 // book for its commodity and tax caches and for a picked template.
@@ -83,7 +83,7 @@ public:
   int readBookData();
 
   // The derivations of one side's sums by the tax taxId, rounded to the smallest unit of the
-  // commodity commodityId (see tables/ff_itemsums.h).
+  // commodity commodityId (see engine/lib/book/be_tax_fns.h).
   void calcFromNetSum(uint32_t taxId, uint32_t commodityId, const STV_VALUE *net, STV_VALUE *taxSum) const;
   void calcFromTaxSum(uint32_t taxId, uint32_t commodityId, STV_VALUE *net, const STV_VALUE *taxSum) const;
   // → 0, or VELK_ERROR_INVALID (both unchanged) when the tax's rate is −100 %.

@@ -3,13 +3,13 @@
 
 #include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_book_report2.h>
+#include <report2/be_book_report2.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <velkano/stringlist.h>
 
-#include "engine/lib/book/be_book_report2_p.h"
+#include "report2/be_book_report2_p.h"
 
 namespace br_report2_detail {
 

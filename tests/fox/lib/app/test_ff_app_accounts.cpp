@@ -100,7 +100,9 @@ TEST_F(AppAccountsTest, CheckSplitsQuietAndWithItsBoxes) {
       {"euro off beside dollars",
        {{1, "5", usd}, {2, "-5", usd}, {1, "10", eur}, {2, "-9", eur}},
        "The € sum of all splits does not equal zero"},
-      {"seventeenth currency not tested", seventeen, nullptr},
+      // Every currency is checked, as the engine checks them before it stores: an unknown one
+      // is named by the general words.
+      {"seventeenth currency off", seventeen, "The sum of all splits does not equal zero"},
   };
   for (const auto &c : cases) {
     be::TransactionPtr t = transaction(c.splits);

@@ -1,11 +1,11 @@
 // The item table: sums derived from the line's tax when one of net sum, tax sum and total is
 // entered (19 %, a fixed 5, rate 0, no tax), rounded to the commodity's smallest unit with the
-// tax sum taking the rest; a rate of −100 % refused; a new tax recomputing the line; quantity
-// with units; the template picker of the Code column; cell texts and their cache. The row
-// store and list modes are tested with the other tables in test_recordtables.cpp.
+// tax sum taking the rest (the rounding itself is tested with the engine's tax sums); a rate
+// of −100 % refused; a new tax recomputing the line; quantity with units; the template picker
+// of the Code column; cell texts and their cache. The row store and list modes are tested
+// with the other tables in test_recordtables.cpp.
 #include <string>
 
-#include <tables/ff_itemsums.h>
 #include <tables/ff_itemtable.h>
 
 #include "table_fixture.h"
@@ -93,18 +93,6 @@ TEST_F(ItemTableTest, SumsAreRoundedToTheSmallestUnitOfTheCommodity) {
   EXPECT_EQ(valueText("28.01"), text(BE_Item_GetBuyPriceValue(cents)));
   EXPECT_EQ(valueText("28"), text(BE_Item_GetBuyPriceValue(nickels)));
   EXPECT_EQ(valueText("5.33"), text(BE_Item_GetBuyTaxSumValue(nickels)));
-}
-
-TEST_F(ItemTableTest, RoundingGoesHalfAwayFromZero) {
-  const struct {
-    const char *value, *unit, *rounded;
-  } cases[] = {{"0.125", nullptr, "0.13"}, {"-0.125", nullptr, "-0.13"}, {"0.124", "0", "0.12"},
-               {"1.025", "0.05", "1.05"},  {"1.024", "0.05", "1"},       {"7.5", "1", "8"}};
-  for (const auto &c : cases) {
-    stv::ValuePtr v(STV_Value_fromString(c.value));
-    ffRoundToUnit(v.get(), value(c.unit).get());
-    EXPECT_EQ(valueText(c.rounded), text(v.get())) << c.value << " " << text(c.unit);
-  }
 }
 
 TEST_F(ItemTableTest, ATotalUnderMinusHundredPercentIsRefused) {

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include <engine/lib/exchange/report/br_report_cfg_column.h>
+#include <engine/lib/exchange/report/br_report_record_columns.h>
 
 #include "accounting_test_support.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <engine/lib/exchange/report/br_report_cfg_column.h>
+#include <engine/lib/exchange/report/br_report_record_columns.h>
 
 #include "accounting_test_support.h"
 

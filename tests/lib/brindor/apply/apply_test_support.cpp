@@ -311,14 +311,9 @@ uint32_t BookTest::addAccount(uint32_t parentId, uint32_t commodityId, const cha
       });
 }
 
-uint32_t BookTest::addTransaction(const std::vector<SplitSpec> &splits, uint32_t statementId,
-                                  int ownerType, uint32_t ownerId) {
+Transaction unstoredTransaction(const std::vector<SplitSpec> &splits) {
   Transaction t(BE_Transaction_new());
-  BE_Transaction_SetStatementId(t.get(), statementId);
-  BE_Transaction_SetOwnerType(t.get(), ownerType);
-  BE_Transaction_SetOwnerId(t.get(), ownerId);
-  if (BE_Transaction_GetSplitList(t.get()) == nullptr)
-    BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
+  BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
   for (const SplitSpec &spec : splits) {
     BE_SPLIT *s = BE_Split_new();
     BE_Split_SetAccountId(s, spec.accountId);
@@ -326,6 +321,15 @@ uint32_t BookTest::addTransaction(const std::vector<SplitSpec> &splits, uint32_t
     BE_Split_SetCommodityId(s, spec.commodityId);
     BE_Split_List_Add(s, BE_Transaction_GetSplitList(t.get()));
   }
+  return t;
+}
+
+uint32_t BookTest::addTransaction(const std::vector<SplitSpec> &splits, uint32_t statementId,
+                                  int ownerType, uint32_t ownerId) {
+  Transaction t = unstoredTransaction(splits);
+  BE_Transaction_SetStatementId(t.get(), statementId);
+  BE_Transaction_SetOwnerType(t.get(), ownerType);
+  BE_Transaction_SetOwnerId(t.get(), ownerId);
   EXPECT_EQ(0, BE_Book_ApplyTransaction(book(), t.get(), nullptr, 1));
   return BE_Transaction_GetId(t.get());
 }

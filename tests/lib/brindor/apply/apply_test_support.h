@@ -54,6 +54,9 @@ struct SplitSpec {
   uint32_t commodityId;
 };
 
+// A transaction not stored yet with one split per spec.
+Transaction unstoredTransaction(const std::vector<SplitSpec> &splits);
+
 // Picks the 1-based solution for a conflict shown to the user.
 using Chooser = std::function<int(const BE_DBCONFLICT *conflict)>;
 inline int firstSolution(const BE_DBCONFLICT *) { return 1; }

@@ -2,6 +2,7 @@
 // account balances following the splits without mixing commodities.
 #include "apply_test_support.h"
 
+#include <engine/lib/book/be_transaction_fns.h>
 #include <strovia/db.h>
 #include <velkano/error.h>
 
@@ -247,17 +248,62 @@ TEST_F(ApplyTest, RefusedBalanceChangesStoreNothing) {
   } cases[] = {{"account not in the tree", 999, eur_, -51},
                {"split in another commodity than its account", bank, usd_, -6}};
   for (const Case &k : cases) {
-    Transaction t(BE_Transaction_new());
-    BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
-    BE_SPLIT *s = BE_Split_new();
-    BE_Split_SetAccountId(s, k.accountId);
-    BE_Split_SetAmount(s, value("3").get());
-    BE_Split_SetCommodityId(s, k.commodityId);
-    BE_Split_List_Add(s, BE_Transaction_GetSplitList(t.get()));
+    Transaction t = unstoredTransaction({{k.accountId, "3", k.commodityId}, {bank, "-3", k.commodityId}});
     EXPECT_EQ(k.expected, BE_Book_ApplyTransaction(book(), t.get(), nullptr, 1)) << k.what;
     EXPECT_TRUE(ids(BE_BOOK_TABLE_TYPE_TRANSACTION).empty()) << k.what;
     EXPECT_TRUE(ids(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE).empty()) << k.what;
   }
+}
+
+// A transaction whose splits do not sum to zero in each commodity is refused by every apply
+// before anything is stored or any balance moves; the first such commodity is named.
+TEST_F(ApplyTest, UnbalancedTransactionsAreRefused) {
+  uint32_t bank = addAccount(0, eur_, "bank");
+  uint32_t food = addAccount(0, eur_, "food");
+  uint32_t cash = addAccount(0, usd_, "cash");
+  uint32_t travel = addAccount(0, usd_, "travel");
+  struct Case {
+    const char *what;
+    std::vector<SplitSpec> splits;
+    int unbalanced;
+    uint32_t commodityId;
+  } cases[] = {
+      {"balanced", {{bank, "-5", eur_}, {food, "5", eur_}}, 0, 0},
+      {"one split", {{bank, "3", eur_}}, 1, eur_},
+      {"sum 1", {{bank, "-5", eur_}, {food, "4", eur_}}, 1, eur_},
+      {"second commodity off", {{bank, "-5", eur_}, {food, "5", eur_}, {cash, "-2", usd_}, {travel, "1", usd_}}, 1, usd_},
+      {"each commodity balanced", {{bank, "-5", eur_}, {cash, "-2", usd_}, {food, "5", eur_}, {travel, "2", usd_}}, 0, 0},
+      {"a split without commodity", {{bank, "-5", eur_}, {food, "5", eur_}, {food, "1", 0}}, 1, 0},
+  };
+  for (const Case &k : cases) {
+    Transaction t = unstoredTransaction(k.splits);
+    uint32_t commodityId = 12345;
+    EXPECT_EQ(k.unbalanced, BE_Transaction_FindUnbalancedCommodity(t.get(), &commodityId)) << k.what;
+    if (k.unbalanced) {
+      EXPECT_EQ(k.commodityId, commodityId) << k.what;
+      const std::string before = snapshot();
+      EXPECT_EQ(VELK_ERROR_BAD_DATA, BE_Book_ApplyTransaction(book(), t.get(), nullptr, 1)) << k.what;
+      AccountTree tree(BE_Account_Tree_new());
+      ASSERT_EQ(0, BE_Book_ReadAccountTree(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+      EXPECT_EQ(VELK_ERROR_BAD_DATA, BE_Book_ApplyTransactionWithBalances(book(), tree.get(), t.get(), nullptr, 1))
+          << k.what;
+      EXPECT_EQ(nullptr, BE_Account_GetBalance(BE_Account_Tree_GetById(tree.get(), bank))) << k.what;
+      EXPECT_EQ(before, snapshot()) << k.what;
+    }
+  }
+
+  // A stored transaction changed into an unbalanced one keeps its stored version.
+  uint32_t id = addTransaction({{bank, "-7", eur_}, {food, "7", eur_}});
+  Transaction old = readTransaction(id);
+  Transaction changed = readTransaction(id);
+  BE_SPLIT *first = BE_Transaction_GetFirstSplit(changed.get());
+  BE_Split_SetAmount(first, value("-8").get());
+  BE_Split_AddRuntimeFlags(first, BE_SPLIT_RTFLAGS_MODIFIED);
+  const std::string before = snapshot();
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, BE_Book_ApplyTransaction(book(), changed.get(), old.get(), 1));
+  EXPECT_EQ(before, snapshot());
+  EXPECT_EQ(storedBalance(bank), text(value("-7").get()));
+  EXPECT_TRUE(balanceMismatches().empty());
 }
 
 // An account held in euros below a dollar account: the euro amounts reach the branch
@@ -274,15 +320,7 @@ TEST_F(ApplyTest, BalancesNeverMixCommodities) {
   ASSERT_EQ(0, BE_Book_ReadAccountTree(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
   ASSERT_EQ(0, BE_Book_ReadAccountTreeBalances(book(), tree.get()));
   BE_Account_Tree_CalcBranchBalances(tree.get());
-  Transaction t(BE_Transaction_new());
-  BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
-  for (auto [account, amount] : {std::pair{euros, "2"}, std::pair{equity, "-2"}}) {
-    BE_SPLIT *s = BE_Split_new();
-    BE_Split_SetAccountId(s, account);
-    BE_Split_SetAmount(s, value(amount).get());
-    BE_Split_SetCommodityId(s, eur_);
-    BE_Split_List_Add(s, BE_Transaction_GetSplitList(t.get()));
-  }
+  Transaction t = unstoredTransaction({{euros, "2", eur_}, {equity, "-2", eur_}});
   ASSERT_EQ(0, BE_Book_ApplyTransactionWithBalances(book(), tree.get(), t.get(), nullptr, 1));
   auto branch = [&](uint32_t id) {
     const BE_ACCOUNTBALANCE *b =
@@ -300,13 +338,7 @@ TEST_F(ApplyTest, BalancesNeverMixCommodities) {
   ASSERT_EQ(0, BE_Book_WriteAccount(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, raw, 1));
   BE_Account_free(raw);
   size_t transactions = ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size();
-  Transaction dollar(BE_Transaction_new());
-  BE_Transaction_SetSplitList(dollar.get(), BE_Split_List_new());
-  BE_SPLIT *s = BE_Split_new();
-  BE_Split_SetAccountId(s, euros);
-  BE_Split_SetAmount(s, value("1").get());
-  BE_Split_SetCommodityId(s, usd_);
-  BE_Split_List_Add(s, BE_Transaction_GetSplitList(dollar.get()));
+  Transaction dollar = unstoredTransaction({{euros, "1", usd_}, {dollars, "-1", usd_}});
   EXPECT_EQ(-6, BE_Book_ApplyTransaction(book(), dollar.get(), nullptr, 1));
   EXPECT_EQ(transactions, ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size());
 }

@@ -24,15 +24,18 @@ protected:
     EXPECT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
     return BE_Statement_GetId(st.get());
   }
-  // Books a transaction with one split per account → its id.
+  // Books a transaction with one split per account, 1 each and the last the rest, so that
+  // the splits sum to zero → its id.
   uint32_t addTransaction(const char *memo, std::initializer_list<uint32_t> accounts, uint32_t statementId = 0) {
     booktest::Transaction t(BE_Transaction_new());
     BE_Transaction_SetMemo(t.get(), memo);
     BE_Transaction_SetStatementId(t.get(), statementId);
+    size_t left = accounts.size();
     for (uint32_t account : accounts) {
       BE_SPLIT *s = BE_Split_new();
       BE_Split_SetAccountId(s, account);
-      BE_Split_SetAmount(s, booktest::value("1").get());
+      const std::string amount = --left ? "1" : std::to_string(1 - (long)accounts.size());
+      BE_Split_SetAmount(s, booktest::value(amount.c_str()).get());
       BE_Transaction_AddSplit(t.get(), s);
     }
     EXPECT_EQ(0, BE_Book_ApplyTransaction(book_.get(), t.get(), nullptr, 1));

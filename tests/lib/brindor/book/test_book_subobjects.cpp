@@ -1,19 +1,23 @@
-// Sub-objects of records already read, the latest statement and counter readings by date.
+// Sub-objects of records already read, the latest statement, counter readings by date, and
+// records found by the record they belong to.
 #include <string>
 #include <vector>
 
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book_ownerreads.h>
 #include <engine/lib/book/be_counter_value.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_recurrence.h>
+#include <engine/lib/book/be_refueling.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_task.h>
 #include <engine/lib/book/be_transaction.h>
+#include <engine/lib/book/trade/be_storage.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
@@ -204,6 +208,70 @@ TEST_F(BookSubObjects, LatestStatement) {
     Statement held(latest);
     EXPECT_EQ(c.expectedId, latest ? BE_Statement_GetId(latest) : 0u) << round;
     std::swap(book, book_);
+  }
+}
+
+// Records read by the record they belong to: only the owner's, nothing found is an empty
+// list, and a depot name is compared exactly, never read as part of the query.
+TEST_F(BookSubObjects, RecordsFoundByTheirOwner) {
+  BE_BOOK *book = book_.get();
+  uint32_t accountRule = 0;
+  for (auto [ownerType, ownerId] : {std::pair{BE_BOOK_TABLE_TYPE_ACCOUNT, 5u}, std::pair{BE_BOOK_TABLE_TYPE_PARTNER, 5u},
+                                    std::pair{BE_BOOK_TABLE_TYPE_ACCOUNT, 6u}}) {
+    be::RulePtr r(BE_Rule_new());
+    BE_Rule_SetOwnerType(r.get(), ownerType);
+    BE_Rule_SetOwnerId(r.get(), ownerId);
+    ASSERT_EQ(0, BE_Book_AddRule(book, BE_BOOK_TABLE_TYPE_RULE, r.get(), 1));
+    if (accountRule == 0) accountRule = BE_Rule_GetId(r.get());
+  }
+  be::RuleListPtr rules(BE_Rule_List_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountRules(book, 5, rules.get()));
+  ASSERT_EQ(1u, BE_Rule_List_GetCount(rules.get()));
+  EXPECT_EQ(accountRule, BE_Rule_GetId(BE_Rule_List_First(rules.get())));
+
+  for (uint32_t vehicle : {3u, 3u, 4u}) {
+    be::RefuelingPtr r(BE_Refueling_new());
+    BE_Refueling_SetVehicleId(r.get(), vehicle);
+    ASSERT_EQ(0, BE_Book_AddRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, r.get(), 1));
+  }
+  for (auto [vehicle, count] : {std::pair{3u, 2u}, std::pair{4u, 1u}, std::pair{9u, 0u}}) {
+    be::RefuelingListPtr list(BE_Refueling_List_new());
+    EXPECT_EQ(0, BE_Book_ReadVehicleRefuelings(book, vehicle, list.get())) << vehicle;
+    EXPECT_EQ(count, BE_Refueling_List_GetCount(list.get())) << vehicle;
+  }
+
+  struct StatementSpec {
+    uint32_t bankAccountId;
+    const char *date;
+    uint32_t transactionId;
+  } statements[] = {{1, "20240301", 0}, {1, "20240210", 7}, {2, "20240401", 0}, {1, "20240115", 0}};
+  for (const StatementSpec &spec : statements) {
+    Statement st(BE_Statement_new());
+    BE_Statement_SetBankAccountId(st.get(), spec.bankAccountId);
+    BE_Statement_SetDate(st.get(), date(spec.date).get());
+    BE_Statement_SetTransactionId(st.get(), spec.transactionId);
+    ASSERT_EQ(0, BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
+  }
+  BE_STATEMENT *found = nullptr;
+  ASSERT_EQ(0, BE_Book_FindLatestBankAccountStatement(book, 1, &found));
+  Statement latest(found);
+  ASSERT_NE(nullptr, found);
+  EXPECT_EQ(1u, BE_Statement_GetId(found));
+  for (auto [bankAccount, count] : {std::pair{1u, 2u}, std::pair{2u, 1u}, std::pair{3u, 0u}}) {
+    uint32_t unbooked = 99;
+    EXPECT_EQ(0, BE_Book_CountUnbookedStatements(book, bankAccount, &unbooked)) << bankAccount;
+    EXPECT_EQ(count, unbooked) << bankAccount;
+  }
+
+  be::StoragePtr depot(BE_Storage_new());
+  BE_Storage_SetName(depot.get(), "Main");
+  ASSERT_EQ(0, BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1));
+  for (auto [name, expected] : {std::pair{"Main", BE_Storage_GetId(depot.get())}, std::pair{"main", 0u},
+                                std::pair{"x\" || $name!=\"x", 0u}, std::pair{"", 0u}}) {
+    BE_STORAGE *storage = reinterpret_cast<BE_STORAGE *>(0x1);
+    EXPECT_EQ(0, BE_Book_FindStorageByName(book, name, &storage)) << name;
+    be::StoragePtr held(storage);
+    EXPECT_EQ(expected, storage ? BE_Storage_GetId(storage) : 0u) << name;
   }
 }
 

@@ -3,6 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_accountbalance.h>
+#include <engine/lib/book/be_book_currencies.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_price.h>
+#include <engine/lib/book/be_refueling.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_tax.h>
 #include <strovia/column.h>
 #include <velkano/error.h>
 
@@ -31,7 +41,79 @@ std::vector<std::string> columnNames(BE_BOOK *book, int tableType) {
   return names;
 }
 
+// Stores a new record of the family in tableType whose currency field (set) holds currencyId.
+template <typename R, R *(*New)(), void (*Free)(R *), int (*Add)(BE_BOOK *, int, R *, int)>
+int addNaming(BE_BOOK *book, int tableType, void (*set)(R *, uint32_t), uint32_t currencyId) {
+  R *record = New();
+  set(record, currencyId);
+  const int rv = Add(book, tableType, record, 1);
+  Free(record);
+  return rv;
+}
+
+std::vector<int> currencyUsers(BE_BOOK *book, uint32_t currencyId) {
+  int types[BE_BOOK_TABLE_TYPE_END];
+  const int count = BE_Book_FindCurrencyUsers(book, currencyId, types, BE_BOOK_TABLE_TYPE_END);
+  EXPECT_LE(0, count);
+  return std::vector<int>(types, types + (count > 0 ? count : 0));
+}
+
 }  // namespace
+
+// Every column that names a currency is searched, each table reported once, in table-type
+// order; a currency nothing names has no users.
+TEST_F(BookTables, CurrencyUsersAreFoundInEveryColumnThatNamesACurrency) {
+  Book book = createFullBook();
+  ASSERT_TRUE(book);
+  BE_BOOK *b = book.get();
+  using AddNaming = int (*)(BE_BOOK *, int, uint32_t);
+  const struct Case {
+    int tableType;
+    AddNaming add;
+  } cases[] = {
+      {BE_BOOK_TABLE_TYPE_ACCOUNT, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_ACCOUNT, BE_Account_new, BE_Account_free, BE_Book_AddAccount>(bk, t, BE_Account_SetPrimaryCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_ACCOUNT, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_ACCOUNT, BE_Account_new, BE_Account_free, BE_Book_AddAccount>(bk, t, BE_Account_SetSecondaryCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_SPLIT, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_SPLIT, BE_Split_new, BE_Split_free, BE_Book_AddSplit>(bk, t, BE_Split_SetCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_ACCOUNTBALANCE, BE_AccountBalance_new, BE_AccountBalance_free, BE_Book_AddAccountBalance>(bk, t, BE_AccountBalance_SetCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_SHAREPRICE, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_PRICE, BE_Price_new, BE_Price_free, BE_Book_AddPrice>(bk, t, BE_Price_SetCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_SHAREPRICE, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_PRICE, BE_Price_new, BE_Price_free, BE_Book_AddPrice>(bk, t, BE_Price_SetPriceCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_SHAREPRICE, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_PRICE, BE_Price_new, BE_Price_free, BE_Book_AddPrice>(bk, t, BE_Price_SetRangeCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_ITEM, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_ITEM, BE_Item_new, BE_Item_free, BE_Book_AddItem>(bk, t, BE_Item_SetCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_ITEM, BE_Item_new, BE_Item_free, BE_Book_AddItem>(bk, t, BE_Item_SetCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_JOB, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_JOB, BE_Job_new, BE_Job_free, BE_Book_AddJob>(bk, t, BE_Job_SetCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_PARTNER, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_PARTNER, BE_Partner_new, BE_Partner_free, BE_Book_AddPartner>(bk, t, BE_Partner_SetCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_TAX, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_TAX, BE_Tax_new, BE_Tax_free, BE_Book_AddTax>(bk, t, BE_Tax_SetCommodityId, id); }},
+      {BE_BOOK_TABLE_TYPE_REFUELING, [](BE_BOOK *bk, int t, uint32_t id) {
+         return addNaming<BE_REFUELING, BE_Refueling_new, BE_Refueling_free, BE_Book_AddRefueling>(bk, t, BE_Refueling_SetCommodityId, id); }},
+  };
+  uint32_t currencyId = 100;
+  for (const Case &c : cases) {
+    currencyId++;
+    ASSERT_EQ(0, c.add(b, c.tableType, currencyId)) << currencyId;
+    EXPECT_EQ(std::vector<int>{c.tableType}, currencyUsers(b, currencyId)) << currencyId;
+  }
+  EXPECT_TRUE(currencyUsers(b, 7).empty());
+
+  // Named by a split and twice by accounts: each table once, in table-type order.
+  ASSERT_EQ(0, cases[2].add(b, cases[2].tableType, 7));
+  ASSERT_EQ(0, cases[0].add(b, cases[0].tableType, 7));
+  ASSERT_EQ(0, cases[1].add(b, cases[1].tableType, 7));
+  EXPECT_EQ((std::vector<int>{BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_SPLIT}), currencyUsers(b, 7));
+  int one[1];
+  EXPECT_EQ(VELK_ERROR_INVALID, BE_Book_FindCurrencyUsers(b, 7, one, 1));
+}
 
 TEST(BookTableTypes, CreationOrder) {
   std::vector<int> order = creationOrder();

@@ -1,6 +1,9 @@
-// Display paths and lookups of taxes and items, and the item unit converters.
+// Display paths and lookups of taxes and items, the item unit converters, and the sums of an
+// item line derived from one another by its tax.
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
+#include <engine/lib/book/be_tax_fns.h>
+#include <velkano/error.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,75 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaxPath,
                                            TaxPathCase{"", "V19", 3, "V19 [3]"},
                                            TaxPathCase{nullptr, nullptr, 7, " [7]"},
                                            TaxPathCase{nullptr, "", 0, ""}));
+
+TEST(TaxSums, RoundingGoesHalfAwayFromZero) {
+  const struct {
+    const char *value, *unit, *rounded;
+  } cases[] = {{"0.125", nullptr, "0.13"}, {"-0.125", nullptr, "-0.13"}, {"0.124", "0", "0.12"},
+               {"1.025", "0.05", "1.05"},  {"1.024", "0.05", "1"},       {"7.5", "1", "8"},
+               {"0.125", "-1", "0.13"}};
+  for (const auto &c : cases) {
+    Value v = value(c.value);
+    BE_Tax_RoundToUnit(v.get(), value(c.unit).get());
+    EXPECT_EQ(brindortest::valueText(c.rounded), text(v.get())) << c.value << " " << (c.unit ? c.unit : "-");
+  }
+}
+
+// One sum entered, the others derived: rounded to the unit, the tax sum taking the rest of a
+// total, and what a tax cannot derive left as it was.
+TEST(TaxSums, EachSumFollowsFromTheOthersByTheTax) {
+  enum From { NET, TAX, TOTAL };
+  const struct {
+    int type;             // -2: no tax
+    const char *amount;   // the tax's rate or fixed sum; NULL: none
+    const char *unit;
+    From from;
+    const char *entered;
+    const char *net, *taxSum;  // after the derivation (net and tax sum start at 40 and 7)
+    int rv;
+  } cases[] = {
+      {BE_Tax_Type_PercentualAmount, "19", nullptr, NET, "100", "100", "19", 0},
+      {BE_Tax_Type_PercentualAmount, "19", nullptr, TOTAL, "119", "100", "19", 0},
+      {BE_Tax_Type_PercentualAmount, "19", nullptr, TAX, "19", "100", "19", 0},
+      {BE_Tax_Type_PercentualAmount, "19", nullptr, TOTAL, "10", "8.4", "1.6", 0},
+      {BE_Tax_Type_PercentualAmount, "19", "0.05", TOTAL, "33.33", "28", "5.33", 0},
+      {BE_Tax_Type_PercentualAmount, "19", "0.05", NET, "10.10", "10.10", "1.9", 0},
+      {BE_Tax_Type_PercentualAmount, "0", nullptr, TAX, "3", "40", "3", 0},
+      {BE_Tax_Type_PercentualAmount, nullptr, nullptr, NET, "50", "50", "7", 0},
+      {BE_Tax_Type_PercentualAmount, "-100", nullptr, TOTAL, "50", "40", "7", VELK_ERROR_INVALID},
+      {BE_Tax_Type_FixedAmount, "5", nullptr, NET, "100", "100", "5", 0},
+      {BE_Tax_Type_FixedAmount, "5", nullptr, TOTAL, "100", "95", "5", 0},
+      {BE_Tax_Type_FixedAmount, nullptr, nullptr, NET, "100", "100", "0", 0},
+      {-2, nullptr, nullptr, NET, "40", "40", "0", 0},
+      {-2, nullptr, nullptr, TOTAL, "50", "50", "0", 0},
+  };
+  int row = 0;
+  for (const auto &c : cases) {
+    row++;
+    be::TaxPtr tax(c.type == -2 ? nullptr : BE_Tax_new());
+    if (tax) {
+      BE_Tax_SetType(tax.get(), c.type);
+      BE_Tax_SetAmount(tax.get(), value(c.amount).get());
+    }
+    Value net = value("40");
+    Value taxSum = value("7");
+    Value entered = value(c.entered);
+    Value unit = value(c.unit);
+    int rv = 0;
+    if (c.from == NET) {
+      net = value(c.entered);
+      BE_Tax_CalcFromNetSum(tax.get(), unit.get(), net.get(), taxSum.get());
+    } else if (c.from == TAX) {
+      taxSum = value(c.entered);
+      BE_Tax_CalcFromTaxSum(tax.get(), unit.get(), net.get(), taxSum.get());
+    } else {
+      rv = BE_Tax_CalcFromTotal(tax.get(), unit.get(), net.get(), taxSum.get(), entered.get());
+    }
+    EXPECT_EQ(c.rv, rv) << row;
+    EXPECT_EQ(brindortest::valueText(c.net), text(net.get())) << row;
+    EXPECT_EQ(brindortest::valueText(c.taxSum), text(taxSum.get())) << row;
+  }
+}
 
 TEST(TaxLookup, PrefixIgnoringCaseFirstInListOrder) {
   be::TaxListPtr list(BE_Tax_List_new());

@@ -10,7 +10,7 @@
 #include <cairo.h>
 
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_book_report2.h>
+#include <report2/be_book_report2.h>
 #include <engine/lib/book/be_counter_type.h>
 #include <engine/lib/book/be_counter_value.h>
 #include <engine/lib/book/be_split.h>

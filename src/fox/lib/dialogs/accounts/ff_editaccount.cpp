@@ -1,9 +1,8 @@
 #include <dialogs/accounts/ff_editaccount.h>
 
-#include <cstdio>
-
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_ownerreads.h>
 #include <engine/lib/book/be_rule.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -105,9 +104,7 @@ void FF_EditAccount::fini() {
 }
 
 int FF_EditAccount::readStoredRules(BE_RULE_LIST *list) const {
-  char query[64];
-  std::snprintf(query, sizeof(query), "($ownertype==%d)&&($ownerid==%u)", BE_BOOK_TABLE_TYPE_ACCOUNT, accountId);
-  return BE_Book_QueryRuleList(app->getBook(), BE_BOOK_TABLE_TYPE_RULE, 0, query, list);
+  return BE_Book_ReadAccountRules(app->getBook(), accountId, list);
 }
 
 int FF_EditAccount::toGui(const BE_ACCOUNT *a) {

@@ -4,6 +4,7 @@
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_replace.h>
+#include <engine/lib/book/be_book_ownerreads.h>
 #include <engine/lib/book/be_statement.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -181,7 +182,7 @@ bool FM_BankAccountAccPage::findLatestStatementDate(uint32_t bankAccountId, FXDa
   BE_BOOK *book = app() ? app()->getBook() : nullptr;
   if (book == nullptr) return false;
   BE_STATEMENT *found = nullptr;
-  const int rv = BE_Book_FindLatestStatement(book, FXStringFormat("$bankAccountId==%u", bankAccountId).text(), &found);
+  const int rv = BE_Book_FindLatestBankAccountStatement(book, bankAccountId, &found);
   be::StatementPtr latest(found);
   if (rv < 0) {
     if (rv != VELK_ERROR_NOT_FOUND)

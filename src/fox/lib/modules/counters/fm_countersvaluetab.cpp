@@ -14,7 +14,11 @@
 namespace {
 
 struct ValueTabRows {
-  FM_DETAIL_ROWS(CounterValue, BE_COUNTER_VALUE, COUNTERVALUE);
+  // Every reading of the counter: no date bounds.
+  static int readOfCounter(BE_BOOK *book, uint32_t counterId, BE_COUNTER_VALUE_LIST *list) {
+    return BE_Book_ReadCounterValueListByDateAndType(book, counterId, nullptr, nullptr, list);
+  }
+  FM_DETAIL_ROWS(CounterValue, BE_COUNTER_VALUE, COUNTERVALUE, readOfCounter);
 };
 
 constexpr FM_DetailTabKind kCounterValueKind = {BE_BOOK_TABLE_TYPE_COUNTERVALUE,
@@ -101,9 +105,7 @@ void FM_CountersValueTab::addColumns() {
 }
 
 void FM_CountersValueTab::reload() {
-  FXString query;
-  query.format("$counterId==%lld", (long long)BE_CounterType_GetId(counterType.get()));
-  fmReloadDetailTab<ValueTabRows>(getOpenBook(), tree, query.text(), computeFigures);
+  fmReloadDetailTab<ValueTabRows>(getOpenBook(), tree, BE_CounterType_GetId(counterType.get()), computeFigures);
 }
 
 void FM_CountersValueTab::addRecords() {

@@ -34,9 +34,9 @@
 //     (table <TABLE>GROUP), setGroupId, dup, dialog, newList, read (the whole table), first,
 //     take, id, current, firstSelected, add, find, store and replace (against the version
 //     read); the tab writes newRecord.
-//   FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING)   Tree, Record, Ptr, ListPtr, dup,
-//     dialog, newList, read (by the query), replace, first, take, id, current, add, find and
-//     ofItem.
+//   FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING, BE_Book_ReadVehicleRefuelings)   Tree,
+//     Record, Ptr, ListPtr, dup, dialog, newList, read (the records of one owner, by the
+//     engine reader given), replace, first, take, id, current, add, find and ofItem.
 #define FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                    \
   using Tree = FF_##Name##Tree;                                                      \
   using Record = RECORD;                                                             \
@@ -66,16 +66,14 @@
   static int store(BE_BOOK *book, RECORD *r) { return BE_Book_Add##Name(book, BE_BOOK_TABLE_TYPE_##TABLE, r, 1); } \
   static_assert(true)
 
-#define FM_DETAIL_ROWS(Name, RECORD, TABLE)                                             \
-  FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                             \
-  static int read(BE_BOOK *book, const char *query, RECORD##_LIST *list) {              \
-    return BE_Book_Query##Name##List(book, BE_BOOK_TABLE_TYPE_##TABLE, 0, query, list); \
-  }                                                                                     \
-  static void add(Tree *tree, RECORD *r) { tree->add##Name(r, 0); }                     \
-  static RECORD *ofItem(FXFoldingItem *folding) {                                       \
-    auto *item = dynamic_cast<FF_##Name##TreeItem *>(folding);                          \
-    return item && item->isObjectItem() ? item->get##Name() : nullptr;                  \
-  }                                                                                     \
+#define FM_DETAIL_ROWS(Name, RECORD, TABLE, READ)                                                             \
+  FM_SHELL_ROWS_COMMON(Name, RECORD, TABLE)                                                                   \
+  static int read(BE_BOOK *book, uint32_t ownerId, RECORD##_LIST *list) { return READ(book, ownerId, list); } \
+  static void add(Tree *tree, RECORD *r) { tree->add##Name(r, 0); }                                           \
+  static RECORD *ofItem(FXFoldingItem *folding) {                                                             \
+    auto *item = dynamic_cast<FF_##Name##TreeItem *>(folding);                                                \
+    return item && item->isObjectItem() ? item->get##Name() : nullptr;                                        \
+  }                                                                                                           \
   static_assert(true)
 
 // Hands every record of the list over to the tree, in list order.
@@ -120,15 +118,14 @@ void fmRebuildGroupTab(BE_BOOK *book, typename Rows::Tree *tree) {
 // list) before the tree takes them, in one level, sorted by the header's arrow; the current
 // record stays current.
 template <class Rows, class Prepare>
-void fmReloadDetailTab(BE_BOOK *book, typename Rows::Tree *tree, const char *query, Prepare prepare) {
+void fmReloadDetailTab(BE_BOOK *book, typename Rows::Tree *tree, uint32_t ownerId, Prepare prepare) {
   const typename Rows::Record *current = Rows::current(tree);
   const int objectId = current ? (int)Rows::id(current) : 0;
   tree->clearItems();
   if (book) {
-    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Query: %.63s", query);
     typename Rows::ListPtr list(Rows::newList());
-    if (int rv = Rows::read(book, query, list.get()); rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the records of the tree by query (%d)", rv);
+    if (int rv = Rows::read(book, ownerId, list.get()); rv < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the records of the tree (%d)", rv);
     } else {
       prepare(list.get());
       fmMoveRecords<Rows>(tree, list);

@@ -2,6 +2,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_ownerreads.h>
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
@@ -12,7 +13,7 @@
 namespace {
 
 struct RefuelingTabRows {
-  FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING);
+  FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING, BE_Book_ReadVehicleRefuelings);
 };
 
 constexpr FM_DetailTabKind kKind = {BE_BOOK_TABLE_TYPE_REFUELING, BE_BOOK_TABLE_TYPE_COMMODITY,
@@ -40,9 +41,7 @@ void FM_VehiclesRefuelingTab::addColumns() {
 
 void FM_VehiclesRefuelingTab::reload() {
   tree->readCommodities();
-  FXString query;
-  query.format("$vehicleId==%lld", (long long)BE_Vehicle_GetId(vehicle.get()));
-  fmReloadDetailTab<RefuelingTabRows>(getOpenBook(), tree, query.text(), [](BE_REFUELING_LIST *) {});
+  fmReloadDetailTab<RefuelingTabRows>(getOpenBook(), tree, BE_Vehicle_GetId(vehicle.get()), [](BE_REFUELING_LIST *) {});
 }
 
 void FM_VehiclesRefuelingTab::addRecords() {

@@ -13,6 +13,7 @@
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
+#include <engine/lib/book/be_transaction_fns.h>
 #include <strovia/value.h>
 #include <strovia/db.h>
 #include <velkano/error.h>
@@ -192,6 +193,17 @@ int adjustBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction, int
       return rv;
   }
   return 0;
+}
+
+// A transaction is stored only when its splits sum to zero in each commodity: 0, else
+// VELK_ERROR_BAD_DATA, saying which commodity in the log.
+int requireBalanced(const BE_TRANSACTION *transaction) {
+  uint32_t commodityId = 0;
+  if (!BE_Transaction_FindUnbalancedCommodity(transaction, &commodityId))
+    return 0;
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Transaction %u not stored: its splits in commodity %u do not sum to zero",
+                 BE_Transaction_GetId(transaction), commodityId);
+  return VELK_ERROR_BAD_DATA;
 }
 
 // Steps 3 and 4: the transaction's row when new or modified, then its new or modified splits.
@@ -398,6 +410,11 @@ int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *account
                                          BE_TRANSACTION *newTransaction,
                                          BE_TRANSACTION *oldTransaction, int lock) {
   BE_BOOK_ASSERT(book);
+  if (newTransaction) {
+    const int rv = requireBalanced(newTransaction);
+    if (rv < 0)
+      return rv;
+  }
   if (accountTree) {
     int rv = adjustBalances(accountTree, oldTransaction, -1);
     if (rv == 0)

@@ -18,6 +18,8 @@ typedef struct BE_TRANSACTION BE_TRANSACTION;
 
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock);
 int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock);
+// A new version whose splits do not sum to zero in each commodity is refused with
+// VELK_ERROR_BAD_DATA before anything changes (BE_Transaction_FindUnbalancedCommodity).
 // Adjusts the balances of accountTree (when given; storing them is the caller's business)
 // and stores the transaction with its splits. Any of the three may be NULL.
 int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *accountTree,

@@ -49,7 +49,8 @@ int BE_Book_ReadBookedStatementIds(BE_BOOK *book, BE_BOOK_ID_FN fn, void *userDa
 // Gets, for part `part`, a transaction object and one of its split objects (split NULL for a
 // transaction without splits); both hold every stored field and are reused for the next
 // call, so the function neither keeps nor frees them. It may run on several threads at once
-// (the calls of one part on one thread, in order) and must touch nothing shared.
+// (the calls of one part on one thread, in order) and must touch nothing shared; code above the
+// engine reads a journal with BE_Book_ReadAccountJournal (be_book_journal.h) instead.
 typedef int (*BE_BOOK_JOURNAL_FN)(uint32_t part, STV_OBJECT *transaction, STV_OBJECT *split, void *userData);
 // Reads the journal of the account: each transaction that has a split on the account, once,
 // with all its splits, as STV_DB_QueryReadLinkedParts reads it. A selection of at least twice

@@ -29,3 +29,13 @@ const RecGen_IntColumn *BE_Book_IntColumn(int tableType, const char *name);
 const BE_BOOK_TABLEINFO *BE_Book_TableInfo(int tableType);
 // The creation order, ended by BE_BOOK_TABLE_TYPE_END.
 const int *BE_Book_CreationOrder(void);
+
+// A stored column of a table type.
+typedef struct BE_BOOK_COLUMNREF {
+  int tableType;
+  const char *column;
+} BE_BOOK_COLUMNREF;
+
+// Every stored column that holds the id of a currency (fields described with
+// `names = "currency"`), in table-type order, ended by {0, NULL}.
+const BE_BOOK_COLUMNREF *BE_Book_CurrencyColumns(void);

@@ -1,13 +1,12 @@
 #pragma once
 // Hand-written functions of BE_Statement: the duplicate-detection hash, the search match,
-// the comparison of two statements for duplicate detection, and the report row and columns.
+// the comparison of two statements for duplicate detection, and the report row.
 #include <engine/lib/book/be_statement.h>
 
 typedef struct STV_VALUE STV_VALUE;
 typedef struct VELK_BUFFER VELK_BUFFER;
 typedef struct VELK_DATE VELK_DATE;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
-typedef struct BR_REPORT_CFG_COLUMN_LIST BR_REPORT_CFG_COLUMN_LIST;
 
 // Appends the hash text: 14 remote and booking fields, each followed by ":".
 void BE_Statement_toHashString(const BE_STATEMENT *st, VELK_BUFFER *buf);
@@ -69,5 +68,3 @@ int BE_Statement_ComparedDate(const VELK_DATE *date);
 
 // Writes the statement as one report row (its configuration-tree form): 0 or the writer's code.
 int BE_Statement_toReportDb(const BE_STATEMENT *st, VELK_DB_NODE *db);
-// A new list of the 27 report columns of statements; the caller frees it.
-BR_REPORT_CFG_COLUMN_LIST *BE_Statement_CreateReportColumnList(void);

@@ -81,6 +81,19 @@ STV_VALUE *BE_Transaction_CalculateSum(const BE_TRANSACTION *t, uint32_t commodi
   return sum.release();
 }
 
+int BE_Transaction_FindUnbalancedCommodity(const BE_TRANSACTION *t, uint32_t *commodityId) {
+  assertTransaction(t);
+  const BE_SPLIT *unbalanced = findSplit(t, [&](BE_SPLIT *s) {
+    // Each commodity is summed once, at its first split.
+    if (findSplit(t, [&](BE_SPLIT *e) { return e == s || e->commodityId == s->commodityId; }) != s) return false;
+    stv::ValuePtr sum(BE_Transaction_CalculateSum(t, s->commodityId));
+    return sum && !STV_Value_IsZero(sum.get());
+  });
+  if (!unbalanced) return 0;
+  if (commodityId) *commodityId = unbalanced->commodityId;
+  return 1;
+}
+
 int BE_Transaction_SampleCommodities(const BE_TRANSACTION *t, uint32_t *ids, int capacity) {
   assertTransaction(t);
   if (!t->splitList) {

@@ -20,6 +20,10 @@ void BE_Transaction_AddSplit(BE_TRANSACTION *t, BE_SPLIT *split);
 STV_VALUE *BE_Transaction_CalculateAmount(const BE_TRANSACTION *t, uint32_t commodityId);
 // The sum of the amounts in one commodity, a new value; NULL without a split list.
 STV_VALUE *BE_Transaction_CalculateSum(const BE_TRANSACTION *t, uint32_t commodityId);
+// Whether the splits sum to zero in every commodity (the commodity of each split, which may
+// differ from its account's; commodity 0 counts as one more): 0 when they do (no splits
+// too), else 1 with the first such commodity, in list order, in *commodityId (when given).
+int BE_Transaction_FindUnbalancedCommodity(const BE_TRANSACTION *t, uint32_t *commodityId);
 // Writes the distinct non-zero commodity ids of the splits, in order of first appearance, to
 // ids (at most capacity) and returns their number.
 int BE_Transaction_SampleCommodities(const BE_TRANSACTION *t, uint32_t *ids, int capacity);

@@ -6,11 +6,12 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/be_holders.h>
-#include <engine/lib/book/be_book_report.h>
+#include <engine/lib/exchange/report/be_book_report.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_split_fns.h>
 #include <engine/lib/exchange/report/br_report_cfg.h>
 #include <engine/lib/exchange/report/br_report_data.h>
+#include <engine/lib/exchange/report/br_report_record_columns.h>
 #include <engine/plugins/report/htmlbase/br_report_cfg_htmlbase.h>
 #include <engine/plugins/report/htmlbase/htmlbase.h>
 #include <velkano/holders.h>
@@ -25,7 +26,7 @@
 
 #include "engine/be_engine_p.h"
 #include "engine/lib/book/be_account_index_p.h"
-#include "engine/lib/book/be_book_report_p.h"
+#include "engine/lib/exchange/report/be_book_report_p.h"
 #include "engine/lib/book/be_book_split_facts_p.h"
 #include "engine/plugins/report/br_report_builder_p.h"
 

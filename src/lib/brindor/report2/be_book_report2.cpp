@@ -1,10 +1,10 @@
 // Moving book data into graph reports.
-#include "engine/lib/book/be_book_report2.h"
+#include "report2/be_book_report2.h"
 
 #include "engine/lib/book/be_account.h"
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/book/be_book_p.h"
-#include "engine/lib/book/be_book_report2_p.h"
+#include "report2/be_book_report2_p.h"
 #include "engine/lib/book/be_book_split_facts_p.h"
 #include "engine/lib/book/be_account_fns.h"
 #include "engine/lib/book/be_book_tabletypes.h"

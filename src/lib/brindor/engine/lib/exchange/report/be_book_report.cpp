@@ -1,6 +1,6 @@
 // First-generation reports from the book: columns, rows filed by category and date,
 // per-account sums with roll-up, and flat tables built from the buckets.
-#include <engine/lib/book/be_book_report.h>
+#include <engine/lib/exchange/report/be_book_report.h>
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_account_fns.h>
@@ -29,7 +29,7 @@
 
 #include "engine/be_engine_p.h"
 #include "engine/lib/book/be_account_index_p.h"
-#include "engine/lib/book/be_book_report_p.h"
+#include "engine/lib/exchange/report/be_book_report_p.h"
 
 #include <unordered_map>
 

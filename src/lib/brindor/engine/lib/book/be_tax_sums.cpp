@@ -1,6 +1,8 @@
-#include <tables/ff_itemsums.h>
+// The sums of an item line derived from one another by its tax, rounded to the smallest unit.
+#include <engine/lib/book/be_tax_fns.h>
 
 #include <strovia/holders.h>
+#include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -16,7 +18,7 @@ const STV_VALUE *percentRate(const BE_TAX *tax) {
 
 }  // namespace
 
-void ffRoundToUnit(STV_VALUE *value, const STV_VALUE *unit) {
+void BE_Tax_RoundToUnit(STV_VALUE *value, const STV_VALUE *unit) {
   stv::ValuePtr step(unit && STV_Value_IsPositive(unit) ? STV_Value_dup(unit) : STV_Value_fromString("0.01"));
   stv::ValuePtr steps(STV_Value_dup(value));
   STV_Value_DivValue(steps.get(), step.get());
@@ -29,7 +31,8 @@ void ffRoundToUnit(STV_VALUE *value, const STV_VALUE *unit) {
   STV_Value_SetValue(value, rounded.get());
 }
 
-void ffCalcFromNetSum(const BE_TAX *tax, const STV_VALUE *unit, const STV_VALUE *net, STV_VALUE *taxSum) {
+void BE_Tax_CalcFromNetSum(const BE_TAX *tax, const STV_VALUE *unit, const STV_VALUE *net,
+                           STV_VALUE *taxSum) {
   if (!tax) {
     STV_Value_SetValue(taxSum, number("0").get());
     return;
@@ -44,22 +47,22 @@ void ffCalcFromNetSum(const BE_TAX *tax, const STV_VALUE *unit, const STV_VALUE 
   stv::ValuePtr sum(STV_Value_dup(net));
   STV_Value_MultValue(sum.get(), rate);
   STV_Value_DivValue(sum.get(), number("100").get());
-  ffRoundToUnit(sum.get(), unit);
+  BE_Tax_RoundToUnit(sum.get(), unit);
   STV_Value_SetValue(taxSum, sum.get());
 }
 
-void ffCalcFromTaxSum(const BE_TAX *tax, const STV_VALUE *unit, STV_VALUE *net, const STV_VALUE *taxSum) {
+void BE_Tax_CalcFromTaxSum(const BE_TAX *tax, const STV_VALUE *unit, STV_VALUE *net, const STV_VALUE *taxSum) {
   const STV_VALUE *rate = percentRate(tax);
   if (!rate || STV_Value_IsZero(rate)) return;
   stv::ValuePtr sum(STV_Value_dup(taxSum));
   STV_Value_MultValue(sum.get(), number("100").get());
   STV_Value_DivValue(sum.get(), rate);
-  ffRoundToUnit(sum.get(), unit);
+  BE_Tax_RoundToUnit(sum.get(), unit);
   STV_Value_SetValue(net, sum.get());
 }
 
-int ffCalcFromTotal(const BE_TAX *tax, const STV_VALUE *unit, STV_VALUE *net, STV_VALUE *taxSum,
-                    const STV_VALUE *total) {
+int BE_Tax_CalcFromTotal(const BE_TAX *tax, const STV_VALUE *unit, STV_VALUE *net, STV_VALUE *taxSum,
+                         const STV_VALUE *total) {
   if (!tax) {
     STV_Value_SetValue(net, total);
     STV_Value_SetValue(taxSum, number("0").get());
@@ -81,7 +84,7 @@ int ffCalcFromTotal(const BE_TAX *tax, const STV_VALUE *unit, STV_VALUE *net, ST
   stv::ValuePtr newNet(STV_Value_dup(total));
   STV_Value_MultValue(newNet.get(), number("100").get());
   STV_Value_DivValue(newNet.get(), divisor.get());
-  ffRoundToUnit(newNet.get(), unit);
+  BE_Tax_RoundToUnit(newNet.get(), unit);
   STV_Value_SetValue(net, newNet.get());
   STV_Value_SetValue(taxSum, total);
   STV_Value_SubValue(taxSum, newNet.get());
