@@ -26,16 +26,17 @@ FXString withUnit(const STV_VALUE *value, const char *unit, int (*write)(const S
 
 int writeRounded(const STV_VALUE *value, VELK_BUFFER *buf) { return STV_Value_toHumanReadableString(value, buf, 2); }
 
-// Every decimal of the exact text, at least two; six for a value without finite decimals.
+// The exact text, padded to two decimals; a fraction ("1/3") stays as it is.
 int writeFull(const STV_VALUE *value, VELK_BUFFER *buf) {
-  velk::BufferPtr exact = velk::newBuffer(32);
-  if (int rv = STV_Value_toString(value, exact.get()); rv < 0) return rv;
-  const char *start = VELK_Buffer_GetStart(exact.get());
-  const char *end = start + VELK_Buffer_GetUsedBytes(exact.get());
+  if (int rv = STV_Value_toString(value, buf); rv < 0) return rv;
+  const char *start = VELK_Buffer_GetStart(buf);
+  const char *end = start + VELK_Buffer_GetUsedBytes(buf);
+  if (std::find(start, end, '/') != end) return 0;
   const char *point = std::find(start, end, '.');
-  int decimals = point == end ? 0 : static_cast<int>(end - point - 1);
-  if (std::find(start, end, '/') != end) decimals = 6;
-  return STV_Value_toHumanReadableString(value, buf, std::max(decimals, 2));
+  const long decimals = point == end ? 0 : end - point - 1;
+  if (point == end) VELK_Buffer_AppendByte(buf, '.');
+  for (long i = decimals; i < 2; i++) VELK_Buffer_AppendByte(buf, '0');
+  return 0;
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 //
 // Two forms: ffAmountText rounds to two decimals (half away from zero), for what is only
 // read (cells, rows, totals); ffFullAmountText keeps every decimal the value carries, at least
-// two ("8.875", "10.00"), for a field whose text is written back when the user changes
-// nothing. A value without finite decimals (only a computed one) gets six there: the
-// readers of number and unit take digits and marks only, and would read "1/3 L" as 1. Each comes plain, followed by a
-// blank and a unit text when that is neither NULL nor empty, or followed by a commodity's label. Every form gives an
-// empty text for a NULL value.
+// two ("8.875", "10.00", "1/3" for a value without finite decimals), for a field whose text
+// is written back when the user changes nothing. Each comes plain, followed by a blank and
+// a unit text when that is neither NULL nor empty, or followed by a commodity's label.
+// Every form gives an empty text for a NULL value.
 #include <fx.h>
 
 #include <cstdint>

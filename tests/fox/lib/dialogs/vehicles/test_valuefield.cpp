@@ -3,7 +3,6 @@
 // a stored value shown in a field reads back as the same value.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include <engine/be_utils.h>
@@ -139,9 +138,9 @@ TEST(ValueFieldAmount, CurrencyWordsMustNameACommodityOfTheBook) {
   EXPECT_STREQ("1.459", ffFullAmountText(price.get(), 9, list.get()).text());
 }
 
-// Cells round to two decimals, half away from zero; fields keep every decimal, so that an
-// unchanged field writes back the same value (a value without finite decimals gets six). Both with "." as the decimal
-// mark and a blank before a unit or a commodity's label.
+// Cells round to two decimals, half away from zero; fields keep every decimal (a value
+// without finite decimals as its fraction), so that an unchanged field writes back the same
+// value. Both with "." as the decimal mark and a blank before a unit or a commodity's label.
 TEST(AmountText, CellsRoundAndFieldsKeepEveryDecimal) {
   be::CommodityListPtr list(BE_Commodity_List_new());
   BE_COMMODITY *usd = BE_Commodity_new();
@@ -153,17 +152,15 @@ TEST(AmountText, CellsRoundAndFieldsKeepEveryDecimal) {
     const char *unit;
     const char *cell, *field;
   } cases[] = {
-      {"8.875", nullptr, "8.88", "8.875"},    {"10", "L", "10.00 L", "10.00 L"},    {"-5.5", "", "-5.50", "-5.50"},
-      {"-0.005", nullptr, "-0.01", "-0.005"}, {"1/3", "L", "0.33 L", "0.333333 L"}, {nullptr, "L", "", ""},
+      {"8.875", nullptr, "8.88", "8.875"},    {"10", "L", "10.00 L", "10.00 L"}, {"-5.5", "", "-5.50", "-5.50"},
+      {"-0.005", nullptr, "-0.01", "-0.005"}, {"1/3", nullptr, "0.33", "1/3"},   {nullptr, "L", "", ""},
   };
   for (const Case &c : cases) {
     stv::ValuePtr value(c.value ? STV_Value_fromString(c.value) : nullptr);
     EXPECT_STREQ(c.cell, ffAmountText(value.get(), c.unit).text()) << c.value;
     EXPECT_STREQ(c.field, ffFullAmountText(value.get(), c.unit).text()) << c.value;
-    if (c.value && strchr(c.value, '/') == nullptr) {
-      stv::ValuePtr back(STV_Value_fromString(ffFullAmountText(value.get()).text()));
-      EXPECT_EQ(0, STV_Value_Compare(value.get(), back.get())) << c.value;
-    }
+    stv::ValuePtr back(c.value ? STV_Value_fromString(ffFullAmountText(value.get()).text()) : nullptr);
+    EXPECT_EQ(0, STV_Value_Compare(value.get(), back.get())) << c.value;
   }
   stv::ValuePtr price(STV_Value_fromString("1234.5"));
   EXPECT_STREQ("1234.50 USD", ffAmountText(price.get(), 2, list.get()).text());
