@@ -26,7 +26,7 @@ const VELK_ARGS kShowTablesArgs[] = {
     kHelpRow};
 
 // Ids are fetched in batches of this many, whatever the size of the table.
-const uint32_t kIdBatch = 512;
+const uint32_t kShowtablesIdBatch = 512;
 
 struct Sections {
   bool columns = false;
@@ -63,12 +63,12 @@ int forEachIdBatch(STV_DB *db, const char *name, uint32_t tableId, BatchFn fn) {
     VELK_LOG_ERROR(nullptr, "Error on STV_DB_QuerySubmit [%s]: %d", name, rv);
     return rv;
   }
-  uint32_t ids[kIdBatch];
-  uint32_t count = kIdBatch;
+  uint32_t ids[kShowtablesIdBatch];
+  uint32_t count = kShowtablesIdBatch;
   rv = STV_DB_QueryGetFirst(db, queryId, ids, &count);
   while (rv == 0) {
     fn(ids, count);
-    count = kIdBatch;
+    count = kShowtablesIdBatch;
     rv = STV_DB_QueryGetNext(db, queryId, ids, &count);
   }
   STV_DB_QueryClose(db, queryId);

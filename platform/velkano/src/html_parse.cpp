@@ -1,4 +1,4 @@
-// Parser of the HTML dialect of the layout context: a forgiving tokenizer that builds a
+// HtmlParseParser of the HTML dialect of the layout context: a forgiving tokenizer that builds a
 // tree of elements and texts. Unclosed elements close at their parent's end, a few
 // elements close their open siblings (p, li, tr, td, th), nesting is bounded.
 #include <algorithm>
@@ -69,9 +69,9 @@ void addText(Node &parent, std::string_view raw) {
   parent.children.push_back(std::move(node));
 }
 
-class Parser {
+class HtmlParseParser {
 public:
-  explicit Parser(std::string_view html) : html_(html) { stack_.push_back(&root_); }
+  explicit HtmlParseParser(std::string_view html) : html_(html) { stack_.push_back(&root_); }
 
   Node run() {
     size_t textStart = 0;
@@ -301,7 +301,7 @@ void decodeEntities(const std::string &text, std::string &out) {
 
 Node parseHtml(const char *html) {
   if (!html) return Node();
-  return Parser(html).run();
+  return HtmlParseParser(html).run();
 }
 
 }  // namespace velk_html

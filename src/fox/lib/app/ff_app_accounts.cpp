@@ -28,7 +28,6 @@ namespace {
 constexpr int kMaxCheckedCommodities = 16;
 constexpr size_t kMaxCashNameChars = 62;
 
-
 // The first maxChars UTF-8 characters of text.
 std::string cutChars(const std::string &text, size_t maxChars) {
   size_t chars = 0;
@@ -220,7 +219,8 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
     if (count <= 1 || !ffHasText(label))
       FF_ShowErrorBox(this, owner, "Input Error", FF_Tr("The sum of all splits does not equal zero"));
     else
-      FF_ShowErrorBox(this, owner, "Input Error", FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"), label));
+      FF_ShowErrorBox(this, owner, "Input Error",
+                      FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"), label));
   }
   return false;
 }

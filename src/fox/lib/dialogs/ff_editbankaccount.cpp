@@ -1,5 +1,5 @@
-#include <dialogs/ff_editbankaccount.h>
 #include <app/ff_text.h>
+#include <dialogs/ff_editbankaccount.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>

@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char *kSettingsName = "FF_EditTransactions";
 // The size the dialog is laid out at before it is fitted: its texts wrap at this width.
-constexpr FXint kFirstWidth = 440;
+constexpr FXint kEditTransactionsFirstWidth = 440;
 constexpr FXint kFirstHeight = 400;
 
 // The row kept as the user chose its counter account: automatch leaves it alone.
@@ -123,8 +123,8 @@ FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXS
                   BUTTON_NORMAL | LAYOUT_LEFT | LAYOUT_CENTER_Y);
   // The width the dialog opens with; without a kept size the height fits the content and
   // leaves room for rows.
-  keepSettings(kSettingsName, FF_FallbackSize(100, kFirstWidth));
-  resize(kFirstWidth, kFirstHeight);
+  keepSettings(kSettingsName, FF_FallbackSize(100, kEditTransactionsFirstWidth));
+  resize(kEditTransactionsFirstWidth, kFirstHeight);
 }
 
 FF_EditTransactions::~FF_EditTransactions() = default;

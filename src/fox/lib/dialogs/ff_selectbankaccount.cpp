@@ -19,8 +19,9 @@
 namespace {
 
 constexpr FXuint kEditorOptions = FF_EDITBANKACCOUNT_WITH_GROUP | DECOR_TITLE | DECOR_BORDER;
-constexpr FXuint kTreeOptions = FXuint(FOLDINGLIST_SINGLESELECT) | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
-                                FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;
+constexpr FXuint kSelectBankAccountTreeOptions = FXuint(FOLDINGLIST_SINGLESELECT) | FOLDINGLIST_SHOWS_LINES |
+                                                 FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X |
+                                                 LAYOUT_FILL_Y;
 
 // A pattern's value as mark-up, the translated "unknown" when it has none.
 FXString patternValue(const char *text) { return text && *text ? ffMarkupEscape(text) : FXString(FF_Tr("unknown")); }
@@ -37,7 +38,7 @@ FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const F
   FXVerticalFrame *frame = ffDialogFrame(this);
   label = new FOX16_HtmlLabel(frame, "", nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP);
   label->setWidthHint(150);
-  tree = new FF_BankAccountTree2(frame, this, ID_TREE, kTreeOptions);
+  tree = new FF_BankAccountTree2(frame, this, ID_TREE, kSelectBankAccountTreeOptions);
   struct Column {
     int type, width;
   } columns[] = {

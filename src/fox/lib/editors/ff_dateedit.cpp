@@ -61,7 +61,8 @@ FXIMPLEMENT(FF_DateEdit, FXTextField, FF_DateEditMap, ARRAYNUMBER(FF_DateEditMap
 
 FF_DateEdit::FF_DateEdit(FXComposite *p, FXObject *tgt, FXSelector sel, const FXString &dateTemplate, FXuint opts,
                          FXint x, FXint y, FXint w, FXint h)
-    : FXTextField(p, kColumns, tgt, sel, opts, x, y, w, h, kDateEditPadding, kDateEditPadding, kDateEditPadding, kDateEditPadding),
+    : FXTextField(p, kColumns, tgt, sel, opts, x, y, w, h, kDateEditPadding, kDateEditPadding, kDateEditPadding,
+                  kDateEditPadding),
       dateTemplate(dateTemplate) {
   if (!setFxDate(currentDate(), false)) {
     fxwarning("%s::FF_DateEdit: could not set local date\n", getClassName());

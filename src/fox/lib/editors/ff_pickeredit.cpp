@@ -13,7 +13,7 @@
 #include <editors/ff_pickerrecords.h>
 
 namespace {
-constexpr FXint kVisibleEntries = 10;
+constexpr FXint kPickereditVisibleEntries = 10;
 }
 
 static_assert(FF_PickerEdit::ID_COMBO == 54 && FF_PickerEdit::ID_SELECT == 55, "the pickers' ids are fixed");
@@ -79,7 +79,7 @@ void FF_PickerEdit::fillList(std::vector<FXString> recordPaths) {
   combo->setText(text);
   combo->reloadList();  // sorts with the combo's sort function
   // The drop-down shows up to ten entries at a time.
-  combo->setNumVisible(FXMAX(1, FXMIN(kVisibleEntries, combo->getNumItems())));
+  combo->setNumVisible(FXMAX(1, FXMIN(kPickereditVisibleEntries, combo->getNumItems())));
 }
 
 FXint FF_PickerEdit::resolveText() const {

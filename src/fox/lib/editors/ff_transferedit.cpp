@@ -1,5 +1,5 @@
-#include <editors/ff_transferedit.h>
 #include <app/ff_text.h>
+#include <editors/ff_transferedit.h>
 
 #include <strings.h>
 #include <cstdint>
@@ -76,7 +76,6 @@ const JobKind &jobKind(int jobType) {
 }
 
 const char *firstOf(const char *a, const char *b) { return ffHasText(a) ? a : ffHasText(b) ? b : ""; }
-
 
 // The bank and account halves of an account's label: names first, else its identifiers.
 FXString bankText(const BE_BANKACCOUNT *ba, bool sepa) {

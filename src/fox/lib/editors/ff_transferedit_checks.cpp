@@ -1,8 +1,8 @@
 // The checks of the transfer form: the final input check before the order is written, the
 // live checks of the texts while the user types, the filters of the payee's account fields
 // and the bank information line under them.
-#include <editors/ff_transferedit.h>
 #include <app/ff_text.h>
+#include <editors/ff_transferedit.h>
 
 #include <strovia/value.h>
 #include <velkano/error.h>
@@ -28,8 +28,6 @@ constexpr FXColor kGreen = FXRGB(0, 255, 0);
 constexpr FXColor kBlue = FXRGB(0, 0, 255);
 // Every caller of the character check uses the restricted set.
 constexpr int kRestricted = 1;
-
-
 
 int characters(const FXString &text) { return fftransfer::characterCount(text.text()); }
 

@@ -7,7 +7,7 @@
 #include <app/ff_amounttext.h>
 
 namespace {
-constexpr FXint kPadding = 2;
+constexpr FXint kValueEditPadding = 2;
 }
 
 STV_VALUE *ffValueFromText(const FXString &text) {
@@ -21,7 +21,8 @@ FXIMPLEMENT(FF_ValueEdit, FXTextField, nullptr, 0)
 
 FF_ValueEdit::FF_ValueEdit(FXComposite *p, FXint ncols, FXObject *tgt, FXSelector sel, FXuint opts, FXint, FXint, FXint,
                            FXint, FXint, FXint, FXint, FXint)
-    : FXTextField(p, ncols, tgt, sel, opts, 0, 0, 0, 0, kPadding, kPadding, kPadding, kPadding) {}
+    : FXTextField(p, ncols, tgt, sel, opts, 0, 0, 0, 0, kValueEditPadding, kValueEditPadding, kValueEditPadding,
+                  kValueEditPadding) {}
 
 void FF_ValueEdit::setValue(const STV_VALUE *v) { setText(ffAmountText(v)); }
 

@@ -1,5 +1,5 @@
-#include <tables/ff_splittable.h>
 #include <app/ff_text.h>
+#include <tables/ff_splittable.h>
 
 #include <iterator>
 
@@ -20,9 +20,8 @@
 namespace {
 
 constexpr const char *kSplitHeaderKeys[] = {nullptr,         FF_N_("Memo"),          FF_N_("Account"),
-                                       FF_N_("Amount"), FF_N_("Credit Amount"), FF_N_("Debit Amount")};
+                                            FF_N_("Amount"), FF_N_("Credit Amount"), FF_N_("Debit Amount")};
 static_assert(std::size(kSplitHeaderKeys) == FF_SplitTable::COLUMN_TYPE_COUNT);
-
 
 }  // namespace
 

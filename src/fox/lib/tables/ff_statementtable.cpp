@@ -1,5 +1,5 @@
-#include <tables/ff_statementtable.h>
 #include <app/ff_text.h>
+#include <tables/ff_statementtable.h>
 
 #include <iterator>
 #include <utility>
@@ -24,7 +24,7 @@
 namespace {
 
 constexpr const char *kStatementHeaderKeys[] = {nullptr,         FF_N_("Date"),    FF_N_("Memo"), FF_N_("Type"),
-                                       FF_N_("Amount"), FF_N_("Partner"), FF_N_("Flags")};
+                                                FF_N_("Amount"), FF_N_("Partner"), FF_N_("Flags")};
 static_assert(std::size(kStatementHeaderKeys) == FF_StatementTable::COLUMN_TYPE_COUNT);
 
 // Undated statements first, then by date (earlier first).
@@ -40,7 +40,6 @@ bool later(const BE_STATEMENT *a, const BE_STATEMENT *b) {
   if (!da || !db) return !da && db;
   return VELK_Date_Diff(da, db) > 0;
 }
-
 
 }  // namespace
 

@@ -30,20 +30,20 @@
 namespace {
 
 constexpr const char *kTransactionHeaderKeys[] = {nullptr,
-                                       FF_N_("Date"),
-                                       FF_N_("Memo"),
-                                       nullptr,
-                                       FF_N_("Counter Account"),
-                                       FF_N_("Credit Account"),
-                                       FF_N_("Debit Account"),
-                                       FF_N_("Amount"),
-                                       FF_N_("FF_TransactionTable|Credit"),
-                                       FF_N_("FF_TransactionTable|Debit"),
-                                       FF_N_("FF_TransactionTable|Deposit"),
-                                       FF_N_("FF_TransactionTable|Withdrawal"),
-                                       FF_N_("Import"),
-                                       FF_N_("Flags"),
-                                       FF_N_("Partner")};
+                                                  FF_N_("Date"),
+                                                  FF_N_("Memo"),
+                                                  nullptr,
+                                                  FF_N_("Counter Account"),
+                                                  FF_N_("Credit Account"),
+                                                  FF_N_("Debit Account"),
+                                                  FF_N_("Amount"),
+                                                  FF_N_("FF_TransactionTable|Credit"),
+                                                  FF_N_("FF_TransactionTable|Debit"),
+                                                  FF_N_("FF_TransactionTable|Deposit"),
+                                                  FF_N_("FF_TransactionTable|Withdrawal"),
+                                                  FF_N_("Import"),
+                                                  FF_N_("Flags"),
+                                                  FF_N_("Partner")};
 static_assert(std::size(kTransactionHeaderKeys) == FF_TransactionTable::COLUMN_TYPE_COUNT);
 
 constexpr uint32_t kMaxSampledCommodities = 16;

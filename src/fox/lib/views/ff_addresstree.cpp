@@ -11,19 +11,19 @@ namespace {
 // The tree's Rows, local: the compares below are then internal, their addresses constants.
 struct AddressRows : FF_AddressTree::Rows {};
 
-constexpr FXint (*kColumnCompares[])(const FF_AddressTreeItem *, const FF_AddressTreeItem *) = {
+constexpr FXint (*kAddressColumnCompares[])(const FF_AddressTreeItem *, const FF_AddressTreeItem *) = {
     ffCompareTextField<AddressRows, BE_Address_GetName>,
     ffCompareTextField<AddressRows, BE_Address_GetStreetNum>,
     ffCompareTextField<AddressRows, BE_Address_GetCity>,
     ffCompareTextField<AddressRows, BE_Address_GetCountry>,
 };
-static_assert(std::size(kColumnCompares) == FF_AddressTree::COLUMN_COUNT);
-using AddressColumnSorts = FF_ColumnSorts<kColumnCompares>;
+static_assert(std::size(kAddressColumnCompares) == FF_AddressTree::COLUMN_COUNT);
+using AddressColumnSorts = FF_ColumnSorts<kAddressColumnCompares>;
 
-constexpr const char *kHeaders[] = {FF_N_("Name"), FF_N_("Street"), FF_N_("City"), FF_N_("Country")};
-static_assert(std::size(kHeaders) == FF_AddressTree::COLUMN_COUNT);
+constexpr const char *kAddressHeaders[] = {FF_N_("Name"), FF_N_("Street"), FF_N_("City"), FF_N_("Country")};
+static_assert(std::size(kAddressHeaders) == FF_AddressTree::COLUMN_COUNT);
 
-constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for address not found, reassigning to root"};
+constexpr FF_PlacementLines kAddressPlacement = {.missingGroup = "Group for address not found, reassigning to root"};
 
 }  // namespace
 
@@ -40,11 +40,14 @@ FXIMPLEMENT(FF_AddressTree, FF_GroupTree, nullptr, 0)
 FF_AddressTree::FF_AddressTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                                FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  appendHeaders(kHeaders);
+  appendHeaders(kAddressHeaders);
 }
 
 void FF_AddressTree::addAddress(BE_ADDRESS *a, int groupId) {
-  appendUnderGroup(new FF_AddressTreeItem(a, nullptr, nullptr, nullptr), static_cast<uint32_t>(groupId), kPlacement);
+  appendUnderGroup(new FF_AddressTreeItem(a, nullptr, nullptr, nullptr), static_cast<uint32_t>(groupId),
+                   kAddressPlacement);
 }
 
-void FF_AddressTree::sortByColumn(FXint col, FXbool up) { sortWith(this, AddressColumnSorts::get(col, up), col, up, nullptr); }
+void FF_AddressTree::sortByColumn(FXint col, FXbool up) {
+  sortWith(this, AddressColumnSorts::get(col, up), col, up, nullptr);
+}

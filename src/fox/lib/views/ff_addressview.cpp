@@ -9,8 +9,8 @@ namespace {
 uint32_t noGroup(const BE_ADDRESS *) { return 0; }
 void keepNoGroup(BE_ADDRESS *, uint32_t) {}
 
-struct AddressViewRows : FF_ViewRows<FF_AddressTree, BE_ADDRESS_LIST, be::AddressPtr, BE_Address_new, noGroup, keepNoGroup,
-                                 BE_Address_List_First, BE_Address_List_Next, BE_Address_List_Add> {
+struct AddressViewRows : FF_ViewRows<FF_AddressTree, BE_ADDRESS_LIST, be::AddressPtr, BE_Address_new, noGroup,
+                                     keepNoGroup, BE_Address_List_First, BE_Address_List_Next, BE_Address_List_Add> {
   static void add(Tree *t, BE_ADDRESS *r) { t->addAddress(r, 0); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_ADDRESS *r) {
     return ffDialogs().editAddress(v->ffApp(), v, title, r);

@@ -62,8 +62,8 @@ static_assert(std::size(kBankAccountColumnCompares) == FF_BankAccountTree::COLUM
 using BankAccountColumnSorts = FF_ColumnSorts<kBankAccountColumnCompares>;
 
 constexpr const char *kBankAccountHeaders[] = {FF_N_("Bank Name"),      FF_N_("Account Name"),  FF_N_("Bank Code"),
-                                    FF_N_("Account Number"), FF_N_("SWIFT BIC"),     FF_N_("IBAN"),
-                                    FF_N_("Booked Balance"), FF_N_("Noted Balance"), FF_N_("Enqueued")};
+                                               FF_N_("Account Number"), FF_N_("SWIFT BIC"),     FF_N_("IBAN"),
+                                               FF_N_("Booked Balance"), FF_N_("Noted Balance"), FF_N_("Enqueued")};
 static_assert(std::size(kBankAccountHeaders) == FF_BankAccountTree::COLUMN_COUNT);
 
 }  // namespace

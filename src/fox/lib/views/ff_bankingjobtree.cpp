@@ -73,7 +73,6 @@ FXString textOf(const CodeText (&table)[N], int code) {
   return FXString();
 }
 
-
 // The first text that is set and not empty, else "".
 FXString firstOf(const char *a, const char *b) {
   if (ffHasText(a)) return a;

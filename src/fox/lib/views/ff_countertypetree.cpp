@@ -40,8 +40,8 @@ constexpr FXint (*kCounterTypeColumnCompares[])(const FF_CounterTypeTreeItem *, 
 static_assert(std::size(kCounterTypeColumnCompares) == FF_CounterTypeTree::COLUMN_TYPE_COUNT);
 using CounterTypeColumnSorts = FF_ColumnSorts<kCounterTypeColumnCompares>;
 
-constexpr FF_PlacementLines kCounterTypePlacement = {.missingGroup = "Group for counter type not found, reassigning to root",
-                                          .missingLevel = VELK_LoggerLevel_Info};
+constexpr FF_PlacementLines kCounterTypePlacement = {
+    .missingGroup = "Group for counter type not found, reassigning to root", .missingLevel = VELK_LoggerLevel_Info};
 
 }  // namespace
 

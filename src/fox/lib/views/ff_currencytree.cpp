@@ -31,7 +31,7 @@ static_assert(std::size(kCurrencyColumnCompares) == FF_CurrencyTree::COLUMN_COUN
 using CurrencyColumnSorts = FF_ColumnSorts<kCurrencyColumnCompares>;
 
 constexpr const char *kCurrencyHeaders[] = {FF_N_("FF_CurrencyTree|Code"), FF_N_("FF_CurrencyTree|Name"),
-                                    FF_N_("FF_CurrencyTree|Symbol"), FF_N_("FF_CurrencyTree|Fraction")};
+                                            FF_N_("FF_CurrencyTree|Symbol"), FF_N_("FF_CurrencyTree|Fraction")};
 static_assert(std::size(kCurrencyHeaders) == FF_CurrencyTree::COLUMN_COUNT);
 
 }  // namespace

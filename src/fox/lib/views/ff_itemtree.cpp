@@ -24,9 +24,9 @@ constexpr int kWidths[] = {100, 150, 150};
 static_assert(std::size(kItemHeaders) == FF_ItemTree::COLUMN_COUNT);
 
 constexpr FF_PlacementLines kItemPlacement = {.missingGroup = "Group for item template not found, reassigning to root",
-                                          .noGroup = "Item has no gid",
-                                          .noGroupLevel = VELK_LoggerLevel_Error,
-                                          .noGroupDomain = nullptr};
+                                              .noGroup = "Item has no gid",
+                                              .noGroupLevel = VELK_LoggerLevel_Error,
+                                              .noGroupDomain = nullptr};
 
 }  // namespace
 
@@ -50,4 +50,6 @@ void FF_ItemTree::addEngineItem(BE_ITEM *r) {
 
 void FF_ItemTree::addEngineItem(const BE_ITEM *r) { addEngineItem(BE_Item_dup(r)); }
 
-void FF_ItemTree::sortByColumn(FXint col, FXbool up) { sortWith(this, ItemColumnSorts::get(col, up), col, up, nullptr); }
+void FF_ItemTree::sortByColumn(FXint col, FXbool up) {
+  sortWith(this, ItemColumnSorts::get(col, up), col, up, nullptr);
+}

@@ -107,7 +107,6 @@ FXString tableText(const char *const (&table)[N], long index) {
   return index >= 0 && static_cast<size_t>(index) < N && table[index] ? FXString(FF_Tr(table[index])) : FXString();
 }
 
-
 // An item's label in a task tool tip: its memo, else its name, else its code; NULL for none.
 const char *itemLabel(const BE_ITEM *item) {
   for (const char *s : {BE_Item_GetMemo(item), BE_Item_GetName(item), BE_Item_GetCode(item)})

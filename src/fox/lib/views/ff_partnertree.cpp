@@ -22,7 +22,7 @@ constexpr const char *kPartnerHeaders[] = {FF_N_("Last Name"), FF_N_("First Name
 static_assert(std::size(kPartnerHeaders) == FF_PartnerTree::COLUMN_COUNT);
 
 constexpr FF_PlacementLines kPartnerPlacement = {.missingGroup = "Group for partner not found, reassigning to root",
-                                          .noGroup = "Partner has no gid"};
+                                                 .noGroup = "Partner has no gid"};
 
 }  // namespace
 
@@ -46,4 +46,6 @@ void FF_PartnerTree::addPartner(BE_PARTNER *p) {
 
 void FF_PartnerTree::addPartner(const BE_PARTNER *p) { addPartner(BE_Partner_dup(p)); }
 
-void FF_PartnerTree::sortByColumn(FXint col, FXbool up) { sortWith(this, PartnerColumnSorts::get(col, up), col, up, nullptr); }
+void FF_PartnerTree::sortByColumn(FXint col, FXbool up) {
+  sortWith(this, PartnerColumnSorts::get(col, up), col, up, nullptr);
+}

@@ -44,7 +44,6 @@ constexpr FXint (*kColumnCompares[])(const FF_RefuelingTreeItem *, const FF_Refu
 static_assert(std::size(kColumnCompares) == FF_RefuelingTree::COLUMN_TYPE_COUNT);
 using RefuelingColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
-
 // The text naming the commodity of the price: its symbol, else its code, else its name; empty
 // without commodity id, list or commodity.
 const char *currencyText(const BE_REFUELING *r, const BE_COMMODITY_LIST *commodities) {

@@ -11,7 +11,8 @@ namespace {
 // The tree's Rows, local: the compares below are then internal, their addresses constants.
 struct SettingsRows : FF_Report2SettingsTree::Rows {};
 
-constexpr FXint (*kReport2SettingsColumnCompares[])(const FF_Report2SettingsTreeItem *, const FF_Report2SettingsTreeItem *) = {
+constexpr FXint (*kReport2SettingsColumnCompares[])(const FF_Report2SettingsTreeItem *,
+                                                    const FF_Report2SettingsTreeItem *) = {
     ffCompareTextField<SettingsRows, BR_Report2_Settings_GetName>,
     ffCompareTextField<SettingsRows, BR_Report2_Settings_GetDescription>,
 };
@@ -21,8 +22,8 @@ using Report2SettingsColumnSorts = FF_ColumnSorts<kReport2SettingsColumnCompares
 constexpr const char *kReport2SettingsHeaders[] = {FF_N_("Name"), FF_N_("Description")};
 static_assert(std::size(kReport2SettingsHeaders) == FF_Report2SettingsTree::COLUMN_COUNT);
 
-constexpr FF_PlacementLines kReport2SettingsPlacement = {.missingGroup = "Group for settings not found, reassigning to root",
-                                          .noGroup = "Settings has no gid"};
+constexpr FF_PlacementLines kReport2SettingsPlacement = {
+    .missingGroup = "Group for settings not found, reassigning to root", .noGroup = "Settings has no gid"};
 
 }  // namespace
 

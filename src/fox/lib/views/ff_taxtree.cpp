@@ -22,9 +22,9 @@ constexpr const char *kTaxHeaders[] = {FF_N_("Code"), FF_N_("Name")};
 static_assert(std::size(kTaxHeaders) == FF_TaxTree::COLUMN_COUNT);
 
 constexpr FF_PlacementLines kTaxPlacement = {.missingGroup = "Group for tax not found, reassigning to root",
-                                          .noGroup = "Tax has no gid",
-                                          .noGroupLevel = VELK_LoggerLevel_Error,
-                                          .noGroupDomain = nullptr};
+                                             .noGroup = "Tax has no gid",
+                                             .noGroupLevel = VELK_LoggerLevel_Error,
+                                             .noGroupDomain = nullptr};
 
 }  // namespace
 

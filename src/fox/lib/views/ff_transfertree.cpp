@@ -67,7 +67,6 @@ FXString tableText(const char *const (&table)[N], long index) {
   return index >= 0 && static_cast<size_t>(index) < N && table[index] ? FXString(FF_Tr(table[index])) : FXString();
 }
 
-
 // The purpose on one line: its lines joined by separator, an empty last line left out.
 FXString purposeText(const char *purpose, const char *separator) {
   if (!purpose) return FXString();
@@ -199,7 +198,8 @@ FXString FF_TransferTreeItem::getColumnTooltipText(FXint) {
   tip += FF_Tr((BE_Statement_GetFlags(st) & BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER) ? "<h3>Internal Transfer</h3>\n"
                                                                                      : "<h3>Standard Transfer</h3>\n");
   tip += "<table>";
-  if (ffHasText(BE_Statement_GetLocalName(st))) tip += tooltipRow("From:", ffMarkupEscape(BE_Statement_GetLocalName(st)));
+  if (ffHasText(BE_Statement_GetLocalName(st)))
+    tip += tooltipRow("From:", ffMarkupEscape(BE_Statement_GetLocalName(st)));
   const FXString from = accountText(BE_Statement_GetLocalBankCode(st), BE_Statement_GetLocalAccountNumber(st),
                                     BE_Statement_GetLocalBic(st), BE_Statement_GetLocalIban(st));
   if (!from.empty()) tip += tooltipRow("From Account:", from);

@@ -79,4 +79,5 @@ void FF_TransferView::setTransfers(const BE_STATEMENT_LIST *list) {
   endReload();
 }
 
-FF_OBJECTVIEW_DEFINE_HANDLERS(FF_TransferView, TransferViewRows, onCmdAddTransfer, onCmdEditTransfer, onCmdDeleteTransfer)
+FF_OBJECTVIEW_DEFINE_HANDLERS(FF_TransferView, TransferViewRows, onCmdAddTransfer, onCmdEditTransfer,
+                              onCmdDeleteTransfer)

@@ -49,7 +49,7 @@ static_assert(std::size(kVehicleColumnCompares) == FF_VehicleTree::COLUMN_TYPE_C
 using VehicleColumnSorts = FF_ColumnSorts<kVehicleColumnCompares>;
 
 constexpr FF_PlacementLines kVehiclePlacement = {.missingGroup = "Group for vehicle not found, reassigning to root",
-                                          .missingLevel = VELK_LoggerLevel_Info};
+                                                 .missingLevel = VELK_LoggerLevel_Info};
 
 FXString cellText(const BE_VEHICLE *v, int type) {
   switch (type) {

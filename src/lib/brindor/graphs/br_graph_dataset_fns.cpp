@@ -24,10 +24,10 @@ void forSeries(const BR_GRAPH_DATASET *ds, int level, Fn fn) {
       fn(p);
 }
 
-using Getter = double (*)(const BR_GRAPH_DATAPAIR *);
+using GraphDatasetFnsGetter = double (*)(const BR_GRAPH_DATAPAIR *);
 
 // Smallest and largest value of all points; false without points.
-bool valueRange(const BR_GRAPH_DATASET *ds, Getter get, double *lo, double *hi) {
+bool valueRange(const BR_GRAPH_DATASET *ds, GraphDatasetFnsGetter get, double *lo, double *hi) {
   const BR_GRAPH_DATAPAIR_LIST *list = BR_Graph_DataSet_GetDataPairList(ds);
   const BR_GRAPH_DATAPAIR *p = list ? BR_Graph_DataPair_List_First(list) : nullptr;
   if (p == nullptr)
@@ -41,7 +41,7 @@ bool valueRange(const BR_GRAPH_DATASET *ds, Getter get, double *lo, double *hi) 
 }
 
 // Sets an axis range to the values of all points; leaves it alone without points.
-void adjustRange(BR_GRAPH_DATASET *ds, Getter get, void (*setMin)(BR_GRAPH_DATASET *, double),
+void adjustRange(BR_GRAPH_DATASET *ds, GraphDatasetFnsGetter get, void (*setMin)(BR_GRAPH_DATASET *, double),
                  void (*setMax)(BR_GRAPH_DATASET *, double)) {
   double lo, hi;
   if (valueRange(ds, get, &lo, &hi)) {
@@ -51,7 +51,7 @@ void adjustRange(BR_GRAPH_DATASET *ds, Getter get, void (*setMin)(BR_GRAPH_DATAS
 }
 
 // Distances between neighbouring points of a series, each truncated to whole units.
-int valueDist(const BR_GRAPH_DATASET *ds, int level, Getter get, bool average, int *out) {
+int valueDist(const BR_GRAPH_DATASET *ds, int level, GraphDatasetFnsGetter get, bool average, int *out) {
   if (BR_Graph_DataSet_GetDataPairList(ds) == nullptr)
     return VELK_ERROR_NO_DATA;
   const BR_GRAPH_DATAPAIR *previous = nullptr;

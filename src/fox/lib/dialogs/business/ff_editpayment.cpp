@@ -24,13 +24,15 @@
 
 namespace {
 
-constexpr FXint kPad = 4;
+constexpr FXint kEditPaymentPad = 4;
 
 // A row of the three-column grid: its label, then (after the caller's field) a spring.
-void gridLabel(FXMatrix *grid, const char *label) {
+void editPaymentGridLabel(FXMatrix *grid, const char *label) {
   new FXLabel(grid, FF_Tr(label), nullptr, LABEL_NORMAL | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
 }
-void gridSpring(FXMatrix *grid) { new FXFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0); }
+void editPaymentGridSpring(FXMatrix *grid) {
+  new FXFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0);
+}
 
 // The amount field's text read as number and currency ("Bad amount" logged when the
 // number does not read); the currency stays NULL when the text names none of the list's.
@@ -60,14 +62,14 @@ FF_EditPayment::FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, cons
     : FF_Dialog(owner, title, opts), app(app), outgoing(outgoing) {
   keepSettings("FF_EditPayment");
   FXVerticalFrame *frame = ffDialogFrame(this);
-  auto *grid =
-      new FXMatrix(frame, 3, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);
-  gridLabel(grid, FF_N_("Enter Date"));
+  auto *grid = new FXMatrix(frame, 3, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kEditPaymentPad,
+                            kEditPaymentPad, kEditPaymentPad, kEditPaymentPad, kEditPaymentPad, kEditPaymentPad);
+  editPaymentGridLabel(grid, FF_N_("Enter Date"));
   dateEdit = new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK);
-  gridSpring(grid);
-  gridLabel(grid, FF_N_("Amount Paid"));
+  editPaymentGridSpring(grid);
+  editPaymentGridLabel(grid, FF_N_("Amount Paid"));
   amountEdit = new FF_ValueEdit(grid, 32, this, ID_AMOUNT, FXuint(FRAME_SUNKEN) | FRAME_THICK);
-  gridSpring(grid);
+  editPaymentGridSpring(grid);
   ffOkCancelRow(frame, this);
 }
 

@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char *kEditTaxSettingsName = "FF_EditTax";
 constexpr const char *kGroupViewConfig = "groupView";
-constexpr FXint kExtraHeight = 100;
+constexpr FXint kEditTaxExtraHeight = 100;
 
 FXTextField *textRow(FXMatrix *m, const char *label, FXObject *target, FXSelector id) {
   new FXLabel(m, FF_Tr(label));
@@ -45,7 +45,7 @@ FXTextField *textRow(FXMatrix *m, const char *label, FXObject *target, FXSelecto
 
 FF_EditTax::FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title)
     : FF_Dialog(owner, title, DECOR_ALL), app(app) {
-  keepSettings(kEditTaxSettingsName, FF_FallbackSize(kExtraHeight));
+  keepSettings(kEditTaxSettingsName, FF_FallbackSize(kEditTaxExtraHeight));
   FXVerticalFrame *frame = ffDialogFrame(this);
   ffExplanation(frame, FF_Tr("Edit the tax."));
   auto *m = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
@@ -73,7 +73,9 @@ void FF_EditTax::init() {
   ffRestoreViewSettings(getApp(), kEditTaxSettingsName, {ffViewSettings(groupView, kGroupViewConfig)});
 }
 
-void FF_EditTax::fini() { ffStoreViewSettings(this, kEditTaxSettingsName, {ffViewSettings(groupView, kGroupViewConfig)}); }
+void FF_EditTax::fini() {
+  ffStoreViewSettings(this, kEditTaxSettingsName, {ffViewSettings(groupView, kGroupViewConfig)});
+}
 
 long FF_EditTax::onCmdTaxType(FXObject *, FXSelector, void *) {
   valueLabel->setText(FF_Tr(typeBox->getCurrentItem() == TYPE_FIXED ? "Amount" : "Percentage"));

@@ -16,8 +16,8 @@ FXIMPLEMENT(FF_SelectJob, FF_Dialog, nullptr, 0)
 namespace {
 
 // The toolkit's default height plus 100, at least 400 pixels wide.
-constexpr FXint kExtraHeight = 100;
-constexpr FXint kFirstWidth = 400;
+constexpr FXint kSelectJobExtraHeight = 100;
+constexpr FXint kSelectJobFirstWidth = 400;
 constexpr FXuint kTreeOptions = FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                 FOLDINGLIST_ROOT_BOXES | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 
@@ -49,7 +49,7 @@ void FF_SelectJob::setupWidgets(const FXString &text) {
   ffExplanation(frame, text);
   // The tree's messages are not handled: a double click does not accept.
   jobTree = new FF_JobTree(frame, this, ID_TREE, kTreeOptions);
-  keepSettings("FF_SelectJob", FF_FallbackSize(kExtraHeight, kFirstWidth), jobTree);
+  keepSettings("FF_SelectJob", FF_FallbackSize(kSelectJobExtraHeight, kSelectJobFirstWidth), jobTree);
   ffOkCancelRow(frame, this);
 }
 

@@ -1,5 +1,5 @@
-#include <dialogs/currency/ff_editcurrency.h>
 #include <app/ff_text.h>
+#include <dialogs/currency/ff_editcurrency.h>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
@@ -19,7 +19,6 @@
 static_assert(FF_EditCurrency::ID_CODE == 62 && FF_EditCurrency::ID_UNIT == 66, "ids of the currency editor");
 
 namespace {
-
 
 void setIfPresent(FXTextField *field, const char *text) {
   if (text && *text) field->setText(text);

@@ -7,7 +7,7 @@
 
 namespace {
 const char *const kBankAccountGroupTypes[] = {FF_N_("BankAccountGroupType|default"), FF_N_("BankAccountGroupType|new"),
-                              FF_N_("BankAccountGroupType|unused"), nullptr};
+                                              FF_N_("BankAccountGroupType|unused"), nullptr};
 }  // namespace
 
 FF_TYPED_GROUP_DIALOG_IMPLEMENT(FF_EditBankAccountGroup, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, kBankAccountGroupTypes)

@@ -32,7 +32,7 @@ namespace {
 constexpr const char *kSettingsName = "FF_EditPrintTableDescr";
 constexpr const char *kDocViewGroup = "docView";
 // The toolkit's default height plus 100.
-constexpr FXint kExtraHeight = 100;
+constexpr FXint kEditPrintTableDescrExtraHeight = 100;
 constexpr FXint kChoiceColumns = 32;
 constexpr int kMinVisibleEntries = 2;
 constexpr int kMaxVisibleEntries = 20;
@@ -105,7 +105,7 @@ void selectOnly(FXFoldingList *tree, FXFoldingItem *item) {
 FF_EditPrintTableDescr::FF_EditPrintTableDescr(FXWindow *owner, const FXString &title,
                                                const BE_UTILS_FIELDDESCRIPTION *fields, int fieldCount)
     : FF_Dialog(owner, title, DECOR_ALL), fields(fields), fieldCount(fields ? std::max(fieldCount, 0) : 0) {
-  keepSettings(kSettingsName, FF_FallbackSize(kExtraHeight));
+  keepSettings(kSettingsName, FF_FallbackSize(kEditPrintTableDescrExtraHeight));
   FXVerticalFrame *frame = ffDialogFrame(this);
   tabBook = new FXTabBook(frame, this, ID_TABBOOK, FXuint(TABBOOK_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
                           4, 4, 4, 4);
@@ -140,7 +140,8 @@ void FF_EditPrintTableDescr::init() {
   const FXint slack = 2 * kRoomAroundColumns + columnScroll->verticalScrollBar()->getDefaultWidth();
   const FXint growW = std::max(0, columnMatrix->getDefaultWidth() + slack - columnScroll->getDefaultWidth());
   const FXint growH = std::max(0, columnMatrix->getDefaultHeight() + slack - columnScroll->getDefaultHeight());
-  setFallbackSize(FF_FallbackSize(kExtraHeight, getDefaultWidth() + growW, getDefaultHeight() + growH));
+  setFallbackSize(
+      FF_FallbackSize(kEditPrintTableDescrExtraHeight, getDefaultWidth() + growW, getDefaultHeight() + growH));
   FF_Dialog::init();
   FF_ViewSettings settings = ffViewSettings(docView, kDocViewGroup);
   ffRestoreViewSettings(getApp(), kSettingsName, {settings});

@@ -28,7 +28,7 @@ constexpr const char *kGeneralDefaultCurrency = "EUR";
 const FF_Report2GeneralKind kGeneralAccountKind = {"FF_View_Report2Settings|", true, true, "Date"};
 const FF_Report2GeneralKind kGeneralCounterKind = {"FF_View_Report2CounterSettings|", true, false, "Date"};
 const FF_Report2GeneralKind kGeneralCategoryKind = {"FF_View_Report2CategorySettings|", false, true,
-                                             "FF_View_Report2CategorySettings|Category"};
+                                                    "FF_View_Report2CategorySettings|Category"};
 
 FXMatrix *groupMatrix(FXComposite *row, const FF_Report2GeneralKind &kind, const char *title) {
   const FXString key = FXString(kind.keyPrefix) + title;

@@ -49,11 +49,11 @@ const FieldStem kFieldStems[] = {
 constexpr uint32_t kSumBits = 0x03;
 constexpr uint32_t kReverseSign = 0x04;
 constexpr uint32_t kAccumulate = 0x08;
-constexpr uint32_t kEnabled = 0x10;
+constexpr uint32_t kReport2GraphPageEnabled = 0x10;
 
-const FF_Report2GraphKind kAccountKind = {"FF_View_Report2Graph|", true, false};
-const FF_Report2GraphKind kCounterKind = {"FF_View_Report2CounterGraph|", true, true};
-const FF_Report2GraphKind kCategoryKind = {"FF_View_Report2CategoryGraph|", false, false};
+const FF_Report2GraphKind kReport2GraphPageAccountKind = {"FF_View_Report2Graph|", true, false};
+const FF_Report2GraphKind kReport2GraphPageCounterKind = {"FF_View_Report2CounterGraph|", true, true};
+const FF_Report2GraphKind kReport2GraphPageCategoryKind = {"FF_View_Report2CategoryGraph|", false, false};
 
 }  // namespace
 
@@ -286,7 +286,7 @@ std::string FF_Report2GraphPage::meterName(int row) const {
 void FF_Report2GraphPage::toGui(const BR_REPORT2_SETTINGS_GRAPH *g) {
   const uint32_t flags = BR_Report2_SettingsGraph_GetFlags(g);
   if (enabledBox) {
-    enabledBox->setCheck((flags & kEnabled) ? TRUE : FALSE);
+    enabledBox->setCheck((flags & kReport2GraphPageEnabled) ? TRUE : FALSE);
     applyEnabling();
   }
   if (kind->namesMeters) fillMeterChoices();
@@ -314,7 +314,7 @@ void FF_Report2GraphPage::toGui(const BR_REPORT2_SETTINGS_GRAPH *g) {
 }
 
 bool FF_Report2GraphPage::fromGui(BR_REPORT2_SETTINGS_GRAPH *g) {
-  uint32_t flags = (!enabledBox || enabledBox->getCheck() == TRUE) ? kEnabled : 0;
+  uint32_t flags = (!enabledBox || enabledBox->getCheck() == TRUE) ? kReport2GraphPageEnabled : 0;
   const FXString text = ffSimplifiedText(labelField);
   BR_Report2_SettingsGraph_SetLabel(g, ffTextOrUnset(text));
 
@@ -348,8 +348,8 @@ bool FF_Report2GraphPage::fromGui(BR_REPORT2_SETTINGS_GRAPH *g) {
   return true;
 }
 
-FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2Graph, FF_Report2GraphPage, kAccountKind)
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2Graph, FF_Report2GraphPage, kReport2GraphPageAccountKind)
 
-FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CounterGraph, FF_Report2GraphPage, kCounterKind)
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CounterGraph, FF_Report2GraphPage, kReport2GraphPageCounterKind)
 
-FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CategoryGraph, FF_Report2GraphPage, kCategoryKind)
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CategoryGraph, FF_Report2GraphPage, kReport2GraphPageCategoryKind)

@@ -1,5 +1,5 @@
-#include <dialogs/trade/ff_edittrade.h>
 #include <app/ff_text.h>
+#include <dialogs/trade/ff_edittrade.h>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr FXint kPad = 4;
-
+constexpr FXint kEditTradePad = 4;
 
 // "name (ISIN)", the name or the ISIN alone, or an empty text.
 FXString shareLabel(const BE_SHARE *share) {
@@ -83,7 +82,8 @@ ListPtr readList(BE_BOOK *book, int tableType, List *(*newList)(), int (*read)(B
 // A label of the grid and a frame beside it for the field and its button.
 FXHorizontalFrame *gridRow(FXMatrix *grid, const char *label) {
   new FXLabel(grid, FF_Tr(label), nullptr, LABEL_NORMAL);
-  return new FXHorizontalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
+  return new FXHorizontalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kEditTradePad,
+                               kEditTradePad);
 }
 
 FF_AmountEdit *amountRow(FXMatrix *grid, const char *label, FXuint labelOpts, FXObject *target, FXSelector id) {
@@ -105,8 +105,8 @@ FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, 
   FXVerticalFrame *frame = ffDialogFrame(this);
   headingLabel = ffExplanation(frame, FF_Tr("Edit trade."));
 
-  auto *grid =
-      new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);
+  auto *grid = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kEditTradePad,
+                            kEditTradePad, kEditTradePad, kEditTradePad, kEditTradePad, kEditTradePad);
   FXHorizontalFrame *row = gridRow(grid, FF_N_("Share"));
   shareList = new ThemeListBox(row, this, ID_SHARE, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X);
   shareList->setNumVisible(10);
@@ -123,12 +123,12 @@ FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, 
   pickButton = new ThemeButton(row, FF_Tr("Pick"), nullptr, this, ID_PICK_DATE, BUTTON_NORMAL);
 
   new FXLabel(grid, FF_Tr("Amount"), nullptr, LABEL_NORMAL);
-  auto *amountColumn =
-      new FXVerticalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
+  auto *amountColumn = new FXVerticalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           kEditTradePad, kEditTradePad);
   amountField = new FXTextField(amountColumn, 32, this, ID_AMOUNT,
                                 FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY);
-  auto *money =
-      new FXMatrix(amountColumn, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
+  auto *money = new FXMatrix(amountColumn, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0,
+                             kEditTradePad, kEditTradePad);
   const FXuint right = FXuint(JUSTIFY_RIGHT) | LAYOUT_FILL_X;
   priceEdit = amountRow(money, FF_N_("x Price"), 0, this, ID_PRICE);
   valueEdit = amountRow(money, FF_N_("="), right, this, ID_VALUE);

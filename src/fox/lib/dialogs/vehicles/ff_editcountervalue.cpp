@@ -84,7 +84,8 @@ int FF_EditCounterValue::toGui(const BE_COUNTER_VALUE *cv) {
 
 int FF_EditCounterValue::checkInput(bool quiet) {
   for (int i = 0; i < 3; i++)
-    if (!ffCheckValueInput(this, quiet, kCounterValueAxes[i].needed, valueFields[i], kCounterValueAxes[i].caption, FF_UnitRule::Any))
+    if (!ffCheckValueInput(this, quiet, kCounterValueAxes[i].needed, valueFields[i], kCounterValueAxes[i].caption,
+                           FF_UnitRule::Any))
       return VELK_ERROR_BAD_DATA;
   return ffCheckDateInput(this, quiet, dateField) ? 0 : VELK_ERROR_BAD_DATA;
 }

@@ -63,12 +63,12 @@ void clearValues(BE_REFUELING *r) {
 }
 
 const FF_EntryRecord<BE_REFUELING> kRefuelingEntry = {BE_Refueling_dup,
-                                             BE_Book_AddRefueling,
-                                             BE_Refueling_SetId,
-                                             BE_Refueling_SetDbId,
-                                             clearValues,
-                                             FF_N_("Unable to add refueling (%d)"),
-                                             BE_BOOK_TABLE_TYPE_REFUELING};
+                                                      BE_Book_AddRefueling,
+                                                      BE_Refueling_SetId,
+                                                      BE_Refueling_SetDbId,
+                                                      clearValues,
+                                                      FF_N_("Unable to add refueling (%d)"),
+                                                      BE_BOOK_TABLE_TYPE_REFUELING};
 
 }  // namespace
 

@@ -14,19 +14,19 @@
 #include <views/ff_grouptree.h>
 
 namespace {
-constexpr FXint kPad = 4;
+constexpr FXint kFieldgridPad = 4;
 constexpr FXint kColumns = 40;
-constexpr FXuint kFieldOpts = FXuint(TEXTFIELD_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;
+constexpr FXuint kFieldgridFieldOpts = FXuint(TEXTFIELD_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;
 }  // namespace
 
 FXMatrix *ffFieldGrid(FXComposite *frame) {
-  return new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad,
-                      kPad);
+  return new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kFieldgridPad, kFieldgridPad,
+                      kFieldgridPad, kFieldgridPad, kFieldgridPad, kFieldgridPad);
 }
 
 FXTextField *ffGridText(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id) {
   new FXLabel(grid, FF_Tr(labelKey), nullptr, LABEL_NORMAL);
-  return new FXTextField(grid, kColumns, target, id, kFieldOpts);
+  return new FXTextField(grid, kColumns, target, id, kFieldgridFieldOpts);
 }
 
 FXText *ffGridMemo(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id) {
@@ -36,7 +36,7 @@ FXText *ffGridMemo(FXMatrix *grid, const char *labelKey, FXObject *target, FXSel
 
 FF_DateEdit *ffGridDate(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id) {
   new FXLabel(grid, FF_Tr(labelKey), nullptr, LABEL_NORMAL);
-  return new FF_DateEdit(grid, target, id, ffDateTemplate(), kFieldOpts);
+  return new FF_DateEdit(grid, target, id, ffDateTemplate(), kFieldgridFieldOpts);
 }
 
 bool ffCheckDateInput(FXWindow *dialog, bool quiet, FF_DateEdit *field) {

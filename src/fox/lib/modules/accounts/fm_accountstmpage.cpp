@@ -118,7 +118,9 @@ void FM_AccountStmPage::restoreSettings(VELK_DB_NODE *db) {
   ffRestoreAccountLayout(table, db, kAccountStmSettingsGroup, accountId);
 }
 
-void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) { ffStoreAccountLayout(table, db, kAccountStmSettingsGroup, accountId); }
+void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) {
+  ffStoreAccountLayout(table, db, kAccountStmSettingsGroup, accountId);
+}
 
 // A tab kept open while one book was closed and another opened shows the new book's account
 // of its id (the tab book closes it when the new book lacks the account).

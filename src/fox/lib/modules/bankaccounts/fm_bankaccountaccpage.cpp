@@ -3,8 +3,8 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
-#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_book_ownerreads.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -92,9 +92,13 @@ FM_BankAccountAccPage::~FM_BankAccountAccPage() { tree->clearItems(); }
 
 FF_App *FM_BankAccountAccPage::app() const { return dynamic_cast<FF_App *>(getApp()); }
 
-void FM_BankAccountAccPage::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, kBankAccountAccSettingsGroup); }
+void FM_BankAccountAccPage::restoreSettings(VELK_DB_NODE *db) {
+  ffRestorePageLayout(tree, db, kBankAccountAccSettingsGroup);
+}
 
-void FM_BankAccountAccPage::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tree, db, kBankAccountAccSettingsGroup); }
+void FM_BankAccountAccPage::storeSettings(VELK_DB_NODE *db) {
+  ffStorePageLayout(tree, db, kBankAccountAccSettingsGroup);
+}
 
 void FM_BankAccountAccPage::bookOpened(BE_BOOK *) { tableChanged(0); }
 

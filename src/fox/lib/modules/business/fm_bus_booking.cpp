@@ -5,8 +5,8 @@
 // The transaction and the job's link to it are stored in one edit; the row's job takes the
 // link only after the book kept it, and a refused store shows "Database Error" with its
 // step and code and reloads the page.
-#include <modules/business/fm_bus_taskpage.h>
 #include <app/ff_text.h>
+#include <modules/business/fm_bus_taskpage.h>
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
@@ -37,7 +37,6 @@ namespace {
 constexpr int kTransferTextKey = 51;
 // The transfer editor's form mode for a single transfer.
 constexpr int kTransferFormMode = 0;
-
 
 // Whether one of the partner's bank accounts has an IBAN (a transfer to it is a SEPA one).
 bool partnerHasIban(BE_BOOK *book, uint32_t partnerId) {

@@ -4,8 +4,8 @@
 // the variables "fileName", "job" (the job's configuration form) and "userdatadir"; the
 // e-mail client also gets "body". Only the last component of a document name is used, so a
 // stored name can never point outside its job type's folder.
-#include <modules/business/fm_bus_jobdocs.h>
 #include <app/ff_text.h>
+#include <modules/business/fm_bus_jobdocs.h>
 
 #include <cstring>
 #include <string>
@@ -27,7 +27,6 @@
 #include <views/ff_jobtree.h>
 
 namespace {
-
 
 // Sets "body" to the e-mail body of the partner's invoice template with its variables
 // replaced from args → false when they could not be replaced (shown; nothing may start).

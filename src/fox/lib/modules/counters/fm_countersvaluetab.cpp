@@ -1,5 +1,5 @@
-#include <modules/counters/fm_countersvaluetab.h>
 #include <app/ff_text.h>
+#include <modules/counters/fm_countersvaluetab.h>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
@@ -22,11 +22,11 @@ struct ValueTabRows {
 };
 
 constexpr FM_DetailTabKind kCounterValueKind = {BE_BOOK_TABLE_TYPE_COUNTERVALUE,
-                                    0,
-                                    FF_N_("Add Value"),
-                                    FF_N_("Edit Value"),
-                                    FF_N_("Delete Value"),
-                                    FF_N_("Unable to write counter value back (%d)")};
+                                                0,
+                                                FF_N_("Add Value"),
+                                                FF_N_("Edit Value"),
+                                                FF_N_("Delete Value"),
+                                                FF_N_("Unable to write counter value back (%d)")};
 
 using T = FF_CounterValueTree;
 
@@ -64,7 +64,6 @@ constexpr CounterValueColumn kCounterValueColumns[] = {
     {T::COLUMN_TOTAL_Z_PER_MONTH, 3},
     {T::COLUMN_TOTAL_Z_PER_YEAR, 3},
 };
-
 
 }  // namespace
 

@@ -25,7 +25,7 @@
 namespace {
 
 // One sub-group for all three tabs: the tab stored last decides what all restore.
-constexpr const char *kSettingsGroup = "graphReportsPage";
+constexpr const char *kGraphicsReportsSettingsGroup = "graphReportsPage";
 
 FF_App *ffApp(FXWindow *w) { return dynamic_cast<FF_App *>(w->getApp()); }
 
@@ -62,9 +62,13 @@ const FM_ReportKind *FM_GraphicsReportsTab::kind() const {
   return k;
 }
 
-void FM_GraphicsReportsTab::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, kSettingsGroup); }
+void FM_GraphicsReportsTab::restoreSettings(VELK_DB_NODE *db) {
+  ffRestorePageLayout(tree, db, kGraphicsReportsSettingsGroup);
+}
 
-void FM_GraphicsReportsTab::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tree, db, kSettingsGroup); }
+void FM_GraphicsReportsTab::storeSettings(VELK_DB_NODE *db) {
+  ffStorePageLayout(tree, db, kGraphicsReportsSettingsGroup);
+}
 
 void FM_GraphicsReportsTab::bookOpened(BE_BOOK *) { reloadTree(); }
 

@@ -23,15 +23,15 @@
 namespace {
 
 // The columns of the tab, in order.
-constexpr int kColumns[] = {FF_TradeTree::COLUMN_NAME,
-                            FF_TradeTree::COLUMN_DATE,
-                            FF_TradeTree::COLUMN_NUM,
-                            FF_TradeTree::COLUMN_PRICE,
-                            FF_TradeTree::COLUMN_FEES,
-                            FF_TradeTree::COLUMN_REALIZED_GAIN,
-                            FF_TradeTree::COLUMN_UNREALIZED_GAIN,
-                            FF_TradeTree::COLUMN_CURRENT_VALUE,
-                            FF_TradeTree::COLUMN_PERFORMANCE};
+constexpr int kSharesmaintabColumns[] = {FF_TradeTree::COLUMN_NAME,
+                                         FF_TradeTree::COLUMN_DATE,
+                                         FF_TradeTree::COLUMN_NUM,
+                                         FF_TradeTree::COLUMN_PRICE,
+                                         FF_TradeTree::COLUMN_FEES,
+                                         FF_TradeTree::COLUMN_REALIZED_GAIN,
+                                         FF_TradeTree::COLUMN_UNREALIZED_GAIN,
+                                         FF_TradeTree::COLUMN_CURRENT_VALUE,
+                                         FF_TradeTree::COLUMN_PERFORMANCE};
 
 // The tables whose change rebuilds the tab (0: everything).
 bool rebuildsOn(int tableType) {
@@ -59,7 +59,7 @@ FM_SharesMainTab::FM_SharesMainTab(const FXString &name, FM_SharesPage *book)
 FM_SharesMainTab::~FM_SharesMainTab() { tree->clearItems(false); }
 
 void FM_SharesMainTab::addColumns() {
-  for (int type : kColumns) tree->addColumn(type, 100);
+  for (int type : kSharesmaintabColumns) tree->addColumn(type, 100);
 }
 
 void FM_SharesMainTab::tableChanged(int tableType) {

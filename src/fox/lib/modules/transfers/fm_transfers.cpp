@@ -25,7 +25,7 @@ namespace {
 // The transfer dialog's "Load Template" and "Save Template" buttons.
 constexpr FXuint kTemplateButtons = FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE;
 // The text key of a new transfer (a plain transfer order).
-constexpr int kTransferTextKey = 51;
+constexpr int kTransfersTransferTextKey = 51;
 
 int kindOf(const BE_STATEMENT *st) { return (int)(BE_Statement_GetFlags(st) & BE_STATEMENT_FLAGS_JOB_MASK); }
 
@@ -35,7 +35,7 @@ be::StatementPtr newTransfer(int kind) {
   velk::DatePtr today(VELK_Date_CurrentDate());
   BE_Statement_SetDate(st.get(), today.get());
   BE_Statement_SetGroupId(st.get(), 0);
-  BE_Statement_SetTextKey(st.get(), kTransferTextKey);
+  BE_Statement_SetTextKey(st.get(), kTransfersTransferTextKey);
   BE_Statement_SetFlags(st.get(), (uint32_t)kind);
   return st;
 }

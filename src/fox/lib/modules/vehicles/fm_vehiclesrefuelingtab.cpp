@@ -16,27 +16,27 @@ struct RefuelingTabRows {
   FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING, BE_Book_ReadVehicleRefuelings);
 };
 
-constexpr FM_DetailTabKind kKind = {BE_BOOK_TABLE_TYPE_REFUELING, BE_BOOK_TABLE_TYPE_COMMODITY,
-                                    FF_N_("Add Refueling"),       FF_N_("Edit Refueling"),
-                                    FF_N_("Delete Refueling"),    FF_N_("Unable to write refueling back (%d)")};
+constexpr FM_DetailTabKind kVehiclesRefuelingTabKind = {
+    BE_BOOK_TABLE_TYPE_REFUELING, BE_BOOK_TABLE_TYPE_COMMODITY, FF_N_("Add Refueling"),
+    FF_N_("Edit Refueling"),      FF_N_("Delete Refueling"),    FF_N_("Unable to write refueling back (%d)")};
 
-constexpr int kColumns[] = {FF_RefuelingTree::COLUMN_DATE,        FF_RefuelingTree::COLUMN_MILEAGE,
-                            FF_RefuelingTree::COLUMN_FUEL_AMOUNT, FF_RefuelingTree::COLUMN_FUEL_PRICE,
-                            FF_RefuelingTree::COLUMN_FLAGS,       FF_RefuelingTree::COLUMN_PETROL_STATION,
-                            FF_RefuelingTree::COLUMN_MEMO};
+constexpr int kVehiclesRefuelingTabColumns[] = {
+    FF_RefuelingTree::COLUMN_DATE,       FF_RefuelingTree::COLUMN_MILEAGE, FF_RefuelingTree::COLUMN_FUEL_AMOUNT,
+    FF_RefuelingTree::COLUMN_FUEL_PRICE, FF_RefuelingTree::COLUMN_FLAGS,   FF_RefuelingTree::COLUMN_PETROL_STATION,
+    FF_RefuelingTree::COLUMN_MEMO};
 
 }  // namespace
 
 FXIMPLEMENT(FM_VehiclesRefuelingTab, FM_DetailTab, nullptr, 0)
 
 FM_VehiclesRefuelingTab::FM_VehiclesRefuelingTab(const BE_VEHICLE *v, const FXString &name, FM_VehiclesPage *book)
-    : FM_DetailTab(name, book, "refuelingPage" + name, kKind), vehicle(BE_Vehicle_dup(v)) {
+    : FM_DetailTab(name, book, "refuelingPage" + name, kVehiclesRefuelingTabKind), vehicle(BE_Vehicle_dup(v)) {
   tree = new FF_RefuelingTree(this, this, ID_TREE, ffShellTreeOptions());
   setDetailTree<RefuelingTabRows>(tree);
 }
 
 void FM_VehiclesRefuelingTab::addColumns() {
-  for (int type : kColumns) tree->addColumn(type, 100);
+  for (int type : kVehiclesRefuelingTabColumns) tree->addColumn(type, 100);
 }
 
 void FM_VehiclesRefuelingTab::reload() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool isOwn(const BE_BANKACCOUNT *ba) {
+bool isOwnBankAccount(const BE_BANKACCOUNT *ba) {
   return BE_BankAccount_GetOwnerType(ba) == 0 && BE_BankAccount_GetOwnerId(ba) == 0;
 }
 
@@ -39,10 +39,10 @@ BE_BANKACCOUNT *findOwnAccount(BE_BANKACCOUNT_LIST *accounts, const ZV_IMEXPORTE
   const uint32_t bankingId = ZV_ImExporterAccountInfo_GetAccountId(info);
   if (bankingId != 0)
     for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts); ba; ba = BE_BankAccount_List_Next(ba))
-      if (isOwn(ba) && BE_BankAccount_GetBankingId(ba) == bankingId) return ba;
+      if (isOwnBankAccount(ba) && BE_BankAccount_GetBankingId(ba) == bankingId) return ba;
   std::vector<BE_BANKACCOUNT *> agreeing;
   for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts); ba; ba = BE_BankAccount_List_Next(ba))
-    if (isOwn(ba) && agreesByBankData(ba, info)) agreeing.push_back(ba);
+    if (isOwnBankAccount(ba) && agreesByBankData(ba, info)) agreeing.push_back(ba);
   if (agreeing.size() == 1) return agreeing.front();
   if (agreeing.empty()) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "Account not found");

@@ -28,21 +28,21 @@
 
 namespace {
 
-constexpr int kTransferTable = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
-constexpr uint32_t kProgressFlags = VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
+constexpr int kStmImportTransferTable = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
+constexpr uint32_t kStmImportProgressFlags = VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
                                     VELK_GUI_PROGRESS_ALLOW_ABORT;
 
 // A progress display ended on every way out.
-class Progress {
+class StmImportProgress {
 public:
-  Progress(const char *title, const char *text, uint64_t total, uint32_t parentId)
-      : id_(VELK_Gui_ProgressStart(kProgressFlags, title, text, total, parentId)) {}
+  StmImportProgress(const char *title, const char *text, uint64_t total, uint32_t parentId)
+      : id_(VELK_Gui_ProgressStart(kStmImportProgressFlags, title, text, total, parentId)) {}
   // Id 0 (no display) would address the caller's display: it is left alone.
-  ~Progress() {
+  ~StmImportProgress() {
     if (id_) VELK_Gui_ProgressEnd(id_);
   }
-  Progress(const Progress &) = delete;
-  Progress &operator=(const Progress &) = delete;
+  StmImportProgress(const StmImportProgress &) = delete;
+  StmImportProgress &operator=(const StmImportProgress &) = delete;
   // 0, or VELK_ERROR_USER_ABORTED (logged) when the user aborted.
   int advance() {
     if (id_ && VELK_Gui_ProgressAdvance(id_, VELK_GUI_PROGRESS_ONE) == VELK_ERROR_USER_ABORTED) {
@@ -144,7 +144,7 @@ int convertInto(const ZV_TRANSACTION *t, uint32_t bankAccountId, DayList &days) 
 int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAccountId,
                 bool extracting, uint32_t progressId, DayList &days) {
   int failures = 0;
-  if (tableType == kTransferTable) {
+  if (tableType == kStmImportTransferTable) {
     for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeTransfer, 0);
          t; t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeTransfer, 0)) {
       if (ZV_Transaction_GetIdForApplication(t) != 0) {
@@ -163,7 +163,7 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
     }
   } else {
     const int total = ZV_ImExporterAccountInfo_GetTransactionCount(info, ZV_Transaction_TypeStatement, 0);
-    Progress progress("Transforming Transactions", "Transforming statements", total, progressId);
+    StmImportProgress progress("Transforming Transactions", "Transforming statements", total, progressId);
     for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0);
          t; t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStatement, 0)) {
       int rv = convertInto(t, bankAccountId, days);
@@ -277,7 +277,7 @@ int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT
 
   rv = readSavedStatements(book, tableType, bankAccountId, days);
   if (rv < 0) return rv;
-  Progress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
+  StmImportProgress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
   int duplicates = 0;
   for (const be::StatementDayPtr &day : days.days()) {
     duplicates += suppressDuplicates(day.get());
@@ -337,8 +337,8 @@ int importAccountInfo(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEME
   int rv = BE_StatementImport_ImportTransactions(book, info, newStatements,
                                                  BE_BOOK_TABLE_TYPE_BANKSTATEMENT, bankAccountId, progressId);
   if (rv < 0) return rv;
-  BE_StatementImport_UpdateTransfers(book, info, kTransferTable, bankAccountId, progressId);
-  rv = BE_StatementImport_ImportTransactions(book, info, nullptr, kTransferTable, bankAccountId, progressId);
+  BE_StatementImport_UpdateTransfers(book, info, kStmImportTransferTable, bankAccountId, progressId);
+  rv = BE_StatementImport_ImportTransactions(book, info, nullptr, kStmImportTransferTable, bankAccountId, progressId);
   if (rv < 0) return rv;
   rv = importBalance(book, info, ZV_Balance_TypeBooked, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, bankAccountId);
   if (rv < 0) return rv;
@@ -368,7 +368,7 @@ int BE_StatementImport_UpdateTransfers(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO 
     if (transferId == 0) continue;
     VELK_LOG_INFO(BE_LOGDOMAIN, "Updating transfer %u", transferId);
     BE_STATEMENT *read = nullptr;
-    if (BE_Book_ReadStatement(book, kTransferTable, transferId, &read) < 0 || !read) {
+    if (BE_Book_ReadStatement(book, kStmImportTransferTable, transferId, &read) < 0 || !read) {
       VELK_LOG_WARN(BE_LOGDOMAIN, "Transfer not found (%u)", transferId);
       continue;
     }
@@ -385,7 +385,7 @@ int BE_StatementImport_UpdateTransfers(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO 
                   BE_Statement_GetStatus(transfer.get()),
                   BE_Statement_Status_toString(BE_Statement_GetStatus(transfer.get())));
     if (ZV_Transaction_GetGroupId(t) != 0) BE_Statement_SetGroupId(transfer.get(), ZV_Transaction_GetGroupId(t));
-    int rv = BE_Book_WriteStatement(book, kTransferTable, transfer.get(), 0);
+    int rv = BE_Book_WriteStatement(book, kStmImportTransferTable, transfer.get(), 0);
     if (rv < 0) VELK_LOG_WARN(BE_LOGDOMAIN, "Unable to write new transfer status (%d)", rv);
   }
   return 0;

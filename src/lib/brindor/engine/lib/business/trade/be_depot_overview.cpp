@@ -30,9 +30,9 @@ namespace {
 
 using namespace be_trade;
 
-constexpr uint32_t kNone = be_book_detail::DayCache::kNoDay;  // also "no day"
+constexpr uint32_t kDepotOverviewNone = be_book_detail::DayCache::kNoDay;  // also "no day"
 
-// The texts of the read figures in one block; a figure is its offset, kNone when the field
+// The texts of the read figures in one block; a figure is its offset, kDepotOverviewNone when the field
 // holds none. A text that is no number reads as no figure, as in the records.
 class Figures {
 public:
@@ -40,7 +40,7 @@ public:
     const char *text = nullptr;
     int rv = STV_Object_GetFieldString(object, column, &text);
     if (rv < 0) return rv;
-    *figure = kNone;
+    *figure = kDepotOverviewNone;
     if (text) {
       *figure = static_cast<uint32_t>(texts_.size());
       texts_.append(text).push_back('\0');
@@ -52,7 +52,7 @@ public:
   // Reads the figure into value → value, or NULL for none. A stored text that is no number
   // is noted: the depot cannot be read then, and showing the figure as missing would hide it.
   const STV_VALUE *read(uint32_t figure, STV_VALUE *value) {
-    if (figure == kNone) return nullptr;
+    if (figure == kDepotOverviewNone) return nullptr;
     if (STV_Value_SetFromString(value, text(figure)) == 0) return value;
     if (!unreadable_) VELK_LOG_ERROR(BE_LOGDOMAIN, "Stored figure \"%s\" of the depot is no number", text(figure));
     unreadable_ = true;
@@ -75,13 +75,13 @@ private:
   ValuePtr value_{STV_Value_new()};
 };
 
-// The read days, each made once (kNone when the field holds none), with their names.
+// The read days, each made once (kDepotOverviewNone when the field holds none), with their names.
 class Days {
 public:
   // VELK_ERROR_BAD_DATA for a text that is no day, as the record reader.
   int add(const STV_OBJECT *object, int column, uint32_t *day) {
     const char *text = nullptr;
-    *day = kNone;
+    *day = kDepotOverviewNone;
     if (STV_Object_GetFieldString(object, column, &text) < 0) return 0;
     return cache_.add(text, day);
   }
@@ -198,7 +198,7 @@ int readItems(BE_BOOK *book, Depot &depot) {
   const auto lotAt = positionsById(depot.lots);
   auto position = [](const std::unordered_map<uint32_t, uint32_t> &at, uint32_t id) {
     auto it = id ? at.find(id) : at.end();
-    return it == at.end() ? kNone : it->second;
+    return it == at.end() ? kDepotOverviewNone : it->second;
   };
   return readTable(book, BE_BOOK_TABLE_TYPE_TRADEITEM, [&](STV_OBJECT *object) {
     uint32_t tradeId = 0, lotId = 0;
@@ -223,13 +223,13 @@ int readPrices(BE_BOOK *book, Depot &depot) {
   static const int cPrice = be_book_detail::columnIndexOf(BE_Price_CreateColumnList(), "priceAmount");
   static const int cPriceCommodity = be_book_detail::columnIndexOf(BE_Price_CreateColumnList(), "priceCommodityId");
   return readTable(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, [&](STV_OBJECT *object) {
-    uint32_t commodityId = 0, day = kNone;
+    uint32_t commodityId = 0, day = kDepotOverviewNone;
     int rv;
     if ((rv = RecGen_ObjReadInt(object, cCommodity, &commodityId)) < 0 ||
         (rv = depot.days.add(object, cDate, &day)) < 0)
       return rv;
-    if (day == kNone) return 0;
-    auto [it, added] = depot.latest.try_emplace(commodityId, Depot::Latest{kNone, day, 0});
+    if (day == kDepotOverviewNone) return 0;
+    auto [it, added] = depot.latest.try_emplace(commodityId, Depot::Latest{kDepotOverviewNone, day, 0});
     if (!added && VELK_Date_Compare(depot.days.date(it->second.day), depot.days.date(day)) >= 0) return 0;
     it->second.day = day;
     if ((rv = RecGen_ObjReadInt(object, cPriceCommodity, &it->second.commodityId)) < 0) return rv;
@@ -242,19 +242,19 @@ int readPrices(BE_BOOK *book, Depot &depot) {
 void linkItems(Depot &depot) {
   std::vector<uint32_t> tradeStart(depot.trades.size() + 1, 0);
   for (const ItemFacts &item : depot.items)
-    if (item.trade != kNone) tradeStart[item.trade + 1]++;
+    if (item.trade != kDepotOverviewNone) tradeStart[item.trade + 1]++;
   for (size_t t = 0; t < depot.trades.size(); t++) tradeStart[t + 1] += tradeStart[t];
   std::vector<uint32_t> byTrade(tradeStart.back());
   std::vector<uint32_t> fill(tradeStart.begin(), tradeStart.end() - 1);
   for (uint32_t i = 0; i < depot.items.size(); i++) {
     ItemFacts &item = depot.items[i];
-    if (item.trade == kNone) continue;
+    if (item.trade == kDepotOverviewNone) continue;
     item.firstOfTrade = fill[item.trade] == tradeStart[item.trade];
     byTrade[fill[item.trade]++] = i;
   }
 
   for (uint32_t i : byTrade)
-    if (depot.items[i].lot != kNone) depot.lots[depot.items[i].lot].itemCount++;
+    if (depot.items[i].lot != kDepotOverviewNone) depot.lots[depot.items[i].lot].itemCount++;
   uint32_t start = 0;
   for (LotFacts &lot : depot.lots) {
     lot.firstItem = start;
@@ -263,7 +263,7 @@ void linkItems(Depot &depot) {
   }
   depot.lotItems.resize(start);
   for (uint32_t i : byTrade) {
-    if (depot.items[i].lot == kNone) continue;
+    if (depot.items[i].lot == kDepotOverviewNone) continue;
     LotFacts &lot = depot.lots[depot.items[i].lot];
     depot.lotItems[lot.firstItem + lot.itemCount++] = i;
   }
@@ -460,7 +460,7 @@ private:
   bool sameCurrency(uint32_t a, uint32_t b) const { return sameMoney(codeOf(a), codeOf(b)); }
 
   const TradeFacts *tradeOf(const ItemFacts &item) const {
-    return item.trade == kNone ? nullptr : &depot_.trades[item.trade];
+    return item.trade == kDepotOverviewNone ? nullptr : &depot_.trades[item.trade];
   }
 
   be::ShareInfoPtr tradeNode(const ItemFacts &item, const TradeFacts &trade, const STV_VALUE *price) {
@@ -497,7 +497,7 @@ private:
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Lot);
     BE_ShareInfo_SetId(node.get(), lot.id);
     BE_ShareInfo_SetPriceAmount(node.get(), buyPrice);
-    if (lot.openingDay != kNone) BE_ShareInfo_SetName(node.get(), depot_.days.name(lot.openingDay).c_str());
+    if (lot.openingDay != kDepotOverviewNone) BE_ShareInfo_SetName(node.get(), depot_.days.name(lot.openingDay).c_str());
     if (lot.storageId) {
       auto depotName = depotNames_.find(lot.storageId);
       if (depotName != depotNames_.end()) BE_ShareInfo_SetDepotName(node.get(), depotName->second);
