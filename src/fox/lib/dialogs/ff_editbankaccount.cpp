@@ -1,4 +1,4 @@
-#include <app/ff_text.h>
+#include <app/ff_dialog.h>
 #include <dialogs/ff_editbankaccount.h>
 
 #include <engine/lib/book/be_bankaccount.h>
@@ -154,8 +154,8 @@ int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
 }
 
 int FF_EditBankAccount::checkInput(bool quiet) {
-  const FXString accountNumber = ffSimplified(accountNumberField);
-  const FXString bankCode = ffSimplified(bankCodeField);
+  const FXString accountNumber = ffSimplifiedText(accountNumberField);
+  const FXString bankCode = ffSimplifiedText(bankCodeField);
   const FXString iban = compact(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
@@ -200,20 +200,20 @@ int FF_EditBankAccount::checkInput(bool quiet) {
 }
 
 int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
-  const FXString accountNumber = ffSimplified(accountNumberField);
-  const FXString bankCode = ffSimplified(bankCodeField);
+  const FXString accountNumber = ffSimplifiedText(accountNumberField);
+  const FXString bankCode = ffSimplifiedText(bankCodeField);
   const FXString iban = compact(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
     return VELK_ERROR_NO_DATA;
   }
-  BE_BankAccount_SetOwnerName(ba, orNull(ffSimplified(ownerNameField)));
+  BE_BankAccount_SetOwnerName(ba, orNull(ffSimplifiedText(ownerNameField)));
   BE_BankAccount_SetAccountNumber(ba, orNull(accountNumber));
   BE_BankAccount_SetBankCode(ba, orNull(bankCode));
   BE_BankAccount_SetIban(ba, orNull(iban));
   BE_BankAccount_SetBic(ba, orNull(compact(bicField)));
-  BE_BankAccount_SetBankName(ba, orNull(ffSimplified(bankNameField)));
-  BE_BankAccount_SetAccountName(ba, orNull(ffSimplified(accountNameField)));
+  BE_BankAccount_SetBankName(ba, orNull(ffSimplifiedText(bankNameField)));
+  BE_BankAccount_SetAccountName(ba, orNull(ffSimplifiedText(accountNameField)));
   BE_BankAccount_SetCurrency(ba, orNull(currencyEdit->getCommodityCode()));
   // The checks and the bank lookup used the chosen country: it is the account's.
   BE_BankAccount_SetCountry(ba, country().text());
@@ -258,7 +258,7 @@ void FF_EditBankAccount::lookupBankInfo() {
   ZV_BANKING *banking = app ? app->getBanking() : nullptr;
   if (!banking) return;
   FXString digits;
-  const FXString typed = ffSimplified(bankCodeField);
+  const FXString typed = ffSimplifiedText(bankCodeField);
   for (FXint i = 0; i < typed.length(); i++)
     if (typed[i] >= '0' && typed[i] <= '9') digits.append(typed[i]);
   zv::BankInfoPtr info(ZV_Banking_GetBankInfo(banking, country().text(), nullptr, digits.text()));

@@ -1,3 +1,4 @@
+#include <app/ff_dialog.h>
 #include <app/ff_text.h>
 #include <editors/ff_transferedit.h>
 
@@ -155,7 +156,7 @@ void setOptional(BE_STATEMENT *st, TextSetter set, const FXString &text) {
 }
 
 FXString ibanOrBicText(const FXTextField *field) {
-  return FXString(fftransfer::compactIbanOrBic(ffSimplified(field).text()).c_str());
+  return FXString(fftransfer::compactIbanOrBic(ffSimplifiedText(field).text()).c_str());
 }
 
 }  // namespace
@@ -472,7 +473,7 @@ void FF_TransferEdit::clearPayee() {
 void FF_TransferEdit::setMaxLinesPurpose(int n) {
   maxLinesPurpose = n;
   for (int i = 0; i < kPurposeLines; i++) {
-    if (i < n || !ffSimplified(purposeFields[i]).empty())
+    if (i < n || !ffSimplifiedText(purposeFields[i]).empty())
       purposeFields[i]->enable();
     else
       purposeFields[i]->disable();
@@ -492,7 +493,7 @@ void FF_TransferEdit::setMaxLenRemoteName(int n) {
 
 std::vector<std::string> FF_TransferEdit::purposeLines() const {
   std::vector<std::string> lines;
-  for (const FXTextField *field : purposeFields) lines.emplace_back(ffSimplified(field).text());
+  for (const FXTextField *field : purposeFields) lines.emplace_back(ffSimplifiedText(field).text());
   lines.insert(lines.end(), unshownPurpose.begin(), unshownPurpose.end());
   return lines;
 }
@@ -618,22 +619,24 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
   }
   BE_Statement_SetPartnerId(st, partnerEdit->getPartnerId());
 
-  int rv = setRequired(st, BE_Statement_SetLocalName, ffSimplified(localNameField), writeMode);
+  int rv = setRequired(st, BE_Statement_SetLocalName, ffSimplifiedText(localNameField), writeMode);
   if (isSepa()) {
     if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalIban, ibanOrBicText(localAccountField), writeMode);
     if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalBic, ibanOrBicText(localBankField), writeMode);
-    if (rv == 0) setOptional(st, BE_Statement_SetEndToEndId, ffSimplified(endToEndField));
+    if (rv == 0) setOptional(st, BE_Statement_SetEndToEndId, ffSimplifiedText(endToEndField));
   } else {
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalAccountNumber, ffSimplified(localAccountField), writeMode);
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalBankCode, ffSimplified(localBankField), writeMode);
+    if (rv == 0)
+      rv = setRequired(st, BE_Statement_SetLocalAccountNumber, ffSimplifiedText(localAccountField), writeMode);
+    if (rv == 0) rv = setRequired(st, BE_Statement_SetLocalBankCode, ffSimplifiedText(localBankField), writeMode);
   }
-  if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteName, ffSimplified(remoteNameField), writeMode);
+  if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteName, ffSimplifiedText(remoteNameField), writeMode);
   if (isSepa()) {
     if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteIban, ibanOrBicText(remoteAccountField), writeMode);
     if (rv == 0) setOptional(st, BE_Statement_SetRemoteBic, ibanOrBicText(remoteBankField));
   } else {
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteAccountNumber, ffSimplified(remoteAccountField), writeMode);
-    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteBankCode, ffSimplified(remoteBankField), writeMode);
+    if (rv == 0)
+      rv = setRequired(st, BE_Statement_SetRemoteAccountNumber, ffSimplifiedText(remoteAccountField), writeMode);
+    if (rv == 0) rv = setRequired(st, BE_Statement_SetRemoteBankCode, ffSimplifiedText(remoteBankField), writeMode);
   }
   if (rv < 0) return rv;
 
@@ -648,7 +651,7 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
   if (rv = setRequired(st, BE_Statement_SetPurpose, purpose.c_str(), writeMode); rv < 0) return rv;
 
   stv::ValuePtr value;
-  rv = fftransfer::parseAmount(ffSimplified(amountField).text(), value);
+  rv = fftransfer::parseAmount(ffSimplifiedText(amountField).text(), value);
   if (rv == VELK_ERROR_NO_DATA) {
     if (writeMode == 0) return rv;
     BE_Statement_SetValue(st, nullptr);

@@ -1,6 +1,7 @@
 // The checks of the transfer form: the final input check before the order is written, the
 // live checks of the texts while the user types, the filters of the payee's account fields
 // and the bank information line under them.
+#include <app/ff_dialog.h>
 #include <app/ff_text.h>
 #include <editors/ff_transferedit.h>
 
@@ -63,7 +64,8 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
 }
 
 FXString FF_TransferEdit::payeeAccountText(const FXTextField *field) const {
-  return isSepa() ? FXString(fftransfer::compactIbanOrBic(ffSimplified(field).text()).c_str()) : ffSimplified(field);
+  return isSepa() ? FXString(fftransfer::compactIbanOrBic(ffSimplifiedText(field).text()).c_str())
+                  : ffSimplifiedText(field);
 }
 
 // The own account, its identifiers and the name an order is sent under.
@@ -98,13 +100,13 @@ int FF_TransferEdit::checkOwnAccountInput(bool quiet, bool complete) {
     }
   }
   if (complete) {
-    if (ffSimplified(localNameField).empty())
+    if (ffSimplifiedText(localNameField).empty())
       return FF_RefuseInput(quiet, this, localNameField, FF_N_("Missing local name"), VELK_ERROR_NO_DATA);
-    if (ffSimplified(localAccountField).empty())
+    if (ffSimplifiedText(localAccountField).empty())
       return FF_RefuseInput(quiet, this, localAccountField,
                             isSepa() ? FF_N_("Missing local IBAN") : FF_N_("Missing local account number"),
                             VELK_ERROR_NO_DATA);
-    if (ffSimplified(localBankField).empty())
+    if (ffSimplifiedText(localBankField).empty())
       return FF_RefuseInput(quiet, this, localBankField,
                             isSepa() ? FF_N_("Missing local BIC") : FF_N_("Missing local bank code"),
                             VELK_ERROR_NO_DATA);
@@ -114,7 +116,7 @@ int FF_TransferEdit::checkOwnAccountInput(bool quiet, bool complete) {
 
 // The payee's name.
 int FF_TransferEdit::checkPayeeNameInput(bool quiet, bool complete) {
-  const FXString remoteName = ffSimplified(remoteNameField);
+  const FXString remoteName = ffSimplifiedText(remoteNameField);
   if (remoteName.empty() && complete)
     return FF_RefuseInput(quiet, this, remoteNameField, FF_N_("Missing recipient name"), VELK_ERROR_NO_DATA);
   if (!remoteName.empty() && characters(remoteName) > maxLenRemoteName)
@@ -249,7 +251,7 @@ int FF_TransferEdit::checkPurposeInput(bool quiet, bool complete) {
 // The end-to-end reference of a SEPA order.
 int FF_TransferEdit::checkEndToEndInput(bool quiet, bool complete) {
   if (isSepa()) {
-    const FXString reference = ffSimplified(endToEndField);
+    const FXString reference = ffSimplifiedText(endToEndField);
     if (characters(reference) > kMaxLenEndToEndId)
       return FF_RefuseInput(quiet, this, endToEndField, FF_N_("End-to-end reference has too many characters"),
                             VELK_ERROR_NO_DATA);
@@ -263,7 +265,7 @@ int FF_TransferEdit::checkEndToEndInput(bool quiet, bool complete) {
 
 // The amount; an order sent to the bank moves money, more than nothing.
 int FF_TransferEdit::checkAmountInput(bool quiet, bool complete) {
-  const FXString amountText = ffSimplified(amountField);
+  const FXString amountText = ffSimplifiedText(amountField);
   if (amountText.empty()) {
     if (complete) return FF_RefuseInput(quiet, this, amountField, FF_N_("Missing amount"), VELK_ERROR_NO_DATA);
   } else if (fftransfer::hasBothSeparators(amountText.text())) {
@@ -301,7 +303,7 @@ int FF_TransferEdit::checkDateInput(bool quiet, bool complete) {
 // ----- live checks -----
 
 void FF_TransferEdit::checkField(FXTextField *field, bool restricted, int maxLen) {
-  const FXString text = ffSimplified(field);
+  const FXString text = ffSimplifiedText(field);
   const bool fails = fftransfer::_checkStringForSepaCharset(text.text(), restricted ? 1 : 0) < 0 ||
                      (maxLen > 0 && characters(text) > maxLen);
   field->setBackColor(fails ? kRed : getApp()->getBackColor());
@@ -312,7 +314,8 @@ void FF_TransferEdit::checkPurposeLines() {
   for (int i = 0; i < kPurposeLines; i++) {
     checkField(purposeFields[i], true, maxLenPurpose);
     // Text on a line the bank does not take is shown like any other text it refuses.
-    if (surplus >= 0 && i >= surplus && !ffSimplified(purposeFields[i]).empty()) purposeFields[i]->setBackColor(kRed);
+    if (surplus >= 0 && i >= surplus && !ffSimplifiedText(purposeFields[i]).empty())
+      purposeFields[i]->setBackColor(kRed);
   }
 }
 
@@ -335,7 +338,7 @@ long FF_TransferEdit::onChgEndToEndId(FXObject *, FXSelector, void *) {
 
 void FF_TransferEdit::filterAccountField(FXTextField *field) {
   if (!app || !app->getBanking()) return;
-  const std::string text = ffSimplified(field).text();
+  const std::string text = ffSimplifiedText(field).text();
   const std::string kept = isSepa() ? fftransfer::compactIbanOrBic(text) : fftransfer::digitsOnly(text);
   if (kept != field->getText().text()) field->setText(kept.c_str());
 }
@@ -371,8 +374,8 @@ void FF_TransferEdit::updateBankInfo() {
   FXColor colour = getApp()->getForeColor();
   // Runs on every key typed: what it finds is traced at debug level, never as an error.
   auto cut = isSepa() ? fftransfer::lettersAndDigits : fftransfer::digitsOnly;
-  const std::string bank = cut(ffSimplified(remoteBankField).text());
-  const std::string account = cut(ffSimplified(remoteAccountField).text());
+  const std::string bank = cut(ffSimplifiedText(remoteBankField).text());
+  const std::string account = cut(ffSimplifiedText(remoteAccountField).text());
   VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bank code [%s], acc nr [%s]", bank.c_str(), account.c_str());
 
   // The IBAN's country, else the BIC's, else "de".

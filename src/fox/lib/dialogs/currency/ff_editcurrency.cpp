@@ -1,4 +1,4 @@
-#include <app/ff_text.h>
+#include <app/ff_dialog.h>
 #include <dialogs/currency/ff_editcurrency.h>
 
 #include <engine/lib/book/be_book.h>
@@ -59,9 +59,9 @@ int FF_EditCurrency::toGui(const BE_COMMODITY *currency) {
 }
 
 int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
-  if (ffSimplified(nameField).empty())
+  if (ffSimplifiedText(nameField).empty())
     return FF_RefuseInput(quiet, this, nameField, "Missing currency name", VELK_ERROR_NO_DATA);
-  const FXString code = ffSimplified(codeField);
+  const FXString code = ffSimplifiedText(codeField);
   if (code.empty()) return FF_RefuseInput(quiet, this, codeField, "Missing currency code", VELK_ERROR_NO_DATA);
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
     be::CommodityListPtr currencies(BE_Commodity_List_new());
@@ -94,10 +94,10 @@ int FF_EditCurrency::checkInput(bool quiet) {
 int FF_EditCurrency::fromGui(BE_COMMODITY *currency) {
   stv::ValuePtr unit;
   if (int rv = readInput(true, &unit); rv != 0) return rv;
-  BE_Commodity_SetName(currency, ffSimplified(nameField).text());
-  BE_Commodity_SetCode(currency, ffSimplified(codeField).text());
-  const FXString symbol = ffSimplified(symbolField);
-  const FXString description = ffSimplified(descriptionField);
+  BE_Commodity_SetName(currency, ffSimplifiedText(nameField).text());
+  BE_Commodity_SetCode(currency, ffSimplifiedText(codeField).text());
+  const FXString symbol = ffSimplifiedText(symbolField);
+  const FXString description = ffSimplifiedText(descriptionField);
   BE_Commodity_SetSymbol(currency, symbol.empty() ? nullptr : symbol.text());
   BE_Commodity_SetDescription(currency, description.empty() ? nullptr : description.text());
   BE_Commodity_SetSmallestUnit(currency, unit.get());
