@@ -25,18 +25,19 @@ function(brindor_library name)
 endfunction()
 
 # brindor_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [SHARDS n])
-# A GoogleTest executable in build/tests, compiled with the tests' precompiled header; the
-# one with the toolkit's headers in the folders of the GUI tests. CTest runs it as n shards (GoogleTest's own
-# sharding; default: one per source file, at most 8), so that a test program starts a few
-# times rather than once per test case. -DBRINDOR_TEST_PER_CASE=ON makes every test case a
+# A GoogleTest executable in build/tests (one per folder of test files), compiled with the
+# tests' precompiled header; the one with the toolkit's headers in the folders of the GUI
+# tests. CTest runs it as n shards (GoogleTest's own sharding; default: one per source file,
+# at most 8), so that a test program starts a few times rather than once per test case. -DBRINDOR_TEST_PER_CASE=ON makes every test case a
 # CTest test of its own instead (handy for ctest -R on one case).
 option(BRINDOR_TEST_PER_CASE "Register every test case as a CTest test" OFF)
 function(brindor_test name)
   cmake_parse_arguments(A "" "SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE brindor_testsupport ${A_LIBS} GTest::gmock GTest::gtest_main)
-  # Test programs compile file by file: their cases share helper names across files.
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests UNITY_BUILD OFF)
+  # Its test files compile in unity batches like every target (BRINDOR_UNITY): file-local
+  # names are unique within the program.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/tests/(fox|gui|platform/widgora|platform/velkgui)(/|$)")
     brindor_reuse_pch(brindor_pch_guitest ${name})
   else()

@@ -12,7 +12,7 @@ namespace clitest {
 namespace {
 
 constexpr int kStatements = BE_BOOK_TABLE_TYPE_BANKSTATEMENT;
-constexpr int kTransfers = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
+constexpr int kStatementCommandsTransfers = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
 constexpr int kBookedBalances = BE_BOOK_TABLE_TYPE_BOOKEDBALANCE;
 
 const std::string kHeader = "localCountry;localBankCode;localAccountNumber;";
@@ -56,7 +56,7 @@ TEST_F(StatementCommands, ImportReconcileListAndExport) {
   // The statement of the transfer now names it; the transfer is reconciled (6).
   EXPECT_EQ("20240301 -49.9 EUR 0 1 1 Power Supply Ltd", statementLines(book(), kStatements).at(0));
   EXPECT_EQ(std::vector<std::string>{"20240229 49.9 EUR 6 1 0 Power Supply Ltd"},
-            statementLines(book(), kTransfers));
+            statementLines(book(), kStatementCommandsTransfers));
 
   RunResult list = onBook("dblisttrans");
   EXPECT_EQ(0, list.status) << list.err;

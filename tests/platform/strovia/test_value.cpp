@@ -31,17 +31,17 @@ std::string humanText(const STV_VALUE *v, int precision) {
   return VELK_Buffer_GetStart(buf.get());
 }
 
-struct TextCase {
+struct ValueTextCase {
   const char *input;
   const char *exact;  // nullptr: refused
 };
 
-class ValueText : public ::testing::TestWithParam<TextCase> {};
+class ValueText : public ::testing::TestWithParam<ValueTextCase> {};
 
 // A value field set from text stores the exact text; only the exact text itself counts as
 // exact (it is then stored and written as it stands).
 TEST_P(ValueText, FieldSetFromTextStoresTheExactText) {
-  const TextCase &c = GetParam();
+  const ValueTextCase &c = GetParam();
   EXPECT_EQ(c.exact != nullptr && std::string(c.input) == c.exact ? 1 : 0, STV_Value_IsExactText(c.input))
       << c.input;
   stv::ObjectPtr object(STV_Object_new(1, 0, 1));
@@ -57,7 +57,7 @@ TEST_P(ValueText, FieldSetFromTextStoresTheExactText) {
 }
 
 TEST_P(ValueText, ReadsAndWritesExactText) {
-  const TextCase &c = GetParam();
+  const ValueTextCase &c = GetParam();
   stv::ValuePtr v = value(c.input);
   if (c.exact == nullptr) {
     EXPECT_EQ(nullptr, v.get()) << c.input;
@@ -74,7 +74,7 @@ TEST_P(ValueText, ReadsAndWritesExactText) {
 // Reading into an existing value gives what a new value reads; a refused text leaves it as
 // it was.
 TEST_P(ValueText, ReadsIntoAnExistingValue) {
-  const TextCase &c = GetParam();
+  const ValueTextCase &c = GetParam();
   stv::ValuePtr v = value("-7/3");
   if (c.exact == nullptr) {
     EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_Value_SetFromString(v.get(), c.input)) << c.input;
@@ -87,40 +87,40 @@ TEST_P(ValueText, ReadsIntoAnExistingValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValueText,
-    ::testing::Values(TextCase{"0", "0"}, TextCase{"12.50", "12.5"}, TextCase{"12,50", "12.5"},
-                      TextCase{"-0.01", "-0.01"}, TextCase{"+3", "3"}, TextCase{"-3", "-3"},
-                      TextCase{"007.100", "7.1"}, TextCase{".5", "0.5"}, TextCase{"5.", "5"},
-                      TextCase{"-0", "0"}, TextCase{"1/3", "1/3"}, TextCase{"-2/6", "-1/3"},
-                      TextCase{"4/8", "0.5"}, TextCase{"1/80", "0.0125"},
-                      TextCase{"123456789012345678901234567890.123456789",
+    ::testing::Values(ValueTextCase{"0", "0"}, ValueTextCase{"12.50", "12.5"}, ValueTextCase{"12,50", "12.5"},
+                      ValueTextCase{"-0.01", "-0.01"}, ValueTextCase{"+3", "3"}, ValueTextCase{"-3", "-3"},
+                      ValueTextCase{"007.100", "7.1"}, ValueTextCase{".5", "0.5"}, ValueTextCase{"5.", "5"},
+                      ValueTextCase{"-0", "0"}, ValueTextCase{"1/3", "1/3"}, ValueTextCase{"-2/6", "-1/3"},
+                      ValueTextCase{"4/8", "0.5"}, ValueTextCase{"1/80", "0.0125"},
+                      ValueTextCase{"123456789012345678901234567890.123456789",
                                "123456789012345678901234567890.123456789"},
-                      TextCase{"1,234.5", nullptr}, TextCase{"1.234,5", nullptr},
-                      TextCase{"1.2.3", nullptr}, TextCase{"1,2,3", nullptr},
-                      TextCase{"", nullptr}, TextCase{"-", nullptr}, TextCase{".", nullptr},
-                      TextCase{" 1", nullptr}, TextCase{"1 ", nullptr}, TextCase{"1e5", nullptr},
-                      TextCase{"12 EUR", nullptr}, TextCase{"--1", nullptr},
-                      TextCase{"1/0", nullptr}, TextCase{"1/", nullptr}, TextCase{"/2", nullptr},
-                      TextCase{"1.5/2", nullptr}, TextCase{"1/-2", nullptr},
-                      TextCase{"0x10", nullptr}, TextCase{"-0.5", "-0.5"}, TextCase{"0.50", "0.5"},
-                      TextCase{"10", "10"}, TextCase{"-10.25", "-10.25"}, TextCase{"00", "0"},
+                      ValueTextCase{"1,234.5", nullptr}, ValueTextCase{"1.234,5", nullptr},
+                      ValueTextCase{"1.2.3", nullptr}, ValueTextCase{"1,2,3", nullptr},
+                      ValueTextCase{"", nullptr}, ValueTextCase{"-", nullptr}, ValueTextCase{".", nullptr},
+                      ValueTextCase{" 1", nullptr}, ValueTextCase{"1 ", nullptr}, ValueTextCase{"1e5", nullptr},
+                      ValueTextCase{"12 EUR", nullptr}, ValueTextCase{"--1", nullptr},
+                      ValueTextCase{"1/0", nullptr}, ValueTextCase{"1/", nullptr}, ValueTextCase{"/2", nullptr},
+                      ValueTextCase{"1.5/2", nullptr}, ValueTextCase{"1/-2", nullptr},
+                      ValueTextCase{"0x10", nullptr}, ValueTextCase{"-0.5", "-0.5"}, ValueTextCase{"0.50", "0.5"},
+                      ValueTextCase{"10", "10"}, ValueTextCase{"-10.25", "-10.25"}, ValueTextCase{"00", "0"},
                       // Around the limits of 64-bit words (19 and 20 digits, 2^63).
-                      TextCase{"9999999999999999999", "9999999999999999999"},
-                      TextCase{"99999999999999999999", "99999999999999999999"},
-                      TextCase{"-999999999.9999999999", "-999999999.9999999999"},
-                      TextCase{"9223372036854775808", "9223372036854775808"},
-                      TextCase{"-9223372036854775808", "-9223372036854775808"},
-                      TextCase{"0.0000000000000000001", "0.0000000000000000001"},
-                      TextCase{"1/1024", "0.0009765625"}, TextCase{"-7/40", "-0.175"},
-                      TextCase{"1.10000000000000000000", "1.1"},
+                      ValueTextCase{"9999999999999999999", "9999999999999999999"},
+                      ValueTextCase{"99999999999999999999", "99999999999999999999"},
+                      ValueTextCase{"-999999999.9999999999", "-999999999.9999999999"},
+                      ValueTextCase{"9223372036854775808", "9223372036854775808"},
+                      ValueTextCase{"-9223372036854775808", "-9223372036854775808"},
+                      ValueTextCase{"0.0000000000000000001", "0.0000000000000000001"},
+                      ValueTextCase{"1/1024", "0.0009765625"}, ValueTextCase{"-7/40", "-0.175"},
+                      ValueTextCase{"1.10000000000000000000", "1.1"},
                       // Around the limits of the word form (|n| and d up to 2^63 - 1).
-                      TextCase{"9223372036854775807", "9223372036854775807"},
-                      TextCase{"-9223372036854775807", "-9223372036854775807"},
-                      TextCase{"1/9223372036854775807", "1/9223372036854775807"},
-                      TextCase{"-9223372036854775807/9223372036854775806",
+                      ValueTextCase{"9223372036854775807", "9223372036854775807"},
+                      ValueTextCase{"-9223372036854775807", "-9223372036854775807"},
+                      ValueTextCase{"1/9223372036854775807", "1/9223372036854775807"},
+                      ValueTextCase{"-9223372036854775807/9223372036854775806",
                                "-9223372036854775807/9223372036854775806"},
-                      TextCase{"9223372036854775807/2", "4611686018427387903.5"},
-                      TextCase{"18446744073709551614/9223372036854775807", "2"},
-                      TextCase{"1/4611686018427387904",
+                      ValueTextCase{"9223372036854775807/2", "4611686018427387903.5"},
+                      ValueTextCase{"18446744073709551614/9223372036854775807", "2"},
+                      ValueTextCase{"1/4611686018427387904",
                                "0.00000000000000000021684043449710088680149056017398834228515625"}));
 
 TEST(Value, NullTextIsRefused) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "dbnode_testing.h"
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/stringlist.h>
@@ -10,8 +11,6 @@
 #include <velkano/holders.h>
 
 namespace {
-
-velk::DbNodePtr newGroup(const char *name = "root") { return velk::DbNodePtr(VELK_DB_Group_new(name)); }
 
 std::vector<std::string> childGroupNames(VELK_DB_NODE *node) {
   std::vector<std::string> names;

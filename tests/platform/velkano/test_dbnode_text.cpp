@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "dbnode_testing.h"
 #include <testsupport.h>
 #include <velkano/buffer.h>
 #include <velkano/dbnode.h>
@@ -14,8 +15,6 @@
 #include <velkano/holders.h>
 
 namespace {
-
-velk::DbNodePtr newGroup(const char *name = "root") { return velk::DbNodePtr(VELK_DB_Group_new(name)); }
 
 std::string toText(VELK_DB_NODE *node, uint32_t flags = VELK_DB_FLAGS_DEFAULT) {
   velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));

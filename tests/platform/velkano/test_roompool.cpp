@@ -42,6 +42,9 @@ TEST(RoomPool, BlocksGiveAlignedRoomsThatNeverOverlap) {
   std::vector<unsigned char *> sorted = rooms;
   std::sort(sorted.begin(), sorted.end());
   for (size_t i = 1; i < sorted.size(); i++) ASSERT_GE(static_cast<size_t>(sorted[i] - sorted[i - 1]), kRoom);
+  // The tests that count blocks may run after this one in the same process.
+  for (unsigned char *room : rooms) pool.release(room);
+  velk::RoomPool::releaseEmptyBlocks();
 }
 
 TEST(PopulatePages, PagesOfTheRangeArePresentAndKeepTheirZeros) {

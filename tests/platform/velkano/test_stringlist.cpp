@@ -10,14 +10,14 @@
 
 namespace {
 
-std::vector<std::string> entriesOf(const VELK_STRINGLIST *sl) {
+std::vector<std::string> stringlistEntriesOf(const VELK_STRINGLIST *sl) {
   std::vector<std::string> out;
   for (auto *e = VELK_StringList_FirstEntry(sl); e; e = VELK_StringListEntry_Next(e))
     out.push_back(VELK_StringListEntry_Data(e));
   return out;
 }
 
-std::vector<std::string> textsOf(const VELK_STRINGLIST2 *sl2) {
+std::vector<std::string> stringlistTextsOf(const VELK_STRINGLIST2 *sl2) {
   std::vector<std::string> out;
   auto *it = VELK_StringList2_First(sl2);
   for (const char *t = it ? VELK_StringList2Iterator_Data(it) : nullptr; t;
@@ -40,7 +40,7 @@ TEST(VelkStringList, AppendReportsAddedAndSkippedDuplicates) {
   EXPECT_EQ(1, VELK_StringList_AppendString(sl.get(), strdup("b"), 1, 1));
   EXPECT_EQ(0, VELK_StringList_AppendString(sl.get(), strdup("b"), 1, 1));  // freed though skipped
   EXPECT_EQ(VELK_ERROR_INVALID, VELK_StringList_AppendString(sl.get(), nullptr, 0, 0));
-  EXPECT_EQ((Texts{"a", "a", "b"}), entriesOf(sl.get()));
+  EXPECT_EQ((Texts{"a", "a", "b"}), stringlistEntriesOf(sl.get()));
   EXPECT_EQ(3u, VELK_StringList_Count(sl.get()));
   EXPECT_STREQ("a", VELK_StringList_FirstString(sl.get()));
 }
@@ -65,7 +65,7 @@ TEST(VelkStringList, SplitsAtAnyDelimiter) {
     SCOPED_TRACE(c.text);
     velk::StringListPtr sl(VELK_StringList_fromString(c.text, c.delimiters, c.checkDouble));
     ASSERT_TRUE(sl);
-    EXPECT_EQ(c.expected, entriesOf(sl.get()));
+    EXPECT_EQ(c.expected, stringlistEntriesOf(sl.get()));
   }
   EXPECT_EQ(nullptr, VELK_StringList_fromString(nullptr, ";", 0));
 }
@@ -78,7 +78,7 @@ TEST(VelkStringList, SortsByBytesAscendingOrDescending) {
   for (const auto &[ascending, expected] : cases) {
     velk::StringListPtr sl(VELK_StringList_fromString("c,a,B,10,9", ",", 0));
     VELK_StringList_Sort(sl.get(), ascending, VELK_StringList_SortModeBytes);
-    EXPECT_EQ(expected, entriesOf(sl.get())) << "ascending " << ascending;
+    EXPECT_EQ(expected, stringlistEntriesOf(sl.get())) << "ascending " << ascending;
   }
 }
 
@@ -92,10 +92,10 @@ TEST(VelkStringList2, AppendInsertModeIndexAndCopy) {
   ASSERT_EQ(0, VELK_StringList2_AppendString(sl2.get(), "Expense", 0, 0));
   for (int i = 0; i < 100; ++i) VELK_StringList2_AppendString(sl2.get(), "more", 0, 1);
   EXPECT_EQ(first, VELK_StringList2_GetStringAt(sl2.get(), 0));  // texts stay put as the list grows
-  EXPECT_EQ((Texts{"Income", "Expense", "Expense", "more"}), textsOf(sl2.get()));
+  EXPECT_EQ((Texts{"Income", "Expense", "Expense", "more"}), stringlistTextsOf(sl2.get()));
   EXPECT_EQ(4u, VELK_StringList2_GetCount(sl2.get()));
   EXPECT_EQ(nullptr, VELK_StringList2_GetStringAt(sl2.get(), 4));
   velk::StringList2Ptr copy(VELK_StringList2_dup(sl2.get()));
   sl2.reset();
-  EXPECT_EQ((Texts{"Income", "Expense", "Expense", "more"}), textsOf(copy.get()));
+  EXPECT_EQ((Texts{"Income", "Expense", "Expense", "more"}), stringlistTextsOf(copy.get()));
 }

@@ -32,7 +32,7 @@ std::string readAll(VELK_SYNCIO *io, uint32_t chunk) {
   return text;
 }
 
-mode_t permissionsOf(const std::string &path) {
+mode_t syncioPermissionsOf(const std::string &path) {
   struct stat st;
   EXPECT_EQ(0, stat(path.c_str(), &st));
   return st.st_mode & 0777;
@@ -65,7 +65,7 @@ TEST(VelkSyncIo, CreateAlwaysHoldsExactlyWhatWasWritten) {
   const std::string created = dir.file("created.html");
   auto fresh = openFile(created, VELK_SYNCIO_FILE_CREATIONMODE_CREATEALWAYS, 0x3303);
   ASSERT_EQ(0, VELK_SyncIo_Connect(fresh.get()));
-  EXPECT_EQ(0640u, permissionsOf(created));  // owner and group bits, less the umask
+  EXPECT_EQ(0640u, syncioPermissionsOf(created));  // owner and group bits, less the umask
 }
 
 TEST(VelkSyncIo, CreateNewRefusesAnExistingFileAndALink) {
@@ -81,7 +81,7 @@ TEST(VelkSyncIo, CreateNewRefusesAnExistingFileAndALink) {
 
   auto io = openFile(dir.file("update.sar"), VELK_SYNCIO_FILE_CREATIONMODE_CREATENEW, 0);
   ASSERT_EQ(0, VELK_SyncIo_Connect(io.get()));
-  EXPECT_EQ(0600u, permissionsOf(dir.file("update.sar")));
+  EXPECT_EQ(0600u, syncioPermissionsOf(dir.file("update.sar")));
   EXPECT_EQ(0, VELK_SyncIo_WriteString(io.get(), "data"));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 velk::TimePtr wrap(VELK_TIME *t) { return velk::TimePtr(t); }
 
-std::string format(const VELK_TIME *t, const char *tmpl) {
+std::string vtimeFormat(const VELK_TIME *t, const char *tmpl) {
   velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   EXPECT_EQ(0, VELK_Time_toString(t, tmpl, buf.get()));
   return VELK_Buffer_GetStart(buf.get());
@@ -43,7 +43,7 @@ TEST_F(VelkTime, UtcTextsAreShownInLocalTime) {
   for (const auto &c : cases) {
     auto t = wrap(VELK_Time_fromUtcString(c.utc, "YYYYMMDD-hh:mm:ss"));
     ASSERT_TRUE(t) << c.utc;
-    EXPECT_EQ(c.local, format(t.get(), "YYYYMMDD-hhmmss"));
+    EXPECT_EQ(c.local, vtimeFormat(t.get(), "YYYYMMDD-hhmmss"));
   }
 }
 
@@ -68,7 +68,7 @@ TEST_F(VelkTime, WritesEveryTemplateTheCallersUse) {
                {"YYYY/MM/DD-hh:mm:ss", "2026/02/04-09:05:07"},
                {"YYYY/MM/DD", "2026/02/04"},
                {"hh:mm", "09:05"}};
-  for (const auto &c : cases) EXPECT_EQ(c.expected, format(t.get(), c.tmpl)) << c.tmpl;
+  for (const auto &c : cases) EXPECT_EQ(c.expected, vtimeFormat(t.get(), c.tmpl)) << c.tmpl;
 }
 
 TEST_F(VelkTime, ReadsTemplatesAndRefusesMismatches) {
@@ -81,7 +81,7 @@ TEST_F(VelkTime, ReadsTemplatesAndRefusesMismatches) {
   for (const auto &c : good) {
     auto t = wrap(VELK_Time_fromString(c.text, c.tmpl));
     ASSERT_TRUE(t) << c.text;
-    EXPECT_EQ(c.backAs, format(t.get(), "YYYYMMDD-hhmmss"));
+    EXPECT_EQ(c.backAs, vtimeFormat(t.get(), "YYYYMMDD-hhmmss"));
   }
   const struct {
     const char *text, *tmpl;
@@ -129,12 +129,12 @@ TEST_F(VelkTime, NowCanBeFixedByCallAndByEnvironment) {
   auto fixed = wrap(VELK_Time_fromString("20260214-093000", "YYYYMMDD-hhmmss"));
   VELK_Time_SetFakeNow(fixed.get());
   fixed.reset();  // the setting keeps its own copy
-  EXPECT_EQ("20260214-093000", format(wrap(VELK_CurrentTime()).get(), "YYYYMMDD-hhmmss"));
+  EXPECT_EQ("20260214-093000", vtimeFormat(wrap(VELK_CurrentTime()).get(), "YYYYMMDD-hhmmss"));
 
   VELK_Time_SetFakeNow(nullptr);
   {
     testsupport::ScopedEnv env("BRINDOR_NOW", "20250101-000000");
-    EXPECT_EQ("20250101-000000", format(wrap(VELK_CurrentTime()).get(), "YYYYMMDD-hhmmss"));
+    EXPECT_EQ("20250101-000000", vtimeFormat(wrap(VELK_CurrentTime()).get(), "YYYYMMDD-hhmmss"));
   }
   auto clock = wrap(VELK_CurrentTime());
   ASSERT_TRUE(clock);

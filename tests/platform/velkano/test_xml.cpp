@@ -17,7 +17,7 @@ namespace {
 
 velk::XmlNodePtr element(const char *name) { return velk::XmlNodePtr(VELK_XMLNode_new(VELK_XMLNodeTypeTag, name)); }
 
-std::string toText(const VELK_XMLNODE *n, uint32_t flags) {
+std::string xmlToText(const VELK_XMLNODE *n, uint32_t flags) {
   velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   EXPECT_EQ(0, VELK_XMLNode_toBuffer(n, buf.get(), flags));
   return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
@@ -69,7 +69,7 @@ TEST(VelkXml, TextsAndAttributesReadBackUnchanged) {
     ASSERT_EQ(0, VELK_XMLNode_SetCharValue(report.get(), "label", text.c_str()));
     VELK_XMLNode_AddChild(root.get(), report.release());
 
-    std::string written = toText(root.get(), 0xC3);
+    std::string written = xmlToText(root.get(), 0xC3);
     velk::XmlNodePtr back = parse(written);
     ASSERT_TRUE(back) << written;
     VELK_XMLNODE *r = VELK_XMLNode_FindFirstTag(back.get(), "report", nullptr, nullptr);
@@ -93,7 +93,7 @@ TEST(VelkXml, IntegersAreSigned32BitDecimal) {
   for (const Case &c : cases) {
     velk::XmlNodePtr root = element("root");
     ASSERT_EQ(0, VELK_XMLNode_SetIntValue(root.get(), "n", c.value));
-    std::string written = toText(root.get(), 0x83);
+    std::string written = xmlToText(root.get(), 0x83);
     EXPECT_EQ(std::string("<n>") + c.text + "</n>", written);
     velk::XmlNodePtr back = parse(written);
     ASSERT_TRUE(back);
@@ -129,7 +129,7 @@ TEST(VelkXml, CharValueOfMissingOrEmptyElementIsDefault) {
   EXPECT_STREQ("dflt", VELK_XMLNode_GetCharValue(root.get(), "none", "dflt"));
   EXPECT_STREQ("dflt", VELK_XMLNode_GetCharValue(root.get(), "empty", "dflt"));
   EXPECT_STREQ("dflt", VELK_XMLNode_GetCharValue(root.get(), "missing", "dflt"));
-  EXPECT_EQ("<none/><empty/>", toText(root.get(), 0x83));
+  EXPECT_EQ("<none/><empty/>", xmlToText(root.get(), 0x83));
 }
 
 TEST(VelkXml, IndentedDocumentWithHeaderIsExactAndStable) {
@@ -151,15 +151,15 @@ TEST(VelkXml, IndentedDocumentWithHeaderIsExactAndStable) {
       "    <name>Savings &amp; more</name>\n"
       "  </account>\n"
       "</account>\n";
-  std::string written = toText(root.get(), 0xC3);
+  std::string written = xmlToText(root.get(), 0xC3);
   EXPECT_EQ(expected, written);
 
   velk::XmlNodePtr back = parse(written, 0x83);
   ASSERT_TRUE(back);
   EXPECT_EQ(describe(root.get()), describe(back.get()));
-  EXPECT_EQ(expected, toText(back.get(), 0xC3));
+  EXPECT_EQ(expected, xmlToText(back.get(), 0xC3));
   // Without the header flag no header is written.
-  EXPECT_EQ(0u, toText(root.get(), 0x42).find("<account"));
+  EXPECT_EQ(0u, xmlToText(root.get(), 0x42).find("<account"));
 }
 
 TEST(VelkXml, FindTagsByNameAndAttribute) {
@@ -234,7 +234,7 @@ TEST(VelkXml, BareAndFullDeclarationsAreAccepted) {
     velk::XmlNodePtr n = parse(doc);
     ASSERT_TRUE(n);
     EXPECT_STREQ("x", VELK_XMLNode_GetCharValue(n.get(), "a", nullptr));
-    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>x</a>", toText(n.get(), 0x01));
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>x</a>", xmlToText(n.get(), 0x01));
   }
 }
 
@@ -242,7 +242,7 @@ TEST(VelkXml, DocumentInOtherEncodingIsHeldAsUtf8) {
   velk::XmlNodePtr n = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>");
   ASSERT_TRUE(n);
   EXPECT_STREQ("\xC3\xA4", VELK_XMLNode_GetCharValue(n.get(), "a", nullptr));
-  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\xC3\xA4</a>", toText(n.get(), 0x01));
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\xC3\xA4</a>", xmlToText(n.get(), 0x01));
 }
 
 // A Latin-1 document may carry ª, µ and º in its names; the tree holds them, but written
@@ -260,7 +260,7 @@ TEST(VelkXml, Latin1NamesOutsideTheXmlNameRulesAreNotWritten) {
   // Letters, the middle dot and combining marks are name characters and written.
   velk::XmlNodePtr n = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><\xE4\xB7>t</\xE4\xB7>");
   ASSERT_TRUE(n);
-  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<\xC3\xA4\xC2\xB7>t</\xC3\xA4\xC2\xB7>", toText(n.get(), 0x01));
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<\xC3\xA4\xC2\xB7>t</\xC3\xA4\xC2\xB7>", xmlToText(n.get(), 0x01));
 }
 
 TEST(VelkXml, CommentsAndBlanksFollowTheFlags) {
@@ -275,8 +275,8 @@ TEST(VelkXml, CommentsAndBlanksFollowTheFlags) {
   velk::XmlNodePtr noComments = parse(doc, 0x81);
   ASSERT_TRUE(noComments);
   EXPECT_EQ("<a\n <b\n  = \n <c\n  =t\n", describe(noComments.get()));
-  EXPECT_EQ("<a><!-- note --><b> </b><c>t</c></a>", toText(plain.get(), 0x83));
-  EXPECT_EQ("<a><b> </b><c>t</c></a>", toText(plain.get(), 0x81));
+  EXPECT_EQ("<a><!-- note --><b> </b><c>t</c></a>", xmlToText(plain.get(), 0x83));
+  EXPECT_EQ("<a><b> </b><c>t</c></a>", xmlToText(plain.get(), 0x81));
 }
 
 TEST(VelkXml, TextsXmlCannotCarryAreRefusedOnWriting) {
@@ -321,7 +321,7 @@ TEST(VelkXml, FilesAreWrittenPrivatelyAndReadIntoAGivenRoot) {
   struct stat st {};
   ASSERT_EQ(0, stat(path.c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
-  EXPECT_EQ(toText(doc.get(), 0xC3), testsupport::readFile(path));
+  EXPECT_EQ(xmlToText(doc.get(), 0xC3), testsupport::readFile(path));
 
   velk::XmlNodePtr root = element("root");
   VELK_XMLNode_SetCharValue(root.get(), "before", "kept");
@@ -349,13 +349,13 @@ TEST(VelkXml, UnlinkMovesAnElementToAnotherTree) {
   EXPECT_EQ(nullptr, VELK_XMLNode_GetParent(accounts));
   velk::XmlNodePtr planRoot = element("root");
   VELK_XMLNode_AddChild(planRoot.get(), accounts);
-  EXPECT_EQ("<x/>", toText(root, 0x83));
-  EXPECT_EQ("<accounts name=\"p\"><account/></accounts>", toText(planRoot.get(), 0x83));
+  EXPECT_EQ("<x/>", xmlToText(root, 0x83));
+  EXPECT_EQ("<accounts name=\"p\"><account/></accounts>", xmlToText(planRoot.get(), 0x83));
   velk::XmlNodePtr copy(VELK_XMLNode_dup(planRoot.get()));
-  EXPECT_EQ(toText(planRoot.get(), 0x83), toText(copy.get(), 0x83));
+  EXPECT_EQ(xmlToText(planRoot.get(), 0x83), xmlToText(copy.get(), 0x83));
   // Freeing a node that still has a parent takes it out of the parent first.
   VELK_XMLNode_free(VELK_XMLNode_FindFirstTag(accounts, "account", nullptr, nullptr));
-  EXPECT_EQ("<accounts name=\"p\"/>", toText(planRoot.get(), 0x83));
+  EXPECT_EQ("<accounts name=\"p\"/>", xmlToText(planRoot.get(), 0x83));
 }
 
 TEST(VelkXml, StringList2ReadsBackFromItsXmlForm) {
@@ -367,7 +367,7 @@ TEST(VelkXml, StringList2ReadsBackFromItsXmlForm) {
   VELK_XMLNode_AddChild(root.get(), field);
   ASSERT_EQ(0, VELK_StringList2_toXml(list.get(), field));
 
-  velk::XmlNodePtr back = parse(toText(root.get(), 0xC3));
+  velk::XmlNodePtr back = parse(xmlToText(root.get(), 0xC3));
   ASSERT_TRUE(back);
   velk::StringList2Ptr read(
       VELK_StringList2_fromXml(VELK_XMLNode_FindFirstTag(back.get(), "lines", nullptr, nullptr)));

@@ -17,7 +17,7 @@
 namespace {
 
 // Records the messages a table sends its target.
-class Receiver : public FXObject {
+class TableReceiver : public FXObject {
 public:
   std::vector<FXuint> types;
   std::vector<std::string> *log = nullptr;
@@ -136,7 +136,7 @@ protected:
   FXint cellX(int col) const { return table->getHeader()->getItemOffset(col) + table->getHeaderSize(col) / 2; }
   FXint cellY(int row) const { return table->rowY(row) + table->rowHeight(row) / 2; }
 
-  Receiver receiver;
+  TableReceiver receiver;
   FXMainWindow *window = nullptr;
   LogTable *table = nullptr;
 };

@@ -43,7 +43,7 @@ TEST(WorkArea, FromTheRootWindowOrItsWorkAreaProperty) {
   EXPECT_EQ(1326, widgora::workArea(app).w);
 }
 
-struct FitCase {
+struct WorkareaFitCase {
   const char *what;
   FXRectangle window, expected;
 };
@@ -51,7 +51,7 @@ struct FitCase {
 TEST(WorkArea, WindowsAreMovedAndShrunkIntoTheArea) {
   const FXRectangle area(0, 0, 1366, 768);
   const FXshort maxW = 1366 - 2 * kFrameBorder, maxH = 768 - kFrameTop - kFrameBorder;
-  const FitCase cases[] = {
+  const WorkareaFitCase cases[] = {
       {"fits: stays", {100, 100, 600, 400}, {100, 100, 600, 400}},
       {"taller than the area (835 × 766 placed at -8)", {265, -8, 835, 766}, {265, kFrameTop, 835, maxH}},
       {"runs below the bottom", {265, 10, 835, 760}, {265, kFrameTop, 835, maxH}},
@@ -60,7 +60,7 @@ TEST(WorkArea, WindowsAreMovedAndShrunkIntoTheArea) {
       {"wider than the area", {-50, 100, 1600, 400}, {kFrameBorder, 100, maxW, 400}},
       {"right of the area", {1200, 100, 600, 400}, {FXshort(1366 - kFrameBorder - 600), 100, 600, 400}},
   };
-  for (const FitCase &c : cases) {
+  for (const WorkareaFitCase &c : cases) {
     SCOPED_TRACE(c.what);
     const FXRectangle r = widgora::fitIntoArea(c.window, area);
     EXPECT_EQ(c.expected.x, r.x);

@@ -10,7 +10,7 @@ using zv::TanKind;
 
 namespace {
 
-const AccountRef giro{"DE02120300001234567890", "BYLADEM1001", "1234567890", "", "12030000"};
+const AccountRef fintsJobsGiro{"DE02120300001234567890", "BYLADEM1001", "1234567890", "", "12030000"};
 
 struct WireCase {
   const char *name;
@@ -46,27 +46,27 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"TanProcess4WithMediumVersion5", tanProcess4(5, "HKCCS", "Mein Handy"),
                  "HKTAN:3:5+4+HKCCS++++++++++Mein Handy'"},
         WireCase{"TanProcess2Version6", tanProcess2(6, "REF-1"), "HKTAN:3:6+2++++REF-1+N'"},
-        WireCase{"BalanceInternational", balanceRequest(7, giro), "HKSAL:3:7+DE02120300001234567890:BYLADEM1001+N'"},
-        WireCase{"BalanceNational", balanceRequest(6, giro), "HKSAL:3:6+1234567890::280:12030000+N'"},
-        WireCase{"Statements", statementRequest(7, giro, "20250101", "20250131", ""),
+        WireCase{"BalanceInternational", balanceRequest(7, fintsJobsGiro), "HKSAL:3:7+DE02120300001234567890:BYLADEM1001+N'"},
+        WireCase{"BalanceNational", balanceRequest(6, fintsJobsGiro), "HKSAL:3:6+1234567890::280:12030000+N'"},
+        WireCase{"Statements", statementRequest(7, fintsJobsGiro, "20250101", "20250131", ""),
                  "HKKAZ:3:7+DE02120300001234567890:BYLADEM1001+N+20250101+20250131'"},
-        WireCase{"StatementsFromTouchdown", statementRequest(7, giro, "20250101", "20250131", "P2"),
+        WireCase{"StatementsFromTouchdown", statementRequest(7, fintsJobsGiro, "20250101", "20250131", "P2"),
                  "HKKAZ:3:7+DE02120300001234567890:BYLADEM1001+N+20250101+20250131++P2'"},
         WireCase{"SepaAccounts", sepaAccountsRequest(1), "HKSPA:3:1'"},
-        WireCase{"Transfer", transferRequest("HKCCS", giro, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09", "<x/>"),
+        WireCase{"Transfer", transferRequest("HKCCS", fintsJobsGiro, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09", "<x/>"),
                  "HKCCS:3:1+DE02120300001234567890:BYLADEM1001+urn?:iso?:std?:iso?:20022?:tech?:xsd?:pain.001.001.09+"
                  "@4@<x/>'"},
         WireCase{"CamtStatements",
-                 camtStatementRequest(1, giro, "urn:iso:std:iso:20022:tech:xsd:camt.052.001.08", "20250101", "", "T7"),
+                 camtStatementRequest(1, fintsJobsGiro, "urn:iso:std:iso:20022:tech:xsd:camt.052.001.08", "20250101", "", "T7"),
                  "HKCAZ:3:1+DE02120300001234567890:BYLADEM1001+urn?:iso?:std?:iso?:20022?:tech?:xsd?:camt.052.001.08+"
                  "N+20250101+++T7'"},
         WireCase{"StandingOrderCreate",
-                 standingOrderRequest("HKCDE", giro, "urn:p", "<x/>", "", {"20250301", "M", 1, 15, ""}),
+                 standingOrderRequest("HKCDE", fintsJobsGiro, "urn:p", "<x/>", "", {"20250301", "M", 1, 15, ""}),
                  "HKCDE:3:1+DE02120300001234567890:BYLADEM1001+urn?:p+@4@<x/>+20250301:M:1:15'"},
         WireCase{"StandingOrderDelete",
-                 standingOrderRequest("HKCDL", giro, "urn:p", "<x/>", "ORD-9", {"20250301", "W", 2, 5, "20251231"}),
+                 standingOrderRequest("HKCDL", fintsJobsGiro, "urn:p", "<x/>", "ORD-9", {"20250301", "W", 2, 5, "20251231"}),
                  "HKCDL:3:1+DE02120300001234567890:BYLADEM1001+urn?:p+@4@<x/>+ORD-9+20250301:W:2:5:20251231'"},
-        WireCase{"StandingOrderList", standingOrderListRequest(giro, {"urn:a", "urn:b"}, ""),
+        WireCase{"StandingOrderList", standingOrderListRequest(fintsJobsGiro, {"urn:a", "urn:b"}, ""),
                  "HKCDB:3:1+DE02120300001234567890:BYLADEM1001+urn?:a:urn?:b'"},
         WireCase{"TanMedia", tanMediaRequest(5), "HKTAB:3:5+0+A'"}),
     [](const testing::TestParamInfo<WireCase> &info) { return std::string(info.param.name); });

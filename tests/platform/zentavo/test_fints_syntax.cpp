@@ -13,14 +13,14 @@ using namespace zv::fints;
 
 namespace {
 
-std::vector<Segment> parsed(const std::string &bytes) {
+std::vector<Segment> fintsSyntaxParsed(const std::string &bytes) {
   std::vector<Segment> segments;
   std::string error;
   EXPECT_TRUE(parseSegments(bytes, &segments, &error)) << error;
   return segments;
 }
 
-std::vector<std::string> codesOf(const std::vector<Segment> &segments) {
+std::vector<std::string> fintsSyntaxCodesOf(const std::vector<Segment> &segments) {
   std::vector<std::string> codes;
   for (const Segment &s : segments)
     codes.push_back(s.code() + ":" + std::to_string(s.number()));
@@ -43,7 +43,7 @@ TEST(FintsSyntax, EscapesAndBinaryDataRoundTrip) {
   std::string wire = writeSegment(s);
   // Empty trailing elements are dropped; binary data is not escaped.
   EXPECT_EQ(wire, std::string("HKTST:3:1+a?'b?+c?:d??e?@f+@8@x'+:?@\0y:tail'", 44));
-  std::vector<Segment> back = parsed(wire + "HKEND:4:1+0'");
+  std::vector<Segment> back = fintsSyntaxParsed(wire + "HKEND:4:1+0'");
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].code(), "HKTST");
   EXPECT_EQ(back[0].number(), 3);
@@ -57,7 +57,7 @@ TEST(FintsSyntax, EscapesAndBinaryDataRoundTrip) {
 }
 
 TEST(FintsSyntax, BankSegmentsCarryTheirReference) {
-  std::vector<Segment> s = parsed("HIRMS:4:2:3+0020::Auftrag ausgef\xfchrt.+3040::Weitere Daten:P2'");
+  std::vector<Segment> s = fintsSyntaxParsed("HIRMS:4:2:3+0020::Auftrag ausgef\xfchrt.+3040::Weitere Daten:P2'");
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0].reference(), 3);
   EXPECT_EQ(s[0].text(1, 0), "0020");
@@ -81,7 +81,7 @@ TEST(FintsSyntax, SeparatorFloodsMakeNoPartPerSeparator) {
   const size_t flood = 3u * 1024u * 1024u;
   for (char separator : {':', '+'}) {
     std::string bytes = "HIRMG:2:2+9010::Fehler" + std::string(flood, separator) + "'HNHBS:3:1+1'";
-    std::vector<Segment> s = parsed(bytes);
+    std::vector<Segment> s = fintsSyntaxParsed(bytes);
     ASSERT_EQ(s.size(), 2u) << separator;
     EXPECT_EQ(s[0].text(1, 2), "Fehler");
     EXPECT_EQ(s[0].text(1, 99999), "");
@@ -132,8 +132,8 @@ TEST_F(FintsMessage, SignedMessageHasEnvelopeSizeAndNumbering) {
   order.add({"DE02120300000000202051", "BYLADEM1001"}).add({"N"});
   std::string msg = buildMessage("DLG-1", 2, {order}, party_, &sig, now_.get());
 
-  std::vector<Segment> outer = parsed(msg);
-  EXPECT_EQ(codesOf(outer), (std::vector<std::string>{"HNHBK:1", "HNVSK:998", "HNVSD:999", "HNHBS:5"}));
+  std::vector<Segment> outer = fintsSyntaxParsed(msg);
+  EXPECT_EQ(fintsSyntaxCodesOf(outer), (std::vector<std::string>{"HNHBK:1", "HNVSK:998", "HNVSD:999", "HNHBS:5"}));
   EXPECT_EQ(outer[0].text(1), std::string(12 - std::to_string(msg.size()).size(), '0') + std::to_string(msg.size()));
   EXPECT_EQ(outer[0].text(2), "300");
   EXPECT_EQ(outer[0].text(3), "DLG-1");
@@ -149,7 +149,7 @@ TEST_F(FintsMessage, SignedMessageHasEnvelopeSizeAndNumbering) {
   std::vector<Segment> all;
   std::string error;
   ASSERT_TRUE(openMessage(msg, &all, &error)) << error;
-  EXPECT_EQ(codesOf(all), (std::vector<std::string>{"HNHBK:1", "HNSHK:2", "HKSAL:3", "HNSHA:4", "HNHBS:5"}));
+  EXPECT_EQ(fintsSyntaxCodesOf(all), (std::vector<std::string>{"HNHBK:1", "HNSHK:2", "HKSAL:3", "HNSHA:4", "HNHBS:5"}));
   const Segment &head = all[1];
   EXPECT_EQ(head.text(1, 1), "2");
   EXPECT_EQ(head.text(2), "921");
@@ -165,8 +165,8 @@ TEST_F(FintsMessage, AnonymousMessageHasNoEnvelopeAndPinOnlyUsesProfileOne) {
   Segment idn("HKIDN", 2);
   idn.add({"280", "12030000"}).add({"9999999999"}).add({"0"}).add({"0"});
   std::string anonymous = buildMessage("0", 1, {idn}, party_, nullptr, now_.get());
-  EXPECT_EQ(codesOf(parsed(anonymous)), (std::vector<std::string>{"HNHBK:1", "HKIDN:2", "HNHBS:3"}));
-  EXPECT_EQ(parsed(anonymous)[0].text(1), "0000000000" + std::to_string(anonymous.size()));
+  EXPECT_EQ(fintsSyntaxCodesOf(fintsSyntaxParsed(anonymous)), (std::vector<std::string>{"HNHBK:1", "HKIDN:2", "HNHBS:3"}));
+  EXPECT_EQ(fintsSyntaxParsed(anonymous)[0].text(1), "0000000000" + std::to_string(anonymous.size()));
 
   Signature pinOnly{"999", "R", "1234", ""};
   std::vector<Segment> all;

@@ -15,7 +15,7 @@
 #include <map>
 
 using namespace zvtest;
-using Answer = ScriptedGui::Answer;
+using SendCommandsAnswer = ScriptedGui::Answer;
 
 namespace {
 

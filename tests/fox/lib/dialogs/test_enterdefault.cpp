@@ -63,9 +63,7 @@ protected:
   }
 };
 
-// What an entry gave back: "<cancelled>" when it did not accept, else the text the case reads
-// from its record.
-std::string orText(bool ok, const char *text) { return !ok ? "<cancelled>" : text ? text : "<null>"; }
+using usersteps::orText;
 
 // For Case::field: the first one-line field, whose text (today's date, say) the user selects
 // with Ctrl+A and types over.

@@ -10,6 +10,7 @@
 #include <app/ff_dialogentries.h>
 
 #include "dialog_records.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
 // Each entry runs on a record holding kMemo → the memo the record holds afterwards
 // ("<cancelled>" when the entry did not accept).
 
-std::string orText(bool ok, const char *memo) { return !ok ? "<cancelled>" : memo ? memo : "<null>"; }
+using usersteps::orText;
 
 // The cases; run gets the book's currency for the job's item.
 struct MemoCase {

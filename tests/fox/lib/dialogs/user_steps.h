@@ -17,6 +17,10 @@
 
 namespace usersteps {
 
+// What an entry gave back: "<cancelled>" when it did not accept, else the text the case reads
+// from its record ("<null>" for none).
+inline std::string orText(bool ok, const char *text) { return !ok ? "<cancelled>" : text ? text : "<null>"; }
+
 // The first y in w (0 .. height) where at(y) holds, from the top; -1 when none. The middle
 // of the run of such rows is returned, so a click lands well inside the row.
 inline FXint middleRow(FXWindow *w, const std::function<bool(FXint)> &at) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-class Receiver : public FXObject {
+class CommodityeditReceiver : public FXObject {
 public:
   int commands = 0;
   long handle(FXObject *, FXSelector sel, void *) override {
@@ -39,7 +39,7 @@ protected:
     for (FXint i = 0; i < edit_->getCombo()->getNumItems(); i++) out.push_back(edit_->getCombo()->getItem(i).text());
     return out;
   }
-  Receiver receiver_;
+  CommodityeditReceiver receiver_;
   FF_CommodityEdit *edit_ = nullptr;
 };
 

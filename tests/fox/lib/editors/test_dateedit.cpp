@@ -23,7 +23,7 @@ using brindortest::LogCapture;
 
 constexpr const char *kTemplate = "YYYY/MM/DD";
 
-class Receiver : public FXObject {
+class DateeditReceiver : public FXObject {
 public:
   std::vector<FXuint> types;
   long handle(FXObject *, FXSelector sel, void *) override {
@@ -49,7 +49,7 @@ protected:
   }
   std::string shown() const { return field->getText().text(); }
   FF_DateEdit *field = nullptr;
-  Receiver receiver;
+  DateeditReceiver receiver;
 };
 
 TEST_F(DateEditTest, StartsWithTodayOfTheUtilityLibrarysNow) {

@@ -26,7 +26,7 @@ BE_BANKBALANCE *balance(const char *value, const char *currency = "EUR") {
   return b;
 }
 
-std::vector<std::string> column(FXFoldingList *tree, int col) {
+std::vector<std::string> bankaccounttreeColumn(FXFoldingList *tree, int col) {
   std::vector<std::string> out;
   for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i))
     out.push_back(i->getText().section('\t', col).text());
@@ -55,7 +55,7 @@ TEST_F(BankAccountTreeTest, BalanceColumnsSortByValueWithMissingBalancesFirst) {
   tree_->addBankAccount(bankAccount(1, "High"), balance("900"), balance("-5"));
   tree_->addBankAccount(bankAccount(2, "None"), nullptr, nullptr);
   tree_->addBankAccount(bankAccount(3, "Low"), balance("-12.5"), balance("7"));
-  EXPECT_EQ((std::vector<std::string>{"900.00 EUR", "", "-12.50 EUR"}), column(tree_, 6));
+  EXPECT_EQ((std::vector<std::string>{"900.00 EUR", "", "-12.50 EUR"}), bankaccounttreeColumn(tree_, 6));
   struct Case {
     int col;
     bool up;
@@ -66,11 +66,11 @@ TEST_F(BankAccountTreeTest, BalanceColumnsSortByValueWithMissingBalancesFirst) {
   };
   for (const auto &c : cases) {
     tree_->sortByColumn(c.col, c.up);
-    EXPECT_EQ(c.order, column(tree_, 0)) << c.col << (c.up ? " up" : " down");
+    EXPECT_EQ(c.order, bankaccounttreeColumn(tree_, 0)) << c.col << (c.up ? " up" : " down");
   }
   LogCapture log;
   tree_->sortByColumn(8, true);
-  EXPECT_EQ((std::vector<std::string>{"High", "Low", "None"}), column(tree_, 0));
+  EXPECT_EQ((std::vector<std::string>{"High", "Low", "None"}), bankaccounttreeColumn(tree_, 0));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Sort by column 8 (up) not implemented"));
 }
 
@@ -88,13 +88,13 @@ TEST_F(BankAccountTreeTest, ABalanceInAnotherCurrencyIsNotShownAsTheAccounts) {
     tree_->addBankAccount(ba, balance("420", c.balanceCurrency), balance("420", c.balanceCurrency));
     expected.emplace_back(c.shown);
   }
-  EXPECT_EQ(expected, column(tree_, 6));
-  EXPECT_EQ(expected, column(tree_, 7));
+  EXPECT_EQ(expected, bankaccounttreeColumn(tree_, 6));
+  EXPECT_EQ(expected, bankaccounttreeColumn(tree_, 7));
 }
 
 TEST_F(BankAccountTreeTest, MarkupInABankTextIsShownAsText) {
   tree_->addBankAccount(bankAccount(1, "<b>Bank</b> & Co"), nullptr, nullptr);
-  EXPECT_EQ("&lt;b&gt;Bank&lt;/b&gt; &amp; Co", column(tree_, 0)[0]);
+  EXPECT_EQ("&lt;b&gt;Bank&lt;/b&gt; &amp; Co", bankaccounttreeColumn(tree_, 0)[0]);
 }
 
 TEST_F(BankAccountTreeTest, AccountsAreHandedOutAsPointersCopiesOrReferences) {

@@ -17,7 +17,7 @@ using brindortest::LogCapture;
 
 constexpr FXuint kValueOpts = FXXBASETREECOLUMN_NUMBER | FF_VALUECOLUMN_GREEN_POSITIVE | FF_VALUECOLUMN_RED_NEGATIVE;
 
-be::BankBalancePtr balance(const char *value) {
+be::BankBalancePtr heldBalance(const char *value) {
   be::BankBalancePtr b(BE_BankBalance_new());
   BE_BankBalance_SetValue(b.get(), brindortest::value(value).get());
   BE_BankBalance_SetCurrency(b.get(), "EUR");
@@ -67,7 +67,7 @@ TEST_F(BankAccountTree2Test, CellsFollowTheChosenColumnsAndAbsentBalancesStayEmp
   tree_->create();
   ASSERT_EQ(5, tree_->getNumHeaders());
   EXPECT_EQ("Noted Balance", std::string(tree_->getHeaderText(2).text()));
-  FXXBaseTreeItem *item = tree_->addBankAccount(account(7, "Checking"), nullptr, balance("12.5").get());
+  FXXBaseTreeItem *item = tree_->addBankAccount(account(7, "Checking"), nullptr, heldBalance("12.5").get());
   EXPECT_EQ("Checking", cellText(item, 0));
   EXPECT_EQ("", cellText(item, 1));
   EXPECT_EQ("12.50 EUR", cellText(item, 2));
@@ -105,9 +105,9 @@ TEST_F(BankAccountTree2Test, ValueCellsColourBySignAndSortByAmount) {
   tree_->addColumn(FF_BankAccountTree2::COLUMN_ACCOUNTNAME, 100);
   tree_->addColumn(FF_BankAccountTree2::COLUMN_BOOKEDBALANCE, 100);
   tree_->create();
-  tree_->addBankAccount(account(1, "Ten"), balance("10").get(), nullptr);
-  tree_->addBankAccount(account(2, "Nine"), balance("9").get(), nullptr);
-  tree_->addBankAccount(account(3, "Minus"), balance("-100").get(), nullptr);
+  tree_->addBankAccount(account(1, "Ten"), heldBalance("10").get(), nullptr);
+  tree_->addBankAccount(account(2, "Nine"), heldBalance("9").get(), nullptr);
+  tree_->addBankAccount(account(3, "Minus"), heldBalance("-100").get(), nullptr);
   tree_->setHeaderArrowDir(1, TRUE);
   tree_->sortByGuiSettings();
   std::vector<std::string> order;

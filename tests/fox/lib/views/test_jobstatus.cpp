@@ -20,7 +20,7 @@ using F = FF_JobTreeItem;
 
 // A job as the task page reads it; open NULL: no open sum, due in days from today (kNoDue: none).
 constexpr int kNoDue = 1000;
-struct JobSpec {
+struct JobstatusJobSpec {
   int type;
   const char *open = nullptr;
   int dueInDays = kNoDue;
@@ -29,7 +29,7 @@ struct JobSpec {
   const char *docName = nullptr;
 };
 
-BE_JOB *makeJob(const JobSpec &s) {
+BE_JOB *makeJob(const JobstatusJobSpec &s) {
   BE_JOB *job = BE_Job_new();
   BE_Job_SetType(job, s.type);
   if (s.open) BE_Job_SetOpenSum(job, value(s.open).release());
@@ -55,7 +55,7 @@ protected:
 
 struct JobCase {
   const char *name;
-  JobSpec job;
+  JobstatusJobSpec job;
   uint32_t bits;
 };
 
@@ -87,7 +87,7 @@ TEST_F(JobStatusTest, JobRowBits) {
 
 struct TaskCase {
   const char *name;
-  std::vector<JobSpec> jobs;
+  std::vector<JobstatusJobSpec> jobs;
   bool openOrdered;  // an ordered item not yet delivered
   uint32_t bits;
 };
@@ -125,7 +125,7 @@ TEST_F(JobStatusTest, TaskRowBits) {
   };
   for (const TaskCase &c : cases) {
     be::TaskPtr task(BE_Task_new());
-    for (const JobSpec &s : c.jobs) BE_Job_List_Add(makeJob(s), BE_Task_GetJobs(task.get()));
+    for (const JobstatusJobSpec &s : c.jobs) BE_Job_List_Add(makeJob(s), BE_Task_GetJobs(task.get()));
     if (c.openOrdered) BE_Item_List_Add(BE_Item_new(), BE_Task_GetOpenOrderedItems(task.get()));
     EXPECT_EQ(c.bits, ffComputeTaskState(task.get())) << c.name;
   }

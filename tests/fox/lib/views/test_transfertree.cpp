@@ -31,7 +31,7 @@ BE_RECURRENCE *recurrence(int period, int every, int on) {
   return r;
 }
 
-std::vector<std::string> cells(const FXString &row) {
+std::vector<std::string> transfertreeCells(const FXString &row) {
   std::vector<std::string> out;
   std::string text = row.text(), cell;
   for (char ch : text) {
@@ -129,7 +129,7 @@ TEST_F(TransferTreeTest, CellsFollowTheColumnTypes) {
   };
   for (const Case &c : cases) {
     FF_TransferTreeItem item(transfer(42, c.fill), nullptr);
-    const std::vector<std::string> row = cells(item.getItemText(tree_));
+    const std::vector<std::string> row = transfertreeCells(item.getItemText(tree_));
     ASSERT_EQ(12u, row.size()) << c.what;
     EXPECT_EQ(c.cell, row[c.type - 1]) << c.what;
   }

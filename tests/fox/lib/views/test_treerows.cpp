@@ -333,7 +333,7 @@ BR_PRINT_DOC *newDoc(int id, uint32_t) {
   return d;
 }
 
-TreeCase partnerCase() {
+TreeCase treerowsPartnerCase() {
   return recordCase<FF_PartnerTree, BE_PARTNER, BE_PARTNER_LIST2, &FF_PartnerTree::findPartnerItemById,
                     &FF_PartnerTree::getCurrentPartner, &FF_PartnerTree::getFirstSelectedPartner,
                     &FF_PartnerTree::getSelectedPartners, BE_Partner_List2_First, BE_Partner_List2Iterator_Data,
@@ -346,7 +346,7 @@ TreeCase partnerCase() {
       "Group for partner not found, reassigning to root", "views/ff_partnertree.cpp");
 }
 
-TreeCase taxCase() {
+TreeCase treerowsTaxCase() {
   return recordCase<FF_TaxTree, BE_TAX, BE_TAX_LIST2, &FF_TaxTree::findTaxItemById, &FF_TaxTree::getCurrentTax,
                     &FF_TaxTree::getFirstSelectedTax, &FF_TaxTree::getSelectedTaxes, BE_Tax_List2_First,
                     BE_Tax_List2Iterator_Data, BE_Tax_List2Iterator_Next, BE_Tax_List2Iterator_free>(
@@ -358,7 +358,7 @@ TreeCase taxCase() {
       "Group for tax not found, reassigning to root", "views/ff_taxtree.cpp");
 }
 
-TreeCase itemCase() {
+TreeCase treerowsItemCase() {
   return recordCase<FF_ItemTree, BE_ITEM, BE_ITEM_LIST2, &FF_ItemTree::findEngineItemById,
                     &FF_ItemTree::getCurrentEngineItem, &FF_ItemTree::getFirstSelectedEngineItem,
                     &FF_ItemTree::getSelectedEngineItems, BE_Item_List2_First, BE_Item_List2Iterator_Data,
@@ -371,7 +371,7 @@ TreeCase itemCase() {
       "Group for item template not found, reassigning to root", "views/ff_itemtree.cpp");
 }
 
-TreeCase addressCase() {
+TreeCase treerowsAddressCase() {
   return recordCase<FF_AddressTree, BE_ADDRESS, BE_ADDRESS_LIST2, &FF_AddressTree::findAddressItemById,
                     &FF_AddressTree::getCurrentAddress, &FF_AddressTree::getFirstSelectedAddress,
                     &FF_AddressTree::getSelectedAddresses, BE_Address_List2_First, BE_Address_List2Iterator_Data,
@@ -384,7 +384,7 @@ TreeCase addressCase() {
       "Group for address not found, reassigning to root", "views/ff_addresstree.cpp");
 }
 
-TreeCase settingsCase() {
+TreeCase treerowsSettingsCase() {
   return recordCase<FF_Report2SettingsTree, BR_REPORT2_SETTINGS, BR_REPORT2_SETTINGS_LIST2,
                     &FF_Report2SettingsTree::findSettingsItemById, &FF_Report2SettingsTree::getCurrentSettings,
                     &FF_Report2SettingsTree::getFirstSelectedSettings, &FF_Report2SettingsTree::getSelectedSettings,
@@ -691,7 +691,7 @@ TEST_P(TreeRowsTest, SortingByAColumnWithoutCompareKeepsTheOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, TreeRowsTest,
                          ::testing::Values(groupCase(), currencyCase(), bankAccountCase(), jobCase(), accountCase(),
-                                           partnerCase(), taxCase(), itemCase(), addressCase(), settingsCase(),
+                                           treerowsPartnerCase(), treerowsTaxCase(), treerowsItemCase(), treerowsAddressCase(), treerowsSettingsCase(),
                                            transferCase(), jobTreeCase(), printDocCase()),
                          [](const ::testing::TestParamInfo<TreeCase> &info) {
                            std::string name = info.param.name;

@@ -53,7 +53,7 @@ BE_VEHICLE *vehicle(const VehicleSpec &s) {
   return v;
 }
 
-std::vector<int> idsOf(BE_VEHICLE_LIST2 *list) {
+std::vector<int> vehicletreeIdsOf(BE_VEHICLE_LIST2 *list) {
   std::vector<int> ids;
   BE_Vehicle_List2_ForEach(
       list,
@@ -221,14 +221,14 @@ TEST_F(VehicleTreeTest, ListModesHandRecordsInAndOut) {
   tree_->getSelectedVehicles(copies.get(), 1);
   tree_->getSelectedVehicles(refs.get(), 2);
   tree_->getSelectedVehicles(other.get(), 5);
-  EXPECT_EQ((std::vector<int>{1, 4}), idsOf(lent.get()));
+  EXPECT_EQ((std::vector<int>{1, 4}), vehicletreeIdsOf(lent.get()));
   EXPECT_EQ(tree_->findVehicleItemById(4)->getVehicle(), BE_Vehicle_List2_GetBack(lent.get()));
   EXPECT_EQ(tree_->findVehicleItemById(4)->getVehicle(), BE_Vehicle_List2_GetBack(other.get()));
   EXPECT_NE(tree_->findVehicleItemById(4)->getVehicle(), BE_Vehicle_List2_GetBack(copies.get()));
   EXPECT_EQ(tree_->findVehicleItemById(4)->getVehicle(), BE_Vehicle_List2_GetBack(refs.get()));
   tree_->clearItems();
   // Copies and references outlive the rows; the receiver drops them.
-  EXPECT_EQ((std::vector<int>{1, 4}), idsOf(copies.get()));
+  EXPECT_EQ((std::vector<int>{1, 4}), vehicletreeIdsOf(copies.get()));
   EXPECT_STREQ("given too", BE_Vehicle_GetName(BE_Vehicle_List2_GetBack(refs.get())));
   for (BE_VEHICLE_LIST2 *l : {copies.get(), refs.get()})
     BE_Vehicle_List2_ForEach(

@@ -29,7 +29,7 @@ namespace {
 
 using SplitList = be::SplitListPtr;
 
-enum : uint32_t { kEur = 1, kUsd = 2, kNoCode = 3 };
+enum : uint32_t { kSplitsEur = 1, kSplitsUsd = 2, kSplitsNoCode = 3 };
 enum : uint32_t { kAssets = 1, kGiro = 2, kIncome = 3, kSalary = 4, kDebts = 5 };
 
 // A small book: three commodities (the third without code), five accounts, five dated
@@ -38,11 +38,11 @@ enum : uint32_t { kAssets = 1, kGiro = 2, kIncome = 3, kSalary = 4, kDebts = 5 }
 class BookSplits : public booktest::FullBookTest {
 protected:
   void fillBook() override {
-    ASSERT_NO_FATAL_FAILURE(beginEditWithChart({"EUR", "USD", nullptr}, {{"Assets", 0, BE_AccountType_Asset, kEur},
-                                                                         {"Giro", kAssets, BE_AccountType_Bank, kEur},
-                                                                         {"Income", 0, BE_AccountType_Income, kEur},
-                                                                         {"Salary", kIncome, BE_AccountType_Income, kEur},
-                                                                         {"Debts", 0, BE_AccountType_Liability, kUsd}}));
+    ASSERT_NO_FATAL_FAILURE(beginEditWithChart({"EUR", "USD", nullptr}, {{"Assets", 0, BE_AccountType_Asset, kSplitsEur},
+                                                                         {"Giro", kAssets, BE_AccountType_Bank, kSplitsEur},
+                                                                         {"Income", 0, BE_AccountType_Income, kSplitsEur},
+                                                                         {"Salary", kIncome, BE_AccountType_Income, kSplitsEur},
+                                                                         {"Debts", 0, BE_AccountType_Liability, kSplitsUsd}}));
     // The fifth transaction, entered last, lies between the first two by date and has no
     // splits: a range holding it and the first spans the ids of the others.
     for (const char *day : {"20240105", "20240215", "20240320", "20240401", "20240106"})
@@ -52,9 +52,9 @@ protected:
       uint32_t account;
       uint32_t commodity;
       const char *amount;
-    } splits[] = {{1, kGiro, kEur, "100"}, {1, kSalary, kEur, "-100"}, {2, kGiro, kEur, "-20"},
-                  {2, kDebts, kUsd, "20"},  {3, kGiro, kEur, "5"},      {3, 99, kEur, "-5"},
-                  {4, kSalary, kEur, "1"},  {77, kGiro, kEur, "3"}};
+    } splits[] = {{1, kGiro, kSplitsEur, "100"}, {1, kSalary, kSplitsEur, "-100"}, {2, kGiro, kSplitsEur, "-20"},
+                  {2, kDebts, kSplitsUsd, "20"},  {3, kGiro, kSplitsEur, "5"},      {3, 99, kSplitsEur, "-5"},
+                  {4, kSalary, kSplitsEur, "1"},  {77, kGiro, kSplitsEur, "3"}};
     for (const SplitRow &r : splits)
       ASSERT_NO_FATAL_FAILURE(addSplitInEdit(r.transaction, r.account, r.commodity, booktest::value(r.amount).get()));
     ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), 0));
@@ -76,7 +76,7 @@ protected:
                   {1, kGiro, nullptr, nullptr}};
     for (const SplitRow &r : splits)
       ASSERT_NO_FATAL_FAILURE(
-          addSplitInEdit(r.transaction, r.account, kEur, booktest::value(r.amount).get(), r.memo));
+          addSplitInEdit(r.transaction, r.account, kSplitsEur, booktest::value(r.amount).get(), r.memo));
     ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), 0));
   }
 
@@ -143,10 +143,10 @@ TEST_F(BookSplits, CompanionsAndReverseSign) {
     const char *path;  // nullptr: no account
     bool reverse;
     uint32_t commodity;
-  } expected[] = {{"Assets/Giro", false, kEur}, {"Income/Salary", true, kEur},
-                  {"Assets/Giro", false, kEur}, {"Debts", true, kUsd},
-                  {"Assets/Giro", false, kEur}, {nullptr, false, kEur},
-                  {"Income/Salary", true, kEur}};
+  } expected[] = {{"Assets/Giro", false, kSplitsEur}, {"Income/Salary", true, kSplitsEur},
+                  {"Assets/Giro", false, kSplitsEur}, {"Debts", true, kSplitsUsd},
+                  {"Assets/Giro", false, kSplitsEur}, {nullptr, false, kSplitsEur},
+                  {"Income/Salary", true, kSplitsEur}};
   BE_SPLIT *s = BE_Split_List_First(list.get());
   for (const Expect &e : expected) {
     ASSERT_NE(nullptr, s);

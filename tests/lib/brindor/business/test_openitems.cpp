@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kOpenSell = BE_TASK_FLAGS_OPEN;
 constexpr uint32_t kOpenBuy = BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING;
-constexpr uint32_t kEur = 1;
+constexpr uint32_t kOpenItemsEur = 1;
 
 class OpenItemsBook : public BookTest {
 protected:
@@ -28,7 +28,7 @@ protected:
     EXPECT_EQ(0, BE_Book_AddTask(book(), BE_BOOK_TABLE_TYPE_TASK, task.get(), 1));
     return BE_Task_GetId(task.get());
   }
-  uint32_t addJob(uint32_t taskId, int type, uint32_t referenceId = 0, uint32_t commodity = kEur) {
+  uint32_t addJob(uint32_t taskId, int type, uint32_t referenceId = 0, uint32_t commodity = kOpenItemsEur) {
     Job job(BE_Job_new());
     BE_Job_SetTaskId(job.get(), taskId);
     BE_Job_SetType(job.get(), type);
@@ -98,7 +98,7 @@ TEST_P(OpenItemsPayment, PaymentReducesInvoiceAndTask) {
   const BE_TASK *task = BE_Task_List_First(tasks.get());
   EXPECT_EQ(taskId, BE_Task_GetId(task));
   EXPECT_NE(0u, BE_Task_GetDbId(task));
-  EXPECT_EQ(kEur, BE_Task_GetCommodityId(task));
+  EXPECT_EQ(kOpenItemsEur, BE_Task_GetCommodityId(task));
   EXPECT_TRUE(equals(BE_Task_GetTotalSum(task), "178.50")) << text(BE_Task_GetTotalSum(task));
   EXPECT_TRUE(equals(BE_Task_GetOpenSum(task), c.open)) << text(BE_Task_GetOpenSum(task));
   const BE_JOB *invoice = BE_Job_List_First(BE_Task_GetJobs(task));

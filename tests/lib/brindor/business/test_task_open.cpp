@@ -13,7 +13,7 @@ using namespace biztest;
 
 namespace {
 
-struct Line {
+struct OpenTaskLine {
   const char *code;
   const char *quantity;   // NULL: no quantity
   const char *sellPrice;  // NULL: no amount
@@ -21,7 +21,7 @@ struct Line {
 
 struct JobLines {
   int type;
-  std::vector<Line> lines;
+  std::vector<OpenTaskLine> lines;
 };
 
 struct Entry {
@@ -33,7 +33,7 @@ struct Entry {
 BE_JOB *newJob(const JobLines &j) {
   BE_JOB *job = BE_Job_new();
   BE_Job_SetType(job, j.type);
-  for (const Line &l : j.lines) {
+  for (const OpenTaskLine &l : j.lines) {
     BE_ITEM *item = BE_Item_new();
     BE_Item_SetCode(item, l.code);
     Value v = value(l.quantity);

@@ -12,8 +12,8 @@
 using namespace graphtest;
 
 namespace {
-using DbNode = velk::DbNodePtr;
-using XmlNode = velk::XmlNodePtr;
+using GraphSettingsDbNode = velk::DbNodePtr;
+using GraphSettingsXmlNode = velk::XmlNodePtr;
 
 struct PenRow {
   BR_GRAPH_SETTINGS_PEN *(*get)(const BR_GRAPH_SETTINGS *);
@@ -77,12 +77,12 @@ TEST(GraphSettings, DefaultsReplaceTheLookAndAddTheGrid) {
 TEST(GraphSettings, DefaultLookRoundTripsThroughBothForms) {
   br::GraphSettingsPtr s(BR_Graph_Settings_new());
   BR_Graph_Settings_SetDefaults(s.get());
-  DbNode db(VELK_DB_Group_new("graphSettings"));
+  GraphSettingsDbNode db(VELK_DB_Group_new("graphSettings"));
   ASSERT_EQ(BR_Graph_Settings_toDb(s.get(), db.get()), 0);
   VELK_DB_NODE *sub = VELK_DB_GetGroup(db.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "penSubTitle");
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(VELK_DB_GetIntValue(sub, "frontColour", 0, 0), -16777216);
-  XmlNode xml(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "graphSettings"));
+  GraphSettingsXmlNode xml(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "graphSettings"));
   BR_Graph_Settings_toXml(s.get(), xml.get());
   for (BR_GRAPH_SETTINGS *read : {BR_Graph_Settings_fromDb(db.get()), BR_Graph_Settings_fromXml(xml.get())}) {
     br::GraphSettingsPtr back(read);
@@ -92,7 +92,7 @@ TEST(GraphSettings, DefaultLookRoundTripsThroughBothForms) {
 }
 
 TEST(GraphSettings, ReadingTakesWhatIsStoredAndNothingElse) {
-  DbNode db(VELK_DB_Group_new("graphSettings"));
+  GraphSettingsDbNode db(VELK_DB_Group_new("graphSettings"));
   VELK_DB_SetIntValue(db.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "flags", 6);
   VELK_DB_NODE *pen = VELK_DB_GetGroup(db.get(), VELK_DB_FLAGS_CREATE_GROUP, "penAxis");
   VELK_DB_SetIntValue(pen, VELK_DB_FLAGS_OVERWRITE_VARS, "dashType", 2);
@@ -113,7 +113,7 @@ TEST(GraphSettings, ReadingTakesWhatIsStoredAndNothingElse) {
 }
 
 TEST(GraphSettings, WritingSkipsAbsentMembersAndDupCopiesPresentOnes) {
-  DbNode db(VELK_DB_Group_new("graphSettings"));
+  GraphSettingsDbNode db(VELK_DB_Group_new("graphSettings"));
   VELK_DB_NODE *grid = VELK_DB_GetGroup(db.get(), VELK_DB_FLAGS_CREATE_GROUP, "penGrid");
   VELK_DB_SetIntValue(grid, VELK_DB_FLAGS_OVERWRITE_VARS, "lineWidth", 7);
 

@@ -173,22 +173,22 @@ TEST(XmlForm, ReadingResetsMemoryOnlyMembers) {
 }
 
 // The enum converters and how each form holds an enum member.
-struct EnumCase {
+struct StatusTextCase {
   const char *text;
   int expected;
 };
 
-class StatementStatusText : public ::testing::TestWithParam<EnumCase> {};
+class StatementStatusText : public ::testing::TestWithParam<StatusTextCase> {};
 
 TEST_P(StatementStatusText, ReadsIgnoringCase) {
   EXPECT_EQ(BE_Statement_Status_fromString(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StatementStatusText,
-                         ::testing::Values(EnumCase{"SENT", 10}, EnumCase{"autoreconciled", 6},
-                                           EnumCase{"none", 0}, EnumCase{"unknown", -1},
-                                           EnumCase{"", -1}, EnumCase{nullptr, -1},
-                                           EnumCase{"sent ", -1}));
+                         ::testing::Values(StatusTextCase{"SENT", 10}, StatusTextCase{"autoreconciled", 6},
+                                           StatusTextCase{"none", 0}, StatusTextCase{"unknown", -1},
+                                           StatusTextCase{"", -1}, StatusTextCase{nullptr, -1},
+                                           StatusTextCase{"sent ", -1}));
 
 TEST(EnumConverters, TextsOfNumbersAndUnknownNumbers) {
   EXPECT_STREQ(BE_Statement_Status_toString(6), "autoReconciled");

@@ -19,7 +19,7 @@
 
 using namespace rectest;
 
-using CommodityList = be::CommodityListPtr;
+using LifecycleCommodityList = be::CommodityListPtr;
 
 // In a child process, so that an assertion or a crash fails the case by its exit.
 TEST(RecordLifecycleDeathTest, FreeOfNullDoesNothing) {
@@ -166,7 +166,7 @@ TEST(RecordLifecycle, DupKeepsIdsRuntimeFlagsAndNullValues) {
 }
 
 TEST(RecordLifecycle, CopyIntoAListedRecordKeepsItsPlaceAndReferences) {
-  CommodityList list(BE_Commodity_List_new());
+  LifecycleCommodityList list(BE_Commodity_List_new());
   BE_COMMODITY *a = BE_Commodity_new();
   BE_COMMODITY *b = BE_Commodity_new();
   BE_COMMODITY *c = BE_Commodity_new();

@@ -21,7 +21,7 @@ using namespace brindortest;
 namespace {
 
 using Cell = br::ReportDataFieldPtr;
-using Report = br::ReportDataPtr;
+using ReportModelReport = br::ReportDataPtr;
 using Axis = br::ReportAxisPtr;
 
 // A row whose cells hold the given texts; nullptr makes a cell without text.
@@ -35,7 +35,7 @@ BR_REPORT_DATAPAIR *row(std::initializer_list<const char *> texts) {
   return dp;
 }
 
-void addAxis(BR_REPORT_DATA *rd, int type) {
+void reportModelAddAxis(BR_REPORT_DATA *rd, int type) {
   BR_REPORT_AXIS *ax = BR_Report_Axis_new();
   BR_Report_Axis_SetDataType(ax, type);
   BR_Report_Axis_List_Add(ax, BR_Report_Data_GetAxisList(rd));
@@ -191,7 +191,7 @@ TEST(ReportFiling, BucketsAndSums) {
   };
   for (const FilingCase &c : cases) {
     SCOPED_TRACE(c.name);
-    Report rd(BR_Report_Data_new());
+    ReportModelReport rd(BR_Report_Data_new());
     for (const Filing &f : c.filings) {
       Value amount = f.amount ? value(f.amount) : Value();
       BR_Report_Data_AddDataPairToCategories(rd.get(), f.category, f.label, date(f.date).get(), amount.get(),
@@ -202,7 +202,7 @@ TEST(ReportFiling, BucketsAndSums) {
 }
 
 TEST(ReportFiling, CategoryLookUpByLabelIgnoresCase) {
-  Report rd(BR_Report_Data_new());
+  ReportModelReport rd(BR_Report_Data_new());
   BR_Report_Data_AddDataPairToCategories(rd.get(), 0, nullptr, date("20160101").get(), nullptr, row({}));
   BR_Report_Data_AddDataPairToCategories(rd.get(), 3, "FUEL", date("20160101").get(), nullptr, row({}));
   BR_REPORT_CATEGORY_LIST *list = BR_Report_Data_GetCategoryList(rd.get());
@@ -231,7 +231,7 @@ TEST(ReportData, SortByColumn) {
   };
   for (const SortCase &c : cases) {
     SCOPED_TRACE(c.name);
-    Report rd(BR_Report_Data_new());
+    ReportModelReport rd(BR_Report_Data_new());
     for (const char *t : c.texts)
       BR_Report_Data_AddDataPairToList(rd.get(), row({"key", t}));
     c.sort(rd.get(), c.ascending, 1);
@@ -240,9 +240,9 @@ TEST(ReportData, SortByColumn) {
 }
 
 TEST(ReportData, AxisRangeOfValueColumn) {
-  Report rd(BR_Report_Data_new());
-  addAxis(rd.get(), 2);
-  addAxis(rd.get(), 6);
+  ReportModelReport rd(BR_Report_Data_new());
+  reportModelAddAxis(rd.get(), 2);
+  reportModelAddAxis(rd.get(), 6);
   for (const char *t : {"10", "ten", "-2"})
     BR_Report_Data_AddDataPairToList(rd.get(), row({"x", t}));
   BR_Report_Data_AddDataPairToList(rd.get(), row({"short"}));
@@ -269,9 +269,9 @@ std::vector<std::string> marks(const BR_REPORT_AXIS *ax) {
 }
 
 TEST(ReportData, MarksFromDistinctTexts) {
-  Report rd(BR_Report_Data_new());
-  addAxis(rd.get(), 2);
-  addAxis(rd.get(), 2);
+  ReportModelReport rd(BR_Report_Data_new());
+  reportModelAddAxis(rd.get(), 2);
+  reportModelAddAxis(rd.get(), 2);
   for (const char *t : {"b", "", "a", "b"})
     BR_Report_Data_AddDataPairToList(rd.get(), row({"x", t}));
   BR_Report_Data_AddDataPairToList(rd.get(), row({"x"}));
@@ -325,15 +325,15 @@ TEST(ReportAxis, TickFunctions) {
 }
 
 TEST(ReportData, XmlRoundTripDropsBuckets) {
-  Report rd(BR_Report_Data_new());
+  ReportModelReport rd(BR_Report_Data_new());
   BR_Report_Data_SetTitle(rd.get(), "T");
   BR_Report_Data_SetFlags(rd.get(), 3);
-  addAxis(rd.get(), 6);
+  reportModelAddAxis(rd.get(), 6);
   BR_Report_Data_AddDataPairToList(rd.get(), row({"1.5"}));
   BR_Report_Data_AddDataPairToCategories(rd.get(), 1, "A", date("20160101").get(), nullptr, row({}));
   XmlNode node(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "report"));
   BR_Report_Data_toXml(rd.get(), node.get());
-  Report back(BR_Report_Data_fromXml(node.get()));
+  ReportModelReport back(BR_Report_Data_fromXml(node.get()));
   EXPECT_EQ("T", text(BR_Report_Data_GetTitle(back.get())));
   EXPECT_EQ(3u, BR_Report_Data_GetFlags(back.get()));
   EXPECT_EQ(1u, BR_Report_Axis_List_GetCount(BR_Report_Data_GetAxisList(back.get())));

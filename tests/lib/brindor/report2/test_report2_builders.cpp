@@ -39,7 +39,7 @@ namespace {
 using Settings = br::Report2SettingsPtr;
 using SplitList = be::SplitListPtr;
 
-enum : uint32_t { kAssets = 1, kBank, kExpenses, kCar, kFuel, kFood, kIncome, kSalary, kRent };
+enum : uint32_t { kAssets = 1, kBank, kReport2BuildersExpenses, kReport2BuildersCar, kFuel, kReport2BuildersFood, kReport2BuildersIncome, kSalary, kRent };
 enum : uint32_t { kPower = 12, kWater = 13 };
 
 // A book with euro and dollar, the accounts Assets/Bank, Expenses/{Car/Fuel, Food, Rent} and
@@ -51,12 +51,12 @@ class ReportBook : public booktest::FullBookTest {
     ASSERT_NO_FATAL_FAILURE(beginEditWithChart({"EUR", "USD"}, {{"Assets", 0, BE_AccountType_Asset},
                                                                 {"Bank", kAssets, BE_AccountType_Bank},
                                                                 {"Expenses", 0, BE_AccountType_Expense},
-                                                                {"Car", kExpenses, BE_AccountType_Expense},
-                                                                {"Fuel", kCar, BE_AccountType_Expense},
-                                                                {"Food", kExpenses, BE_AccountType_Expense},
+                                                                {"Car", kReport2BuildersExpenses, BE_AccountType_Expense},
+                                                                {"Fuel", kReport2BuildersCar, BE_AccountType_Expense},
+                                                                {"Food", kReport2BuildersExpenses, BE_AccountType_Expense},
                                                                 {"Income", 0, BE_AccountType_Income},
-                                                                {"Salary", kIncome, BE_AccountType_Income},
-                                                                {"Rent", kExpenses, BE_AccountType_Expense}}));
+                                                                {"Salary", kReport2BuildersIncome, BE_AccountType_Income},
+                                                                {"Rent", kReport2BuildersExpenses, BE_AccountType_Expense}}));
     BE_BOOK *b = book_.get();
     struct Booking {
       const char *day;
@@ -65,7 +65,7 @@ class ReportBook : public booktest::FullBookTest {
       uint32_t commodity;
       const char *memo;
     } bookings[] = {{"20240105", kSalary, "-2500", 1, "Pay"},  {"20240110", kFuel, "60.5", 1, ""},
-                    {"20240120", kFood, "30.25", 1, "Lunch"}, {"20240205", kFuel, "-20", 1, "Refund"},
+                    {"20240120", kReport2BuildersFood, "30.25", 1, "Lunch"}, {"20240205", kFuel, "-20", 1, "Refund"},
                     {"20240210", kFuel, "99", 2, "Abroad"}};
     for (const Booking &k : bookings)
       book(k.day, k.account, k.amount, k.commodity, k.memo);
@@ -142,7 +142,7 @@ TEST_F(ReportBook, AccountTreeBecomesACategoryTree) {
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), tree.get()));
   EXPECT_EQ((std::vector<std::string>{"Assets", "Expenses", "Income"}),
             names(BR_Report2_Category_Tree_GetFirst(tree.get())));
-  BR_REPORT2_CATEGORY *expenses = BR_Report2_Category_Tree_GetById(tree.get(), kExpenses);
+  BR_REPORT2_CATEGORY *expenses = BR_Report2_Category_Tree_GetById(tree.get(), kReport2BuildersExpenses);
   EXPECT_EQ((std::vector<std::string>{"Car", "Food", "Rent"}), names(BR_Report2_Category_Tree_GetFirstChild(expenses)));
   EXPECT_EQ(kFuel, BR_Report2_Category_GetId(BR_Report2_Category_Tree_GetFirstChild(
                        BR_Report2_Category_Tree_GetFirstChild(expenses))));
@@ -248,7 +248,7 @@ TEST_F(ReportBook, ReportsReadInOnePassMatchEachReadAlone) {
     EXPECT_EQ(bucketsOf(alone[i].get()), bucketsOf(together[i].get())) << (patterns[i] ? patterns[i] : "(every)");
   // The fuel line holds the euro fuel bookings alone (the refund in February), the empty one none.
   EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kFuel)));
-  EXPECT_EQ(0.0, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kFood)));
+  EXPECT_EQ(0.0, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kReport2BuildersFood)));
   for (const std::string &line : bucketsOf(together[4].get()))
     EXPECT_EQ(std::string::npos, line.find("day")) << line;
 }

@@ -22,7 +22,7 @@ using namespace report2test;
 
 namespace {
 
-using Settings = br::Report2SettingsPtr;
+using Report2SettingsSettings = br::Report2SettingsPtr;
 using Line = br::Report2SettingsGraphPtr;
 using Data10k = be::Data10kPtr;
 
@@ -54,7 +54,7 @@ Data10k recordWith(const char *typeName, const std::string &xml) {
 
 TEST(Report2Settings, TimeSpanByType) {
   FixedToday today(2024, 1, 1);
-  Settings s(BR_Report2_Settings_new());
+  Report2SettingsSettings s(BR_Report2_Settings_new());
   velk::DatePtr first(VELK_Date_fromString("20230305"));
   struct Case {
     int type;
@@ -79,7 +79,7 @@ TEST(Report2Settings, TimeSpanByType) {
 }
 
 TEST(Report2Settings, Data10kRoundTripKeepsEveryMember) {
-  Settings s(BR_Report2_Settings_new());
+  Report2SettingsSettings s(BR_Report2_Settings_new());
   BR_Report2_Settings_SetDefaults(s.get());
   BR_Report2_Settings_SetId(s.get(), 4);
   BR_Report2_Settings_SetGroupId(s.get(), 2);
@@ -111,7 +111,7 @@ TEST(Report2Settings, Data10kRoundTripKeepsEveryMember) {
 
   BR_REPORT2_SETTINGS *raw = nullptr;
   ASSERT_EQ(0, BR_Report2_Settings_fromData10k(record.get(), &raw));
-  Settings back(raw);
+  Report2SettingsSettings back(raw);
   // The whole profile compares through its configuration-tree form (db id and all).
   velk::DbNodePtr a(VELK_DB_Group_new("a")), b(VELK_DB_Group_new("a"));
   ASSERT_EQ(0, BR_Report2_Settings_toDb(s.get(), a.get()));
@@ -144,7 +144,7 @@ TEST(Report2Settings, FromData10kChecksTheTypeAndTheXml) {
     Data10k record = recordWith(c.typeName, c.data);
     BR_REPORT2_SETTINGS *out = nullptr;
     EXPECT_EQ(c.result, BR_Report2_Settings_fromData10k(record.get(), &out)) << (c.typeName ? c.typeName : "NULL");
-    Settings s(out);
+    Report2SettingsSettings s(out);
     EXPECT_EQ(c.result == 0, out != nullptr);
   }
 }
@@ -173,7 +173,7 @@ TEST(Report2Settings, FromData10kReadsLooseMembersAndDefaultsAndTheRecordWins) {
     Data10k record = recordWith("xml", c.xml);
     BR_REPORT2_SETTINGS *out = nullptr;
     ASSERT_EQ(0, BR_Report2_Settings_fromData10k(record.get(), &out));
-    Settings s(out);
+    Report2SettingsSettings s(out);
     EXPECT_EQ(c.width, BR_Report2_Settings_GetWidth(s.get()));
     EXPECT_EQ(7u, BR_Report2_Settings_GetId(s.get()));
     EXPECT_EQ(3u, BR_Report2_Settings_GetGroupId(s.get()));

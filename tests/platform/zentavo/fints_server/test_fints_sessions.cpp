@@ -23,11 +23,11 @@ using namespace zvtest;
 
 namespace {
 
-const char *const pin = "12345";
+const char *const fintsSessionsPin = "12345";
 const char *const flickerTan = "123456";
-const char *const giroIban = "DE45120300001234567890";
+const char *const fintsSessionsGiroIban = "DE45120300001234567890";
 const char *const savingsIban = "DE18120300001234567891";
-const char *const payeeIban = "DE59100200309876543210";
+const char *const fintsSessionsPayeeIban = "DE59100200309876543210";
 const char *const blockedIban = "DE58120300005555555555";
 
 class FintsSession : public SessionTest {
@@ -40,7 +40,7 @@ protected:
     ASSERT_FALSE(bank->url().empty());
     userId = fintstest::addUser(banking.get(), *bank, "12030000", "erika", tanMethod);
     ASSERT_NE(0u, userId);
-    giroId = addAccount(userId, "1234567890", giroIban, "TESTDEFFXXX", "Erika Mustermann");
+    giroId = addAccount(userId, "1234567890", fintsSessionsGiroIban, "TESTDEFFXXX", "Erika Mustermann");
     savingsId = addAccount(userId, "1234567891", savingsIban, "TESTDEFFXXX", "Erika Mustermann");
   }
 
@@ -119,7 +119,7 @@ protected:
 
 TEST_F(FintsSession, BalanceAndCamtStatements) {
   ScriptedGui gui;
-  gui.passwords = {{0, pin}};
+  gui.passwords = {{0, fintsSessionsPin}};
   ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
   ZV_TRANSACTION *statements = job(ZV_Transaction_CommandGetTransactions, giroId);
   ZV_Transaction_SetFirstDate(statements, date("20261201").get());
@@ -143,7 +143,7 @@ TEST_F(FintsSession, BalanceAndCamtStatements) {
   EXPECT_EQ(0u, count("HKKAZ"));
   EXPECT_GE(count("HKTAN:4:HKIDN"), 1u);
   zv::fints::Segment camt = first("HKCAZ");
-  EXPECT_EQ(giroIban, camt.text(1, 0));
+  EXPECT_EQ(fintsSessionsGiroIban, camt.text(1, 0));
   EXPECT_EQ("urn:iso:std:iso:20022:tech:xsd:camt.052.001.08", camt.text(2));
   EXPECT_EQ("20261201", camt.text(4));
   EXPECT_EQ("20261214", camt.text(5));
@@ -151,13 +151,13 @@ TEST_F(FintsSession, BalanceAndCamtStatements) {
   EXPECT_EQ("921", first("HNSHK").text(2)) << "signed under the chosen TAN method";
   std::vector<std::string> all = orders();
   EXPECT_EQ("HKEND", all.back()) << "the session ends its dialog";
-  EXPECT_EQ(std::string::npos, gui.everythingShown().find(pin));
+  EXPECT_EQ(std::string::npos, gui.everythingShown().find(fintsSessionsPin));
 }
 
 TEST_F(FintsSession, ASecondSessionUsesTheCachedParametersAndSystemId) {
   for (int session = 0; session < 2; session++) {
     ScriptedGui gui;
-    gui.passwords = {{0, pin}};
+    gui.passwords = {{0, fintsSessionsPin}};
     ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, savingsId);
     ASSERT_EQ(0, send({balance}));
     EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
@@ -186,7 +186,7 @@ TEST_F(FintsSession, Mt940StatementsArePagedWhereTheBankHasNoCamt) {
   options.hiddenJobs = {"HKCAZ"};
   startBank(options);
   ScriptedGui gui;
-  gui.passwords = {{0, pin}};
+  gui.passwords = {{0, fintsSessionsPin}};
   ZV_TRANSACTION *giro = job(ZV_Transaction_CommandGetTransactions, giroId);
   ZV_TRANSACTION *savings = job(ZV_Transaction_CommandGetTransactions, savingsId);
   ASSERT_EQ(0, send({giro, savings}));
@@ -204,8 +204,8 @@ TEST_F(FintsSession, Mt940StatementsArePagedWhereTheBankHasNoCamt) {
 
 TEST_F(FintsSession, TransferWithFlickerTanAndRefusedTransfer) {
   ScriptedGui gui;
-  gui.passwords = {{0, pin}, {0, flickerTan}};
-  ZV_TRANSACTION *ok = transfer("126.65", payeeIban, 31);
+  gui.passwords = {{0, fintsSessionsPin}, {0, flickerTan}};
+  ZV_TRANSACTION *ok = transfer("126.65", fintsSessionsPayeeIban, 31);
   ZV_TRANSACTION *refused = transfer("5", blockedIban, 32);
   ASSERT_EQ(0, send({ok, refused}));
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(ok));
@@ -222,9 +222,9 @@ TEST_F(FintsSession, TransferWithFlickerTanAndRefusedTransfer) {
   EXPECT_EQ(2u, count("HKTAN:4:HKCCS"));
   EXPECT_EQ(1u, count("HKTAN:2"));
   zv::fints::Segment order = first("HKCCS");
-  EXPECT_EQ(giroIban, order.text(1, 0));
+  EXPECT_EQ(fintsSessionsGiroIban, order.text(1, 0));
   EXPECT_EQ("TESTDEFFXXX", order.text(1, 1));
-  EXPECT_NE(std::string::npos, order.text(3).find(payeeIban)) << "the pain.001 document";
+  EXPECT_NE(std::string::npos, order.text(3).find(fintsSessionsPayeeIban)) << "the pain.001 document";
   EXPECT_NE(std::string::npos, order.text(3).find("126.65"));
   std::map<uint32_t, int> results;
   ZV_IMEXPORTER_ACCOUNTINFO *info = infoOf(giroId);
@@ -239,10 +239,10 @@ TEST_F(FintsSession, TransferWithFlickerTanAndRefusedTransfer) {
 
 TEST_F(FintsSession, ScheduledTransferKeepsTheBanksOrderId) {
   ScriptedGui gui;
-  gui.passwords = {{0, pin}, {0, flickerTan}};
+  gui.passwords = {{0, fintsSessionsPin}, {0, flickerTan}};
   ZV_TRANSACTION *t = job(ZV_Transaction_CommandSepaCreateDatedTransfer, giroId);
   ZV_Transaction_SetValue(t, zvtest::value("700", "EUR").get());
-  ZV_Transaction_SetRemoteIban(t, payeeIban);
+  ZV_Transaction_SetRemoteIban(t, fintsSessionsPayeeIban);
   ZV_Transaction_SetRemoteName(t, "Hausverwaltung");
   ZV_Transaction_SetDate(t, date("20261230").get());
   ASSERT_EQ(0, send({t}));
@@ -254,8 +254,8 @@ TEST_F(FintsSession, ScheduledTransferKeepsTheBanksOrderId) {
 
 TEST_F(FintsSession, WrongTanRejectsTheTransfer) {
   ScriptedGui gui;
-  gui.passwords = {{0, pin}, {0, "000000"}};
-  ZV_TRANSACTION *t = transfer("20", payeeIban, 41);
+  gui.passwords = {{0, fintsSessionsPin}, {0, "000000"}};
+  ZV_TRANSACTION *t = transfer("20", fintsSessionsPayeeIban, 41);
   ASSERT_EQ(0, send({t}));
   EXPECT_EQ(ZV_Transaction_StatusRejected, ZV_Transaction_GetStatus(t));
   EXPECT_EQ(1u, count("HKTAN:2")) << "the TAN went to the bank once";
@@ -280,10 +280,10 @@ TEST_F(FintsSession, WrongTanIsAskedAgainWhereTheBankAllowsIt) {
     options.tanRetries = 9;
     startBank(options);
     ScriptedGui gui;
-    gui.passwords = {{0, pin}};
+    gui.passwords = {{0, fintsSessionsPin}};
     for (const std::string &tan : c.tans)
       gui.passwords.push_back({0, tan});
-    ZV_TRANSACTION *t = transfer("20", payeeIban, 42);
+    ZV_TRANSACTION *t = transfer("20", fintsSessionsPayeeIban, 42);
     ASSERT_EQ(0, send({t}));
     EXPECT_EQ(c.status, ZV_Transaction_GetStatus(t));
     EXPECT_EQ(c.tansSent, count("HKTAN:2"));
@@ -310,7 +310,7 @@ TEST_F(FintsSession, RefusedSystemIdLeadsToOneNewSynchronisation) {
     options.systemIdRefusals = c.refusals;
     startBank(options);
     ScriptedGui gui;
-    gui.passwords = {{0, pin}};
+    gui.passwords = {{0, fintsSessionsPin}};
     ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
     const int rv = send({balance});
     EXPECT_EQ(c.accepted, rv == 0) << rv;
@@ -332,7 +332,7 @@ TEST_F(FintsSession, ChangedUserIdIsKeptAndUsedForTheNextLogin) {
   startBank(options);
   for (int session = 0; session < 2; session++) {
     ScriptedGui gui;
-    gui.passwords = {{0, pin}};
+    gui.passwords = {{0, fintsSessionsPin}};
     ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
     ASSERT_EQ(0, send({balance}));
     EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
@@ -355,7 +355,7 @@ TEST_F(FintsSession, ChangedUserIdIsKeptAndUsedForTheNextLogin) {
 TEST_F(FintsSession, WrongPinIsNotSentAgain) {
   ScriptedGui gui;
   gui.passwords = {{0, "54321"}, {0, "54321"}, {0, "54321"}};
-  ZV_TRANSACTION *t = transfer("20", payeeIban, 51);
+  ZV_TRANSACTION *t = transfer("20", fintsSessionsPayeeIban, 51);
   ZV_TRANSACTION *b = job(ZV_Transaction_CommandGetBalance, giroId);
   int rv = send({t, b});
   EXPECT_LT(rv, 0);
@@ -378,7 +378,7 @@ TEST_F(FintsSession, WrongPinIsNotSentAgain) {
 TEST_F(FintsSession, TheReasonOfAFailureStaysOnTheScreen) {
   {
     ScriptedGui gui;
-    gui.passwords = {{0, pin}};
+    gui.passwords = {{0, fintsSessionsPin}};
     ASSERT_EQ(0, send({job(ZV_Transaction_CommandGetBalance, giroId)}));
     ASSERT_EQ(1u, gui.progressDisplays.size());
     EXPECT_FALSE(gui.progressDisplays[0].flags & VELK_GUI_PROGRESS_KEEP_OPEN);
@@ -401,9 +401,9 @@ TEST_F(FintsSession, TheReasonOfAFailureStaysOnTheScreen) {
 TEST_F(FintsSession, AbortedApprovalLeavesTheOrderUnknownAndEndsTheDialog) {
   startBank(fintstest::ServerOptions(), "946");
   ScriptedGui gui;
-  gui.passwords = {{0, pin}};
+  gui.passwords = {{0, fintsSessionsPin}};
   gui.abortOnLine = "Waiting for the approval";
-  ZV_TRANSACTION *t = transfer("20", payeeIban, 62);
+  ZV_TRANSACTION *t = transfer("20", fintsSessionsPayeeIban, 62);
   EXPECT_EQ(VELK_ERROR_USER_ABORTED, send({t}));
   EXPECT_EQ(ZV_Transaction_StatusSent, ZV_Transaction_GetStatus(t)) << "the bank has it, its state is unknown";
   EXPECT_NE(std::string::npos, gui.everythingShown().find("state is unknown"));
@@ -415,12 +415,12 @@ TEST_F(FintsSession, AbortedApprovalLeavesTheOrderUnknownAndEndsTheDialog) {
 TEST_F(FintsSession, DecoupledApprovalIsPolledUntilGiven) {
   startBank(fintstest::ServerOptions(), "946");
   ScriptedGui gui;
-  gui.passwords = {{0, pin}, {0, pin}};
+  gui.passwords = {{0, fintsSessionsPin}, {0, fintsSessionsPin}};
   gui.messageBoxButtons = {1, 1, 1, 1, 1};
   // The setup learns the name of the TAN medium the method needs.
   ASSERT_EQ(0, ZV_Banking_FetchAccounts(banking.get(), userId));
   EXPECT_EQ(1u, count("HKTAB"));
-  ZV_TRANSACTION *t = transfer("20", payeeIban, 61);
+  ZV_TRANSACTION *t = transfer("20", fintsSessionsPayeeIban, 61);
   ASSERT_EQ(0, send({t}));
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(t));
   for (const ScriptedGui::Request &r : gui.requests)
@@ -441,8 +441,8 @@ TEST_F(FintsSession, AnApprovalThatComesTooLateLeavesTheOrderSent) {
   options.pollSeconds = 0;
   startBank(options, "946");
   ScriptedGui gui;
-  gui.passwords = {{0, pin}};
-  ZV_TRANSACTION *t = transfer("20", payeeIban, 63);
+  gui.passwords = {{0, fintsSessionsPin}};
+  ZV_TRANSACTION *t = transfer("20", fintsSessionsPayeeIban, 63);
   ASSERT_EQ(0, send({t}));
   EXPECT_EQ(ZV_Transaction_StatusSent, ZV_Transaction_GetStatus(t));
   EXPECT_EQ(10u, count("HKTAN:S")) << "the status queries the bank allows, no more";
@@ -462,7 +462,7 @@ TEST_F(FintsSession, ATanAtLoginKeepsWhatCameWithItsRequest) {
   for (int session = 0; session < 2; session++) {
     SCOPED_TRACE(session);
     ScriptedGui gui;
-    gui.passwords = {{0, pin}, {0, flickerTan}, {0, flickerTan}};
+    gui.passwords = {{0, fintsSessionsPin}, {0, flickerTan}, {0, flickerTan}};
     ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
     ASSERT_EQ(0, send({balance}));
     EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
@@ -487,15 +487,15 @@ TEST_F(FintsSession, ATanAtLoginKeepsWhatCameWithItsRequest) {
 TEST_F(FintsSession, NewParametersAtTheLoginCountAtOnce) {
   {
     ScriptedGui gui;
-    gui.passwords = {{0, pin}};
+    gui.passwords = {{0, fintsSessionsPin}};
     ASSERT_EQ(0, send({job(ZV_Transaction_CommandGetBalance, giroId)}));
   }
   fintstest::ServerOptions options = fixtureBank("newparams");
   options.pollSeconds = 0;
   moveBank(options);
   ScriptedGui gui;
-  gui.passwords = {{0, pin}};
-  ZV_TRANSACTION *t = transfer("20", payeeIban, 64);
+  gui.passwords = {{0, fintsSessionsPin}};
+  ZV_TRANSACTION *t = transfer("20", fintsSessionsPayeeIban, 64);
   ASSERT_EQ(0, send({t}));
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(t));
   EXPECT_NE(std::string::npos, gui.everythingShown().find("logging in again under TAN method \"946\""));
@@ -553,9 +553,9 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
     }
     ctx.reset(ZV_ImExporterContext_new());
     ScriptedGui gui;
-    gui.passwords = {{0, pin}, {0, flickerTan}};
+    gui.passwords = {{0, fintsSessionsPin}, {0, flickerTan}};
     const bool order = c.command == ZV_Transaction_CommandSepaTransfer;
-    ZV_TRANSACTION *j = order ? transfer("20", payeeIban, 65) : job(c.command, giroId);
+    ZV_TRANSACTION *j = order ? transfer("20", fintsSessionsPayeeIban, 65) : job(c.command, giroId);
     EXPECT_LT(send({j}), 0);
     EXPECT_EQ(c.status, ZV_Transaction_GetStatus(j));
     const std::string shown = gui.everythingShown();
@@ -570,7 +570,7 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
 
 TEST_F(FintsSession, FetchAccountsStoresTheBanksAccounts) {
   ScriptedGui gui;
-  gui.passwords = {{0, pin}};
+  gui.passwords = {{0, fintsSessionsPin}};
   for (uint32_t id : {giroId, savingsId})
     ASSERT_EQ(0, ZV_Banking_DeleteAccountSpec(banking.get(), id));
   ASSERT_EQ(0, ZV_Banking_FetchAccounts(banking.get(), userId));
@@ -583,7 +583,7 @@ TEST_F(FintsSession, FetchAccountsStoresTheBanksAccounts) {
     EXPECT_EQ(userId, ZV_AccountSpec_GetUniqueUserId(s));
   }
   std::sort(ibans.begin(), ibans.end());
-  EXPECT_EQ((std::vector<std::string>{savingsIban, giroIban}), ibans);
+  EXPECT_EQ((std::vector<std::string>{savingsIban, fintsSessionsGiroIban}), ibans);
   EXPECT_GE(count("HKSPA") + count("HKSYN"), 1u);
 }
 

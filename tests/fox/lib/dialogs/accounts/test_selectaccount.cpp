@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr int kAsset = 0x00000000;
+constexpr int kSelectaccountAsset = 0x00000000;
 constexpr int kBank = 0x00000002;
-constexpr int kExpense = 0x80000000;
+constexpr int kSelectaccountExpense = 0x80000000;
 
 class SelectAccountTest : public foxtest::RecordingWindowTest {
 protected:
@@ -37,10 +37,10 @@ protected:
     RecordingWindowTest::SetUp();
     eur_ = addCurrency("EUR");
     usd_ = addCurrency("USD");
-    assets_ = addAccount("Assets", kAsset, 0, eur_);
+    assets_ = addAccount("Assets", kSelectaccountAsset, 0, eur_);
     bank_ = addAccount("Giro", kBank, assets_, eur_, "1200", "Main bank account");
-    cash_ = addAccount("Cash", kAsset, assets_, eur_);
-    food_ = addAccount("Food", kExpense, 0, usd_);
+    cash_ = addAccount("Cash", kSelectaccountAsset, assets_, eur_);
+    food_ = addAccount("Food", kSelectaccountExpense, 0, usd_);
   }
 
   uint32_t addAccount(const char *name, int type, uint32_t parent, uint32_t currency, const char *code = nullptr,
@@ -180,7 +180,7 @@ TEST_F(SelectAccountTest, CreateStoresTheProposedAccountWithTwoRulesAndSelectsIt
   bool proposedUnderFood = false;
   ffDialogs().editAccount = [&](FF_App *, FXWindow *, const FXString &title, BE_ACCOUNT *a) {
     proposedUnderFood = title == "Create Account" && BE_Account_GetParentId(a) == food_ &&
-                        BE_Account_GetType(a) == kExpense && BE_Account_GetPrimaryCommodityId(a) == usd_;
+                        BE_Account_GetType(a) == kSelectaccountExpense && BE_Account_GetPrimaryCommodityId(a) == usd_;
     BE_Account_SetName(a, "Restaurants");
     BE_Account_SetRules(a, BE_Rule_List_new());
     BE_Rule_List_Add(newRule("purpose ?contains pizza"), BE_Account_GetRules(a));
@@ -276,7 +276,7 @@ TEST_F(SelectAccountTest, EditAccountDeletesTheRuleRemovedInTheEditor) {
 // The proposal for a new account and the group rule of the account editor.
 TEST(AccountRules, GroupRuleAndProposal) {
   be::AccountPtr assetParent(BE_Account_new());
-  BE_Account_SetType(assetParent.get(), kAsset);
+  BE_Account_SetType(assetParent.get(), kSelectaccountAsset);
   be::AccountPtr placeholder(BE_Account_dup(assetParent.get()));
   BE_Account_SetFlags(placeholder.get(), BE_ACCOUNT_FLAGS_PLACEHOLDER);
   struct Case {
@@ -285,16 +285,16 @@ TEST(AccountRules, GroupRuleAndProposal) {
     const BE_ACCOUNT *parent;
     bool fits;
   } cases[] = {
-      {kExpense, false, assetParent.get(), false},
+      {kSelectaccountExpense, false, assetParent.get(), false},
       {kBank, false, assetParent.get(), true},
-      {kExpense, true, assetParent.get(), true},
-      {kExpense, false, placeholder.get(), true},
-      {kExpense, false, nullptr, true},
+      {kSelectaccountExpense, true, assetParent.get(), true},
+      {kSelectaccountExpense, false, placeholder.get(), true},
+      {kSelectaccountExpense, false, nullptr, true},
       {0x20000001, false, assetParent.get(), false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(c.fits, ffAccountTypeFitsParent(c.type, c.placeholder, c.parent)) << std::hex << c.type;
-  EXPECT_TRUE(ffAccountTypeHasGroup(kExpense));  // the top bit set is still a group
+  EXPECT_TRUE(ffAccountTypeHasGroup(kSelectaccountExpense));  // the top bit set is still a group
   EXPECT_TRUE(ffAccountTypeHasGroup(0x80000001));
 
   be::AccountPtr top(ffNewAccountUnder(nullptr));

@@ -16,7 +16,7 @@ using brindortest::text;
 using brindortest::value;
 using brindortest::valueText;
 
-struct SplitSpec {
+struct TransactionrulesSplitSpec {
   const char *amount;  // NULL: no amount
   uint32_t commodity;
 };
@@ -25,7 +25,7 @@ TEST(TransactionRules, TheNewSplitBalancesTheFirstCurrency) {
   constexpr uint32_t EUR = 1, USD = 2;
   const struct Case {
     const char *name;
-    std::vector<SplitSpec> splits;
+    std::vector<TransactionrulesSplitSpec> splits;
     const char *amount;
     uint32_t commodity;
   } cases[] = {
@@ -41,7 +41,7 @@ TEST(TransactionRules, TheNewSplitBalancesTheFirstCurrency) {
   for (const Case &c : cases) {
     be::TransactionPtr t(BE_Transaction_new());
     BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
-    for (const SplitSpec &s : c.splits) {
+    for (const TransactionrulesSplitSpec &s : c.splits) {
       BE_SPLIT *split = BE_Split_new();
       BE_Split_SetAmount(split, value(s.amount).get());
       BE_Split_SetCommodityId(split, s.commodity);

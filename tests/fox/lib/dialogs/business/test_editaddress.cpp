@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string value(const char *v) { return v ? v : "NULL"; }
+std::string fieldText(const char *v) { return v ? v : "NULL"; }
 
 be::AddressPtr storedAddress() {
   be::AddressPtr a(BE_Address_new());
@@ -87,20 +87,20 @@ TEST_F(EditAddressTest, OneFilledFieldIsEnoughAndBlanksClearTheirValue) {
     }
     EXPECT_TRUE(boxes.boxes().empty());
     ASSERT_EQ(0, dialog.fromGui(a.get()));
-    const std::string all[] = {value(BE_Address_GetName(a.get())), value(BE_Address_GetStreetNum(a.get())),
-                               value(BE_Address_GetCountry(a.get())), value(BE_Address_GetEmail(a.get())),
-                               value(BE_Address_GetZipCode(a.get()))};
+    const std::string all[] = {fieldText(BE_Address_GetName(a.get())), fieldText(BE_Address_GetStreetNum(a.get())),
+                               fieldText(BE_Address_GetCountry(a.get())), fieldText(BE_Address_GetEmail(a.get())),
+                               fieldText(BE_Address_GetZipCode(a.get()))};
     int filled = 0;
     for (const std::string &v : all) filled += v != "NULL";
     EXPECT_EQ(1, filled) << c.text;
     // Fields the dialog does not show stay.
-    EXPECT_EQ("https://example.org", value(BE_Address_GetUrl(a.get())));
+    EXPECT_EQ("https://example.org", fieldText(BE_Address_GetUrl(a.get())));
     EXPECT_EQ(7u, BE_Address_GetOwnerId(a.get()));
   }
   be::AddressPtr a = storedAddress();
   dialog.getField(FF_EditAddress::FIELD_COUNTRY)->setText("Deutschland");
   dialog.fromGui(a.get());
-  EXPECT_EQ("Deutschland", value(BE_Address_GetCountry(a.get())));
+  EXPECT_EQ("Deutschland", fieldText(BE_Address_GetCountry(a.get())));
 }
 
 TEST_F(EditAddressTest, TheFlagsAreExactlyWhatIsTicked) {
@@ -139,8 +139,8 @@ TEST_F(EditAddressTest, OkWritesTheAddressAndCancelLeavesIt) {
   });
   ASSERT_TRUE(ffDialogs().editAddress(foxtest::app(), nullptr, "Edit Address", a.get()));
   EXPECT_TRUE(refusedStaysOpen);
-  EXPECT_EQ("Neustadt", value(BE_Address_GetCity(a.get())));
-  EXPECT_EQ("NULL", value(BE_Address_GetName(a.get())));
+  EXPECT_EQ("Neustadt", fieldText(BE_Address_GetCity(a.get())));
+  EXPECT_EQ("NULL", fieldText(BE_Address_GetName(a.get())));
   EXPECT_EQ(1u, BE_Address_GetFlags(a.get()));
 
   be::AddressPtr kept = storedAddress();
@@ -152,7 +152,7 @@ TEST_F(EditAddressTest, OkWritesTheAddressAndCancelLeavesIt) {
     guitest::command(d, FXDialogBox::ID_CANCEL);
   });
   EXPECT_FALSE(ffDialogs().editAddress(foxtest::app(), nullptr, "Edit Address", kept.get()));
-  EXPECT_EQ("Anna Beispiel", value(BE_Address_GetName(kept.get())));
+  EXPECT_EQ("Anna Beispiel", fieldText(BE_Address_GetName(kept.get())));
   EXPECT_EQ(0x33u, BE_Address_GetFlags(kept.get()));
 }
 

@@ -33,7 +33,6 @@ namespace {
 using brindortest::text;
 
 std::string value(const STV_VALUE *v) { return text(v); }
-std::string str(const char *s) { return s ? s : "<null>"; }
 
 class EditItemTest : public foxtest::BookTest {
 protected:
@@ -107,7 +106,7 @@ TEST_F(EditItemTest, ValuesAreShownWithAllTheirDecimalsAndKeptByOk) {
   EXPECT_EQ(stock_, BE_Item_GetBuyAccountId(item.get()));
   EXPECT_EQ(sales_, BE_Item_GetSellAccountId(item.get()));
   EXPECT_EQ(cogs_, BE_Item_GetCostOfSalesAccountId(item.get()));
-  EXPECT_EQ("Sold by the hour", str(BE_Item_GetMemo(item.get())));
+  EXPECT_EQ("Sold by the hour", text(BE_Item_GetMemo(item.get())));
 }
 
 TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
@@ -177,7 +176,7 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
       ASSERT_EQ(1u, boxes.boxes().size()) << label;
       EXPECT_EQ("Input Error", boxes.boxes()[0].title);
       EXPECT_EQ(c.message, boxes.boxes()[0].text) << label;
-      EXPECT_EQ("Widget", str(BE_Item_GetName(item.get()))) << label;  // unchanged
+      EXPECT_EQ("Widget", text(BE_Item_GetName(item.get()))) << label;  // unchanged
       EXPECT_EQ("10.125", value(BE_Item_GetBuyPriceValue(item.get()))) << label;
       continue;
     }
@@ -192,10 +191,10 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
       currency = raw;
     }
     const std::string result =
-        str(BE_Item_GetName(item.get())) + " | " + value(BE_Item_GetValue(item.get())) + " " +
+        text(BE_Item_GetName(item.get())) + " | " + value(BE_Item_GetValue(item.get())) + " " +
         std::to_string(BE_Item_GetUnits(item.get())) + " | " + std::to_string(BE_Item_GetBuyTaxId(item.get())) + " | " +
         value(BE_Item_GetBuyPriceValue(item.get())) + " " + value(BE_Item_GetSellPriceValue(item.get())) + " " +
-        str(currency ? BE_Commodity_GetCode(currency) : nullptr) + " | " + str(BE_Item_GetMemo(item.get()));
+        text(currency ? BE_Commodity_GetCode(currency) : nullptr) + " | " + text(BE_Item_GetMemo(item.get()));
     EXPECT_EQ(c.result, result) << label;
   }
 }
@@ -241,7 +240,7 @@ TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
   ASSERT_EQ(0, BE_Book_ReadItemList(book_.get(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, items.get()));
   ASSERT_EQ(1, BE_Item_List_GetCount(items.get()));
   const BE_ITEM *stored = BE_Item_List_First(items.get());
-  EXPECT_EQ("B-7", str(BE_Item_GetCode(stored)));
+  EXPECT_EQ("B-7", text(BE_Item_GetCode(stored)));
   EXPECT_EQ("12", value(BE_Item_GetSellPriceValue(stored)));
   EXPECT_EQ(eur_, BE_Item_GetCommodityId(stored));
 }
@@ -251,7 +250,7 @@ TEST_F(EditItemTest, WithoutABookNoDialogIsShown) {
   be::ItemPtr item = storedItem();
   EXPECT_FALSE(
       ffDialogs().editItem(foxtest::app(), nullptr, "Edit Item", BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, item.get()));
-  EXPECT_EQ("A-1", str(BE_Item_GetCode(item.get())));
+  EXPECT_EQ("A-1", text(BE_Item_GetCode(item.get())));
 }
 
 }  // namespace

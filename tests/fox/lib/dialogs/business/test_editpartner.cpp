@@ -26,9 +26,10 @@
 
 #include "foxbook.h"
 
+using brindortest::text;
+
 namespace {
 
-std::string str(const char *s) { return s ? s : "<null>"; }
 
 class EditPartnerTest : public foxtest::BookTest {
 protected:
@@ -76,7 +77,7 @@ TEST_F(EditPartnerTest, ANewPartnerNeedsACurrencyAndHasNoTemplateYet) {
   EXPECT_FALSE(templateOffered);
   EXPECT_TRUE(refusedStaysOpen);
   EXPECT_EQ(eur_, BE_Partner_GetCommodityId(p.get()));
-  EXPECT_EQ("Neu GmbH", str(BE_Partner_GetLastName(p.get())));
+  EXPECT_EQ("Neu GmbH", text(BE_Partner_GetLastName(p.get())));
 }
 
 TEST_F(EditPartnerTest, FieldsAndFlagsAreWrittenBack) {
@@ -106,11 +107,11 @@ TEST_F(EditPartnerTest, FieldsAndFlagsAreWrittenBack) {
     dialog.getNote()->setText(c.noteText);
     ASSERT_EQ(0, dialog.fromGui(p.get()));
     EXPECT_EQ(c.flags, BE_Partner_GetFlags(p.get())) << c.title;
-    EXPECT_EQ(c.storedTitle, str(BE_Partner_GetTitle(p.get())));
-    EXPECT_EQ(c.storedNote, str(BE_Partner_GetNote(p.get())));
+    EXPECT_EQ(c.storedTitle, text(BE_Partner_GetTitle(p.get())));
+    EXPECT_EQ(c.storedNote, text(BE_Partner_GetNote(p.get())));
     // The views hand back copies of what they showed.
     ASSERT_EQ(1u, BE_Address_List_GetCount(BE_Partner_GetAddressList(p.get())));
-    EXPECT_EQ("Bremen", str(BE_Address_GetCity(BE_Address_List_First(BE_Partner_GetAddressList(p.get())))));
+    EXPECT_EQ("Bremen", text(BE_Address_GetCity(BE_Address_List_First(BE_Partner_GetAddressList(p.get())))));
     dialog.getAddressView()->clearItems();
   }
 }
@@ -179,14 +180,14 @@ TEST_F(EditPartnerTest, TheInvoiceTemplateIsStoredAtOnceAndKeptAfterCancel) {
   });
   EXPECT_FALSE(ffDialogs().editPartner(foxtest::app(), nullptr, "Edit Partner", p.get()));
   EXPECT_EQ("Partner's Template for Invoices", editorTitle);
-  EXPECT_EQ("Hannover", str(BE_Partner_GetLastName(p.get())));
+  EXPECT_EQ("Hannover", text(BE_Partner_GetLastName(p.get())));
   br::PrintTableDescrPtr stored(BE_ReadPsInvoiceForPartner(42));
   ASSERT_NE(nullptr, stored);
-  EXPECT_EQ("Partner letter", str(BR_PrintTableDescr_GetDocTemplateName(stored.get())));
+  EXPECT_EQ("Partner letter", text(BR_PrintTableDescr_GetDocTemplateName(stored.get())));
   // Another partner still gets the general template.
   br::PrintTableDescrPtr general(BE_ReadPsInvoiceForPartner(43));
   ASSERT_NE(nullptr, general);
-  EXPECT_NE("Partner letter", str(BR_PrintTableDescr_GetDocTemplateName(general.get())));
+  EXPECT_NE("Partner letter", text(BR_PrintTableDescr_GetDocTemplateName(general.get())));
 }
 
 }  // namespace

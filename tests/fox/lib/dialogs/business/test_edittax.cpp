@@ -27,8 +27,6 @@ namespace {
 
 using brindortest::text;
 
-std::string str(const char *s) { return s ? s : "<null>"; }
-
 class EditTaxTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
@@ -91,7 +89,7 @@ TEST_F(EditTaxTest, TheValueIsCheckedAndWrittenByOneRule) {
       EXPECT_EQ(c.message, boxes.boxes()[0].text);
       // Nothing of a refused input reaches the tax.
       EXPECT_EQ("16", text(BE_Tax_GetAmount(tax.get()))) << c.value;
-      EXPECT_EQ("Sales tax NY", str(BE_Tax_GetName(tax.get())));
+      EXPECT_EQ("Sales tax NY", text(BE_Tax_GetName(tax.get())));
       EXPECT_EQ(account_, BE_Tax_GetAccountId(tax.get()));
     } else {
       EXPECT_TRUE(boxes.boxes().empty()) << c.value;
@@ -146,7 +144,7 @@ TEST_F(EditTaxTest, OkKeepsEveryDecimalAndCancelKeepsTheTax) {
   ASSERT_TRUE(ffDialogs().editTax(foxtest::app(), nullptr, "Edit Tax", tax.get()));
   EXPECT_EQ(FXString("8.875"), shown);
   EXPECT_EQ("8.875", text(BE_Tax_GetAmount(tax.get())));
-  EXPECT_EQ("<null>", str(BE_Tax_GetCode(tax.get())));
+  EXPECT_EQ("<null>", text(BE_Tax_GetCode(tax.get())));
 
   guitest::later([] {
     FF_EditTax *d = modal();

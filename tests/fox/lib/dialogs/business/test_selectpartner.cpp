@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string str(const char *s) { return s ? s : ""; }
+std::string textOrEmpty(const char *s) { return s ? s : ""; }
 
 class SelectPartnerTest : public pickertest::PickerBookTest {
 protected:
@@ -61,7 +61,7 @@ protected:
     BE_Book_ReadAddressList(book_.get(), BE_BOOK_TABLE_TYPE_ADDRESS, list.get());
     std::vector<std::string> cities;
     for (BE_ADDRESS *a = BE_Address_List_First(list.get()); a; a = BE_Address_List_Next(a))
-      cities.push_back(str(BE_Address_GetCity(a)));
+      cities.push_back(textOrEmpty(BE_Address_GetCity(a)));
     return cities;
   }
   static FF_SelectPartner *modal() { return dynamic_cast<FF_SelectPartner *>(guitest::findModal()); }
@@ -71,7 +71,7 @@ protected:
     p->getPartnerView()->getPartners(list.get());
     std::set<std::string> names;
     for (BE_PARTNER *x = BE_Partner_List_First(list.get()); x; x = BE_Partner_List_Next(x))
-      names.insert(str(BE_Partner_GetLastName(x)));
+      names.insert(textOrEmpty(BE_Partner_GetLastName(x)));
     return names;
   }
   static BE_PARTNER *select() {
@@ -173,7 +173,7 @@ TEST_F(SelectPartnerTest, NewCustomersAreStoredFirstAndGetAccountsOfTheirOwn) {
   ASSERT_EQ(3u, BE_Partner_List_GetCount(stored.get()));
   std::set<uint32_t> receivables;
   for (BE_PARTNER *p = BE_Partner_List_First(stored.get()); p; p = BE_Partner_List_Next(p)) {
-    const std::string name = str(BE_Partner_GetLastName(p));
+    const std::string name = textOrEmpty(BE_Partner_GetLastName(p));
     const uint32_t receivable = BE_Partner_GetReceivableAccountId(p);
     if (name == "Claasen") {
       EXPECT_EQ(4711u, receivable);

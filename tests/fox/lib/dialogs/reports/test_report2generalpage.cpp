@@ -21,7 +21,7 @@
 
 namespace {
 
-using Settings = br::Report2SettingsPtr;
+using Report2generalpageSettings = br::Report2SettingsPtr;
 
 class GeneralPageTest : public foxtest::OwnerWindowTest<> {
 protected:
@@ -44,8 +44,8 @@ protected:
   std::vector<FF_Report2GeneralPage *> pages() const { return {account_, counter_, category_}; }
 
   // A profile as the toGui of a new one shows it: userdefined, months, 2024.
-  static Settings profile() {
-    Settings s(BR_Report2_Settings_new());
+  static Report2generalpageSettings profile() {
+    Report2generalpageSettings s(BR_Report2_Settings_new());
     BR_Report2_Settings_SetWidth(s.get(), 640);
     BR_Report2_Settings_SetHeight(s.get(), 480);
     BR_Report2_Settings_SetDateSpanType(s.get(), BR_Report2_DateSpanType_UserDefined);
@@ -120,12 +120,12 @@ TEST_F(GeneralPageTest, FieldsShowAndStoreTheirMembers) {
   for (FF_Report2GeneralPage *page : pages()) {
     for (const auto &c : cases) {
       SCOPED_TRACE(std::string(page->getClassName()) + ": " + c.what);
-      Settings s = profile();
+      Report2generalpageSettings s = profile();
       if (c.member) c.member(s.get());
       page->toGui(s.get());
       if (c.typed) c.typed(page);
       EXPECT_EQ(c.expectShown, c.shown(page));
-      Settings out(BR_Report2_Settings_new());
+      Report2generalpageSettings out(BR_Report2_Settings_new());
       ASSERT_TRUE(page->fromGui(out.get()));
       EXPECT_EQ(c.expectStored, c.stored(out.get()));
     }
@@ -147,12 +147,12 @@ TEST_F(GeneralPageTest, KindsDifferInUnitsCurrencyAndTheDefaultLabels) {
     SCOPED_TRACE(c.page->getClassName());
     EXPECT_EQ(c.units, c.page->getDateUnitsBox() != nullptr);
     EXPECT_EQ(c.currency, c.page->getCommodityEdit() != nullptr);
-    Settings s = profile();
+    Report2generalpageSettings s = profile();
     BR_Report2_Settings_SetDateUnits(s.get(), 7);
     c.page->toGui(s.get());
     EXPECT_STREQ(c.labelX, c.page->getLabelXField()->getText().text());
     EXPECT_STREQ(c.labelY, c.page->getLabelYField()->getText().text());
-    Settings out(BR_Report2_Settings_new());
+    Report2generalpageSettings out(BR_Report2_Settings_new());
     BR_Report2_Settings_SetDateUnits(out.get(), 5);
     BR_Report2_Settings_SetCommodity(out.get(), "JPY");
     ASSERT_TRUE(c.page->fromGui(out.get()));
@@ -179,10 +179,10 @@ TEST_F(GeneralPageTest, DateSpansAreShownInWords) {
 }
 
 TEST_F(GeneralPageTest, CurrencyUnsetShowsEuroAndAnUnknownOneIsStoredUnset) {
-  Settings s = profile();
+  Report2generalpageSettings s = profile();
   BR_Report2_Settings_SetCommodity(s.get(), nullptr);
   account_->toGui(s.get());
-  Settings out(BR_Report2_Settings_new());
+  Report2generalpageSettings out(BR_Report2_Settings_new());
   ASSERT_TRUE(account_->fromGui(out.get()));
   EXPECT_EQ("EUR", str(BR_Report2_Settings_GetCommodity(out.get())));
   for (const char *text : {"Swiss Franc", ""}) {
@@ -218,11 +218,11 @@ TEST_F(GeneralPageTest, RefusedInputsLeaveTheFocusOnTheirField) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    Settings s = profile();
+    Report2generalpageSettings s = profile();
     account_->toGui(s.get());
     c.typed(account_);
     foxtest::MessageBoxes boxes;
-    Settings out(BR_Report2_Settings_new());
+    Report2generalpageSettings out(BR_Report2_Settings_new());
     EXPECT_FALSE(account_->fromGui(out.get()));
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Input Error", boxes.boxes()[0].title);
@@ -231,7 +231,7 @@ TEST_F(GeneralPageTest, RefusedInputsLeaveTheFocusOnTheirField) {
 }
 
 TEST_F(GeneralPageTest, DateWidgetsFollowTheSpanAndPickOpensTheDatePicker) {
-  Settings s = profile();
+  Report2generalpageSettings s = profile();
   account_->toGui(s.get());
   FXWindow *dateWidgets[] = {account_->getFirstDateEdit(), account_->getLastDateEdit(),
                              account_->getPickFirstDateButton(), account_->getPickLastDateButton()};
@@ -251,7 +251,7 @@ TEST_F(GeneralPageTest, DateWidgetsFollowTheSpanAndPickOpensTheDatePicker) {
   account_->handle(account_->getPickLastDateButton(), FXSEL(SEL_COMMAND, FF_Report2GeneralPage::ID_PICK_LAST_DATE),
                    nullptr);
   EXPECT_EQ(FXDate(2024, 12, 31), shown);  // the picker starts on the field's date
-  Settings out(BR_Report2_Settings_new());
+  Report2generalpageSettings out(BR_Report2_Settings_new());
   ASSERT_TRUE(account_->fromGui(out.get()));
   EXPECT_EQ("20240101-20240315", dateText(BR_Report2_Settings_GetFirstDate(out.get())) + "-" +
                                      dateText(BR_Report2_Settings_GetLastDate(out.get())));
@@ -259,9 +259,9 @@ TEST_F(GeneralPageTest, DateWidgetsFollowTheSpanAndPickOpensTheDatePicker) {
 
 // A new profile without dates: the fields show today and store it, whatever the span.
 TEST_F(GeneralPageTest, ANewProfileStoresTodayAsItsDates) {
-  Settings s(BR_Report2_Settings_new());
+  Report2generalpageSettings s(BR_Report2_Settings_new());
   counter_->toGui(s.get());
-  Settings out(BR_Report2_Settings_new());
+  Report2generalpageSettings out(BR_Report2_Settings_new());
   ASSERT_TRUE(counter_->fromGui(out.get()));
   velk::DatePtr today(VELK_Date_CurrentDate());
   EXPECT_EQ(dateText(today.get()), dateText(BR_Report2_Settings_GetFirstDate(out.get())));

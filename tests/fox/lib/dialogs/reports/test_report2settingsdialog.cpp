@@ -22,7 +22,7 @@
 
 namespace {
 
-using Settings = br::Report2SettingsPtr;
+using Report2settingsdialogSettings = br::Report2SettingsPtr;
 using Entry = bool (*)(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *);
 
 class SettingsDialogTest : public foxtest::OwnerWindowTest<> {
@@ -33,8 +33,8 @@ protected:
     addCurrency("EUR");
   }
   // A profile the pages take as it is, with lines named "Line 1" ... "Line <lines>".
-  static Settings profile(int lines) {
-    Settings s(BR_Report2_Settings_new());
+  static Report2settingsdialogSettings profile(int lines) {
+    Report2settingsdialogSettings s(BR_Report2_Settings_new());
     BR_Report2_Settings_SetName(s.get(), "Food");
     BR_Report2_Settings_SetWidth(s.get(), 640);
     BR_Report2_Settings_SetHeight(s.get(), 480);
@@ -78,7 +78,7 @@ const struct Kind {
 TEST_F(SettingsDialogTest, OkKeepsOneLinePerGraphPageAndCancelKeepsAll) {
   for (const Kind &k : kKinds) {
     SCOPED_TRACE(k.name);
-    Settings s = profile(6);
+    Report2settingsdialogSettings s = profile(6);
     EXPECT_FALSE(run(k.entry, s.get(), FXDialogBox::ID_CANCEL));
     EXPECT_EQ(6u, labels(s.get()).size());
     EXPECT_TRUE(run(k.entry, s.get(), FXDialogBox::ID_ACCEPT));
@@ -86,7 +86,7 @@ TEST_F(SettingsDialogTest, OkKeepsOneLinePerGraphPageAndCancelKeepsAll) {
     for (int i = 1; i <= k.pages; i++) expected.push_back("Line " + std::to_string(i));
     EXPECT_EQ(expected, labels(s.get()));
 
-    Settings one = profile(1);
+    Report2settingsdialogSettings one = profile(1);
     EXPECT_TRUE(run(k.entry, one.get(), FXDialogBox::ID_ACCEPT));
     ASSERT_EQ((size_t)k.pages, labels(one.get()).size());
     // The pages without a line give default lines, not enabled (category lines always are).
@@ -100,7 +100,7 @@ TEST_F(SettingsDialogTest, OkKeepsOneLinePerGraphPageAndCancelKeepsAll) {
 }
 
 TEST_F(SettingsDialogTest, ARefusedPageKeepsTheDialogOpenAndCancelLeavesTheProfile) {
-  Settings s = profile(2);
+  Report2settingsdialogSettings s = profile(2);
   foxtest::MessageBoxes boxes;
   bool stayedOpen = false;
   EXPECT_FALSE(run(&FF_Edit_Report2Settings::editSettings, s.get(), FXDialogBox::ID_CANCEL,
@@ -122,7 +122,7 @@ TEST_F(SettingsDialogTest, AdminPageStoresNameDescriptionAndTheChosenGroup) {
   BE_Group_SetName(group.get(), "Household");
   ASSERT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, group.get(), 1));
   const uint32_t groupId = BE_Group_GetId(group.get());
-  Settings s = profile(1);
+  Report2settingsdialogSettings s = profile(1);
   BR_Report2_Settings_SetGroupId(s.get(), groupId);
   uint32_t shownId = 0;
   EXPECT_TRUE(run(&FF_Edit_Report2CategorySettings::editSettings, s.get(), FXDialogBox::ID_ACCEPT,
@@ -153,7 +153,7 @@ TEST_F(SettingsDialogTest, ConfigurationKeepsSizeAndOneGroupPerPage) {
     VELK_DB_SetIntValue(small.get(), 0, "width", 200);
     VELK_DB_SetIntValue(small.get(), 0, "height", 100);
     ffWriteDialogConfig(foxtest::app(), k.name, small.get());
-    Settings s = profile(1);
+    Report2settingsdialogSettings s = profile(1);
     FXint width = 0, defaultWidth = 0;
     run(k.entry, s.get(), FXDialogBox::ID_CANCEL, [&](FF_Report2SettingsDialog *d) {
       width = d->getWidth();

@@ -24,14 +24,14 @@
 namespace {
 
 constexpr uint32_t kOpenSell = BE_TASK_FLAGS_OPEN;
-constexpr uint32_t kOpenBuy = BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING;
+constexpr uint32_t kBusinessOpenBuy = BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING;
 
 class BusinessModuleTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
     BookTest::SetUp();
     openBook();
-    buyTask_ = addTask(kOpenBuy, "B-1");
+    buyTask_ = addTask(kBusinessOpenBuy, "B-1");
     buyInvoice_ = addJob(buyTask_, BE_Job_Type_Invoice);
     sellTask_ = addTask(kOpenSell, "S-1");
     sellOrder_ = addJob(sellTask_, BE_Job_Type_Order);

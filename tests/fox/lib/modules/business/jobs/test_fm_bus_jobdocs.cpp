@@ -23,7 +23,7 @@
 namespace {
 
 using jobtest::JobPageTest;
-using Page = FM_BusinessTaskPage;
+using BusJobdocsPage = FM_BusinessTaskPage;
 
 std::string userData() { return BE_GetUserDataFolder(); }
 
@@ -132,15 +132,15 @@ TEST_F(JobDocsTest, ViewPdfHandsThePathTheJobAndTheUserDataFolder) {
   useRecorder("$(fileName) $(job/code) $(job/type) $(job/enterDate) $(userdatadir) $(body?nobody)", "");
   setDocName(invoiceId_, "archive/inv-7.pdf");
   EXPECT_EQ((std::vector<std::string>{invoicePath(), "R-7", "invoice", "20261201", userData(), "nobody"}),
-            run(invoiceId_, Page::ID_VIEW_PDF));
+            run(invoiceId_, BusJobdocsPage::ID_VIEW_PDF));
 }
 
 TEST_F(JobDocsTest, WithoutDocumentNothingStarts) {
   useRecorder("$(fileName)", "$(fileName)");
   foxtest::MessageBoxes boxes;
-  EXPECT_TRUE(run(invoiceId_, Page::ID_VIEW_PDF).empty());
-  EXPECT_TRUE(run(invoiceId_, Page::ID_EMAIL_PDF).empty());
-  EXPECT_TRUE(run(invoiceId_, Page::ID_CREATE_PDF).empty());
+  EXPECT_TRUE(run(invoiceId_, BusJobdocsPage::ID_VIEW_PDF).empty());
+  EXPECT_TRUE(run(invoiceId_, BusJobdocsPage::ID_EMAIL_PDF).empty());
+  EXPECT_TRUE(run(invoiceId_, BusJobdocsPage::ID_CREATE_PDF).empty());
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -148,7 +148,7 @@ TEST_F(JobDocsTest, HostileDocumentNamesAreRefused) {
   useRecorder("$(fileName)", "$(fileName)");
   for (const char *name : {"..", "archive/..", "x/.", "archive/"}) {
     setDocName(invoiceId_, name);
-    for (FXSelector id : {Page::ID_VIEW_PDF, Page::ID_EMAIL_PDF}) {
+    for (FXSelector id : {BusJobdocsPage::ID_VIEW_PDF, BusJobdocsPage::ID_EMAIL_PDF}) {
       foxtest::MessageBoxes boxes;
       EXPECT_TRUE(run(invoiceId_, id).empty()) << name;
       ASSERT_EQ(1u, boxes.boxes().size()) << name;
@@ -190,7 +190,7 @@ TEST_P(EmailBodies, ReachTheClientWithTheirVariablesReplaced) {
     ASSERT_EQ(0, mkdir(entry.c_str(), 0700));
   }
   foxtest::MessageBoxes boxes;
-  const std::vector<std::string> args = run(invoiceId_, Page::ID_EMAIL_PDF);
+  const std::vector<std::string> args = run(invoiceId_, BusJobdocsPage::ID_EMAIL_PDF);
   if (c.body && *c.body == '\0') {
     EXPECT_TRUE(args.empty());
     ASSERT_EQ(1u, boxes.boxes().size());
