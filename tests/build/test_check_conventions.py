@@ -55,6 +55,35 @@ CASES = [
     ("option-word", "void f(FXComposite *p) {\n  new FXHorizontalFrame(p, 0x00020000);\n}\n", 2),
     ("option-word", "#define FF_X_WITH_GROUP 0x80000000u\nconstexpr FXuint kOpts = FF_X_WITH_GROUP | DECOR_TITLE;\n"
      "constexpr unsigned char kLead = 0xC3;\ninline constexpr FXuint FF_Y_PAGE = 0x1000000;\n", 0),
+    ("own-size", "D::D(FXWindow *o) : FF_Dialog(o, FF_Tr(\"T\")) {\n  keepSettings(\"D\");\n  resize(kWidth, kHeight);\n}\n", 3),
+    ("own-size", "void D::layoutRows() {\n  this->resize(getDefaultWidth(), kHeight);\n}\n", 2),
+    ("own-size", "void D::show(FXWindow *o) {\n  FF_TextReport dialog(o, t, r);\n  ffRunModal(dialog);\n}\n", 3),
+    ("own-size", "void f(FXWindow *o) {\n  FF_Dialog test(o, t);\n}\nvoid g(FXWindow *o) {\n  FXPrintDialog test(o, t);\n"
+     "  ffRunModal(test);\n  rows.resize(n);\n  list->resize(n);\n}\nvoid resize(int n);\n", 0),
+    ("own-size", "void E::run(FF_EntryDialog &dialog) {\n  ffPrepareDialog(dialog, show);\n  ffRunModal(dialog);\n}\n", 0),
+    ("user-text", "void f(FXComposite *p) {\n  new FXLabel(p, FF_Tr(\"Name\"));\n  new ThemeButton(p, \"Automatch\", nullptr);\n}\n", 3),
+    ("user-text", "void f(FXLabel *l, int n) {\n  l->setText(FXStringFormat(\"%d rows left\", n));\n}\n", 2),
+    ("user-text", "void f(FXWindow *w, bool a) {\n  FXXQuestion(w, MBOX_YES_NO, FF_Tr(\"Delete\"),\n"
+     "              a ? FF_Tr(\"Delete all?\") : \"Delete one?\");\n}\n", 3),
+    ("user-text", "void f(FXApp *a) {\n  FF_ShowErrorBox(a, nullptr, \"Setup  Error\",\n                  \"No viewer\");\n}\n", 3),
+    ("user-text", "bool edit(FXWindow *o, const FXString &title, int n);\nvoid f(FXWindow *o) {\n  edit(o, \"Edit Trade\", 1);\n}\n",
+     3),
+    ("user-text", "D::D(FXWindow *o) : FF_Dialog(o, \"Test\") {}\n", 1),
+    ("user-text", "void row(FXComposite *p, const char *key) { new FXLabel(p, FF_Tr(key)); }\n"
+     "void f(FXComposite *p) {\n  row(p, FF_N_(\"Name\"));\n  row(p, \"Code\");\n}\n", 4),
+    ("user-text", "void f(FXComposite *p, FXLabel *l, FXTextField *t) {\n  new FXLabel(p, FF_Tr(\"Name\"));\n"
+     "  l->setText(FXStringFormat(FF_Tr(\"%d rows\"), 2) + \": \");\n  t->setText(\"900\");\n"
+     "  new FXLabel(p, ffAmountText(v, \"EUR\"));\n  setTitle(FXStringFormat(\"Brindor v%s\", v));\n"
+     "  ffMenuCommand(p, \"Split Editor\", p, 1);\n  FF_ShowDatabaseError(a, p, \"Unable to add (%d)\", rv);\n"
+     "  new FOX16_HtmlLabel(p, \"<b>%s</b>\");\n}\n", 0),
+    ("class-declare", "class T : public FXXTable {\n  FXDECLARE(T)\npublic:\n  T(FXComposite *p);\n};\n", 2,
+     "src/fox/lib/tables/planted.h"),
+    ("class-declare", "class B : public FF_ModTabBook {\n  FXDECLARE_ABSTRACT(B)\n};\n", 2, "src/fox/lib/tables/planted.h"),
+    ("class-declare", "class D : public FF_Dialog {\n  FXX_DECLARE(D)\n  D(FXWindow *o);\npublic:\n};\n", 2,
+     "src/fox/lib/tables/planted.h"),
+    ("class-declare", "class D : public FF_Dialog {\n  FXX_DECLARE(D)\n  // Opens with its public members.\npublic:\n"
+     "  D(FXWindow *o);\n};\n#define PAGE(cls) \\\n  class cls {   \\\n    FXX_DECLARE(cls) \\\n  public:  \\\n  }\n", 0,
+     "src/fox/lib/tables/planted.h"),
     ("settings-store", "void f() {\n  VELK_ConfigMgr_GetGroup(mgr, \"a\", \"b\", &db);\n}\n", 2),
     ("header-namespace", "#pragma once\nusing namespace std;\n", 2, "src/fox/lib/dialogs/planted.h"),
     ("header-namespace", "using namespace std;\nint f() { return 1; }\n", 0),

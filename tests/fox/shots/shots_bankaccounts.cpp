@@ -144,8 +144,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     velk::BufferPtr report = velk::newBuffer(256);
     if (win->checkDatabase(report.get()) < 0) failures++;
     FF_TextReport dialog(win, "Database Check", VELK_Buffer_GetStart(report.get()));
-    dialog.create();
-    showAndSave(&dialog, dir, "checkdb");
+    shootDialog(dialog, dir, "checkdb", nullptr);
   }
 }
 

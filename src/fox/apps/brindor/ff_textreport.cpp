@@ -6,14 +6,14 @@
 
 namespace {
 
-// The box takes at most this share of the screen's height, so that it fits a small screen
-// together with the window frame and the desktop's panels.
-constexpr FXint kScreenShareNumerator = 2;
-constexpr FXint kScreenShareDenominator = 3;
-constexpr FXint kWidth = 560;
-// Never taller than this, whatever the screen: a report that long is read by scrolling.
-constexpr FXint kMaxHeight = 600;
-constexpr FXint kMinTextHeight = 120;
+constexpr const char *kTextReportSettingsName = "FF_TextReport";
+// The width the box opens with while no size is kept; the text wraps at it.
+constexpr FXint kTextReportWidth = 560;
+constexpr FXint kTextReportColumns = 60;
+// The text shows the report's lines, at least this few and at most this many: a longer report
+// is read by scrolling, so that the box fits a small screen and the OK button stays in reach.
+constexpr FXint kTextReportMinRows = 6;
+constexpr FXint kTextReportMaxRows = 30;
 
 }  // namespace
 
@@ -29,18 +29,12 @@ FF_TextReport::FF_TextReport(FXWindow *owner, const FXString &title, const FXStr
       new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   text = new FXText(frame, nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   text->setText(report);
-  text->setVisibleColumns(60);
-  // As tall as the report, but no taller than the screen allows: longer reports scroll.
-  const FXint lines = std::max(1, report.contains('\n') + 1);
-  const FXint wanted = std::max(kMinTextHeight, lines * text->getFont()->getFontHeight() + 8);
-  const FXint chrome = buttons->getDefaultHeight() + 40;
-  const FXint limit =
-      std::min(kMaxHeight, getApp()->getRootWindow()->getHeight() * kScreenShareNumerator / kScreenShareDenominator);
-  resize(kWidth, std::min(wanted + chrome, std::max(limit, kMinTextHeight + chrome)));
+  text->setVisibleColumns(kTextReportColumns);
+  text->setVisibleRows(std::clamp(report.contains('\n') + 1, kTextReportMinRows, kTextReportMaxRows));
+  keepSettings(kTextReportSettingsName, FF_FallbackSize(0, kTextReportWidth));
 }
 
 void FF_TextReport::showReport(FXWindow *owner, const FXString &title, const FXString &report) {
-  // The box sizes itself to the report: it is run without the runner's fitting.
   FF_TextReport dialog(owner, title, report);
-  ffRunModal(dialog);
+  ffRunDialog(dialog, nullptr, nullptr);
 }

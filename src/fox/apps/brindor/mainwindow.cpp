@@ -125,23 +125,23 @@ void MainWindow::buildMenus() {
   menuBar = FXXMenuContainer::createMenuBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X);
 
   FXXMenuContainer *m = FXXMenuContainer::createMenuTitle(menuBar, "File", FF_Tr("&File"));
-  addAction(m, "fileCreate", "Create Database", ID_FILE_CREATE);
-  addAction(m, "fileFromXml", "Create Database from XML", ID_FILE_FROMXML);
-  addAction(m, "fileOpen", "Open Database", ID_FILE_OPEN);
-  addAction(m, "fileClose", "Close Database", ID_FILE_CLOSE);
+  addAction(m, "fileCreate", FF_N_("Create Database"), ID_FILE_CREATE);
+  addAction(m, "fileFromXml", FF_N_("Create Database from XML"), ID_FILE_FROMXML);
+  addAction(m, "fileOpen", FF_N_("Open Database"), ID_FILE_OPEN);
+  addAction(m, "fileClose", FF_N_("Close Database"), ID_FILE_CLOSE);
   recentMenu = FXXMenuContainer::createMenuCascade(m, "fileRecent", FF_Tr("Recently Opened..."));
   addSeparator(m);
-  addAction(m, "fileImport", "Import File", ID_FILE_IMPORT);
-  addAction(m, "fileImportTransfers", "Import File as Transfers", ID_FILE_IMPORT_TRANSFERS);
-  addAction(m, "fileImportFromHst", "Import From Hestrel", ID_FILE_IMPORT_FROM_HST);
+  addAction(m, "fileImport", FF_N_("Import File"), ID_FILE_IMPORT);
+  addAction(m, "fileImportTransfers", FF_N_("Import File as Transfers"), ID_FILE_IMPORT_TRANSFERS);
+  addAction(m, "fileImportFromHst", FF_N_("Import From Hestrel"), ID_FILE_IMPORT_FROM_HST);
   addSeparator(m);
-  addAction(m, "fileQuit", "Quit", ID_FILE_QUIT);
+  addAction(m, "fileQuit", FF_N_("Quit"), ID_FILE_QUIT);
 
   m = FXXMenuContainer::createMenuTitle(menuBar, "Edit", FF_Tr("&Edit"));
-  addAction(m, "currencies", "Currencies", ID_EDIT_CURRENCIES);
-  addAction(m, "taxes", "Taxes", ID_EDIT_TAXES);
-  addAction(m, "items", "Item Templates", ID_EDIT_ITEMS);
-  addAction(m, "editTransferTemplates", "Transfer Templates", ID_EDIT_TRANSFER_TEMPLATES);
+  addAction(m, "currencies", FF_N_("Currencies"), ID_EDIT_CURRENCIES);
+  addAction(m, "taxes", FF_N_("Taxes"), ID_EDIT_TAXES);
+  addAction(m, "items", FF_N_("Item Templates"), ID_EDIT_ITEMS);
+  addAction(m, "editTransferTemplates", FF_N_("Transfer Templates"), ID_EDIT_TRANSFER_TEMPLATES);
   FXXMenuContainer *sub = FXXMenuContainer::createMenuCascade(m, "editDocTmpl", FF_Tr("Document Templates..."));
   static const char *const kDocTemplates[][2] = {
       {"editDocTmplInvoice", "Invoices"},    {"editDocTmplRequest", "Requests"},
@@ -151,30 +151,31 @@ void MainWindow::buildMenus() {
   int id = ID_EDIT_DOCTMPL_FIRST;
   for (const auto &t : kDocTemplates) addAction(sub, t[0], t[1], id++);
   addSeparator(m);
-  addAction(m, "editSettings", "Settings", ID_EDIT_SETTINGS);
+  addAction(m, "editSettings", FF_N_("Settings"), ID_EDIT_SETTINGS);
 
   m = FXXMenuContainer::createMenuTitle(menuBar, "View", FF_Tr("&View"));
-  addAction(m, "refresh", "Refresh", ID_VIEW_REFRESH);
+  addAction(m, "refresh", FF_N_("Refresh"), ID_VIEW_REFRESH);
 
   m = FXXMenuContainer::createMenuTitle(menuBar, "Extra", FF_Tr("E&xtra"));
   sub = FXXMenuContainer::createMenuCascade(m, "extraHbci", FF_Tr("HBCI..."));
-  addAction(sub, "mkExistingPinTanUser", "Setup a PIN/TAN User", ID_EXTRA_USER_PINTAN);
-  addAction(sub, "mkExistingChipCardUser", "Setup a Chipcard User", ID_EXTRA_USER_CHIPCARD);
-  addAction(sub, "mkExistingKeyFileUser", "Create a Keyfile User", ID_EXTRA_USER_KEYFILE);
-  addAction(sub, "testFlickerGraphic", "Test Flicker Graphic", ID_EXTRA_TEST_FLICKER);
+  addAction(sub, "mkExistingPinTanUser", FF_N_("Setup a PIN/TAN User"), ID_EXTRA_USER_PINTAN);
+  addAction(sub, "mkExistingChipCardUser", FF_N_("Setup a Chipcard User"), ID_EXTRA_USER_CHIPCARD);
+  addAction(sub, "mkExistingKeyFileUser", FF_N_("Create a Keyfile User"), ID_EXTRA_USER_KEYFILE);
+  addAction(sub, "testFlickerGraphic", FF_N_("Test Flicker Graphic"), ID_EXTRA_TEST_FLICKER);
   sub = FXXMenuContainer::createMenuCascade(m, "extraDatabase", FF_Tr("Database Maintenance..."));
-  addAction(sub, "writexml", "Write Database to XML", ID_EXTRA_WRITEXML);
-  addAction(sub, "checkdb", "Check Database", ID_EXTRA_CHECKDB);
-  addAction(sub, "sessions", "Edit Sessions", ID_EXTRA_SESSIONS);
-  addAction(sub, "assignPartnersToTransfers", "Assign Partners to Transfers", ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS);
-  addAction(nullptr, "assignPartnersToStatements", "Assign Partners to Statements",
+  addAction(sub, "writexml", FF_N_("Write Database to XML"), ID_EXTRA_WRITEXML);
+  addAction(sub, "checkdb", FF_N_("Check Database"), ID_EXTRA_CHECKDB);
+  addAction(sub, "sessions", FF_N_("Edit Sessions"), ID_EXTRA_SESSIONS);
+  addAction(sub, "assignPartnersToTransfers", FF_N_("Assign Partners to Transfers"),
+            ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS);
+  addAction(nullptr, "assignPartnersToStatements", FF_N_("Assign Partners to Statements"),
             ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS);
-  addAction(m, "onlineSetup", "Online Banking Setup", ID_EXTRA_ONLINE_SETUP);
+  addAction(m, "onlineSetup", FF_N_("Online Banking Setup"), ID_EXTRA_ONLINE_SETUP);
   addSeparator(m);
-  addAction(m, "loadCellPhone", "Load Cell Phone", ID_EXTRA_LOAD_CELLPHONE);
+  addAction(m, "loadCellPhone", FF_N_("Load Cell Phone"), ID_EXTRA_LOAD_CELLPHONE);
   addSeparator(m);
   addSeparator(m);
-  addAction(m, "update", "Check for Update", ID_EXTRA_UPDATE);
+  addAction(m, "update", FF_N_("Check for Update"), ID_EXTRA_UPDATE);
 
   if (debugMenuWanted()) {
     m = FXXMenuContainer::createMenuTitle(menuBar, "Debug", "&Debug");
@@ -186,7 +187,7 @@ void MainWindow::buildMenus() {
 
   FXXMenuContainer::insertSpacer(menuBar, 1024);
   m = FXXMenuContainer::createMenuTitle(menuBar, "Help", FF_Tr("&Help"));
-  addAction(m, "about", "About", ID_HELP_ABOUT);
+  addAction(m, "about", FF_N_("About"), ID_HELP_ABOUT);
   for (const char *name : kNotAvailable) actions[name]->disable();
 }
 

@@ -86,7 +86,7 @@ void MainWindow::showBankAccountTest() {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return;
   }
-  FF_Dialog dialog(getApp(), "Test", DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
+  FF_Dialog dialog(getApp(), FF_Tr("Test"), DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
   dialog.setFallbackSize(kBankAccountTestSize);
   auto *tree = new FF_BankAccountTree2(&dialog, nullptr, 0, kBankAccountTreeOptions);
   for (int type : {FF_BankAccountTree2::COLUMN_BANKNAME, FF_BankAccountTree2::COLUMN_ACCOUNTNAME,
@@ -117,7 +117,7 @@ void MainWindow::showBankAccountTest() {
 bool MainWindow::showTradeTest() {
   if (book == nullptr) return false;
   be::TradePtr trade(BE_Trade_new());
-  if (!FF_EditTrade::editTrade(ffApp, this, "Edit Trade", trade.get())) return false;
+  if (!FF_EditTrade::editTrade(ffApp, this, FF_Tr("Edit Trade"), trade.get())) return false;
   VELK_LOG_INFO(FF_LOG_DOMAIN, "EditTrade: Ok");
   return true;
 }

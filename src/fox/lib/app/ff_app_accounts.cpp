@@ -123,7 +123,7 @@ BE_ACCOUNT *FF_App::getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tre
                BE_Account_GetPrimaryCommodityId(a) == commodityId;
       }))
     return found;
-  BE_ACCOUNT *asset = getOrCreateTopAccount(tree, BE_AccountType_Asset, "Asset", "Asset Accounts", lock);
+  BE_ACCOUNT *asset = getOrCreateTopAccount(tree, BE_AccountType_Asset, FF_N_("Asset"), FF_N_("Asset Accounts"), lock);
   if (asset == nullptr) return nullptr;
 
   const char *label = nullptr;

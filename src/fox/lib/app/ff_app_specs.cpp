@@ -122,16 +122,16 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
   if (name.empty()) {
     FF_ShowErrorBox(this, nullptr, "Setup  Error",
                     list == emailClientSpecs.get()
-                        ? "You have not yet specified an external e-mail client.\nYou can do that from "
-                          "within the application setup dialog (menu: Edit/settings)"
-                        : "You have not yet specified an external PDF viewer.\nYou can do that from "
-                          "within the application setup dialog (menu: Edit/settings)");
+                        ? FF_Tr("You have not yet specified an external e-mail client.\nYou can do that from "
+                                "within the application setup dialog (menu: Edit/settings)")
+                        : FF_Tr("You have not yet specified an external PDF viewer.\nYou can do that from "
+                                "within the application setup dialog (menu: Edit/settings)"));
     return VELK_ERROR_INVALID;
   }
   FF_APPSPEC *spec = FF_AppSpec_List_GetByName(list, name.text());
   if (spec == nullptr) {
     FF_ShowErrorBox(this, nullptr, "Setup  Error",
-                    FXStringFormat("There is no application specification for %s", name.text()));
+                    FXStringFormat(FF_Tr("There is no application specification for %s"), name.text()));
     return VELK_ERROR_NOT_FOUND;
   }
 
@@ -141,8 +141,8 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
     int rv = FF_AppSpec_ExpandArguments(arguments, vars, fileName, line.get());
     if (rv < 0) {
       FF_ShowErrorBox(this, nullptr, "Setup  Error",
-                      FXStringFormat("There seems to be an error in the argument settings for the "
-                                     "application %s.",
+                      FXStringFormat(FF_Tr("There seems to be an error in the argument settings for the "
+                                           "application %s."),
                                      name.text()));
       return rv;
     }
@@ -163,7 +163,7 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
   }
   FF_ShowErrorBox(
       this, nullptr, "Error",
-      FXStringFormat("The following command couldn't be started: %s %s (%d)", path ? path : "", argLine, rv));
+      FXStringFormat(FF_Tr("The following command couldn't be started: %s %s (%d)"), path ? path : "", argLine, rv));
   return VELK_ERROR_IO;
 }
 

@@ -30,9 +30,8 @@ static_assert(FF_EditTransactions::ID_TABLE == 62 && FF_EditTransactions::ID_AUT
 namespace {
 
 constexpr const char *kSettingsName = "FF_EditTransactions";
-// The size the dialog is laid out at before it is fitted: its texts wrap at this width.
+// The width the dialog opens with while no size is kept.
 constexpr FXint kEditTransactionsFirstWidth = 440;
-constexpr FXint kFirstHeight = 400;
 
 // The row kept as the user chose its counter account: automatch leaves it alone.
 bool chosenByUser(const BE_TRANSACTION *t) {
@@ -121,10 +120,8 @@ FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXS
   FF_ButtonRow buttons = ffButtonRow(frame, this);
   new ThemeButton(buttons.row, FF_Tr("Automatch"), nullptr, this, ID_AUTOMATCH,
                   BUTTON_NORMAL | LAYOUT_LEFT | LAYOUT_CENTER_Y);
-  // The width the dialog opens with; without a kept size the height fits the content and
-  // leaves room for rows.
+  // Without a kept size the height fits the content and leaves room for rows.
   keepSettings(kSettingsName, FF_FallbackSize(100, kEditTransactionsFirstWidth));
-  resize(kEditTransactionsFirstWidth, kFirstHeight);
 }
 
 FF_EditTransactions::~FF_EditTransactions() = default;

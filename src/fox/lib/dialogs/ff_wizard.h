@@ -40,12 +40,7 @@ private:
 };
 
 class FF_Wizard : public FF_Dialog {
-  FXDECLARE(FF_Wizard)
-  friend class FF_WizardPage;
-
-protected:
-  FF_Wizard() = default;
-
+  FXX_DECLARE(FF_Wizard)
 public:
   enum { ID_NEXT = FF_Dialog::ID_LAST, ID_BACK, ID_LAST };
 
@@ -76,6 +71,7 @@ public:
   const FXString &getConfigName() const { return configName; }
 
 private:
+  friend class FF_WizardPage;
   void showPage(int i);
   // Gives the focus to page i's first input, else to the forward button while it is enabled.
   void focusPage(int i);

@@ -13,12 +13,7 @@
 #include <modules/ff_modtabbook.h>
 
 class FF_AccountTabBook : public FF_ModTabBook {
-  FXDECLARE_ABSTRACT(FF_AccountTabBook)
-protected:
-  FF_AccountTabBook() = default;
-  // lastIdTable: the book table whose last id beforeOnlineSession notes.
-  FF_AccountTabBook(FF_Module *module, FXComposite *parent, int lastIdTable, FXuint opts);
-
+  FXX_DECLARE_ABSTRACT(FF_AccountTabBook)
 public:
   // Every event goes to the overview and each opened page. storeSettings replaces the content
   // of db by the pages' settings; "openAccounts" lists the account ids of the open tabs in
@@ -41,6 +36,8 @@ public:
   FF_DECLARE_MESSAGES(FF_AccountTabBook, FF_ACCOUNTTABBOOK_MESSAGES);
 
 protected:
+  // lastIdTable: the book table whose last id beforeOnlineSession notes.
+  FF_AccountTabBook(FF_Module *module, FXComposite *parent, int lastIdTable, FXuint opts);
   // The overview, built by the subclass right after this book, in the first tab.
   void setOverview(FF_ModTabPage *page);
   FF_ModTabPage *openedAt(int index) const;

@@ -96,8 +96,6 @@ FXIMPLEMENT(FF_ItemTable, FF_RecordTable, nullptr, 0)
 
 static_assert(FF_ItemTable::ITEMTABLE_ITEM_PICKER == 0x00800000);
 
-FF_ItemTable::FF_ItemTable() = default;
-
 FF_ItemTable::FF_ItemTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                            FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FF_ItemRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb),

@@ -39,10 +39,7 @@ using FF_ItemRows =
                                         BE_Item_List2_ForEach, BE_Item_List2_PushBack>>;
 
 class FF_ItemTable : public FF_ItemRows {
-  FXDECLARE(FF_ItemTable)
-protected:
-  FF_ItemTable();
-
+  FXX_DECLARE(FF_ItemTable)
 public:
   using ItemRow = FF_ItemRow;
 

@@ -13,8 +13,6 @@ FXIMPLEMENT(FF_RecordTable, FXXTable, FF_RecordTableMap, ARRAYNUMBER(FF_RecordTa
 
 static_assert(static_cast<int>(FF_RecordTable::ID_EDITOR_FIRST) >= static_cast<int>(FXXTable::ID_LAST));
 
-FF_RecordTable::FF_RecordTable() = default;
-
 FF_RecordTable::FF_RecordTable(FXComposite *p, const char *const *headerKeys, int typeCount, FXObject *tgt,
                                FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr,
                                FXint pt, FXint pb)

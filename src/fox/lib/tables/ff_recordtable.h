@@ -12,20 +12,14 @@
 #include <type_traits>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 #include <widgora/table.h>
 
 #include <tables/ff_tablecells.h>
 #include <tables/ff_tablerows.h>
 
 class FF_RecordTable : public FXXTable {
-  FXDECLARE(FF_RecordTable)
-protected:
-  FF_RecordTable();
-  // headerKeys holds the header key of each of the typeCount column types (NULL: a type the
-  // table does not show).
-  FF_RecordTable(FXComposite *p, const char *const *headerKeys, int typeCount, FXObject *tgt, FXSelector sel,
-                 FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb);
-
+  FXX_DECLARE(FF_RecordTable)
 public:
   enum { ID_EDITOR_FIRST = 79, ID_EDITOR_LAST = 83 };
 
@@ -47,6 +41,10 @@ public:
   void releaseColumnInfo(ColumnInfo *info) override;
 
 protected:
+  // headerKeys holds the header key of each of the typeCount column types (NULL: a type the
+  // table does not show).
+  FF_RecordTable(FXComposite *p, const char *const *headerKeys, int typeCount, FXObject *tgt, FXSelector sel,
+                 FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb);
   // The editors whose keys the table sees first: Escape cancels, Return, Enter and Tab accept
   // (FXXTable::onEditorKeyPress); the other editors handle every key themselves.
   void passEditorKeys(std::initializer_list<int> ids);

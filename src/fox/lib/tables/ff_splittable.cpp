@@ -28,8 +28,6 @@ static_assert(std::size(kSplitHeaderKeys) == FF_SplitTable::COLUMN_TYPE_COUNT);
 // The editors' messages are the base's.
 FXIMPLEMENT(FF_SplitTable, FF_RecordTable, nullptr, 0)
 
-FF_SplitTable::FF_SplitTable() = default;
-
 FF_SplitTable::FF_SplitTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                              FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FF_SplitRows(p, kSplitHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {

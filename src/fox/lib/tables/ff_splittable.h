@@ -14,10 +14,7 @@ using FF_SplitRows =
                                         BE_Split_List2_ForEach, BE_Split_List2_PushBack>>;
 
 class FF_SplitTable : public FF_SplitRows {
-  FXDECLARE(FF_SplitTable)
-protected:
-  FF_SplitTable();
-
+  FXX_DECLARE(FF_SplitTable)
 public:
   enum ColumnType {
     COLUMN_NONE = 0,

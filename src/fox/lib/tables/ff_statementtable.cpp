@@ -46,8 +46,6 @@ bool later(const BE_STATEMENT *a, const BE_STATEMENT *b) {
 // The editors' messages are the base's.
 FXIMPLEMENT(FF_StatementTable, FF_RecordTable, nullptr, 0)
 
-FF_StatementTable::FF_StatementTable() = default;
-
 FF_StatementTable::FF_StatementTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                      FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FF_StatementRows(p, kStatementHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {

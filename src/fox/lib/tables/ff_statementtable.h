@@ -18,10 +18,7 @@ using FF_StatementRows =
                                                           BE_Statement_List2_ForEach, BE_Statement_List2_PushBack>>;
 
 class FF_StatementTable : public FF_StatementRows {
-  FXDECLARE(FF_StatementTable)
-protected:
-  FF_StatementTable();
-
+  FXX_DECLARE(FF_StatementTable)
 public:
   enum ColumnType {
     COLUMN_NONE = 0,

@@ -98,8 +98,6 @@ stv::ValuePtr negated(const STV_VALUE *v) {
 // The editors' messages are the base's.
 FXIMPLEMENT(FF_TransactionTable, FF_RecordTable, nullptr, 0)
 
-FF_TransactionTable::FF_TransactionTable() = default;
-
 FF_TransactionTable::FF_TransactionTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                          FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FF_TransactionRows(p, kTransactionHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {

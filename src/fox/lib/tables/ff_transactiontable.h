@@ -22,10 +22,7 @@ using FF_TransactionRows = FF_RecordRowsTable<
                      BE_Transaction_List2_GetSize, BE_Transaction_List2_ForEach, BE_Transaction_List2_PushBack>>;
 
 class FF_TransactionTable : public FF_TransactionRows {
-  FXDECLARE(FF_TransactionTable)
-protected:
-  FF_TransactionTable();
-
+  FXX_DECLARE(FF_TransactionTable)
 public:
   enum ColumnType {
     COLUMN_NONE = 0,

@@ -37,12 +37,7 @@ private:
 };
 
 class FF_JobTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_JobTreeItem)
-  friend class FF_JobTree;
-
-protected:
-  FF_JobTreeItem() = default;
-
+  FXX_DECLARE(FF_JobTreeItem)
 public:
   // The status flags of a row (set by the owner, shown by the status column).
   enum Flag {
@@ -74,6 +69,7 @@ public:
   FXString getColumnTooltipText(FXint col) override;
 
 private:
+  friend class FF_JobTree;
   be::JobPtr job;
   FXString tooltip;
   int flags = 0;

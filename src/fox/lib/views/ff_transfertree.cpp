@@ -199,23 +199,25 @@ FXString FF_TransferTreeItem::getColumnTooltipText(FXint) {
                                                                                      : "<h3>Standard Transfer</h3>\n");
   tip += "<table>";
   if (ffHasText(BE_Statement_GetLocalName(st)))
-    tip += tooltipRow("From:", ffMarkupEscape(BE_Statement_GetLocalName(st)));
+    tip += tooltipRow(FF_N_("From:"), ffMarkupEscape(BE_Statement_GetLocalName(st)));
   const FXString from = accountText(BE_Statement_GetLocalBankCode(st), BE_Statement_GetLocalAccountNumber(st),
                                     BE_Statement_GetLocalBic(st), BE_Statement_GetLocalIban(st));
-  if (!from.empty()) tip += tooltipRow("From Account:", from);
+  if (!from.empty()) tip += tooltipRow(FF_N_("From Account:"), from);
   if (ffHasText(BE_Statement_GetRemoteName(st)))
-    tip +=
-        tooltipRow("To:", "<font color=\"dark green\">" + ffMarkupEscape(BE_Statement_GetRemoteName(st)) + "</font>");
+    tip += tooltipRow(FF_N_("To:"),
+                      "<font color=\"dark green\">" + ffMarkupEscape(BE_Statement_GetRemoteName(st)) + "</font>");
   const FXString to = accountText(BE_Statement_GetRemoteBankCode(st), BE_Statement_GetRemoteAccountNumber(st),
                                   BE_Statement_GetRemoteBic(st), BE_Statement_GetRemoteIban(st));
-  if (!to.empty()) tip += tooltipRow("To Account:", to);
+  if (!to.empty()) tip += tooltipRow(FF_N_("To Account:"), to);
   if (ffHasText(BE_Statement_GetEndToEndId(st)))
-    tip += tooltipRow("End-to-end Reference:", ffMarkupEscape(BE_Statement_GetEndToEndId(st)));
-  if (BE_Statement_GetValue(st)) tip += tooltipRow("Amount:", "<font color=\"red\">" + amountText(st) + "</font>");
+    tip += tooltipRow(FF_N_("End-to-end Reference:"), ffMarkupEscape(BE_Statement_GetEndToEndId(st)));
+  if (BE_Statement_GetValue(st))
+    tip += tooltipRow(FF_N_("Amount:"), "<font color=\"red\">" + amountText(st) + "</font>");
   const int status = BE_Statement_GetStatus(st);
   if (status >= 0 && static_cast<size_t>(status) < std::size(kStatuses))
-    tip += tooltipRow("Status:", tableText(kStatuses, status));
-  if (BE_Statement_GetPurpose(st)) tip += tooltipRow("Purpose:", purposeText(BE_Statement_GetPurpose(st), "<br>"));
+    tip += tooltipRow(FF_N_("Status:"), tableText(kStatuses, status));
+  if (BE_Statement_GetPurpose(st))
+    tip += tooltipRow(FF_N_("Purpose:"), purposeText(BE_Statement_GetPurpose(st), "<br>"));
   return tip + "</table></html>";
 }
 

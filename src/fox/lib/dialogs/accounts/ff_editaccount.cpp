@@ -44,21 +44,21 @@ FF_EditAccount::FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &tit
     : FF_Dialog(owner, title, opts), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *fields = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  ffFieldLabel(fields, "Name");
+  ffFieldLabel(fields, FF_N_("Name"));
   nameField = textField(fields, 32, this, ID_NAME);
-  ffFieldLabel(fields, "Code");
+  ffFieldLabel(fields, FF_N_("Code"));
   codeField = textField(fields, 32, this, ID_CODE);
-  ffFieldLabel(fields, "Description");
+  ffFieldLabel(fields, FF_N_("Description"));
   descriptionField = textField(fields, 64, this, ID_DESCRIPTION);
-  ffFieldLabel(fields, "Type");
+  ffFieldLabel(fields, FF_N_("Type"));
   typeCombo = new ThemeComboBox(fields, 20, this, ID_TYPE, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK);
   typeCombo->appendItem(FF_Tr("(choose a type)"));
   for (int i = 0; i < kFF_AccountTypeCount; i++) typeCombo->appendItem(FF_Tr(ffAccountTypes()[i].label));
   typeCombo->setNumVisible(typeCombo->getNumItems());
   const FXuint fill = LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;
-  ffFieldLabel(fields, "Primary Currency");
+  ffFieldLabel(fields, FF_N_("Primary Currency"));
   primaryCurrency = new FF_CommodityEdit(fields, nullptr, 0, fill);
-  ffFieldLabel(fields, "Secondary Currency");
+  ffFieldLabel(fields, FF_N_("Secondary Currency"));
   secondaryCurrency = new FF_CommodityEdit(fields, nullptr, 0, fill);
 
   placeholderCheck = new FXCheckButton(frame, FF_Tr("Account is a placeholder"));

@@ -57,28 +57,29 @@ FF_EditSimpleTransaction::FF_EditSimpleTransaction(FF_App *app, FXWindow *owner,
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *dates = twoColumns(frame);
   const FXString dateTemplate = ffDateTemplate();
-  ffFieldLabel(dates, "BE_Transaction|Booking Date");
+  ffFieldLabel(dates, FF_N_("BE_Transaction|Booking Date"));
   bookingDate = new FF_DateEdit(dates, this, ID_BOOKINGDATE, dateTemplate, TEXTFIELD_NORMAL);
-  ffFieldLabel(dates, "BE_Transaction|Valuta Date");
+  ffFieldLabel(dates, FF_N_("BE_Transaction|Valuta Date"));
   valutaDate = new FF_DateEdit(dates, this, ID_VALUTADATE, dateTemplate, TEXTFIELD_NORMAL);
 
-  FXMatrix *fromTo = twoColumns(groupBox(frame, "FF_EditSimpleTransaction|Transaction from/to"));
+  FXMatrix *fromTo = twoColumns(groupBox(frame, FF_N_("FF_EditSimpleTransaction|Transaction from/to")));
   const FXuint fill = LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;
-  ffFieldLabel(fromTo, "BE_Transaction|From Account");
+  ffFieldLabel(fromTo, FF_N_("BE_Transaction|From Account"));
   fromAccount = new FF_AccountEdit(fromTo, this, ID_FROM, fill);
-  ffFieldLabel(fromTo, "BE_Transaction|To Account");
+  ffFieldLabel(fromTo, FF_N_("BE_Transaction|To Account"));
   toAccount = new FF_AccountEdit(fromTo, this, ID_TO, fill);
 
-  FXMatrix *basic = twoColumns(groupBox(frame, "FF_EditSimpleTransaction|Basic Information"));
-  ffFieldLabel(basic, "BE_Transaction|Amount");
+  FXMatrix *basic = twoColumns(groupBox(frame, FF_N_("FF_EditSimpleTransaction|Basic Information")));
+  ffFieldLabel(basic, FF_N_("BE_Transaction|Amount"));
   amountField = textField(basic, this, ID_AMOUNT);
-  ffFieldLabel(basic, "BE_Transaction|Check Number");
+  ffFieldLabel(basic, FF_N_("BE_Transaction|Check Number"));
   checkNumberField = textField(basic, this, ID_CHECKNUMBER);
-  ffFieldLabel(basic, "BE_Transaction|Memo");
+  ffFieldLabel(basic, FF_N_("BE_Transaction|Memo"));
   memoField = ffMemoField(basic, this, ID_MEMO, kMemoColumns);
 
   if (opts & EDITSIMPLETRANSACTION_CREATE_ANOTHER) {
-    FXGroupBox *another = groupBox(frame, "FF_EditSimpleTransaction|Create another transaction...", LAYOUT_FILL_Y);
+    FXGroupBox *another =
+        groupBox(frame, FF_N_("FF_EditSimpleTransaction|Create another transaction..."), LAYOUT_FILL_Y);
     auto *row = new FXHorizontalFrame(another, FXuint(PACK_UNIFORM_WIDTH) | LAYOUT_FILL_X);
     const char *labels[] = {FF_N_("&Same Day"), FF_N_("Next &Day"), FF_N_("Next &Week"), FF_N_("Next &Month")};
     for (int i = 0; i < 4; i++) new ThemeButton(row, FF_Tr(labels[i]), nullptr, this, ID_SAMEDAY + i, BUTTON_NORMAL);

@@ -69,11 +69,11 @@ FF_EditTransaction::FF_EditTransaction(FF_App *app, FXWindow *owner, const FXStr
     : FF_Dialog(owner, title, opts), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *fields = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  ffFieldLabel(fields, "Date");
+  ffFieldLabel(fields, FF_N_("Date"));
   dateField = new FF_DateEdit(fields, this, ID_DATE, ffDateTemplate(), TEXTFIELD_NORMAL);
-  ffFieldLabel(fields, "Receipt");
+  ffFieldLabel(fields, FF_N_("Receipt"));
   receiptField = textField(fields, this, ID_TEXTFIELD);
-  ffFieldLabel(fields, "Memo");
+  ffFieldLabel(fields, FF_N_("Memo"));
   memoField = ffMemoField(fields, this, ID_TEXTFIELD);
   new FXFrame(fields, LAYOUT_FILL_X);
 

@@ -88,22 +88,24 @@ FF_EditItem::FF_EditItem(FF_App *app, FXWindow *owner, const FXString &title)
   keepSettings("FF_EditItem", FF_FallbackSize(kExtraHeight));
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *top = twoColumns(frame);
-  codeField = textRow(top, "FF_EditItem|Code", this, ID_TEXTFIELD);
+  codeField = textRow(top, FF_N_("FF_EditItem|Code"), this, ID_TEXTFIELD);
   codeField->setTipText(FF_Tr("Test-Tooltip"));
-  nameField = textRow(top, "FF_EditItem|Name", this, ID_TEXTFIELD);
-  amountField = valueRow(top, "FF_EditItem|Amount");
+  nameField = textRow(top, FF_N_("FF_EditItem|Name"), this, ID_TEXTFIELD);
+  amountField = valueRow(top, FF_N_("FF_EditItem|Amount"));
 
-  FXMatrix *buy = sideGroup(frame, "FF_EditItem|Buy");
+  FXMatrix *buy = sideGroup(frame, FF_N_("FF_EditItem|Buy"));
   buyTax = taxRow(buy);
-  buyPrice = valueRow(buy, "FF_EditItem|Price");
-  buyAccount = accountRow(buy, "FF_EditItem|Account", "Choose or create an asset account for wares bought");
+  buyPrice = valueRow(buy, FF_N_("FF_EditItem|Price"));
+  buyAccount =
+      accountRow(buy, FF_N_("FF_EditItem|Account"), FF_N_("Choose or create an asset account for wares bought"));
 
-  FXMatrix *sell = sideGroup(frame, "FF_EditItem|Sell");
+  FXMatrix *sell = sideGroup(frame, FF_N_("FF_EditItem|Sell"));
   sellTax = taxRow(sell);
-  sellPrice = valueRow(sell, "FF_EditItem|Price");
-  sellAccount = accountRow(sell, "FF_EditItem|Account", "Choose or create an income account for wares sold");
-  costOfSalesAccount = accountRow(sell, "FF_EditItem|Cost of Sales Account",
-                                  "Choose or create an expense account for costs of wares bought");
+  sellPrice = valueRow(sell, FF_N_("FF_EditItem|Price"));
+  sellAccount =
+      accountRow(sell, FF_N_("FF_EditItem|Account"), FF_N_("Choose or create an income account for wares sold"));
+  costOfSalesAccount = accountRow(sell, FF_N_("FF_EditItem|Cost of Sales Account"),
+                                  FF_N_("Choose or create an expense account for costs of wares bought"));
 
   auto *memoGroup =
       new FXGroupBox(frame, FF_Tr("Memo"), FXuint(GROUPBOX_TITLE_LEFT) | FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y);

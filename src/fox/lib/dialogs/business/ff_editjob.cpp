@@ -144,6 +144,9 @@ FXMatrix *fieldTab(FXTabBook *book, const char *title, const FieldRow (&rows)[N]
   return grid;
 }
 
+// The line below the items: the translated word and the sum.
+FXString jobTotalText(const FXString &amount) { return FXStringFormat(FF_Tr("<b>Total:</b> %s"), amount.text()); }
+
 }  // namespace
 
 FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
@@ -184,7 +187,7 @@ FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner,
   itemTable =
       new FF_ItemTable(items, this, ID_ITEM_TABLE, LAYOUT_FILL_X | LAYOUT_FILL_Y | FF_ItemTable::ITEMTABLE_ITEM_PICKER);
   for (int type : ffJobItemColumns(showTotals, incoming)) itemTable->addColumn(type, firstWidth(type));
-  if (showTotals) totalLabel = new FOX16_HtmlLabel(items, "<b>Total:</b>000000000000 EUR", nullptr, 0, LAYOUT_FILL_X);
+  if (showTotals) totalLabel = new FOX16_HtmlLabel(items, jobTotalText("000000000000 EUR"), nullptr, 0, LAYOUT_FILL_X);
   fieldTab(tabBook, FF_N_("Address"), kAddressRows, addressFields, this, ID_BUTTON_ADDRESS_FROM_PARTNER);
   FXMatrix *account =
       fieldTab(tabBook, FF_N_("Account"), kAccountRows, accountFields, this, ID_BUTTON_ACCOUNT_FROM_PARTNER);
@@ -295,7 +298,7 @@ int FF_EditJob::fromGui(BE_JOB *job) {
 void FF_EditJob::updateTotal() {
   if (!showTotals || !totalLabel) return;
   stv::ValuePtr sum = ffJobItemsTotal(itemTable, incoming);
-  totalLabel->setText(FXString("<b>Total:</b> ") + ffAmountText(sum.get()));
+  totalLabel->setText(jobTotalText(ffAmountText(sum.get())));
 }
 
 // ---- settings ----

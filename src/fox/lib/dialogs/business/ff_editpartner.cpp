@@ -64,9 +64,9 @@ FF_EditPartner::FF_EditPartner(FF_App *app, FXWindow *owner, const FXString &tit
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *top = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4);
   auto *m = new FXMatrix(top, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X);
-  titleField = textRow(m, "Title", 16, this, ID_TITLE);
-  firstNameField = textRow(m, "First Name", 32, this, ID_FIRST_NAME);
-  lastNameField = textRow(m, "Last Name", 32, this, ID_LAST_NAME);
+  titleField = textRow(m, FF_N_("Title"), 16, this, ID_TITLE);
+  firstNameField = textRow(m, FF_N_("First Name"), 32, this, ID_FIRST_NAME);
+  lastNameField = textRow(m, FF_N_("Last Name"), 32, this, ID_LAST_NAME);
   new FXLabel(m, FF_Tr("Currency"), nullptr, FXuint(LABEL_NORMAL) | JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   currency = new FF_CommodityEdit(m, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   auto *side = new FXVerticalFrame(top, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -77,14 +77,16 @@ FF_EditPartner::FF_EditPartner(FF_App *app, FXWindow *owner, const FXString &tit
 
   tabBook = new FXTabBook(frame, this, ID_TABBOOK, FXuint(TABBOOK_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
                           4, 4, 4, 4);
-  addressView = new FF_AddressView(tabPage(tabBook, "Addresses"), LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  bankAccountView = new FF_BankAccountView(tabPage(tabBook, "Bank Accounts"), LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  groupView =
-      new FF_GroupView(BE_BOOK_TABLE_TYPE_PARTNERGROUP, tabPage(tabBook, "Grouping"), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  addressView = new FF_AddressView(tabPage(tabBook, FF_N_("Addresses")), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  bankAccountView = new FF_BankAccountView(tabPage(tabBook, FF_N_("Bank Accounts")), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  groupView = new FF_GroupView(BE_BOOK_TABLE_TYPE_PARTNERGROUP, tabPage(tabBook, FF_N_("Grouping")),
+                               LAYOUT_FILL_X | LAYOUT_FILL_Y);
   groupView->setTarget(this);
   groupView->setSelector(ID_GROUP_VIEW);
-  ruleView = new FF_RuleView(tabPage(tabBook, "Matching Rules"), this, ID_RULE_VIEW, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  note = new FXText(tabPage(tabBook, "Note"), this, ID_NOTE, FXuint(TEXT_WORDWRAP) | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  ruleView =
+      new FF_RuleView(tabPage(tabBook, FF_N_("Matching Rules")), this, ID_RULE_VIEW, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  note =
+      new FXText(tabPage(tabBook, FF_N_("Note")), this, ID_NOTE, FXuint(TEXT_WORDWRAP) | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   ffOkCancelRow(frame, this);
 }
 

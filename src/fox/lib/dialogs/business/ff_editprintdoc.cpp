@@ -152,22 +152,22 @@ FF_EditPrintDoc::FF_EditPrintDoc(FXApp *app, const FXString &title) : FF_Dialog(
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *columns = new FXHorizontalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
 
-  FXGroupBox *layoutGroup = group(columns, "Page Layout", LAYOUT_FILL_Y);
+  FXGroupBox *layoutGroup = group(columns, FF_N_("Page Layout"), LAYOUT_FILL_Y);
   auto *sunken =
       new FXVerticalFrame(layoutGroup, FXuint(FRAME_SUNKEN) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   canvas = new FXCanvas(sunken, this, ID_CANVAS, LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
   auto *right = new FXVerticalFrame(columns, FXuint(PACK_UNIFORM_WIDTH) | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
 
-  FXMatrix *docForm = form(group(right, "FF_EditPrintDoc|Document"));
-  categoryField = formField(docForm, "FF_EditPrintDoc|Category", this, ID_CATEGORY);
-  nameField = formField(docForm, "FF_EditPrintDoc|Name", this, ID_NAME);
+  FXMatrix *docForm = form(group(right, FF_N_("FF_EditPrintDoc|Document")));
+  categoryField = formField(docForm, FF_N_("FF_EditPrintDoc|Category"), this, ID_CATEGORY);
+  nameField = formField(docForm, FF_N_("FF_EditPrintDoc|Name"), this, ID_NAME);
 
-  FXGroupBox *pageGroup = group(right, "Page");
+  FXGroupBox *pageGroup = group(right, FF_N_("Page"));
   FXMatrix *pageForm = form(pageGroup);
   pageTypeLabel = typeRow(pageForm);
-  pageWidthField = formField(pageForm, "Width", this, ID_PAGE_WIDTH);
-  pageHeightField = formField(pageForm, "Height", this, ID_PAGE_HEIGHT);
+  pageWidthField = formField(pageForm, FF_N_("Width"), this, ID_PAGE_WIDTH);
+  pageHeightField = formField(pageForm, FF_N_("Height"), this, ID_PAGE_HEIGHT);
   new FXLabel(pageForm, FF_Tr("Current Page"));
   pageSelector = new FXSpinner(pageForm, kFieldColumns, this, ID_CURRENT_PAGE,
                                FXuint(SPIN_NORMAL) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
@@ -177,7 +177,7 @@ FF_EditPrintDoc::FF_EditPrintDoc(FXApp *app, const FXString &title) : FF_Dialog(
     pageEntries[i] = ffMenuCommand(pageMenu.get(), kPageEntryLabels[i], this, ID_ADD_COVER_PAGE + i);
   new ThemeMenuButton(pageGroup, FF_Tr("Add Page"), nullptr, pageMenu.get(), kMenuButtonOptions);
 
-  FXGroupBox *boxGroup = group(right, "Current Box");
+  FXGroupBox *boxGroup = group(right, FF_N_("Current Box"));
   FXMatrix *boxForm = form(boxGroup);
   boxTypeLabel = typeRow(boxForm);
   for (int i = 0; i < 5; i++) boxFields[i] = formField(boxForm, kBoxFieldLabels[i], this, ID_BOX_X + i);
@@ -191,7 +191,7 @@ FF_EditPrintDoc::FF_EditPrintDoc(FXApp *app, const FXString &title) : FF_Dialog(
     boxEntries[i] = ffMenuCommand(boxMenu.get(), kBoxEntryLabels[i], this, ID_ADD_CONTENT_BOX + i);
   new ThemeMenuButton(boxGroup, FF_Tr("Add Box"), nullptr, boxMenu.get(), kMenuButtonOptions);
 
-  FXGroupBox *infoGroup = group(right, "Info", LAYOUT_FILL_Y);
+  FXGroupBox *infoGroup = group(right, FF_N_("Info"), LAYOUT_FILL_Y);
   new FOX16_HtmlText(infoGroup, FF_Tr(kInfoText), LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
   ffOkCancelRow(frame, this);

@@ -49,9 +49,9 @@ FF_EditTax::FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title)
   FXVerticalFrame *frame = ffDialogFrame(this);
   ffExplanation(frame, FF_Tr("Edit the tax."));
   auto *m = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  nameField = textRow(m, "Name", this, ID_NAME);
-  codeField = textRow(m, "Code", this, ID_CODE);
-  descriptionField = textRow(m, "Description", this, ID_DESCRIPTION);
+  nameField = textRow(m, FF_N_("Name"), this, ID_NAME);
+  codeField = textRow(m, FF_N_("Code"), this, ID_CODE);
+  descriptionField = textRow(m, FF_N_("Description"), this, ID_DESCRIPTION);
   new FXLabel(m, FF_Tr("Account"));
   account = new FF_AccountEdit(m, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   new FXLabel(m, FF_Tr("Type"));

@@ -65,21 +65,21 @@ FF_Report2GeneralPage::FF_Report2GeneralPage(const FF_Report2GeneralKind &kind, 
   auto *row2 = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
 
   FXMatrix *m = groupMatrix(row1, kind, "Dimensions");
-  widthField = textRow(m, "Width", 6, this, ID_WIDTH);
-  heightField = textRow(m, "Height", 6, this, ID_HEIGHT);
+  widthField = textRow(m, FF_N_("Width"), 6, this, ID_WIDTH);
+  heightField = textRow(m, FF_N_("Height"), 6, this, ID_HEIGHT);
 
   m = groupMatrix(row1, kind, "Data Output");
-  precisionYField = textRow(m, "Decimals on Y Axis", 6, this, ID_PRECISION_Y);
+  precisionYField = textRow(m, FF_N_("Decimals on Y Axis"), 6, this, ID_PRECISION_Y);
   if (kind.hasDateUnits) {
     new FXLabel(m, FF_Tr("Date units"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
     dateUnitsBox = ffChoiceBox(m, this, ID_DATE_UNITS, kDateUnitKeys, ARRAYNUMBER(kDateUnitKeys));
   }
 
   m = groupMatrix(row2, kind, "Graph Settings");
-  titleField = textRow(m, "Title", 20, this, ID_TITLE);
-  subTitleField = textRow(m, "Subtitle", 20, this, ID_SUBTITLE);
-  labelXField = textRow(m, "Label of X Axis", 20, this, ID_LABEL_X);
-  labelYField = textRow(m, "Label of Y Axis", 20, this, ID_LABEL_Y);
+  titleField = textRow(m, FF_N_("Title"), 20, this, ID_TITLE);
+  subTitleField = textRow(m, FF_N_("Subtitle"), 20, this, ID_SUBTITLE);
+  labelXField = textRow(m, FF_N_("Label of X Axis"), 20, this, ID_LABEL_X);
+  labelYField = textRow(m, FF_N_("Label of Y Axis"), 20, this, ID_LABEL_Y);
 
   m = groupMatrix(row2, kind, "Data Selection");
   dateSpan = ffDateSpanRows(m, this, ID_DATESPAN);
@@ -142,9 +142,9 @@ bool FF_Report2GeneralPage::readPictureSize(FXTextField *field, const char *what
 
 bool FF_Report2GeneralPage::fromGui(BR_REPORT2_SETTINGS *s) {
   int width = 0, height = 0;
-  if (!readPictureSize(widthField, "width", &width)) return false;
+  if (!readPictureSize(widthField, FF_N_("width"), &width)) return false;
   BR_Report2_Settings_SetWidth(s, width);
-  if (!readPictureSize(heightField, "height", &height)) return false;
+  if (!readPictureSize(heightField, FF_N_("height"), &height)) return false;
   BR_Report2_Settings_SetHeight(s, height);
 
   const int span = choiceValue(dateSpan.spanBox);

@@ -116,26 +116,26 @@ FF_Report2GraphPage::FF_Report2GraphPage(const FF_Report2GraphKind &kind, FXComp
 
   FXGroupBox *data = group(row, kind, "Data", LAYOUT_FILL_X | LAYOUT_FILL_Y);
   auto *m = new FXMatrix(data, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
-  label(m, "Label");
+  label(m, FF_N_("Label"));
   labelField = new FXTextField(m, 20, this, ID_LABEL, TEXTFIELD_NORMAL | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
-  label(m, "Data Mode");
+  label(m, FF_N_("Data Mode"));
   dataModeBox = ffChoiceBox(m, this, ID_DATA_MODE, kDataModeKeys, ARRAYNUMBER(kDataModeKeys));
-  label(m, "Sum Type");
+  label(m, FF_N_("Sum Type"));
   sumTypeBox = ffChoiceBox(m, this, ID_DATA_MODE, kSumTypeKeys, ARRAYNUMBER(kSumTypeKeys));
   reverseSignBox = new FXCheckButton(data, FF_Tr("Reverse sign"), this, ID_REVERSE_SIGN);
   accumulateBox = new FXCheckButton(data, FF_Tr("Accumulate"), this, ID_ACCUMULATE);
 
   FXGroupBox *graph = group(row, kind, "Graph", LAYOUT_FILL_X | LAYOUT_FILL_Y);
   m = new FXMatrix(graph, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
-  label(m, "Graph Type");
+  label(m, FF_N_("Graph Type"));
   graphTypeBox = ffChoiceBox(m, this, ID_GRAPH_TYPE, kGraphTypeKeys, ARRAYNUMBER(kGraphTypeKeys));
-  label(m, "Colour");
+  label(m, FF_N_("Colour"));
   colourWell = new FXColorWell(m, FXRGBA(255, 0, 0, 0), this, ID_COLOUR,
                                COLORWELL_OPAQUEONLY | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
-  label(m, "Line Width");
+  label(m, FF_N_("Line Width"));
   lineWidthSpinner = new FXSpinner(m, 3, this, ID_LINE_WIDTH, SPIN_NORMAL | FRAME_SUNKEN | FRAME_THICK);
   lineWidthSpinner->setRange(1, 20);
-  label(m, "Dash Type");
+  label(m, FF_N_("Dash Type"));
   dashTypeBox = ffChoiceBox(m, this, ID_DASH_TYPE, kDashTypeKeys, ARRAYNUMBER(kDashTypeKeys));
 
   FXGroupBox *selection = group(frame, kind, kind.namesMeters ? "Meter Selection" : "Account Selection", LAYOUT_FILL_X);
@@ -143,7 +143,7 @@ FF_Report2GraphPage::FF_Report2GraphPage(const FF_Report2GraphKind &kind, FXComp
   const std::vector<FF_Report2MeterField> fields = ffReport2MeterFields();
   for (int r = 0; r < kNameRows; r++) {
     if (kind.namesMeters) {
-      label(m, r == 0 ? "Meter 1" : "Meter 2");
+      label(m, r == 0 ? FF_N_("Meter 1") : FF_N_("Meter 2"));
       meterEdits[r] =
           new FXXComboEdit(m, 40, this, r == 0 ? ID_NAME_1 : ID_NAME_2,
                            COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
@@ -152,7 +152,7 @@ FF_Report2GraphPage::FF_Report2GraphPage(const FF_Report2GraphKind &kind, FXComp
       for (const FF_Report2MeterField &f : fields) fieldBoxes[r]->appendItem(f.words.c_str());
       fieldBoxes[r]->setNumVisible(10);
     } else {
-      label(m, r == 0 ? "Account 1" : "Account 2");
+      label(m, r == 0 ? FF_N_("Account 1") : FF_N_("Account 2"));
       accountEdits[r] = new FF_AccountEdit(m, this, r == 0 ? ID_NAME_1 : ID_NAME_2, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
     }
   }

@@ -78,13 +78,13 @@ FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FX
   new ThemeTabItem(tabs, FF_Tr("General"), nullptr, TAB_TOP_NORMAL);
   auto *page = new FXVerticalFrame(tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
 
-  FXMatrix *external = newGroup(page, "External Applications");
-  pdfViewer = newCombo(external, "PDF Viewer", this, ID_PDF_VIEWER);
-  emailClient = newCombo(external, "Email Client", this, ID_EMAIL_CLIENT);
+  FXMatrix *external = newGroup(page, FF_N_("External Applications"));
+  pdfViewer = newCombo(external, FF_N_("PDF Viewer"), this, ID_PDF_VIEWER);
+  emailClient = newCombo(external, FF_N_("Email Client"), this, ID_EMAIL_CLIENT);
 
-  FXMatrix *cache = newGroup(page, "Cache Handling");
-  cacheEntries = newSpinner(cache, "Cache Entries", this, ID_CACHE_ENTRIES, SPIN_NOMAX);
-  cacheSize = newSpinner(cache, "Cache Size (MB)", this, ID_CACHE_SIZE, 0);
+  FXMatrix *cache = newGroup(page, FF_N_("Cache Handling"));
+  cacheEntries = newSpinner(cache, FF_N_("Cache Entries"), this, ID_CACHE_ENTRIES, SPIN_NOMAX);
+  cacheSize = newSpinner(cache, FF_N_("Cache Size (MB)"), this, ID_CACHE_SIZE, 0);
 
   showGraphs = new FXCheckButton(page, FF_Tr("Show Bank Account Graphs"), this, ID_SHOW_GRAPHS);
   passwordStore = new FXCheckButton(page, FF_Tr("Use Password Store"), this, ID_PASSWORD_STORE);
@@ -99,7 +99,7 @@ FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FX
   restartNote->setText(FXString::null);
 
   auto *code = new FXMatrix(page, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  maturity = newCombo(code, "Code Maturity", this, ID_MATURITY);
+  maturity = newCombo(code, FF_N_("Code Maturity"), this, ID_MATURITY);
 
   ffOkCancelRow(frame, this);
   keepSettings("FF_Settings");

@@ -11,17 +11,6 @@ class FOX16_HtmlLabel;
 
 class FF_TanDialog : public FF_Dialog {
   FXX_DECLARE(FF_TanDialog)
-  // Builds the frame and the HTML label; the subclass adds its rows into getFrame() and
-  // then calls addTanRows with the id its TAN field sends.
-  FF_TanDialog(FXXApp *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h);
-  void addTanRows(FXSelector tanId);
-  FXVerticalFrame *getFrame() const { return frame; }
-
-  // Runs the shown dialog through ffRunModal: true with the TAN in tan when the user accepted.
-  bool runModal(FXString &tan);
-
-  FXXApp *app = nullptr;
-
 public:
   // The TAN field: Enter accepts like "Ok", an edit enables "Ok" for a TAN of valid length.
   long onCmdTan(FXObject *, FXSelector, void *);
@@ -35,6 +24,18 @@ public:
   void setText(const FXString &text);
   FXTextField *getTanField() const { return tanField; }
   FXButton *getOkButton() const { return okButton; }
+
+protected:
+  // Builds the frame and the HTML label; the subclass adds its rows into getFrame() and
+  // then calls addTanRows with the id its TAN field sends.
+  FF_TanDialog(FXXApp *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h);
+  void addTanRows(FXSelector tanId);
+  FXVerticalFrame *getFrame() const { return frame; }
+
+  // Runs the shown dialog through ffRunModal: true with the TAN in tan when the user accepted.
+  bool runModal(FXString &tan);
+
+  FXXApp *app = nullptr;
 
 private:
   int minimum = 4;
