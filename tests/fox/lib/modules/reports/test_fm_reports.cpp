@@ -64,7 +64,7 @@ TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) 
   } cases[] = {
       {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month, 01/2024\u201312/2024", "graphreports"},
       {"", &FM_ReportsPage::openCategoryReport, {"Expenses"}, "Report, 01/2024\u201312/2024", "catgraphreports"},
-      {nullptr, &FM_ReportsPage::openCounterReport, {}, "Report, 01/2024\u201312/2024 (2)", "cntgraphreports"},
+      {nullptr, &FM_ReportsPage::openCategoryReport, {"Expenses/Food"}, "Report, 01/2024\u201312/2024 (2)", "catgraphreports"},
       {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month, 01/2024\u201312/2024 (2)", "graphreports"},
   };
   std::vector<std::string> files;
@@ -214,7 +214,6 @@ TEST_F(ReportsModuleTest, AReportThatCannotBeDrawnShowsTheBoxAndDrawsNothing) {
     std::vector<const char *> lines;
     const char *text;
   } cases[] = {
-      {"category line without bookings", 320, 240, {"Expenses/Rent"}, "No data for the given report profile."},
       {"width below 10", 9, 240, {"Expenses"}, "The picture size 9 x 240 is outside 10 to 10000 pixels."},
       {"height above 10000", 320, 10001, {"Expenses"}, "The picture size 320 x 10001 is outside 10 to 10000 pixels."},
   };
@@ -233,6 +232,55 @@ TEST_F(ReportsModuleTest, AReportThatCannotBeDrawnShowsTheBoxAndDrawsNothing) {
   }
   const std::string folder = pictureFolder("catgraphreports");
   EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+}
+
+// A profile that finds nothing in its span draws no empty graph: the tab says "no data" in
+// place of a picture, without an error box and without a file; a later picture replaces it.
+TEST_F(ReportsModuleTest, AProfileWithoutDataSaysSoInsteadOfAnEmptyGraph) {
+  const struct {
+    const char *what;
+    void (FM_ReportsPage::*open)(const BR_REPORT2_SETTINGS *);
+    std::vector<const char *> lines;
+    const char *folder;
+  } cases[] = {
+      {"account without bookings in the span", &FM_ReportsPage::openAccountReport, {"Expenses/Rent"}, "graphreports"},
+      {"category without bookings", &FM_ReportsPage::openCategoryReport, {"Expenses/Rent"}, "catgraphreports"},
+      {"meters without a line", &FM_ReportsPage::openCounterReport, {}, "cntgraphreports"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    br::Report2SettingsPtr s = profile(c.what, c.lines);
+    foxtest::MessageBoxes boxes;
+    (page()->*c.open)(s.get());
+    guitest::flush();
+    FM_GraphicsReportTab *tab = reportTabs().back();
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(tab->showsNoData());
+    EXPECT_TRUE(tab->getNoDataLabel()->shown());
+    EXPECT_STREQ("No data for the given report profile.", tab->getNoDataLabel()->getText().text());
+    EXPECT_EQ(nullptr, tab->getImage());
+    EXPECT_TRUE(tab->getFile().empty());
+    const std::string folder = pictureFolder(c.folder);
+    EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+  }
+  // A tab that showed a picture drops it (and its file) when its profile finds nothing, and
+  // shows a picture again once there is data.
+  br::Report2SettingsPtr food = profile("Food", {"Expenses/Food"});
+  page()->openAccountReport(food.get());
+  FM_GraphicsReportTab *tab = reportTabs().back();
+  const std::string shown = tab->getFile().text();
+  ASSERT_FALSE(tab->showsNoData());
+  FM_ReportKind &kind = kFM_ReportKinds[0];
+  const auto engine = kind.render;
+  kind.render = [](BE_BOOK *, const BR_REPORT2_SETTINGS *, const char *) { return VELK_ERROR_NO_DATA; };
+  tab->reload();
+  kind.render = engine;
+  EXPECT_TRUE(tab->showsNoData());
+  EXPECT_EQ(nullptr, tab->getImage());
+  EXPECT_FALSE(fs::exists(shown));
+  tab->reload();
+  EXPECT_FALSE(tab->showsNoData());
+  EXPECT_NE(nullptr, tab->getImage());
 }
 
 // A picture the toolkit cannot load is reported and removed; the tab keeps what it showed.
