@@ -168,8 +168,7 @@ void FF_ItemTable::recalcSums(ItemRow *row) const {
 
 // ---- cells ----
 
-FXString FF_ItemTable::currencyText(const BE_ITEM *item) const {
-  const uint32_t id = BE_Item_GetCommodityId(item);
+FXString FF_ItemTable::commodityText(uint32_t id) const {
   const BE_COMMODITY *c = id && commodities ? BE_Commodity_List_GetById(commodities.get(), id) : nullptr;
   if (!c) return FXString();
   for (const char *text : {BE_Commodity_GetCode(c), BE_Commodity_GetSymbol(c), BE_Commodity_GetName(c)})
@@ -179,7 +178,7 @@ FXString FF_ItemTable::currencyText(const BE_ITEM *item) const {
 
 FXString FF_ItemTable::sumCellText(const BE_ITEM *item, const STV_VALUE *value) const {
   FXString text = ffAmountText(value);
-  const FXString currency = currencyText(item);
+  const FXString currency = commodityText(BE_Item_GetCommodityId(item));
   if (!currency.empty()) text += " " + currency;
   return ffRightCell(text);
 }
@@ -216,7 +215,11 @@ FXString FF_ItemTable::cellText(ItemRow *row, int type) const {
   case SIDE_TAX_SUM:
     if (side.taxSum(item)) cached = sumCellText(item, side.taxSum(item));
     break;
-  case SIDE_TOTAL: cached = sumCellText(item, total(item, side).get()); break;
+  case SIDE_TOTAL:
+    // A line without sums (the empty one for the next item) shows no total: a bare "0.00"
+    // would read as an amount of no currency.
+    if (side.price(item) || side.taxSum(item)) cached = sumCellText(item, total(item, side).get());
+    break;
   }
   return cached;
 }
