@@ -8,6 +8,7 @@
 #include <velkano/error.h>
 
 #include <modules/reports/fm_reportkinds.h>
+#include <widgora/tabbook.h>
 
 #include "reports_fixture.h"
 #include "testsupport.h"
@@ -119,6 +120,51 @@ TEST_F(ReportsModuleTest, APictureLargerThanItsTabIsShownWholeInItsProportions) 
     EXPECT_LE(h, view->getHeight()) << c.width;
     EXPECT_EQ(c.scaled, w < c.width) << c.width;
     EXPECT_NEAR(double(c.width) / c.height, double(w) / h, 0.02) << c.width;
+  }
+}
+
+// Six report tabs outgrow the strip of a 900 pixel window: the strip scrolls, the current
+// tab is in view whole, and a user reaches "Accounts" again by the strip's left arrow and
+// opens it with a click (clicks handed to the widgets: in this fixture the server's clicks
+// do not arrive).
+TEST_F(ReportsModuleTest, ATabStripTooNarrowForItsTabsScrollsAndKeepsEveryTabReachable) {
+  manager_->selectModuleAt(0);
+  manager_->position(0, 0, window_->getWidth(), window_->getHeight());
+  const char *names[] = {"Food by month", "Rent by month", "Food by day", "Bank balance", "Groceries", "Savings"};
+  for (const char *name : names) {
+    br::Report2SettingsPtr s = profile(name, {"Expenses/Food"});
+    page()->openAccountReport(s.get());
+  }
+  guitest::flush();
+  auto *strip = dynamic_cast<FXXTabBook *>(page()->getTabBook());
+  ASSERT_NE(nullptr, strip);
+  ASSERT_TRUE(strip->isScrolling());
+  const FXRectangle leftArrow = strip->getScrollLeftArrow();
+  auto inView = [&](FF_ModTabPage *p) {
+    const FXTabItem *item = tabItemOf(p);
+    return item->getX() >= 0 && item->getX() + item->getWidth() <= leftArrow.x;
+  };
+  FF_ModTabPage *accounts = page()->getAccountsTab();
+  EXPECT_TRUE(inView(reportTabs().back()));
+  EXPECT_EQ(reportTabs().back(), page()->getCurrentPage());
+  EXPECT_FALSE(inView(accounts));
+  for (int clicks = 0; clicks < 10 && !inView(accounts); clicks++) {
+    guitest::click(strip, leftArrow.x + leftArrow.w / 2, leftArrow.y + leftArrow.h / 2);
+    guitest::flush();
+  }
+  ASSERT_TRUE(inView(accounts));
+  EXPECT_EQ(reportTabs().back(), page()->getCurrentPage());  // scrolling chooses no tab
+  guitest::click(tabItemOf(accounts), 8, tabItemOf(accounts)->getHeight() / 2);
+  guitest::flush();
+  EXPECT_EQ(accounts, page()->getCurrentPage());
+  // Every tab is reached by the right arrow, each in view whole.
+  const FXRectangle rightArrow = strip->getScrollRightArrow();
+  for (FM_GraphicsReportTab *tab : reportTabs()) {
+    for (int clicks = 0; clicks < 10 && !inView(tab); clicks++) {
+      guitest::click(strip, rightArrow.x + rightArrow.w / 2, rightArrow.y + rightArrow.h / 2);
+      guitest::flush();
+    }
+    EXPECT_TRUE(inView(tab)) << tabItemOf(tab)->getText().text();
   }
 }
 
