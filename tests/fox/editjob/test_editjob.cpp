@@ -557,16 +557,16 @@ TEST_F(EditJobTest, ASumTypedWithoutCurrencyTakesTheJobsElseThePartnersCurrency)
   }
 }
 
-// A job without sums yet: the empty line shows no total, and the Total label names the
-// currency the sums will take (the job's, else its partner's); blank without one.
+// A job without sums yet: the empty line's total and the Total label name the currency the
+// sums will take (the job's, else its partner's); no bare "0.00" without one.
 TEST_F(EditJobTest, AnEmptyTotalNamesTheJobsElseThePartnersCurrency) {
   const struct {
     uint32_t job, partner;
-    const char *label;
-  } cases[] = {{ids.usd, 0, "<b>Total:</b> 0.00 USD"},
-               {0, ids.usd, "<b>Total:</b> 0.00 USD"},
-               {ids.eur, ids.usd, "<b>Total:</b> 0.00 EUR"},
-               {0, 0, "<b>Total:</b> 0.00"}};
+    const char *label, *cell;
+  } cases[] = {{ids.usd, 0, "<b>Total:</b> 0.00 USD", "<right>0.00 USD</right>"},
+               {0, ids.usd, "<b>Total:</b> 0.00 USD", "<right>0.00 USD</right>"},
+               {ids.eur, ids.usd, "<b>Total:</b> 0.00 EUR", "<right>0.00 EUR</right>"},
+               {0, 0, "<b>Total:</b> 0.00", ""}};
   for (const auto &c : cases) {
     be::JobPtr j = job(BE_Job_Type_Invoice, {});
     BE_Job_SetCommodityId(j.get(), c.job);
@@ -576,7 +576,7 @@ TEST_F(EditJobTest, AnEmptyTotalNamesTheJobsElseThePartnersCurrency) {
     std::unique_ptr<FF_EditJob> d = filled(j.get());
     FF_ItemTable *table = d->getItemTable();
     ASSERT_EQ(1, table->getNumberOfRows());
-    EXPECT_EQ("", cell(table, 0, 6)) << c.label;  // the Total column
+    EXPECT_EQ(c.cell, cell(table, 0, 6)) << c.label;  // the Total column
     EXPECT_EQ(c.label, str(d->getTotalLabel()->getText()));
   }
 }

@@ -216,9 +216,13 @@ FXString FF_ItemTable::cellText(ItemRow *row, int type) const {
     if (side.taxSum(item)) cached = sumCellText(item, side.taxSum(item));
     break;
   case SIDE_TOTAL:
-    // A line without sums (the empty one for the next item) shows no total: a bare "0.00"
-    // would read as an amount of no currency.
-    if (side.price(item) || side.taxSum(item)) cached = sumCellText(item, total(item, side).get());
+    // A line without sums and without a currency of its own (the empty one for the next
+    // item) totals 0 in the job's or partner's currency, or shows nothing without one: a bare
+    // "0.00" would read as an amount of no currency.
+    if (side.price(item) || side.taxSum(item) || BE_Item_GetCommodityId(item) != 0)
+      cached = sumCellText(item, total(item, side).get());
+    else if (defaultCommodityId != 0)
+      cached = ffRightCell(ffAmountText(total(item, side).get()) + " " + commodityText(defaultCommodityId));
     break;
   }
   return cached;
