@@ -5,6 +5,7 @@
 #include <velkano/buffer.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <widgora/iconcell.h>
 
 #include "header_arrows.h"
 #include "tree_spacing.h"
@@ -141,7 +142,7 @@ void FXXBaseTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y
   FXint xx = x + 2;
   FXIcon *icon = isOpened() ? openIcon : closedIcon;
   if (icon) {
-    dc.drawIcon(icon, xx, y + (h - icon->getHeight()) / 2);
+    widgora::drawIconWithin(dc, icon, xx, y, h, header->getItemOffset(0) + header->getItemSize(0));
     xx += icon->getWidth() + kIconSpace;
   }
   const FXint lastCell = getNumColumns() - 1;

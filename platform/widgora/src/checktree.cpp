@@ -1,4 +1,5 @@
 #include <widgora/checktree.h>
+#include <widgora/iconcell.h>
 
 #include <algorithm>
 #include <vector>
@@ -85,7 +86,7 @@ void FXXCheckTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint 
   }
   FXIcon *icon = isOpened() ? openIcon : closedIcon;
   if (icon) {
-    dc.drawIcon(icon, xx, y + (h - icon->getHeight()) / 2);
+    widgora::drawIconWithin(dc, icon, xx, y, h, header->getItemOffset(0) + header->getItemSize(0));
     xx += icon->getWidth() + kIconSpace;
   }
   FXString text = getItemText(tree);

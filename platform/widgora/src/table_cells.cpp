@@ -1,6 +1,8 @@
 // FXXTable's cell descriptors and selection ranges.
 #include <widgora/table.h>
 
+#include <widgora/iconcell.h>
+
 #include <algorithm>
 
 FXXTable::ColumnInfo::ColumnInfo(FXXTable *t, int r, int c, FXColor background)
@@ -45,8 +47,7 @@ FXint FXXTable::ColumnInfoIcons::getWidth() const {
 void FXXTable::ColumnInfoIcons::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor) const {
   FXint xx = x;
   for (FXIcon *icon : icons) {
-    if (xx >= x + w) break;
-    dc.drawIcon(icon, xx, y + std::max(0, (h - icon->getHeight()) / 2));
+    if (!widgora::drawIconWithin(dc, icon, xx, y, h, x + w)) break;
     xx += icon->getWidth() + 2;
   }
 }

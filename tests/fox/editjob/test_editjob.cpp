@@ -128,7 +128,7 @@ TEST_F(EditJobTest, ColumnsFollowTheJobTypeAndTheSide) {
     const std::vector<int> types = {table->getColumnType(2), table->getColumnType(4), table->getColumnType(5),
                                     table->getColumnType(6)};
     EXPECT_EQ((std::vector<int>{side, side + 1, side + 2, side + 3}), types) << c.type;
-    EXPECT_EQ("<b>Total:</b> 119.00", str(d->getTotalLabel()->getText()));
+    EXPECT_EQ("<b>Total:</b> 119.00 EUR", str(d->getTotalLabel()->getText()));
   }
 }
 
@@ -164,7 +164,7 @@ TEST_F(EditJobTest, EditingTheEmptyLineAppendsAnotherAndTheTotalFollows) {
   ASSERT_EQ(3, table->getNumberOfRows());
   ASSERT_TRUE(enter(table, 1, net, "50 EUR"));
   EXPECT_EQ(3, table->getNumberOfRows());
-  EXPECT_EQ("<b>Total:</b> 169.00", str(d->getTotalLabel()->getText()));
+  EXPECT_EQ("<b>Total:</b> 169.00 EUR", str(d->getTotalLabel()->getText()));
   EXPECT_EQ("", cell(table, 2, memo));
   ASSERT_EQ(0, d->fromGui(j.get()));
   const BE_ITEM_LIST *items = BE_Job_GetItems(j.get());
@@ -186,7 +186,7 @@ TEST_F(EditJobTest, DeleteItemRemovesAnItemButNeverTheEmptyLine) {
   guitest::command(d.get(), FF_EditJob::ID_DELETE_ITEM);
   ASSERT_EQ(2, table->getNumberOfRows());
   EXPECT_EQ("Desk", cell(table, 0, 1));
-  EXPECT_EQ("<b>Total:</b> 357.00", str(d->getTotalLabel()->getText()));
+  EXPECT_EQ("<b>Total:</b> 357.00 EUR", str(d->getTotalLabel()->getText()));
   // The empty line: no question, nothing removed, the last item still counts.
   table->setCurrentItem(1, 0);
   guitest::command(d.get(), FF_EditJob::ID_DELETE_ITEM);
@@ -554,6 +554,30 @@ TEST_F(EditJobTest, ASumTypedWithoutCurrencyTakesTheJobsElseThePartnersCurrency)
     ASSERT_NE(nullptr, desk);
     EXPECT_EQ(c.expected, BE_Item_GetCommodityId(desk)) << c.job << "/" << c.partner;
     EXPECT_EQ(valueText("120"), text(BE_Item_GetSellPriceValue(desk)));
+  }
+}
+
+// A job without sums yet: the empty line's total and the Total label name the currency the
+// sums will take (the job's, else its partner's); no bare "0.00" without one.
+TEST_F(EditJobTest, AnEmptyTotalNamesTheJobsElseThePartnersCurrency) {
+  const struct {
+    uint32_t job, partner;
+    const char *label, *cell;
+  } cases[] = {{ids.usd, 0, "<b>Total:</b> 0.00 USD", "<right>0.00 USD</right>"},
+               {0, ids.usd, "<b>Total:</b> 0.00 USD", "<right>0.00 USD</right>"},
+               {ids.eur, ids.usd, "<b>Total:</b> 0.00 EUR", "<right>0.00 EUR</right>"},
+               {0, 0, "<b>Total:</b> 0.00", ""}};
+  for (const auto &c : cases) {
+    be::JobPtr j = job(BE_Job_Type_Invoice, {});
+    BE_Job_SetCommodityId(j.get(), c.job);
+    if (c.partner)
+      BE_Job_SetPartnerId(j.get(), addPartnerWith({.lastName = "Miller", .addresses = {}, .bankAccounts = {},
+                                                   .commodity = c.partner}));
+    std::unique_ptr<FF_EditJob> d = filled(j.get());
+    FF_ItemTable *table = d->getItemTable();
+    ASSERT_EQ(1, table->getNumberOfRows());
+    EXPECT_EQ(c.cell, cell(table, 0, 6)) << c.label;  // the Total column
+    EXPECT_EQ(c.label, str(d->getTotalLabel()->getText()));
   }
 }
 

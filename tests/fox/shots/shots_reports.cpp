@@ -132,6 +132,17 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
   page->openAccountReport(accountProfile.get());
   guitest::flush();
   save(win, dir, "reports-report");
+  // A span without bookings says so in place of a graph; six report tabs scroll the strip.
+  br::Report2SettingsPtr empty(BR_Report2_Settings_dup(accountProfile.get()));
+  velk::DatePtr longAgo(VELK_Date_fromString("19900101")), longAgoEnd(VELK_Date_fromString("19901231"));
+  BR_Report2_Settings_SetFirstDate(empty.get(), longAgo.get());
+  BR_Report2_Settings_SetLastDate(empty.get(), longAgoEnd.get());
+  page->openAccountReport(empty.get());
+  guitest::flush();
+  save(win, dir, "reports-report-nodata");
+  for (int i = 0; i < 4; i++) page->openAccountReport(accountProfile.get());
+  guitest::flush();
+  save(win, dir, "reports-report-tabs");
 
   // The profile dialog of each kind on the account profile, one picture per tab.
   const FF_Report2DialogKind *dialogKinds[] = {&kFF_Report2AccountDialog, &kFF_Report2CounterDialog,

@@ -13,6 +13,7 @@
 #include <widgora/table.h>
 
 #include "guitest.h"
+#include "icon_spans.h"
 
 namespace {
 
@@ -333,6 +334,27 @@ TEST_F(TableTest, ScrolledRightCellsStayUnderTheirHeaders) {
     SCOPED_TRACE(col);
     const FXint inside = std::max<FXint>(header->getItemOffset(col), 0) + 5;
     if (inside < table->getViewportWidth()) EXPECT_EQ(col, table->colAtX(inside));
+  }
+}
+
+// An icon cell narrower than its icons draws those that fit whole: the toolkit draws an icon
+// through its shape, past the cell's clip, over the next cell (a date).
+TEST_F(TableTest, IconsOfANarrowCellStayInsideIt) {
+  FXIcon icon(guitest::app(), nullptr, 0, IMAGE_OWNED, 16, 16);
+  icon.create();
+  FXXTable::ColumnInfoIcons cell(table, 0, 0, 0);
+  cell.addIcon(&icon);
+  cell.addIcon(&icon);
+  EXPECT_EQ(36, cell.getWidth());
+  const struct {
+    FXint width;
+    size_t drawn;
+  } cases[] = {{36, 2}, {34, 2}, {33, 1}, {16, 1}, {15, 0}};
+  for (const auto &c : cases) {
+    guitest::IconSpans dc;
+    cell.draw(dc, 10, 0, c.width, 18, 0);
+    EXPECT_EQ(c.drawn, dc.ends.size()) << c.width;
+    for (FXint end : dc.ends) EXPECT_LE(end, 10 + c.width) << c.width;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <velkano/logger.h>
 #include <widgora/app.h>
+#include <widgora/tabbook.h>
 #include <widgora/theme.h>
 
 #include <app/ff_logdomain.h>
@@ -16,7 +17,8 @@ FF_IMPLEMENT_MESSAGES(FF_ModTabBook, FXHorizontalFrame, FF_MODTABBOOK_MESSAGES);
 FF_ModTabBook::FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts)
     : FXHorizontalFrame(parent, opts, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4), module(module) {
   if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) closeIcon = xapp->getIcon("closetab");
-  tabBook = new FXTabBook(this, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
+  // The strip scrolls when the tabs outgrow it, so that every tab stays reachable.
+  tabBook = new FXXTabBook(this, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
 }
 
 FF_ModTabBook::~FF_ModTabBook() = default;

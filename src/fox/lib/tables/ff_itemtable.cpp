@@ -166,8 +166,7 @@ void FF_ItemTable::recalcSums(ItemRow *row) const {
 
 // ---- cells ----
 
-FXString FF_ItemTable::currencyText(const BE_ITEM *item) const {
-  const uint32_t id = BE_Item_GetCommodityId(item);
+FXString FF_ItemTable::commodityText(uint32_t id) const {
   const BE_COMMODITY *c = id && commodities ? BE_Commodity_List_GetById(commodities.get(), id) : nullptr;
   if (!c) return FXString();
   for (const char *text : {BE_Commodity_GetCode(c), BE_Commodity_GetSymbol(c), BE_Commodity_GetName(c)})
@@ -177,7 +176,7 @@ FXString FF_ItemTable::currencyText(const BE_ITEM *item) const {
 
 FXString FF_ItemTable::sumCellText(const BE_ITEM *item, const STV_VALUE *value) const {
   FXString text = ffAmountText(value);
-  const FXString currency = currencyText(item);
+  const FXString currency = commodityText(BE_Item_GetCommodityId(item));
   if (!currency.empty()) text += " " + currency;
   return ffRightCell(text);
 }
@@ -214,7 +213,15 @@ FXString FF_ItemTable::cellText(ItemRow *row, int type) const {
   case SIDE_TAX_SUM:
     if (side.taxSum(item)) cached = sumCellText(item, side.taxSum(item));
     break;
-  case SIDE_TOTAL: cached = sumCellText(item, total(item, side).get()); break;
+  case SIDE_TOTAL:
+    // A line without sums and without a currency of its own (the empty one for the next
+    // item) totals 0 in the job's or partner's currency, or shows nothing without one: a bare
+    // "0.00" would read as an amount of no currency.
+    if (side.price(item) || side.taxSum(item) || BE_Item_GetCommodityId(item) != 0)
+      cached = sumCellText(item, total(item, side).get());
+    else if (defaultCommodityId != 0)
+      cached = ffRightCell(ffAmountText(total(item, side).get()) + " " + commodityText(defaultCommodityId));
+    break;
   }
   return cached;
 }

@@ -92,6 +92,9 @@ public:
   // partner's); 0: such a line keeps no currency.
   void setDefaultCommodityId(uint32_t id) { defaultCommodityId = id; }
   uint32_t getDefaultCommodityId() const { return defaultCommodityId; }
+  // The label a sum of the commodity commodityId is shown with (its code, else symbol, else
+  // name; escaped for a mark-up cell); empty for 0 or an unknown commodity.
+  FXString commodityText(uint32_t commodityId) const;
 
   ColumnInfo *getColumnInfo(int row, int col) override;
   FXWindow *getEditor(int row, int col) override;
@@ -100,7 +103,6 @@ public:
   struct Side;
 
 private:
-  FXString currencyText(const BE_ITEM *item) const;
   FXString sumCellText(const BE_ITEM *item, const STV_VALUE *value) const;
   FXString cellText(ItemRow *row, int type) const;
   FXWindow *sideEditor(const BE_ITEM *item, int type, int row, int col);

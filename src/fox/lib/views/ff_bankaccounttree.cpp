@@ -98,8 +98,15 @@ void FF_BankAccountTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXin
   } else if (col <= FF_BankAccountTree::COLUMN_NOTED_BALANCE) {
     ffDrawAmountCell(tree, this, dc, x, y, w, h, text, len);
   } else if (col == FF_BankAccountTree::COLUMN_STATUS) {
-    static_cast<const FF_BankAccountTree *>(tree)->getStatusIcons().draw(dc, x, y, h, flags);
+    static_cast<const FF_BankAccountTree *>(tree)->getStatusIcons().draw(dc, x, y, w, h, flags);
   }
+}
+
+FXint FF_BankAccountTreeItem::getColumnContentWidth(const FXXCheckTree *tree, FXint col, const FXchar *text,
+                                                    FXuint len) const {
+  if (col == FF_BankAccountTree::COLUMN_STATUS)
+    return static_cast<const FF_BankAccountTree *>(tree)->getStatusIcons().width();
+  return FF_GroupTreeItem::getColumnContentWidth(tree, col, text, len);
 }
 
 FXIMPLEMENT(FF_BankAccountTree, FF_GroupTree, nullptr, 0)

@@ -35,6 +35,8 @@ public:
 
   void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h, const FXchar *text,
                   FXuint len) const override;
+  // The status column as wide as its icons, so that the column fit counts them.
+  FXint getColumnContentWidth(const FXXCheckTree *tree, FXint col, const FXchar *text, FXuint len) const override;
 
 private:
   be::BankAccountPtr bankAccount;

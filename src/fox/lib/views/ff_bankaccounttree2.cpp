@@ -52,8 +52,8 @@ void FF_BankAccountFlagsColumn::layoutForWidth(const FXXBaseTree *tree, FXint) {
 }
 
 void FF_BankAccountFlagsColumn::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *, FXDC &dc, FXint x, FXint y,
-                                     FXint, FXint h) {
-  if (auto *bt = dynamic_cast<const FF_BankAccountTree2 *>(tree)) bt->getStatusIcons().draw(dc, x, y, h, flags);
+                                     FXint w, FXint h) {
+  if (auto *bt = dynamic_cast<const FF_BankAccountTree2 *>(tree)) bt->getStatusIcons().draw(dc, x, y, w, h, flags);
 }
 
 FXIMPLEMENT(FF_BankAccountTree2, FF_GroupTree2, nullptr, 0)

@@ -1,6 +1,12 @@
 #include "views/ff_bankstatusicons.h"
 
 #include <widgora/app.h>
+#include <widgora/iconcell.h>
+
+namespace {
+// Room between the two icons.
+constexpr FXint kBankIconGap = 4;
+}  // namespace
 
 void FF_BankStatusIcons::load(FXApp *app) {
   auto *xapp = dynamic_cast<FXXApp *>(app);
@@ -28,11 +34,23 @@ FXint FF_BankStatusIcons::height() const {
   return h;
 }
 
-void FF_BankStatusIcons::draw(FXDC &dc, FXint x, FXint y, FXint h, int flags) const {
+FXint FF_BankStatusIcons::width() const {
+  FXint w = 0;
+  for (int bit = 0; bit < 2; bit++) {
+    FXint widest = 0;
+    for (bool on : {false, true})
+      if (FXIcon *i = icon(bit, on)) widest = FXMAX(widest, i->getWidth());
+    if (widest > 0) w += (w > 0 ? kBankIconGap : 0) + widest;
+  }
+  return w;
+}
+
+void FF_BankStatusIcons::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, int flags) const {
+  const FXint right = x + w;
   for (int bit = 0; bit < 2; bit++) {
     FXIcon *i = icon(bit, (flags & (1 << bit)) != 0);
     if (!i) continue;
-    dc.drawIcon(i, x, y + (h - i->getHeight()) / 2);
-    x += i->getWidth() + 4;
+    if (!widgora::drawIconWithin(dc, i, x, y, h, right)) return;
+    x += i->getWidth() + kBankIconGap;
   }
 }

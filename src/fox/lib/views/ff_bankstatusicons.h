@@ -14,8 +14,11 @@ public:
   FXIcon *icon(int bit, bool on) const;
   // The larger height of the icons that exist, 0 without any.
   FXint height() const;
-  // The icon of bit 0 at x, the icon of bit 1 4 pixels right of it, both centred in h.
-  void draw(FXDC &dc, FXint x, FXint y, FXint h, int flags) const;
+  // The room the two icons take side by side (the width their column fits to).
+  FXint width() const;
+  // The icon of bit 0 at x, the icon of bit 1 4 pixels right of it, both centred in h; each
+  // only when it fits whole into the cell's width w.
+  void draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, int flags) const;
 
 private:
   FXIcon *paid = nullptr;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <velkano/logger.h>
+#include <widgora/iconcell.h>
 
 #include <app/ff_tr.h>
 #include "views/ff_groupwalk.h"
@@ -44,9 +45,7 @@ void FF_GroupTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint 
   FXIcon *icon = isOpened() ? openIcon : closedIcon;
   FXint textStart = x + 2;
   if (icon) {
-    dc.setClipRectangle(FXRectangle(x, y, firstColumnEnd - x, h));
-    dc.drawIcon(icon, x + 2, y + (h - icon->getHeight()) / 2);
-    dc.clearClipRectangle();
+    widgora::drawIconWithin(dc, icon, x + 2, y, h, firstColumnEnd);
     textStart = x + icon->getWidth() + 6;
   }
   if (label.empty()) return;

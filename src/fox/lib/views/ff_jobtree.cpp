@@ -7,6 +7,7 @@
 #include <strovia/value.h>
 #include <velkano/logger.h>
 #include <widgora/app.h>
+#include <widgora/iconcell.h>
 
 #include <app/ff_amounttext.h>
 #include <app/ff_app.h>
@@ -196,14 +197,22 @@ void FF_JobTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, F
     FF_GroupTreeItem::drawColumn(tree, dc, col, x, y, w, h, text, len);
     return;
   }
-  dc.setClipRectangle(FXRectangle(x, y, w, h));
+  const FXint right = x + w;
   for (int position = 0; position < FF_JobTree::STATUS_POSITIONS; position++) {
     FXIcon *icon = jobs->statusIcon(position, flags);
     if (!icon) continue;
-    dc.drawIcon(icon, x, y + (h - icon->getHeight()) / 2);
+    if (!widgora::drawIconWithin(dc, icon, x, y, h, right)) return;
     x += icon->getWidth() + kStatusIconGap;
   }
-  dc.clearClipRectangle();
+}
+
+FXint FF_JobTreeItem::getColumnContentWidth(const FXXCheckTree *tree, FXint col, const FXchar *text, FXuint len) const {
+  const auto *jobs = dynamic_cast<const FF_JobTree *>(tree);
+  if (col != FF_JobTree::COLUMN_FLAGS || !jobs) return FF_GroupTreeItem::getColumnContentWidth(tree, col, text, len);
+  FXint w = 0;
+  for (int position = 0; position < FF_JobTree::STATUS_POSITIONS; position++)
+    if (FXIcon *icon = jobs->statusIcon(position, flags)) w += (w > 0 ? kStatusIconGap : 0) + icon->getWidth();
+  return w;
 }
 
 FXString FF_JobTreeItem::getColumnTooltipText(FXint col) {

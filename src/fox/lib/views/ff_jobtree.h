@@ -66,6 +66,8 @@ public:
   // The status column as its icons; every other column as mark-up.
   void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h, const FXchar *text,
                   FXuint len) const override;
+  // The status column as wide as the row's icons, so that the column fit counts them.
+  FXint getColumnContentWidth(const FXXCheckTree *tree, FXint col, const FXchar *text, FXuint len) const override;
   FXString getColumnTooltipText(FXint col) override;
 
 private:

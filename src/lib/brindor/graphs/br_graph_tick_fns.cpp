@@ -272,13 +272,14 @@ void BR_Graph_Tick_AddTicks_DateMonths(BR_GRAPH_TICK_LIST *tickList, int level,
 
 void BR_Graph_Tick_AddTicks_DateWeeks(BR_GRAPH_TICK_LIST *tickList, int level,
                                       double firstJulianDay, double lastJulianDay) {
-  addDateTicks(tickList, level, firstJulianDay, lastJulianDay, 7, "YY/MM/DD",
+  // The full year first, as every date of the program: "26/10/17" reads as a day of 2017.
+  addDateTicks(tickList, level, firstJulianDay, lastJulianDay, 7, "YYYY/MM/DD",
                [](const VELK_DATE *d) { return VELK_Date_WeekDay(d) == 1; });
 }
 
 void BR_Graph_Tick_AddTicks_DateDays(BR_GRAPH_TICK_LIST *tickList, int level,
                                      double firstJulianDay, double lastJulianDay) {
-  addDateTicks(tickList, level, firstJulianDay, lastJulianDay, 1, "YY/MM/DD",
+  addDateTicks(tickList, level, firstJulianDay, lastJulianDay, 1, "YYYY/MM/DD",
                [](const VELK_DATE *) { return true; });
 }
 

@@ -20,7 +20,7 @@ void BR_Graph_Tick_AddTicks(BR_GRAPH_TICK_LIST *tickList, int dataType, int prec
 
 // One tick per 1 January, first day of a month, Monday or day of the julian-day span (both
 // ends included, truncated to whole days), labelled with the translated templates "YYYY",
-// "YY/MM", "YY/MM/DD" and "YY/MM/DD".
+// "MM/YYYY", "YYYY/MM/DD" and "YYYY/MM/DD" (every label with its four-digit year).
 void BR_Graph_Tick_AddTicks_DateYears(BR_GRAPH_TICK_LIST *tickList, int level,
                                       double firstJulianDay, double lastJulianDay);
 void BR_Graph_Tick_AddTicks_DateMonths(BR_GRAPH_TICK_LIST *tickList, int level,

@@ -65,11 +65,12 @@ void BR_Report2_SetTimeAxesForSpan(BR_GRAPH_DATASET *dataSet, int dateUnits, con
 void BR_Report2_SetTimeAxes(BR_GRAPH_DATASET *dataSet, int dateUnits);
 
 // Draws the profile's enabled lines of account bookings over time into a PNG file → 0 or a
-// negative code (VELK_ERROR_INVALID: the profile has no graph look). No file on failure.
+// negative code (VELK_ERROR_INVALID: the profile has no graph look; VELK_ERROR_NO_DATA: no
+// line has a booking in the span). No file on failure.
 int BR_Report2_CreateReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName);
 // Bars of the ten largest categories of the named accounts' bookings → 0,
 // VELK_ERROR_NO_DATA when an enabled line with names finds no booking, or a negative code.
 int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName);
 // Meter readings over time → 0, VELK_ERROR_BAD_DATA for a line name that names no meter or
-// field, or a negative code.
+// field, VELK_ERROR_NO_DATA when no line has a reading in the span, or a negative code.
 int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName);

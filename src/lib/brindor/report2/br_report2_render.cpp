@@ -171,6 +171,13 @@ void TimeSeriesPicture::add(BR_REPORT2 *report, const BR_REPORT2_SETTINGS_GRAPH 
 }
 
 int TimeSeriesPicture::draw(const char *pngFileName) {
+  // Without a point in the span there is nothing to draw: an empty graph would read as a sum
+  // of 0 (and the widened Y range as values up to 1). A profile without a look is refused
+  // as such by drawPicture.
+  if (!hasPoints(ds_.get()) && BR_Report2_Settings_GetGraphSettings(settings_) != nullptr) {
+    VELK_LOG_INFO(nullptr, "No data in the report's span");
+    return VELK_ERROR_NO_DATA;
+  }
   BR_Report2_SetTimeAxesForSpan(ds_.get(), dateUnits_, span_.first.get(), span_.last.get());
   return drawPicture(settings_, ds_.get(), pngFileName);
 }

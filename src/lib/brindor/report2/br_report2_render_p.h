@@ -53,7 +53,8 @@ class TimeSeriesPicture {
   const Span &span() const { return span_; }
   // Folds the line's report into one series on the next level, in day, month or year points.
   void add(BR_REPORT2 *report, const BR_REPORT2_SETTINGS_GRAPH *line);
-  // Sets the time axes over the span and draws the picture (see drawPicture).
+  // Sets the time axes over the span and draws the picture (see drawPicture);
+  // VELK_ERROR_NO_DATA and no file when no line has a point in the span.
   int draw(const char *pngFileName);
 
  private:

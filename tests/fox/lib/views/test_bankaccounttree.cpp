@@ -5,6 +5,7 @@
 
 #include <views/ff_bankaccounttree.h>
 
+#include "icon_spans.h"
 #include "window_fixture.h"
 
 namespace {
@@ -90,6 +91,30 @@ TEST_F(BankAccountTreeTest, ABalanceInAnotherCurrencyIsNotShownAsTheAccounts) {
   }
   EXPECT_EQ(expected, bankaccounttreeColumn(tree_, 6));
   EXPECT_EQ(expected, bankaccounttreeColumn(tree_, 7));
+}
+
+// The status column fits to its icons, and a cell too narrow for an icon leaves it out
+// instead of drawing it over the next column (the toolkit draws icons through their shape,
+// past the cell's clip).
+TEST_F(BankAccountTreeTest, StatusIconsFitTheirColumnAndNeverReachBeyondTheirCell) {
+  const FF_BankStatusIcons &icons = tree_->getStatusIcons();
+  ASSERT_NE(nullptr, icons.icon(0, true));
+  ASSERT_NE(nullptr, icons.icon(1, true));
+  auto *item = new FF_BankAccountTreeItem(bankAccount(1, "Deutsche Kreditbank Berlin"), nullptr, nullptr);
+  item->setFlags(FF_BankStatusIcons::FLAG_PAID | FF_BankStatusIcons::FLAG_RETRIEVE);
+  EXPECT_EQ(icons.width(), item->getColumnContentWidth(tree_, FF_BankAccountTree::COLUMN_STATUS, "", 0));
+  delete item;
+  const FXint first = icons.icon(0, true)->getWidth();
+  const struct {
+    FXint width;
+    size_t drawn;
+  } cases[] = {{icons.width(), 2}, {icons.width() - 1, 1}, {first, 1}, {first - 1, 0}};
+  for (const auto &c : cases) {
+    guitest::IconSpans dc;
+    icons.draw(dc, 100, 0, c.width, 20, FF_BankStatusIcons::FLAG_PAID | FF_BankStatusIcons::FLAG_RETRIEVE);
+    EXPECT_EQ(c.drawn, dc.ends.size()) << c.width;
+    for (FXint end : dc.ends) EXPECT_LE(end, 100 + c.width) << c.width;
+  }
 }
 
 TEST_F(BankAccountTreeTest, MarkupInABankTextIsShownAsText) {

@@ -188,10 +188,10 @@ TEST(Ticks, DateTicksOnMonthsMondaysAndDays) {
   EXPECT_EQ(labelsOfLevel(list.get(), 1), (std::vector<std::string>{"01/2020", "02/2020", "03/2020"}));
   std::vector<std::string> mondays = labelsOfLevel(list.get(), 2);
   ASSERT_EQ(mondays.size(), 8u);
-  EXPECT_EQ(mondays.front(), "20/01/06");
-  EXPECT_EQ(mondays.back(), "20/02/24");
+  EXPECT_EQ(mondays.front(), "2020/01/06");  // never "20/01/06", a day of 2006
+  EXPECT_EQ(mondays.back(), "2020/02/24");
   EXPECT_EQ(valuesOfLevel(list.get(), 3).size(), 61u);
-  EXPECT_EQ(labelsOfLevel(list.get(), 3)[31], "20/02/01");
+  EXPECT_EQ(labelsOfLevel(list.get(), 3)[31], "2020/02/01");
   EXPECT_TRUE(valuesOfLevel(list.get(), 4).empty());
 }
 

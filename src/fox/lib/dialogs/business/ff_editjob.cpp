@@ -297,8 +297,7 @@ int FF_EditJob::fromGui(BE_JOB *job) {
 
 void FF_EditJob::updateTotal() {
   if (!showTotals || !totalLabel) return;
-  stv::ValuePtr sum = ffJobItemsTotal(itemTable, incoming);
-  totalLabel->setText(jobTotalText(ffAmountText(sum.get())));
+  totalLabel->setText(jobTotalText(ffJobItemsTotalText(itemTable, incoming)));
 }
 
 // ---- settings ----
@@ -430,7 +429,10 @@ bool FF_EditJob::fieldsEmpty(FXTextField *const *fields, int count) const {
 void FF_EditJob::fillFromPartner(uint32_t partnerId) {
   be::PartnerPtr partner = readPartner(partnerId);
   if (!partner) return;
-  if (jobCommodityId == 0) itemTable->setDefaultCommodityId(BE_Partner_GetCommodityId(partner.get()));
+  if (jobCommodityId == 0) {
+    itemTable->setDefaultCommodityId(BE_Partner_GetCommodityId(partner.get()));
+    updateTotal();  // its currency may have come with the partner
+  }
   // E-mail and fax number, and the purpose, do not count as filled in.
   if (fieldsEmpty(addressFields, ADDR_EMAIL)) copyAddress(partner.get());
   if (fieldsEmpty(accountFields, ACC_COUNT)) copyAccount(partner.get());

@@ -6,6 +6,7 @@
 #include <engine/lib/book/be_job.h>
 #include <strovia/value.h>
 
+#include <app/ff_amounttext.h>
 #include <tables/ff_itemtable.h>
 
 bool ffJobShowsTotals(int jobType) { return jobType != BE_Job_Type_Release && jobType != BE_Job_Type_Delivery; }
@@ -44,4 +45,19 @@ stv::ValuePtr ffJobItemsTotal(const FF_ItemTable *table, bool incoming) {
       if (v) STV_Value_AddValue(sum.get(), v);
   }
   return sum;
+}
+
+FXString ffJobItemsTotalText(const FF_ItemTable *table, bool incoming) {
+  uint32_t currency = 0;
+  bool mixed = false;
+  for (const BE_ITEM *item : ffJobItemLines(table)) {
+    const uint32_t id = BE_Item_GetCommodityId(item);
+    if (id == 0) continue;
+    mixed = mixed || (currency != 0 && id != currency);
+    currency = id;
+  }
+  if (currency == 0) currency = table->getDefaultCommodityId();
+  stv::ValuePtr sum = ffJobItemsTotal(table, incoming);
+  const FXString label = mixed ? FXString() : table->commodityText(currency);
+  return label.empty() ? ffAmountText(sum.get()) : ffAmountText(sum.get()) + " " + label;
 }

@@ -4,6 +4,8 @@
 // with one empty line for the next item, which is never part of the job.
 #include <vector>
 
+#include <fx.h>
+
 #include <strovia/holders.h>
 
 class FF_ItemTable;
@@ -27,3 +29,8 @@ std::vector<const BE_ITEM *> ffJobItemLines(const FF_ItemTable *table);
 
 // Net sums plus tax sums of the lines (buy side when incoming, else sell side), each where set.
 stv::ValuePtr ffJobItemsTotal(const FF_ItemTable *table, bool incoming);
+
+// The total of the lines for the job editor's Total label: the amount with the currency of
+// the lines (the table's default, the job's or partner's, while no line names one); the
+// plain amount when the lines' currencies differ.
+FXString ffJobItemsTotalText(const FF_ItemTable *table, bool incoming);

@@ -60,7 +60,12 @@ FM_GraphicsReportTab::FM_GraphicsReportTab(int tableType, const BR_REPORT2_SETTI
   FXASSERT(settings);
   setCloseable(true);
   this->settings.reset(BR_Report2_Settings_dup(settings));
-  imageView = new FXImageView(this, nullptr, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  switcher = new FXSwitcher(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  imageView =
+      new FXImageView(switcher, nullptr, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  noDataLabel =
+      new FXLabel(switcher, FF_Tr("No data for the given report profile."), nullptr,
+                  FRAME_SUNKEN | FRAME_THICK | JUSTIFY_CENTER_X | JUSTIFY_CENTER_Y | LAYOUT_FILL_X | LAYOUT_FILL_Y);
 }
 
 FM_GraphicsReportTab::~FM_GraphicsReportTab() {
@@ -113,12 +118,16 @@ int FM_GraphicsReportTab::render(int settingsTable) {
   VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Creating report image [%s]", path.text());
 
   int rv = kind->render(book, settings.get(), path.text());
+  if (rv == VELK_ERROR_NO_DATA) {
+    // Nothing to draw is an answer, not a failure: the tab says so instead of a picture.
+    removeFile(path);
+    showNoData();
+    return rv;
+  }
   if (rv < 0) {
     VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error creating report (%d)", rv);
     removeFile(path);
-    FF_ShowErrorBox(app, this, "Report Error",
-                    rv == VELK_ERROR_NO_DATA ? FXString(FF_Tr("No data for the given report profile."))
-                                             : ffStepErrorText("Could not create report (error: %d)", rv));
+    FF_ShowErrorBox(app, this, "Report Error", ffStepErrorText("Could not create report (error: %d)", rv));
     return rv;
   }
 
@@ -141,5 +150,14 @@ int FM_GraphicsReportTab::render(int settingsTable) {
   image = std::move(loaded);
   removeFile(file);
   file = path;
+  switcher->setCurrent(kPicturePanel);
   return 0;
+}
+
+void FM_GraphicsReportTab::showNoData() {
+  imageView->setImage(nullptr);
+  image.reset();
+  removeFile(file);
+  file = FXString();
+  switcher->setCurrent(kNoDataPanel);
 }

@@ -34,16 +34,25 @@ public:
   FXImage *getImage() const { return image.get(); }
   const FXString &getFile() const { return file; }
   FXImageView *getImageView() const { return imageView; }
+  // Shown in place of the picture when the profile finds no data.
+  FXLabel *getNoDataLabel() const { return noDataLabel; }
+  bool showsNoData() const { return switcher->getCurrent() == kNoDataPanel; }
   const BR_REPORT2_SETTINGS *getSettings() const { return settings.get(); }
 
 private:
   // Renders for the kind of settingsTable → 0 when a new picture is shown.
   int render(int settingsTable);
+  // Drops the picture shown (and its file) and says that there is no data.
+  void showNoData();
+
+  static constexpr FXint kPicturePanel = 0, kNoDataPanel = 1;
 
   int tableType = 0;
   FM_ReportsPage *reportsPage = nullptr;
   br::Report2SettingsPtr settings;
+  FXSwitcher *switcher = nullptr;
   FXImageView *imageView = nullptr;
+  FXLabel *noDataLabel = nullptr;
   std::unique_ptr<FXImage> image;
   FXString file;
 };

@@ -8,6 +8,7 @@
 #include <velkano/error.h>
 
 #include <modules/reports/fm_reportkinds.h>
+#include <widgora/tabbook.h>
 
 #include "reports_fixture.h"
 #include "testsupport.h"
@@ -64,7 +65,7 @@ TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) 
   } cases[] = {
       {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month, 01/2024\u201312/2024", "graphreports"},
       {"", &FM_ReportsPage::openCategoryReport, {"Expenses"}, "Report, 01/2024\u201312/2024", "catgraphreports"},
-      {nullptr, &FM_ReportsPage::openCounterReport, {}, "Report, 01/2024\u201312/2024 (2)", "cntgraphreports"},
+      {nullptr, &FM_ReportsPage::openCategoryReport, {"Expenses/Food"}, "Report, 01/2024\u201312/2024 (2)", "catgraphreports"},
       {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month, 01/2024\u201312/2024 (2)", "graphreports"},
   };
   std::vector<std::string> files;
@@ -119,6 +120,51 @@ TEST_F(ReportsModuleTest, APictureLargerThanItsTabIsShownWholeInItsProportions) 
     EXPECT_LE(h, view->getHeight()) << c.width;
     EXPECT_EQ(c.scaled, w < c.width) << c.width;
     EXPECT_NEAR(double(c.width) / c.height, double(w) / h, 0.02) << c.width;
+  }
+}
+
+// Six report tabs outgrow the strip of a 900 pixel window: the strip scrolls, the current
+// tab is in view whole, and a user reaches "Accounts" again by the strip's left arrow and
+// opens it with a click (clicks handed to the widgets: in this fixture the server's clicks
+// do not arrive).
+TEST_F(ReportsModuleTest, ATabStripTooNarrowForItsTabsScrollsAndKeepsEveryTabReachable) {
+  manager_->selectModuleAt(0);
+  manager_->position(0, 0, window_->getWidth(), window_->getHeight());
+  const char *names[] = {"Food by month", "Rent by month", "Food by day", "Bank balance", "Groceries", "Savings"};
+  for (const char *name : names) {
+    br::Report2SettingsPtr s = profile(name, {"Expenses/Food"});
+    page()->openAccountReport(s.get());
+  }
+  guitest::flush();
+  auto *strip = dynamic_cast<FXXTabBook *>(page()->getTabBook());
+  ASSERT_NE(nullptr, strip);
+  ASSERT_TRUE(strip->isScrolling());
+  const FXRectangle leftArrow = strip->getScrollLeftArrow();
+  auto inView = [&](FF_ModTabPage *p) {
+    const FXTabItem *item = tabItemOf(p);
+    return item->getX() >= 0 && item->getX() + item->getWidth() <= leftArrow.x;
+  };
+  FF_ModTabPage *accounts = page()->getAccountsTab();
+  EXPECT_TRUE(inView(reportTabs().back()));
+  EXPECT_EQ(reportTabs().back(), page()->getCurrentPage());
+  EXPECT_FALSE(inView(accounts));
+  for (int clicks = 0; clicks < 10 && !inView(accounts); clicks++) {
+    guitest::click(strip, leftArrow.x + leftArrow.w / 2, leftArrow.y + leftArrow.h / 2);
+    guitest::flush();
+  }
+  ASSERT_TRUE(inView(accounts));
+  EXPECT_EQ(reportTabs().back(), page()->getCurrentPage());  // scrolling chooses no tab
+  guitest::click(tabItemOf(accounts), 8, tabItemOf(accounts)->getHeight() / 2);
+  guitest::flush();
+  EXPECT_EQ(accounts, page()->getCurrentPage());
+  // Every tab is reached by the right arrow, each in view whole.
+  const FXRectangle rightArrow = strip->getScrollRightArrow();
+  for (FM_GraphicsReportTab *tab : reportTabs()) {
+    for (int clicks = 0; clicks < 10 && !inView(tab); clicks++) {
+      guitest::click(strip, rightArrow.x + rightArrow.w / 2, rightArrow.y + rightArrow.h / 2);
+      guitest::flush();
+    }
+    EXPECT_TRUE(inView(tab)) << tabItemOf(tab)->getText().text();
   }
 }
 
@@ -214,7 +260,6 @@ TEST_F(ReportsModuleTest, AReportThatCannotBeDrawnShowsTheBoxAndDrawsNothing) {
     std::vector<const char *> lines;
     const char *text;
   } cases[] = {
-      {"category line without bookings", 320, 240, {"Expenses/Rent"}, "No data for the given report profile."},
       {"width below 10", 9, 240, {"Expenses"}, "The picture size 9 x 240 is outside 10 to 10000 pixels."},
       {"height above 10000", 320, 10001, {"Expenses"}, "The picture size 320 x 10001 is outside 10 to 10000 pixels."},
   };
@@ -233,6 +278,55 @@ TEST_F(ReportsModuleTest, AReportThatCannotBeDrawnShowsTheBoxAndDrawsNothing) {
   }
   const std::string folder = pictureFolder("catgraphreports");
   EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+}
+
+// A profile that finds nothing in its span draws no empty graph: the tab says "no data" in
+// place of a picture, without an error box and without a file; a later picture replaces it.
+TEST_F(ReportsModuleTest, AProfileWithoutDataSaysSoInsteadOfAnEmptyGraph) {
+  const struct {
+    const char *what;
+    void (FM_ReportsPage::*open)(const BR_REPORT2_SETTINGS *);
+    std::vector<const char *> lines;
+    const char *folder;
+  } cases[] = {
+      {"account without bookings in the span", &FM_ReportsPage::openAccountReport, {"Expenses/Rent"}, "graphreports"},
+      {"category without bookings", &FM_ReportsPage::openCategoryReport, {"Expenses/Rent"}, "catgraphreports"},
+      {"meters without a line", &FM_ReportsPage::openCounterReport, {}, "cntgraphreports"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    br::Report2SettingsPtr s = profile(c.what, c.lines);
+    foxtest::MessageBoxes boxes;
+    (page()->*c.open)(s.get());
+    guitest::flush();
+    FM_GraphicsReportTab *tab = reportTabs().back();
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(tab->showsNoData());
+    EXPECT_TRUE(tab->getNoDataLabel()->shown());
+    EXPECT_STREQ("No data for the given report profile.", tab->getNoDataLabel()->getText().text());
+    EXPECT_EQ(nullptr, tab->getImage());
+    EXPECT_TRUE(tab->getFile().empty());
+    const std::string folder = pictureFolder(c.folder);
+    EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+  }
+  // A tab that showed a picture drops it (and its file) when its profile finds nothing, and
+  // shows a picture again once there is data.
+  br::Report2SettingsPtr food = profile("Food", {"Expenses/Food"});
+  page()->openAccountReport(food.get());
+  FM_GraphicsReportTab *tab = reportTabs().back();
+  const std::string shown = tab->getFile().text();
+  ASSERT_FALSE(tab->showsNoData());
+  FM_ReportKind &kind = kFM_ReportKinds[0];
+  const auto engine = kind.render;
+  kind.render = [](BE_BOOK *, const BR_REPORT2_SETTINGS *, const char *) { return VELK_ERROR_NO_DATA; };
+  tab->reload();
+  kind.render = engine;
+  EXPECT_TRUE(tab->showsNoData());
+  EXPECT_EQ(nullptr, tab->getImage());
+  EXPECT_FALSE(fs::exists(shown));
+  tab->reload();
+  EXPECT_FALSE(tab->showsNoData());
+  EXPECT_NE(nullptr, tab->getImage());
 }
 
 // A picture the toolkit cannot load is reported and removed; the tab keeps what it showed.
