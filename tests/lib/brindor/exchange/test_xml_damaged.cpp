@@ -111,6 +111,22 @@ const Damage kDamages[] = {
        return static_cast<int>(i) + 1;
      },
      -101},
+    {"ColumnWithoutName", [](auto &l) { return insertAfter(l, "<object id=\"1\">", "    <column>1</column>"); },
+     -101},
+    {"ElementBetweenObjects",
+     [](auto &l) {
+       size_t i = findLine(l, "<object id=\"1\">");
+       l.insert(l.begin() + static_cast<long>(i), "  <row>1</row>");
+       return static_cast<int>(i) + 1;
+     },
+     -101},
+    {"TextMarkedHexThatIsNone",
+     [](auto &l) {
+       size_t i = findLine(l, ">plain</column>");
+       replaceIn(l[i], "\">plain<", "\" encoding=\"hex\">plain<");
+       return static_cast<int>(i) + 1;
+     },
+     -101},
     {"ForeignElementInObject", [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
     {"ForeignElementInRoot", [](auto &l) { return insertAfter(l, "<brindor>", "<view name=\"x\">"); }},
     {"UnknownColumn",
@@ -207,6 +223,29 @@ protected:
     EXPECT_EQ(0, BE_Book_WriteXml(source.get(), file("good.xml").c_str(), 0));
     return readFile(file("good.xml"));
   }
+
+  // A column text of the good dump replaced by another: the restore's result, and a text
+  // that reads is written back as it stands.
+  struct Edge {
+    const char *stored;  // the text in the good dump
+    const char *edge;
+    int result;
+  };
+  void expectEdgesReadBack(const std::vector<Edge> &cases) {
+    const std::string dump = goodDump();
+    int n = 0;
+    for (const Edge &c : cases) {
+      SCOPED_TRACE(std::string(c.stored) + " -> " + c.edge);
+      std::vector<std::string> lines = splitLines(dump);
+      replaceValue(lines, c.stored, c.edge);
+      writeFile(file("edge.xml"), joinLines(lines));
+      Book target = createFullBook("dst" + std::to_string(n++));
+      ASSERT_EQ(c.result, restore(target.get(), file("edge.xml")));
+      if (c.result != 0) continue;
+      ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("again.xml").c_str(), 0));
+      EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(std::string(">") + c.edge + "</column>"));
+    }
+  }
 };
 
 TEST_F(DumpReaderTest, DumpCutInTheMiddle) {
@@ -243,12 +282,7 @@ TEST_F(DumpReaderTest, FailureWhileCreatingTablesLeavesNoTable) {
 // takes each column's whole range and writes it back unchanged, and refuses what the column
 // cannot hold.
 TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirColumnsRange) {
-  const std::string dump = goodDump();
-  const struct {
-    const char *stored;  // the value in the good dump: an unsigned column, a signed one
-    const char *edge;
-    int result;
-  } kCases[] = {
+  expectEdgesReadBack({
       {"3234567890", "0", 0},
       {"3234567890", "4294967295", 0},
       {"3234567890", "4294967296", -101},
@@ -260,19 +294,19 @@ TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirColumnsRange) {
       {"-1234567890", "4294967295", 0},
       {"-1234567890", "4294967296", -101},
       {"-1234567890", "-2147483649", -101},
-  };
-  int n = 0;
-  for (const auto &c : kCases) {
-    SCOPED_TRACE(std::string(c.stored) + " -> " + c.edge);
-    std::vector<std::string> lines = splitLines(dump);
-    replaceValue(lines, c.stored, c.edge);
-    writeFile(file("edge.xml"), joinLines(lines));
-    Book target = createFullBook("dst" + std::to_string(n++));
-    ASSERT_EQ(c.result, restore(target.get(), file("edge.xml")));
-    if (c.result != 0) continue;
-    ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("again.xml").c_str(), 0));
-    EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(std::string(">") + c.edge + "</column>"));
-  }
+  });
+}
+
+// Dates of years a book rarely holds (before 1900, after 2199) are read and written through
+// the date type rather than as their stored text: they come back unchanged; a day that does
+// not exist is refused, not moved to another.
+TEST_F(DumpReaderTest, DatesBeyondTheUsualYearsReadBack) {
+  expectEdgesReadBack({
+      {"20240229", "18991231", 0},
+      {"20240229", "22000101", 0},
+      {"20240229", "20231301", -101},
+      {"20240229", "18990229", -101},
+  });
 }
 
 TEST_F(DumpReaderTest, DumpCutAtALineEnd) {
