@@ -62,6 +62,13 @@ int replaceValue(std::vector<std::string> &lines, const char *value, const char 
   return static_cast<int>(i) + 1;
 }
 
+// Replaces from by to in the first line holding part.
+int replaceOnLine(std::vector<std::string> &lines, const char *part, const char *from, const char *to) {
+  size_t i = findLine(lines, part);
+  replaceIn(lines[i], from, to);
+  return static_cast<int>(i) + 1;
+}
+
 int insertAfter(std::vector<std::string> &lines, const char *after, const char *line) {
   size_t i = findLine(lines, after);
   lines.insert(lines.begin() + static_cast<long>(i) + 1, line);
@@ -91,41 +98,19 @@ const Damage kDamages[] = {
     {"CommentInsideColumn", [](auto &l) { return replaceValue(l, "3234567890", "-12<!-- x -->34"); }, -101},
     // Attribute names are XML's, matched exactly: "NAME" is no second spelling of "name".
     {"AttributeNameInAnotherCase",
-     [](auto &l) {
-       size_t i = findLine(l, ">3234567890</column>");
-       replaceIn(l[i], "<column name=", "<column NAME=\"code\" name=");
-       return static_cast<int>(i) + 1;
-     },
+     [](auto &l) { return replaceOnLine(l, ">3234567890</column>", "<column name=", "<column NAME=\"code\" name="); },
      -101},
     {"ObjectIdInAnotherCase",
-     [](auto &l) {
-       size_t i = findLine(l, "<object id=\"4\">");
-       replaceIn(l[i], "id=\"4\"", "Id=\"4\"");
-       return static_cast<int>(i) + 1;
-     },
+     [](auto &l) { return replaceOnLine(l, "<object id=\"4\">", "id=\"4\"", "Id=\"4\""); },
      -101},
     {"EncodingOfANumber",
-     [](auto &l) {
-       size_t i = findLine(l, ">1/3</column>");
-       replaceIn(l[i], "\">1/3<", "\" encoding=\"hex\">1/3<");
-       return static_cast<int>(i) + 1;
-     },
+     [](auto &l) { return replaceOnLine(l, ">1/3</column>", "\">1/3<", "\" encoding=\"hex\">1/3<"); },
      -101},
     {"ColumnWithoutName", [](auto &l) { return insertAfter(l, "<object id=\"1\">", "    <column>1</column>"); },
      -101},
-    {"ElementBetweenObjects",
-     [](auto &l) {
-       size_t i = findLine(l, "<object id=\"1\">");
-       l.insert(l.begin() + static_cast<long>(i), "  <row>1</row>");
-       return static_cast<int>(i) + 1;
-     },
-     -101},
+    {"ForeignElementInTable", [](auto &l) { return insertAfter(l, "<table name=", "  <row>1</row>"); }, -101},
     {"TextMarkedHexThatIsNone",
-     [](auto &l) {
-       size_t i = findLine(l, ">plain</column>");
-       replaceIn(l[i], "\">plain<", "\" encoding=\"hex\">plain<");
-       return static_cast<int>(i) + 1;
-     },
+     [](auto &l) { return replaceOnLine(l, ">plain</column>", "\">plain<", "\" encoding=\"hex\">plain<"); },
      -101},
     {"ForeignElementInObject", [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
     {"ForeignElementInRoot", [](auto &l) { return insertAfter(l, "<brindor>", "<view name=\"x\">"); }},
@@ -135,17 +120,9 @@ const Damage kDamages[] = {
     {"TableWithoutName", [](auto &l) { return insertAfter(l, "<brindor>", "<table>"); }},
     {"StrayText", [](auto &l) { return insertAfter(l, "<object id=\"3\">", "    stray text"); }},
     {"BadObjectId",
-     [](auto &l) {
-       size_t i = findLine(l, "<object id=\"4\">");
-       replaceIn(l[i], "id=\"4\"", "id=\"four\"");
-       return static_cast<int>(i) + 1;
-     }},
+     [](auto &l) { return replaceOnLine(l, "<object id=\"4\">", "id=\"4\"", "id=\"four\""); }},
     {"DuplicateObjectId",
-     [](auto &l) {
-       size_t i = findLine(l, "<object id=\"4\">");
-       replaceIn(l[i], "id=\"4\"", "id=\"1\"");
-       return static_cast<int>(i) + 1;
-     }},
+     [](auto &l) { return replaceOnLine(l, "<object id=\"4\">", "id=\"4\"", "id=\"1\""); }},
     {"WrongRoot",
      [](auto &l) {
        l[1] = "<book>";
