@@ -68,6 +68,15 @@ protected:
     BE_Address_free(a);
   }
 
+  // The stored job with its items, as the program of handle reads it.
+  be::JobPtr readJob(BE_BOOK *handle, uint32_t jobId) {
+    BE_JOB *raw = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadJob(handle, BE_BOOK_TABLE_TYPE_JOB, jobId, &raw));
+    be::JobPtr job(raw);
+    if (job) EXPECT_EQ(0, BE_Book_ReadJobSubObjects(handle, job.get(), 0));
+    return job;
+  }
+
   uint32_t partnerId_ = 0;
   uint32_t firstAddress_ = 0;
   uint32_t secondAddress_ = 0;
@@ -132,15 +141,8 @@ TEST_F(TwoProgramsTest, AStoreOverAChangeOfAnotherProgramIsRefusedAndChangesNoth
 TEST_F(TwoProgramsTest, AnItemAnotherProgramAddedSurvivesAStoreOfTheStaleJob) {
   const uint32_t jobId = addJob(addTask(partnerId_), partnerId_);
   addItem(jobId);
-  auto readJob = [&](BE_BOOK *handle) {
-    BE_JOB *raw = nullptr;
-    EXPECT_EQ(0, BE_Book_ReadJob(handle, BE_BOOK_TABLE_TYPE_JOB, jobId, &raw));
-    be::JobPtr job(raw);
-    EXPECT_EQ(0, BE_Book_ReadJobSubObjects(handle, job.get(), 0));
-    return job;
-  };
-  be::JobPtr seenByA = readJob(book());
-  be::JobPtr seenByB = readJob(other_.get());
+  be::JobPtr seenByA = readJob(book(), jobId);
+  be::JobPtr seenByB = readJob(other_.get(), jobId);
   be::JobPtr editedByB(BE_Job_dup(seenByB.get()));
   BE_Item_List_Add(BE_Item_new(), BE_Job_GetItems(editedByB.get()));
   ASSERT_EQ(0, BE_Book_ApplyJob(other_.get(), editedByB.get(), seenByB.get(), 1));
@@ -149,6 +151,24 @@ TEST_F(TwoProgramsTest, AnItemAnotherProgramAddedSurvivesAStoreOfTheStaleJob) {
   BE_Job_SetMemo(editedByA.get(), "by A");
   ASSERT_EQ(0, BE_Book_ApplyJob(book(), editedByA.get(), seenByA.get(), 1));
   EXPECT_EQ(2u, ids(BE_BOOK_TABLE_TYPE_ITEM).size());
+}
+
+// A job another program deleted since A read it is not stored again from A's copy: A's
+// store is refused and the book stays as B left it.
+TEST_F(TwoProgramsTest, AJobAnotherProgramDeletedIsNotStoredAgain) {
+  const uint32_t jobId = addJob(addTask(partnerId_), partnerId_);
+  addItem(jobId);
+  be::JobPtr seenByA = readJob(book(), jobId);
+  ASSERT_TRUE(seenByA);
+  be::JobPtr seenByB = readJob(other_.get(), jobId);
+  ASSERT_EQ(0, BE_Book_DeleteJob(other_.get(), BE_BOOK_TABLE_TYPE_JOB, seenByB.get(), 1));
+
+  be::JobPtr editedByA(BE_Job_dup(seenByA.get()));
+  BE_Job_SetMemo(editedByA.get(), "by A");
+  const std::string before = snapshot();
+  EXPECT_EQ(STV_ERROR_CHANGED, BE_Book_ApplyJob(book(), editedByA.get(), seenByA.get(), 1));
+  EXPECT_EQ(before, snapshot());
+  EXPECT_TRUE(ids(BE_BOOK_TABLE_TYPE_JOB).empty());
 }
 
 namespace {

@@ -62,6 +62,13 @@ int replaceValue(std::vector<std::string> &lines, const char *value, const char 
   return static_cast<int>(i) + 1;
 }
 
+// Replaces from by to in the first line holding part.
+int replaceOnLine(std::vector<std::string> &lines, const char *part, const char *from, const char *to) {
+  size_t i = findLine(lines, part);
+  replaceIn(lines[i], from, to);
+  return static_cast<int>(i) + 1;
+}
+
 int insertAfter(std::vector<std::string> &lines, const char *after, const char *line) {
   size_t i = findLine(lines, after);
   lines.insert(lines.begin() + static_cast<long>(i) + 1, line);
@@ -91,25 +98,19 @@ const Damage kDamages[] = {
     {"CommentInsideColumn", [](auto &l) { return replaceValue(l, "3234567890", "-12<!-- x -->34"); }, -101},
     // Attribute names are XML's, matched exactly: "NAME" is no second spelling of "name".
     {"AttributeNameInAnotherCase",
-     [](auto &l) {
-       size_t i = findLine(l, ">3234567890</column>");
-       replaceIn(l[i], "<column name=", "<column NAME=\"code\" name=");
-       return static_cast<int>(i) + 1;
-     },
+     [](auto &l) { return replaceOnLine(l, ">3234567890</column>", "<column name=", "<column NAME=\"code\" name="); },
      -101},
     {"ObjectIdInAnotherCase",
-     [](auto &l) {
-       size_t i = findLine(l, "<object id=\"4\">");
-       replaceIn(l[i], "id=\"4\"", "Id=\"4\"");
-       return static_cast<int>(i) + 1;
-     },
+     [](auto &l) { return replaceOnLine(l, "<object id=\"4\">", "id=\"4\"", "Id=\"4\""); },
      -101},
     {"EncodingOfANumber",
-     [](auto &l) {
-       size_t i = findLine(l, ">1/3</column>");
-       replaceIn(l[i], "\">1/3<", "\" encoding=\"hex\">1/3<");
-       return static_cast<int>(i) + 1;
-     },
+     [](auto &l) { return replaceOnLine(l, ">1/3</column>", "\">1/3<", "\" encoding=\"hex\">1/3<"); },
+     -101},
+    {"ColumnWithoutName", [](auto &l) { return insertAfter(l, "<object id=\"1\">", "    <column>1</column>"); },
+     -101},
+    {"ForeignElementInTable", [](auto &l) { return insertAfter(l, "<table name=", "  <row>1</row>"); }, -101},
+    {"TextMarkedHexThatIsNone",
+     [](auto &l) { return replaceOnLine(l, ">plain</column>", "\">plain<", "\" encoding=\"hex\">plain<"); },
      -101},
     {"ForeignElementInObject", [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
     {"ForeignElementInRoot", [](auto &l) { return insertAfter(l, "<brindor>", "<view name=\"x\">"); }},
@@ -119,17 +120,9 @@ const Damage kDamages[] = {
     {"TableWithoutName", [](auto &l) { return insertAfter(l, "<brindor>", "<table>"); }},
     {"StrayText", [](auto &l) { return insertAfter(l, "<object id=\"3\">", "    stray text"); }},
     {"BadObjectId",
-     [](auto &l) {
-       size_t i = findLine(l, "<object id=\"4\">");
-       replaceIn(l[i], "id=\"4\"", "id=\"four\"");
-       return static_cast<int>(i) + 1;
-     }},
+     [](auto &l) { return replaceOnLine(l, "<object id=\"4\">", "id=\"4\"", "id=\"four\""); }},
     {"DuplicateObjectId",
-     [](auto &l) {
-       size_t i = findLine(l, "<object id=\"4\">");
-       replaceIn(l[i], "id=\"4\"", "id=\"1\"");
-       return static_cast<int>(i) + 1;
-     }},
+     [](auto &l) { return replaceOnLine(l, "<object id=\"4\">", "id=\"4\"", "id=\"1\""); }},
     {"WrongRoot",
      [](auto &l) {
        l[1] = "<book>";
@@ -207,6 +200,29 @@ protected:
     EXPECT_EQ(0, BE_Book_WriteXml(source.get(), file("good.xml").c_str(), 0));
     return readFile(file("good.xml"));
   }
+
+  // A column text of the good dump replaced by another: the restore's result, and a text
+  // that reads is written back as it stands.
+  struct Edge {
+    const char *stored;  // the text in the good dump
+    const char *edge;
+    int result;
+  };
+  void expectEdgesReadBack(const std::vector<Edge> &cases) {
+    const std::string dump = goodDump();
+    int n = 0;
+    for (const Edge &c : cases) {
+      SCOPED_TRACE(std::string(c.stored) + " -> " + c.edge);
+      std::vector<std::string> lines = splitLines(dump);
+      replaceValue(lines, c.stored, c.edge);
+      writeFile(file("edge.xml"), joinLines(lines));
+      Book target = createFullBook("dst" + std::to_string(n++));
+      ASSERT_EQ(c.result, restore(target.get(), file("edge.xml")));
+      if (c.result != 0) continue;
+      ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("again.xml").c_str(), 0));
+      EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(std::string(">") + c.edge + "</column>"));
+    }
+  }
 };
 
 TEST_F(DumpReaderTest, DumpCutInTheMiddle) {
@@ -243,12 +259,7 @@ TEST_F(DumpReaderTest, FailureWhileCreatingTablesLeavesNoTable) {
 // takes each column's whole range and writes it back unchanged, and refuses what the column
 // cannot hold.
 TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirColumnsRange) {
-  const std::string dump = goodDump();
-  const struct {
-    const char *stored;  // the value in the good dump: an unsigned column, a signed one
-    const char *edge;
-    int result;
-  } kCases[] = {
+  expectEdgesReadBack({
       {"3234567890", "0", 0},
       {"3234567890", "4294967295", 0},
       {"3234567890", "4294967296", -101},
@@ -260,19 +271,19 @@ TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirColumnsRange) {
       {"-1234567890", "4294967295", 0},
       {"-1234567890", "4294967296", -101},
       {"-1234567890", "-2147483649", -101},
-  };
-  int n = 0;
-  for (const auto &c : kCases) {
-    SCOPED_TRACE(std::string(c.stored) + " -> " + c.edge);
-    std::vector<std::string> lines = splitLines(dump);
-    replaceValue(lines, c.stored, c.edge);
-    writeFile(file("edge.xml"), joinLines(lines));
-    Book target = createFullBook("dst" + std::to_string(n++));
-    ASSERT_EQ(c.result, restore(target.get(), file("edge.xml")));
-    if (c.result != 0) continue;
-    ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("again.xml").c_str(), 0));
-    EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(std::string(">") + c.edge + "</column>"));
-  }
+  });
+}
+
+// Dates of years a book rarely holds (before 1900, after 2199) are read and written through
+// the date type rather than as their stored text: they come back unchanged; a day that does
+// not exist is refused, not moved to another.
+TEST_F(DumpReaderTest, DatesBeyondTheUsualYearsReadBack) {
+  expectEdgesReadBack({
+      {"20240229", "18991231", 0},
+      {"20240229", "22000101", 0},
+      {"20240229", "20231301", -101},
+      {"20240229", "18990229", -101},
+  });
 }
 
 TEST_F(DumpReaderTest, DumpCutAtALineEnd) {

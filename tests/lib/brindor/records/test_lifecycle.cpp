@@ -32,19 +32,29 @@ TEST(RecordLifecycleDeathTest, FreeOfNullDoesNothing) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A record in a list leaves it when it is destroyed: the list's count shows whether a free
+// destroyed the record or only dropped a reference, also without a sanitizer.
 TEST(RecordLifecycle, FreeWithTwoReferencesLeavesTheRecordWithOne) {
+  CommodityList list(BE_Commodity_List_new());
   BE_COMMODITY *c = BE_Commodity_new();
   BE_Commodity_SetCode(c, "EUR");
+  BE_Commodity_List_Add(c, list.get());
   BE_Commodity_Attach(c);
   BE_Commodity_free(c);
-  EXPECT_STREQ(BE_Commodity_GetCode(c), "EUR");  // still alive: ASan would object otherwise
+  ASSERT_EQ(1u, BE_Commodity_List_GetCount(list.get()));
+  EXPECT_STREQ(BE_Commodity_GetCode(c), "EUR");
   BE_Commodity_free(c);
+  EXPECT_EQ(0u, BE_Commodity_List_GetCount(list.get()));
 }
 
 TEST(RecordLifecycle, FreeOfARecordWithoutReferenceCountDestroysIt) {
+  be::RecurrenceListPtr list(BE_Recurrence_List_new());
   BE_RECURRENCE *r = BE_Recurrence_new();
   BE_Recurrence_SetMemo(r, "monthly rent");
-  BE_Recurrence_free(r);  // a second reference does not exist: ASan reports a leak otherwise
+  BE_Recurrence_List_Add(r, list.get());
+  ASSERT_EQ(1u, BE_Recurrence_List_GetCount(list.get()));
+  BE_Recurrence_free(r);
+  EXPECT_EQ(0u, BE_Recurrence_List_GetCount(list.get()));
 }
 
 TEST(RecordLifecycleDeathTest, NullArgumentsAreAssertionsNamingTheArgument) {

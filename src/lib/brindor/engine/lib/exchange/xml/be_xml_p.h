@@ -38,6 +38,13 @@ bool isPlainDate(std::string_view text);
 bool parseInt64(const char *text, int64_t *value);
 bool parseUInt32(const char *text, uint32_t *value);
 
+// Reads the dump at path (or size bytes in memory) into the tables of the book, which the
+// caller holds in an edit: → 0 when the whole dump was read, otherwise negative
+// (VELK_ERROR_BAD_DATA for a dump that does not read), logged with the line where reading
+// stopped. The book is reached only for its tables (be_dbgroup_table.cpp).
+int readDumpFile(BE_BOOK *book, const char *path, int doOpenAndCloseTables);
+int readDumpText(BE_BOOK *book, const char *bytes, uint32_t size, int doOpenAndCloseTables);
+
 // Ends a restore into the book (inside the caller's edit): raises every id counter to the
 // highest id of its table and computes the account balances when the dump held none.
 int finishRestore(BE_BOOK *book);
