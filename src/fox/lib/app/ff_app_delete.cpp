@@ -13,6 +13,7 @@
 #include <engine/lib/book/be_dbconflict_fns.h>
 #include <engine/lib/book/be_dbconflictsolution.h>
 #include <engine/lib/book/be_dbconflictsolution_fns.h>
+#include <strovia/holders.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
@@ -98,7 +99,7 @@ const Deletion *deletionOf(int tableType) {
 
 }  // namespace
 
-bool FF_App::deleteRecord(int tableType, uint32_t id) {
+bool FF_App::deleteRecord(int tableType, uint32_t id, const STV_OBJECT *askedVersion) {
   const Deletion *deletion = deletionOf(tableType);
   if (book == nullptr || deletion == nullptr) {
     VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book or no deletion of table type %d", tableType);
@@ -108,6 +109,12 @@ bool FF_App::deleteRecord(int tableType, uint32_t id) {
   int rv = edit.begin();
   if (rv < 0) {
     FF_ShowDatabaseError(this, nullptr, "Unable to lock database: %d", rv);
+    return false;
+  }
+  // Changed or deleted by another program while the user was asked: nothing is deleted.
+  if (askedVersion && (rv = BE_Book_CheckRecordVersion(book, tableType, id, askedVersion)) < 0) {
+    edit.abort();
+    FF_ShowDatabaseError(this, nullptr, deletion->deleteFailure, rv);
     return false;
   }
   rv = resolveDeleteConflicts(FF_Tr("Data Conflicts"), FF_Tr(deletion->conflictText), BE_BOOK_CONFLICT_OPERATION_DELETE,
@@ -130,15 +137,25 @@ bool FF_App::deleteRecord(int tableType, uint32_t id) {
   return true;
 }
 
+stv::ObjectPtr FF_App::readAskedVersion(int tableType, uint32_t id) {
+  STV_OBJECT *raw = nullptr;
+  const int rv = BE_Book_ReadRecordVersion(book, tableType, id, &raw);
+  stv::ObjectPtr version(raw);
+  if (rv < 0) FF_ShowDatabaseError(this, nullptr, "Unable to read the record: %d", rv);
+  return version;
+}
+
 bool FF_App::askAndDeleteRecord(FXWindow *owner, int tableType, uint32_t id) {
   const Deletion *deletion = deletionOf(tableType);
   if (book == nullptr || deletion == nullptr || id == 0) return false;
+  stv::ObjectPtr asked = readAskedVersion(tableType, id);
+  if (!asked) return false;
   if (FXXQuestion(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(deletion->caption), FF_Tr(deletion->question)) !=
       MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return false;
   }
-  const bool deleted = deleteRecord(tableType, id);
+  const bool deleted = deleteRecord(tableType, id, asked.get());
   if (deleted)
     for (int changed : deletion->changes)
       if (changed != 0) signalTableChanged(changed);
