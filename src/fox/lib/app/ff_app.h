@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include <fx.h>
-#include <strovia/holders.h>
 #include <velkano/configmgr.h>
 #include <velkano/dbnode.h>
 #include <widgora/app.h>
@@ -137,10 +136,8 @@ public:
 
   // Deletion of a record with everything the user's conflict solutions touch, in one edit
   // → true when committed; false after an error (shown) or when the user aborted.
-  // The tables whose records can be deleted so are listed in ff_app_delete.cpp. askedVersion:
-  // the record as the book held it when the user was asked (BE_Book_ReadRecordVersion); one
-  // that another program changed or deleted since is refused in words.
-  bool deleteRecord(int tableType, uint32_t id, const STV_OBJECT *askedVersion = nullptr);
+  // The tables whose records can be deleted so are listed in ff_app_delete.cpp.
+  bool deleteRecord(int tableType, uint32_t id);
   bool deleteAccount(uint32_t id);
   bool deleteBankAccount(uint32_t id);
   bool deleteJob(uint32_t id);
@@ -148,9 +145,6 @@ public:
   // The same after the user answered the table's question "Delete ..." with Yes; after the
   // commit every table the deletion may have changed is broadcast.
   bool askAndDeleteRecord(FXWindow *owner, int tableType, uint32_t id);
-  // The record as the book holds it before the user is asked about its deletion; NULL after
-  // an error (shown).
-  stv::ObjectPtr readAskedVersion(int tableType, uint32_t id);
   // The conflicts of an operation on a record, shown and resolved → 0,
   // VELK_ERROR_USER_ABORTED, or negative.
   int resolveDeleteConflicts(const FXString &title, const FXString &text, int operation, int tableType, uint32_t id);
