@@ -151,7 +151,8 @@ stv::ObjectPtr ffReadAskedVersion(FF_App *app, int tableType, uint32_t id) {
   STV_OBJECT *raw = nullptr;
   const int rv = BE_Book_ReadRecordVersion(app->getBook(), tableType, id, &raw);
   stv::ObjectPtr version(raw);
-  if (rv < 0) FF_ShowDatabaseError(app, nullptr, "Unable to read the record: %d", rv);
+  // Without it the deletion goes by the id alone and reports a record the book lacks itself.
+  if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "The record %u to delete could not be read (%d)", id, rv);
   return version;
 }
 
@@ -163,7 +164,6 @@ bool FF_App::askAndDeleteRecord(FXWindow *owner, int tableType, uint32_t id) {
   const Deletion *deletion = deletionOf(tableType);
   if (book == nullptr || deletion == nullptr || id == 0) return false;
   stv::ObjectPtr asked = ffReadAskedVersion(this, tableType, id);
-  if (!asked) return false;
   if (FXXQuestion(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(deletion->caption), FF_Tr(deletion->question)) !=
       MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");

@@ -8,8 +8,8 @@
 
 class FF_App;
 
-// The record as the book holds it before the question; NULL after an error (shown).
+// The record as the book holds it before the question; NULL when it cannot be read.
 stv::ObjectPtr ffReadAskedVersion(FF_App *app, int tableType, uint32_t id);
 // FF_App::deleteRecord of the record, refused (in words) when the book no longer holds it as
-// askedVersion → true when committed.
+// askedVersion (NULL: by the id alone) → true when committed.
 bool ffDeleteAskedRecord(FF_App *app, int tableType, uint32_t id, const STV_OBJECT *askedVersion);

@@ -191,7 +191,6 @@ long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
   const uint32_t id = BE_Account_GetId(account);
   // The account as asked about: one another program changes meanwhile is not deleted.
   stv::ObjectPtr asked = ffReadAskedVersion(app, BE_BOOK_TABLE_TYPE_ACCOUNT, id);
-  if (!asked) return 1;
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Account"),
                   FF_Tr("Are you sure you want to delete the selected account?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
