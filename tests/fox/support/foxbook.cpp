@@ -7,6 +7,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
@@ -69,6 +70,30 @@ BE_SPLIT *splitCounterSide(BE_TRANSACTION *t, uint32_t account, const char *amou
   BE_Split_SetAmount(third, restValue.get());
   BE_Transaction_AddSplit(t, third);
   return third;
+}
+
+void addSplit(BE_TRANSACTION *t, uint32_t account, uint32_t commodity, const char *amount) {
+  BE_SPLIT *s = BE_Split_new();
+  BE_Split_SetAccountId(s, account);
+  BE_Split_SetCommodityId(s, commodity);
+  stv::ValuePtr value(STV_Value_fromString(amount));
+  BE_Split_SetAmount(s, value.get());
+  BE_Transaction_AddSplit(t, s);
+}
+
+be::TransactionPtr storedTransaction(BE_BOOK *book, uint32_t id) {
+  BE_TRANSACTION *raw = nullptr;
+  if (BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw) < 0) return nullptr;
+  be::TransactionPtr t(raw);
+  EXPECT_EQ(0, BE_Book_ReadTransactionSubObjects(book, t.get()));
+  return t;
+}
+
+uint32_t accountOfSplit(const BE_TRANSACTION *t, const char *amount) {
+  const std::string wanted = brindortest::valueText(amount);
+  for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s))
+    if (brindortest::text(BE_Split_GetAmount(s)) == wanted) return BE_Split_GetAccountId(s);
+  return 0;
 }
 
 uint32_t BookTest::addCurrency(const char *code, const char *symbol, const char *name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
@@ -29,6 +30,13 @@ BE_GROUP *group(uint32_t id, const char *name, uint32_t parent = 0);
 // account, and rest on restAccount in a third split made as a copy of the second → the third.
 BE_SPLIT *splitCounterSide(BE_TRANSACTION *t, uint32_t account, const char *amount, uint32_t restAccount,
                            const char *rest);
+
+// Adds a split of amount in commodity on account to t.
+void addSplit(BE_TRANSACTION *t, uint32_t account, uint32_t commodity, const char *amount);
+// The transaction stored under id with its splits, read by book; NULL when it is gone.
+be::TransactionPtr storedTransaction(BE_BOOK *book, uint32_t id);
+// The account of t's split of amount, 0 when none.
+uint32_t accountOfSplit(const BE_TRANSACTION *t, const char *amount);
 
 // The fields of an account a test stores; a field not given keeps the new record's value.
 struct NewAccount {

@@ -401,6 +401,50 @@ void activate(FXWindow *w) {
   deliver();
 }
 
+namespace {
+
+// Below w (depth first): the first window titled with prefix that is not except, or 0.
+Window findTitled(Display *d, Window w, const std::string &prefix, Window except) {
+  char *name = nullptr;
+  if (w != except && XFetchName(d, w, &name) && name) {
+    const bool match = std::string(name).rfind(prefix, 0) == 0;
+    XFree(name);
+    if (match) return w;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+    for (unsigned int i = 0; i < n && !found; i++) found = findTitled(d, children[i], prefix, except);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+}  // namespace
+
+unsigned long findProgramWindow(const std::string &prefix, unsigned long except) {
+  XSync(display(), False);
+  return findTitled(display(), DefaultRootWindow(display()), prefix, static_cast<Window>(except));
+}
+
+void activateProgramWindow(unsigned long window) {
+  XSetInputFocus(display(), static_cast<Window>(window), RevertToParent, CurrentTime);
+  deliver();
+}
+
+void closeProgramWindow(unsigned long window) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = static_cast<Window>(window);
+  ev.xclient.message_type = XInternAtom(display(), "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display(), "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display(), static_cast<Window>(window), False, NoEventMask, &ev);
+  XFlush(display());
+}
+
 bool waitUntil(const std::function<bool()> &cond, int ms) {
   auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {

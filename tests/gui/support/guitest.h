@@ -66,6 +66,13 @@ void type(const std::string &text);
 // Gives the X keyboard focus to the top-level window of w, as a window manager does when
 // a window is shown or clicked.
 void activate(FXWindow *w);
+// The top-level windows of other programs, by their X ids (as a second program's main
+// window): the first whose title begins with prefix and that is not except, or 0.
+unsigned long findProgramWindow(const std::string &prefix, unsigned long except = 0);
+// Gives the X keyboard focus to such a window, as a window manager does when the user clicks it.
+void activateProgramWindow(unsigned long window);
+// Asks it to close, as the window manager does for its close button.
+void closeProgramWindow(unsigned long window);
 // Lets the application handle events, timers and idle work until cond holds (true) or about
 // ms milliseconds passed (false).
 bool waitUntil(const std::function<bool()> &cond, int ms = 5000);

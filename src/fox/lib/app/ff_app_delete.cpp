@@ -3,6 +3,7 @@
 // next pass), carried out from the last found to the first, and then the record deleted.
 // Any failure or abort discards the whole edit.
 #include <app/ff_app.h>
+#include <app/ff_app_delete.h>
 
 #include <array>
 
@@ -13,6 +14,7 @@
 #include <engine/lib/book/be_dbconflict_fns.h>
 #include <engine/lib/book/be_dbconflictsolution.h>
 #include <engine/lib/book/be_dbconflictsolution_fns.h>
+#include <strovia/holders.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
@@ -98,8 +100,13 @@ const Deletion *deletionOf(int tableType) {
 
 }  // namespace
 
-bool FF_App::deleteRecord(int tableType, uint32_t id) {
+namespace {
+
+// FF_App::deleteRecord, and with askedVersion the record only while the book still holds it
+// so (checked inside the deletion's edit).
+bool deleteInOneEdit(FF_App *app, int tableType, uint32_t id, const STV_OBJECT *askedVersion) {
   const Deletion *deletion = deletionOf(tableType);
+  BE_BOOK *book = app->getBook();
   if (book == nullptr || deletion == nullptr) {
     VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book or no deletion of table type %d", tableType);
     return false;
@@ -107,11 +114,17 @@ bool FF_App::deleteRecord(int tableType, uint32_t id) {
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) {
-    FF_ShowDatabaseError(this, nullptr, "Unable to lock database: %d", rv);
+    FF_ShowDatabaseError(app, nullptr, "Unable to lock database: %d", rv);
     return false;
   }
-  rv = resolveDeleteConflicts(FF_Tr("Data Conflicts"), FF_Tr(deletion->conflictText), BE_BOOK_CONFLICT_OPERATION_DELETE,
-                              tableType, id);
+  // Changed or deleted by another program while the user was asked: nothing is deleted.
+  if (askedVersion && (rv = BE_Book_CheckRecordVersion(book, tableType, id, askedVersion)) < 0) {
+    edit.abort();
+    FF_ShowDatabaseError(app, nullptr, deletion->deleteFailure, rv);
+    return false;
+  }
+  rv = app->resolveDeleteConflicts(FF_Tr("Data Conflicts"), FF_Tr(deletion->conflictText),
+                                   BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id);
   if (rv < 0) {
     edit.abort();
     return false;
@@ -119,26 +132,44 @@ bool FF_App::deleteRecord(int tableType, uint32_t id) {
   rv = BE_Book_DeleteRecord(book, tableType, id, 0);
   if (rv < 0) {
     edit.abort();
-    FF_ShowDatabaseError(this, nullptr, deletion->deleteFailure, rv);
+    FF_ShowDatabaseError(app, nullptr, deletion->deleteFailure, rv);
     return false;
   }
   rv = edit.finish();
   if (rv < 0) {
-    FF_ShowDatabaseError(this, nullptr, "Error unlocking database: %d", rv);
+    FF_ShowDatabaseError(app, nullptr, "Error unlocking database: %d", rv);
     return false;
   }
   return true;
 }
 
+}  // namespace
+
+bool FF_App::deleteRecord(int tableType, uint32_t id) { return deleteInOneEdit(this, tableType, id, nullptr); }
+
+stv::ObjectPtr ffReadAskedVersion(FF_App *app, int tableType, uint32_t id) {
+  STV_OBJECT *raw = nullptr;
+  const int rv = BE_Book_ReadRecordVersion(app->getBook(), tableType, id, &raw);
+  stv::ObjectPtr version(raw);
+  // Without it the deletion goes by the id alone and reports a record the book lacks itself.
+  if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "The record %u to delete could not be read (%d)", id, rv);
+  return version;
+}
+
+bool ffDeleteAskedRecord(FF_App *app, int tableType, uint32_t id, const STV_OBJECT *askedVersion) {
+  return deleteInOneEdit(app, tableType, id, askedVersion);
+}
+
 bool FF_App::askAndDeleteRecord(FXWindow *owner, int tableType, uint32_t id) {
   const Deletion *deletion = deletionOf(tableType);
   if (book == nullptr || deletion == nullptr || id == 0) return false;
+  stv::ObjectPtr asked = ffReadAskedVersion(this, tableType, id);
   if (FXXQuestion(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(deletion->caption), FF_Tr(deletion->question)) !=
       MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return false;
   }
-  const bool deleted = deleteRecord(tableType, id);
+  const bool deleted = ffDeleteAskedRecord(this, tableType, id, asked.get());
   if (deleted)
     for (int changed : deletion->changes)
       if (changed != 0) signalTableChanged(changed);

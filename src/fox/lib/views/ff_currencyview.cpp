@@ -118,7 +118,8 @@ long FF_CurrencyView::onCmdDeleteCurrency(FXObject *, FXSelector, void *) {
   be::CommodityPtr kept(c);
   if (!askDelete(FF_N_("Delete Currency"), FF_N_("Are you sure you want to delete the selected currency?"))) return 1;
   if (!ffMayDeleteCurrency(app, this, BE_Commodity_GetId(c))) return 1;
-  afterStore(BE_Book_DeleteCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 1),
+  // Only as the user saw it: one another program changed or deleted meanwhile is refused.
+  afterStore(BE_Book_ReplaceCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, nullptr, c, 1),
              FF_N_("Unable to delete commodity (%d)"));
   return 1;
 }

@@ -10,6 +10,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_counter_type.h>
 #include <engine/lib/book/be_counter_value.h>
 #include <engine/lib/book/be_data10k.h>
@@ -22,6 +23,7 @@
 #include <engine/lib/book/trade/be_share.h>
 
 #include "../dialogs/user_steps.h"
+#include "user_windows.h"
 #include "window_fixture.h"
 
 namespace {
@@ -252,4 +254,42 @@ TEST_F(AppDeleteRecordsTest, NoOnTheQuestionKeepsEverything) {
   EXPECT_EQ((std::vector<std::string>{"Delete Vehicle"}), seen);
   EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_VEHICLE));
   EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_REFUELING));
+}
+
+// While the question is open another program deletes the record, or changes it: the deletion
+// says so in words, reports no success and leaves the other program's version.
+TEST_F(AppDeleteRecordsTest, ARecordDeletedOrChangedMeanwhileIsReportedInWords) {
+  for (bool deleteIt : {true, false}) {
+    SCOPED_TRACE(deleteIt ? "deleted" : "changed");
+    const uint32_t v = vehicle(0);
+    brindortest::Book other = openSecondHandle();
+    ASSERT_TRUE(other);
+    std::vector<std::string> seen;
+    std::function<void()> watch = [&] {
+      guitest::later([&] {
+        if (auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal())) {
+          seen.push_back(std::string(box->getTitle().text()) + ": " + foxtest::boxText(box));
+          FXButton *ok = usersteps::buttonWithId(box, FXMessageBox::ID_CLICKED_OK);
+          guitest::user::click(ok ? ok : usersteps::buttonWithId(box, FXMessageBox::ID_CLICKED_NO));
+        }
+        watch();
+      });
+    };
+    guitest::laterWithModal<FXMessageBox>([&](FXMessageBox *box) {
+      BE_VEHICLE *raw = nullptr;
+      ASSERT_EQ(0, BE_Book_ReadVehicle(other.get(), BE_BOOK_TABLE_TYPE_VEHICLE, v, &raw));
+      be::VehiclePtr read(raw), changed(BE_Vehicle_dup(raw));
+      BE_Vehicle_SetName(changed.get(), "Polo");
+      EXPECT_EQ(0, BE_Book_ReplaceVehicle(other.get(), BE_BOOK_TABLE_TYPE_VEHICLE, deleteIt ? nullptr : changed.get(),
+                                          read.get(), 1));
+      guitest::user::click(usersteps::buttonWithId(box, FXMessageBox::ID_CLICKED_YES));
+      watch();
+    });
+    const bool deleted = foxtest::app()->askAndDeleteRecord(window_, BE_BOOK_TABLE_TYPE_VEHICLE, v);
+    guitest::dropPendingActions();
+    EXPECT_FALSE(deleted);
+    EXPECT_NE(std::string::npos, testing::PrintToString(seen).find("meanwhile")) << testing::PrintToString(seen);
+    EXPECT_EQ(deleteIt ? 0u : 1u, stored(BE_BOOK_TABLE_TYPE_VEHICLE, "$name==\"Polo\""));
+    BE_Book_Close(other.get(), 0);
+  }
 }

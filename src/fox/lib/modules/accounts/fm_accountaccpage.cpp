@@ -9,6 +9,7 @@
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
+#include <app/ff_app_delete.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
@@ -188,13 +189,15 @@ long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
   BE_ACCOUNT *account = nullptr;
   if (!getCommandContext(app, account)) return 1;
   const uint32_t id = BE_Account_GetId(account);
+  // The account as asked about: one another program changes meanwhile is not deleted.
+  stv::ObjectPtr asked = ffReadAskedVersion(app, BE_BOOK_TABLE_TYPE_ACCOUNT, id);
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Account"),
                   FF_Tr("Are you sure you want to delete the selected account?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   // The solutions of the deletion's conflicts may change any table.
-  const bool deleted = app->deleteAccount(id);
+  const bool deleted = ffDeleteAskedRecord(app, BE_BOOK_TABLE_TYPE_ACCOUNT, id, asked.get());
   app->signalTableChanged(deleted ? 0 : BE_BOOK_TABLE_TYPE_ACCOUNT);
   return 1;
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include <dialogs/ff_conflictwidget.h>
 #include <app/ff_dialogentries.h>
+#include <dialogs/ff_conflictwidget.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction_fns.h>
 #include <modules/accounts/fm_accountstmpage.h>
@@ -44,13 +44,7 @@ protected:
   be::TransactionPtr transactionOf(const char *memo, std::initializer_list<SplitSpec> splits) {
     be::TransactionPtr t(BE_Transaction_new());
     if (memo) BE_Transaction_SetMemo(t.get(), memo);
-    for (const SplitSpec &spec : splits) {
-      BE_SPLIT *s = BE_Split_new();
-      BE_Split_SetAccountId(s, ids_[spec.account]);
-      BE_Split_SetCommodityId(s, eurId_);
-      BE_Split_SetAmount(s, value(spec.amount).get());
-      BE_Transaction_AddSplit(t.get(), s);
-    }
+    for (const SplitSpec &spec : splits) foxtest::addSplit(t.get(), ids_[spec.account], eurId_, spec.amount);
     return t;
   }
   // What a user types in the split editor of "Shopping": Food 70 and Rent 30.
@@ -109,13 +103,7 @@ protected:
     guitest::flush();
   }
   // The stored transaction with its splits, NULL when it is gone.
-  be::TransactionPtr stored(uint32_t id) {
-    BE_TRANSACTION *raw = nullptr;
-    if (BE_Book_ReadTransaction(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw) < 0) return nullptr;
-    be::TransactionPtr t(raw);
-    EXPECT_EQ(0, BE_Book_ReadTransactionSubObjects(book_.get(), t.get()));
-    return t;
-  }
+  be::TransactionPtr stored(uint32_t id) { return foxtest::storedTransaction(book_.get(), id); }
   // Which pages say they are active: the chart first, then the journals in tab order.
   std::vector<bool> activeFlags() const {
     std::vector<bool> out;

@@ -424,13 +424,6 @@ protected:
       if (BE_Split_GetAccountId(s) == ids_["Food"]) return brindortest::text(BE_Split_GetAmount(s));
     return "";
   }
-  // The account of the stored transaction's split of the given amount, 0 when none.
-  uint32_t accountOfSplit(const BE_TRANSACTION *t, const char *amount) {
-    const std::string wanted = brindortest::valueText(amount);
-    for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s))
-      if (brindortest::text(BE_Split_GetAmount(s)) == wanted) return BE_Split_GetAccountId(s);
-    return 0;
-  }
 
   brindortest::Book other_;
   std::vector<std::string> shownAgain_;
@@ -461,11 +454,11 @@ TEST_F(JournalBesideAnotherProgram, ACommandActsOnTheChosenTransactionOrRefusesI
         EXPECT_FALSE(chosen);
       } else if (c.command == kMove) {
         ASSERT_TRUE(chosen);
-        EXPECT_EQ(ids_["Cash"], accountOfSplit(chosen.get(), "-100"));
+        EXPECT_EQ(ids_["Cash"], foxtest::accountOfSplit(chosen.get(), "-100"));
       } else {
         ASSERT_TRUE(chosen);
-        EXPECT_EQ(ids_["Food"], accountOfSplit(chosen.get(), "70"));
-        EXPECT_EQ(ids_["Rent"], accountOfSplit(chosen.get(), "30"));
+        EXPECT_EQ(ids_["Food"], foxtest::accountOfSplit(chosen.get(), "70"));
+        EXPECT_EQ(ids_["Rent"], foxtest::accountOfSplit(chosen.get(), "30"));
       }
     } else {
       // Refused, in words; the book keeps what the other program stored.
@@ -474,8 +467,8 @@ TEST_F(JournalBesideAnotherProgram, ACommandActsOnTheChosenTransactionOrRefusesI
       EXPECT_EQ(c.meanwhile == kChosenDeleted, !chosen);
       if (chosen) {
         EXPECT_STREQ("Changed elsewhere", BE_Transaction_GetMemo(chosen.get()));
-        EXPECT_EQ(ids_["Giro"], accountOfSplit(chosen.get(), "-100"));
-        EXPECT_EQ(ids_["Food"], accountOfSplit(chosen.get(), "60"));
+        EXPECT_EQ(ids_["Giro"], foxtest::accountOfSplit(chosen.get(), "-100"));
+        EXPECT_EQ(ids_["Food"], foxtest::accountOfSplit(chosen.get(), "60"));
       }
       // The split editor comes back with what was typed.
       if (c.command == kSplitEditor) {

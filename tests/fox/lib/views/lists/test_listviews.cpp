@@ -1123,4 +1123,25 @@ TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
   EXPECT_EQ((std::vector<std::string>{"USD"}), codes());
 }
 
+// A currency another program changes while the question is open is not deleted: refused in words.
+TEST_F(CurrencyViewTest, DeleteRefusesACurrencyChangedMeanwhile) {
+  BE_COMMODITY *shown = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, eur_, &shown));
+  be::CommodityPtr changed(shown);
+  makeCurrencyCurrent(eur_);
+  guitest::laterWithModal<FXMessageBox>([&](FXMessageBox *box) {
+    BE_Commodity_SetName(changed.get(), "Euro");
+    EXPECT_EQ(0, BE_Book_WriteCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, changed.get(), 1));
+    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr);
+  });
+  std::string title, text;
+  answerBox("meanwhile", FXMessageBox::ID_CLICKED_OK, &title, &text);
+  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  EXPECT_EQ("Database Error", title);
+  BE_COMMODITY *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, eur_, &raw));
+  be::CommodityPtr kept(raw);
+  EXPECT_STREQ("Euro", BE_Commodity_GetName(kept.get()));
+}
+
 }  // namespace

@@ -24,9 +24,13 @@
 #include <engine/lib/book/be_vehicle.h>
 #include <engine/lib/book/trade/be_lot.h>
 #include <engine/lib/book/trade/be_share.h>
+#include <strovia/holders.h>
+#include <velkano/error.h>
 #include <velkano/i18n.h>
 #include <velkano/idlist.h>
+#include <velkano/logger.h>
 
+#include "engine/lib/book/be_book_family_p.h"
 #include "engine/lib/book/be_book_p.h"
 #include "engine/lib/book/be_book_solutions_p.h"
 
@@ -546,4 +550,23 @@ int BE_Book_DeleteRecord(BE_BOOK *book, int tableType, uint32_t id, int lock) {
   if (int rv = deleteRecordById(book, tableType, id); rv < 0)
     return edit.fail(rv);
   return edit.finish();
+}
+
+int BE_Book_ReadRecordVersion(BE_BOOK *book, int tableType, uint32_t id, STV_OBJECT **version) {
+  BE_BOOK_ASSERT(book);
+  *version = nullptr;
+  return BE_Book_GetFirstObjectForQuery(book, tableType, idQuery("id", id).c_str(), version);
+}
+
+int BE_Book_CheckRecordVersion(BE_BOOK *book, int tableType, uint32_t id, const STV_OBJECT *version) {
+  STV_OBJECT *raw = nullptr;
+  const int rv = BE_Book_ReadRecordVersion(book, tableType, id, &raw);
+  stv::ObjectPtr stored(raw);
+  if (rv < 0)
+    return rv;
+  if (Family_SameStoredFields(stored.get(), version))
+    return 0;
+  VELK_LOG_INFO(BE_LOGDOMAIN, "Record %u of table [%s] changed since it was read", id,
+                BE_Book_TableInfo(tableType)->tableName);
+  return STV_ERROR_CHANGED;
 }

@@ -194,6 +194,8 @@ int Family_Unchanged(BE_BOOK *book, int tableType, const void *readVersion, cons
   return STV_ERROR_CHANGED;
 }
 
+bool Family_SameStoredFields(const STV_OBJECT *a, const STV_OBJECT *b) { return sameFields(a, b); }
+
 int Family_Same(BE_BOOK *book, int tableType, const void *a, const void *b, const RecordWriteOps &ops) {
   uint32_t tableId = 0;
   if (checkWritable(book, tableType, &tableId) < 0) return 0;

@@ -42,6 +42,8 @@ int Family_Replace(BE_BOOK *book, int tableType, void *newRecord, const void *ol
                    const RecordWriteOps &ops);
 // 1 when a and b have the same stored form (ids included), else 0.
 int Family_Same(BE_BOOK *book, int tableType, const void *a, const void *b, const RecordWriteOps &ops);
+// Whether two stored objects hold the same fields (the compare of Family_Unchanged).
+bool Family_SameStoredFields(const STV_OBJECT *a, const STV_OBJECT *b);
 
 // The two compares for one record type, from its generated object functions.
 template <typename R, int (*ToObject)(const R *, STV_OBJECT *),
