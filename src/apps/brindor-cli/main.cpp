@@ -26,9 +26,9 @@ namespace {
 
 using namespace brindorcli;
 
-// The statuses the tool documents: 0 to 6; 4 also stands for output that did not reach its
+// The statuses the tool documents: 0 to 7; 4 also stands for output that did not reach its
 // reader.
-constexpr int kHighestStatus = 6;
+constexpr int kHighestStatus = 7;
 constexpr int kStatusBookFailed = 4;
 
 const VELK_ARGS kGlobalTable[] = {

@@ -8,6 +8,8 @@
 #include <engine/lib/statements/be_reconcile.h>
 #include <engine/lib/statements/be_stm_export.h>
 #include <engine/lib/statements/be_stm_import.h>
+#include <engine/lib/book/be_statement.h>
+#include <strovia/sharing.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
@@ -60,6 +62,9 @@ void overrideAccounts(ZV_IMEXPORTER_CONTEXT *context, const char *bankCode, cons
 // Exit status of an import whose file holds statements of no bank account of the book: nothing
 // was stored.
 constexpr int kStatusNoAccountMatches = 6;
+// Exit status of an import whose statements are all in the book while another program is
+// importing into it: that program may still take them out again, so nothing is settled.
+constexpr int kStatusImportingElsewhere = 7;
 
 int statementCount(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
   return ZV_ImExporterAccountInfo_GetTransactionCount(info, ZV_Transaction_TypeStatement, 0);
@@ -123,6 +128,23 @@ bool reportUnmatchedAccounts(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
   return true;
 }
 
+// Tells the user that the file's statements were found in the book while another program is
+// importing into it, so that none of them is called imported → true; false when this import
+// stored statements, the file holds none, or no other program is importing.
+bool reportImportElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, const BE_STATEMENT_LIST *stored) {
+  int inFile = 0;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info))
+    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) inFile += statementCount(info);
+  if (inFile == 0 || BE_Statement_List_GetCount(stored) > 0 || !STV_DB_ImportingElsewhere(BE_Book_GetDataBase(book)))
+    return false;
+  fprintf(stderr,
+          "WARNING: The statements of the file are in the book, but another program is importing into this book "
+          "right now and has not finished: it may still take them out again. Nothing was imported. Import the "
+          "file again when the other program is done.\n");
+  return true;
+}
+
 }  // namespace
 
 int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
@@ -152,21 +174,23 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
 
     OpenBook book;
     if (book.open(banking, dbUrl) < 0) return 4;
+    be::StatementListPtr stored(BE_Statement_List_new());
     rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
     if (rv >= 0) {
       if (reportUnmatchedAccounts(book.get(), context.get())) return kStatusNoAccountMatches;
-      rv = BE_StatementImport_ImportContext(book.get(), context.get(), nullptr, 0);
+      rv = BE_StatementImport_ImportContext(book.get(), context.get(), stored.get(), 0);
     }
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to import context (%d)\n", rv);
       return 4;
     }
+    const bool elsewhere = reportImportElsewhere(book.get(), context.get(), stored.get());
     rv = book.close();
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to close book (%d)\n", rv);
       return 4;
     }
-    return 0;
+    return elsewhere ? kStatusImportingElsewhere : 0;
   });
 }
 

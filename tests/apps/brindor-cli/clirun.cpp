@@ -15,6 +15,7 @@
 #include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
+#include <strovia/sharing.h>
 #include <strovia/strovia.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>
@@ -137,6 +138,14 @@ std::string valueText(const STV_VALUE *value) {
 std::string orDash(const char *text) { return text && *text ? text : "-"; }
 
 }  // namespace
+
+void whileAnotherProgramImports(const std::string &bookUrl, const std::function<void()> &run) {
+  Engine engine;
+  ReadOnlyBook book = openTable(bookUrl, BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  ASSERT_TRUE(book);
+  ASSERT_EQ(0, STV_DB_HoldImportMark(BE_Book_GetDataBase(book.get())));
+  run();
+}
 
 void runSteps(const CliHome &home, const std::vector<Step> &steps) {
   for (const Step &step : steps) {

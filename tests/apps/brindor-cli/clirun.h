@@ -2,6 +2,7 @@
 // Running brindor-cli from the tests: private folders, table-driven steps, and a look into
 // the books it made through the engine.
 #include <optional>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,9 @@ std::vector<std::string> expand(const CliHome &home, const std::vector<std::stri
 std::vector<std::string> statementLines(const std::string &bookUrl, int tableType);
 // Number of objects in a table of the book.
 int objectCount(const std::string &bookUrl, int tableType);
+// Runs run while another program imports into the book: a handle of the test holds the
+// book's import mark, as a program does while its import waits at its check.
+void whileAnotherProgramImports(const std::string &bookUrl, const std::function<void()> &run);
 
 // A book restored from the test dump at {home}/book, and beside it targets that no output
 // file may replace: a folder "folder", a pipe "pipe" and a write-protected file "kept.xml"

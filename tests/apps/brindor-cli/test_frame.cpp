@@ -144,9 +144,13 @@ TEST(FrameExitStatuses, AreThoseOfTheReadme) {
       {{"dbimport", "-D", book, "-f", "{data}/statements.csv", "--bank", "99999999"}, 6, {}, {}, std::nullopt},
   };
   runSteps(home, cases);
+  runSteps(home, {{{"dbimport", "-D", book, "-f", "{data}/statements.csv"}}});
+  whileAnotherProgramImports(home.bookUrl("book"), [&] {
+    runSteps(home, {{{"dbimport", "-D", book, "-f", "{data}/statements.csv"}, 7, {"another program is importing"}}});
+  });
   damageBook(home.file("book/strovia.db"), "banktransfer", "date", "DROP INDEX {t}_{c}");
   runSteps(home, {{{"check", "-D", book}, 5, {}, {}, std::nullopt, {"faults found"}}});
-  std::vector<int> seen = {5};
+  std::vector<int> seen = {5, 7};
   for (const Step &c : cases) seen.push_back(c.status);
   std::sort(seen.begin(), seen.end());
   seen.erase(std::unique(seen.begin(), seen.end()), seen.end());

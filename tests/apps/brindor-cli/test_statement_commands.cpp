@@ -74,6 +74,23 @@ TEST_F(StatementCommands, ImportReconcileListAndExport) {
   EXPECT_EQ(std::string::npos, transfers.out.find("Employer Inc")) << transfers.out;
 }
 
+// The same file again while another program is importing into the book: its statements are
+// not called imported (that program may still take them out again) and the status says so;
+// once the other program is done, the file is in the book as before.
+TEST_F(StatementCommands, AFileInTheBookWhileAnotherProgramImportsIsNotCalledImported) {
+  ASSERT_EQ(0, onBook("dbimport", {"-f", "{data}/statements.csv"}).status);
+  const std::vector<std::string> stored = statementLines(book(), kStatements);
+  whileAnotherProgramImports(book(), [&] {
+    RunResult r = onBook("dbimport", {"-f", "{data}/statements.csv"});
+    EXPECT_EQ(7, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("another program is importing into this book")) << r.err;
+  });
+  EXPECT_EQ(stored, statementLines(book(), kStatements));
+  RunResult again = onBook("dbimport", {"-f", "{data}/statements.csv"});
+  EXPECT_EQ(0, again.status) << again.err;
+  EXPECT_EQ(std::string::npos, again.err.find("WARNING")) << again.err;
+}
+
 // An account that no bank account of the book matches is named on standard error. A file
 // whose statements all belong to such accounts stores nothing and ends with a status of its
 // own, naming the options that choose an account of the book.
