@@ -125,10 +125,10 @@ TEST_F(ReportsModuleTest, APictureLargerThanItsTabIsShownWholeInItsProportions) 
 
 // Six report tabs outgrow the strip of a 900 pixel window: the strip scrolls, the current
 // tab is in view whole, and a user reaches "Accounts" again by the strip's left arrow and
-// opens it with a click (clicks handed to the widgets: in this fixture the server's clicks
-// do not arrive).
+// opens it with a click.
 TEST_F(ReportsModuleTest, ATabStripTooNarrowForItsTabsScrollsAndKeepsEveryTabReachable) {
   manager_->selectModuleAt(0);
+  manager_->show();  // as the main window's switcher shows it
   manager_->position(0, 0, window_->getWidth(), window_->getHeight());
   const char *names[] = {"Food by month", "Rent by month", "Food by day", "Bank balance", "Groceries", "Savings"};
   for (const char *name : names) {
@@ -149,19 +149,19 @@ TEST_F(ReportsModuleTest, ATabStripTooNarrowForItsTabsScrollsAndKeepsEveryTabRea
   EXPECT_EQ(reportTabs().back(), page()->getCurrentPage());
   EXPECT_FALSE(inView(accounts));
   for (int clicks = 0; clicks < 10 && !inView(accounts); clicks++) {
-    guitest::click(strip, leftArrow.x + leftArrow.w / 2, leftArrow.y + leftArrow.h / 2);
+    guitest::user::click(strip, leftArrow.x + leftArrow.w / 2, leftArrow.y + leftArrow.h / 2);
     guitest::flush();
   }
   ASSERT_TRUE(inView(accounts));
   EXPECT_EQ(reportTabs().back(), page()->getCurrentPage());  // scrolling chooses no tab
-  guitest::click(tabItemOf(accounts), 8, tabItemOf(accounts)->getHeight() / 2);
+  guitest::user::click(tabItemOf(accounts), 8, tabItemOf(accounts)->getHeight() / 2);
   guitest::flush();
   EXPECT_EQ(accounts, page()->getCurrentPage());
   // Every tab is reached by the right arrow, each in view whole.
   const FXRectangle rightArrow = strip->getScrollRightArrow();
   for (FM_GraphicsReportTab *tab : reportTabs()) {
     for (int clicks = 0; clicks < 10 && !inView(tab); clicks++) {
-      guitest::click(strip, rightArrow.x + rightArrow.w / 2, rightArrow.y + rightArrow.h / 2);
+      guitest::user::click(strip, rightArrow.x + rightArrow.w / 2, rightArrow.y + rightArrow.h / 2);
       guitest::flush();
     }
     EXPECT_TRUE(inView(tab)) << tabItemOf(tab)->getText().text();
