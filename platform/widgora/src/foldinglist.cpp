@@ -1,5 +1,7 @@
 #include <widgora/foldinglist.h>
 
+#include "header_arrows.h"
+
 #include <algorithm>
 
 namespace {
@@ -65,7 +67,7 @@ void FXXFoldingList::cellWidths(const FXFoldingItem *item, FXint depth, std::vec
 
 std::vector<FXint> FXXFoldingList::captionWidths() const {
   std::vector<FXint> widths(header->getNumItems());
-  for (FXint col = 0; col < header->getNumItems(); col++) widths[col] = header->getItem(col)->getWidth(header);
+  for (FXint col = 0; col < header->getNumItems(); col++) widths[col] = widgora::captionWidth(header, col);
   return widths;
 }
 

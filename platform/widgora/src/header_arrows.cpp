@@ -26,4 +26,11 @@ FXint sortedColumn(const FXHeader *header, FXint &dir) {
   return -1;
 }
 
+FXint captionWidth(const FXHeader *header, FXint col) {
+  // The header draws its arrow at the caption's right end, as high as the font less five
+  // pixels (an odd number), with a margin on each side.
+  const FXint arrow = ((header->getFont()->getFontHeight() - 5) | 1) + 6;
+  return header->getItem(col)->getWidth(header) + arrow;
+}
+
 }  // namespace widgora

@@ -11,5 +11,8 @@ void setHeaderArrowDir(FXHeader *header, FXint col, FXint dir);
 FXint cycleHeaderArrow(FXHeader *header, FXint col);
 // The first column with an arrow and its direction, or -1.
 FXint sortedColumn(const FXHeader *header, FXint &dir);
+// The width column col's caption needs: its text and icon, and room for the sort arrow a
+// click on it shows, so that sorting never cuts the caption.
+FXint captionWidth(const FXHeader *header, FXint col);
 
 }  // namespace widgora

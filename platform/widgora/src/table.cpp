@@ -178,7 +178,7 @@ void FXXTable::fitColumns() {
   const int n = getNumberOfColumns();
   fitPending = false;
   std::vector<FXint> caption(n), need(n);
-  for (int c = 0; c < n; c++) need[c] = caption[c] = header->getItem(c)->getWidth(header);
+  for (int c = 0; c < n; c++) need[c] = caption[c] = widgora::captionWidth(header, c);
   std::vector<bool> filled(n, false);
   const FXint hh = header->getDefaultHeight();
   for (int r = std::max(0, rowAtY(hh)); r < numRows && rowY(r) < viewport_h; r++) {

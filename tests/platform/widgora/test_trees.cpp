@@ -151,7 +151,10 @@ TEST_F(TreeTest, ColumnsFollowTheirContentUntilSized) {
   const FXint name = tree->getFont()->getTextWidth("Papier Schneider GmbH");
   EXPECT_GE(tree->getHeaderSize(0), name);
   EXPECT_LT(tree->getHeaderSize(0), name + 20);
-  EXPECT_EQ(header->getItem(2)->getWidth(header), tree->getHeaderSize(2));  // the caption's width
+  // The caption's width and room for the sort arrow a click on it shows (drawn at its right
+  // end, as high as the font less five pixels, with a margin on each side).
+  const FXint arrow = ((header->getFont()->getFontHeight() - 5) | 1) + 6;
+  EXPECT_EQ(header->getItem(2)->getWidth(header) + arrow, tree->getHeaderSize(2));
   EXPECT_EQ(tree->contentWidths(), (std::vector<FXint>{tree->getHeaderSize(0), tree->getHeaderSize(1),
                                                        tree->getHeaderSize(2)}));
 
