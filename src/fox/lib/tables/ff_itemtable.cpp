@@ -189,10 +189,8 @@ FXString FF_ItemTable::cellText(ItemRow *row, int type) const {
   case COLUMN_MEMO: return ffMarkupEscape(BE_Item_GetMemo(item));
   case COLUMN_AMOUNT:
     if (row->amountText.empty() && BE_Item_GetValue(item)) {
-      FXString text = ffAmountText(BE_Item_GetValue(item));
       const char *units = BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item));
-      if (units && *units) text += " " + ffMarkupEscape(units);
-      row->amountText = ffRightCell(text);
+      row->amountText = ffRightCell(ffMarkupEscape(ffAmountText(BE_Item_GetValue(item), units).text()));
     }
     return row->amountText;
   default: break;

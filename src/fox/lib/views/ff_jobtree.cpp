@@ -123,8 +123,8 @@ FXString taskSection(const TaskSection &section, const BE_TASK *task) {
     const STV_VALUE *value = BE_Item_GetValue(item);
     const char *label = itemLabel(item);
     if (!value || STV_Value_IsNegative(value) || !label) continue;
-    FXString amount = ffAmountText(value);
-    if (BE_Item_GetUnits(item) > 0) amount += BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item));
+    const FXString amount =
+        ffAmountText(value, BE_Item_GetUnits(item) > 0 ? BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item)) : nullptr);
     rows += "<tr><td>" + ffMarkupEscape(label) + "</td><td>" + ffMarkupEscape(amount.text()) + "</td></tr>";
   }
   return text + (rows.empty() ? FXString(FF_Tr(section.none)) : "<table>" + rows + "</table>");

@@ -195,7 +195,7 @@ TEST_F(JobTreeTest, TaskRowsTakeTheirMemoAndSumUpTheOpenItems) {
 
   const std::string tip = task->getColumnTooltipText(JT::COLUMN_MEMO).text();
   const std::string expected =
-      std::string("<html><h2>Task</h2><h3>Open Orders</h3><table><tr><td>Screws</td><td>0.00") +
+      std::string("<html><h2>Task</h2><h3>Open Orders</h3><table><tr><td>Screws</td><td>0.00 ") +  // the unit after a blank
       BE_Utils_ItemUnitsToString(1) +
       "</td></tr><tr><td>&lt;C&gt;</td><td>2.50</td></tr></table>"
       "<h3>Open Deliveries</h3><i>no unbilled deliveries</i>"
