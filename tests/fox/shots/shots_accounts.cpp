@@ -194,12 +194,6 @@ void shootAccountsModule(const std::string &dir, FF_App *app, MainWindow *win) {
       continue;
     }
     tabs->openAccount(a);
-    FM_AccountStmPage *journal = tabs->findPage(BE_Account_GetId(a));
-    if (journal) {
-      FF_TransactionTable *table = journal->getTable();
-      const int widths[] = {90, 180, 190, 110, 110, 60};
-      for (int i = 0; i < table->getNumHeaders() && i < 6; i++) table->setHeaderSize(i, widths[i]);
-    }
     saveWide(win, dir, j.name);
   }
   setAccountingTerms(app, false);

@@ -75,9 +75,6 @@ void shootPartnersModule(const std::string &dir, MainWindow *win) {
   if (page == nullptr) return;
   win->getModuleManager()->selectModuleAt(2);
   page->reload();  // the fixtures were written straight into the book
-  FF_PartnerTree *tree = page->getView()->getPartnerTree();
-  tree->setHeaderSize(0, 220);
-  tree->setHeaderSize(1, 160);
   saveWide(win, dir, "partners-page");
 }
 
@@ -264,8 +261,6 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
     tp->reload();
     FF_JobTree *tree = tp->getJobTree();
     tree->expandTree(tree->getFirstItem(), TRUE);
-    const int widths[] = {135, 85, 85, 80, 60, 100, 140, 105, 105, 185};
-    for (int i = 0; i < tree->getNumHeaders() && i < 10; i++) tree->setHeaderSize(i, widths[i]);
     saveWide(win, dir, t.name);
   }
   // The menu on the sell page's invoice, with the job's cascade open.
