@@ -25,11 +25,14 @@
 #include <print/br_print.h>
 #include <widgora/workarea.h>
 
+#include <fxkeys.h>
+
 #include "guitest.h"
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "picture_file.h"
 #include "shots.h"
+#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
 
@@ -55,36 +58,41 @@ void shootDialog(FF_Dialog &dialog, const std::string &dir, const std::string &n
   save(&dialog, dir, name);
 }
 
-// The pop-up menu that a right click at (x, y) of widget opens, as target gets the click with
-// the selector sel: saved as name from a picture of the screen where shown stands, with the
-// cascade of that text opened first (NULL: none). A menu that does not open, or lacks the
-// cascade, counts as a failure.
-void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *shown, FXWindow *target,
-                    FXWindow *widget, FXSelector sel, FXint x, FXint y, const char *cascade) {
-  FXint rx = 0, ry = 0;
-  widget->translateCoordinatesTo(rx, ry, widget->getRoot(), x, y);
+// The pop-up menu that a user's right click at (x, y) of widget opens: saved as name from a
+// picture of the screen where shown stands, with the cascade of that text opened first by the
+// pointer resting on it (NULL: none), then closed by Escape. A menu that does not open, or
+// lacks the cascade, counts as a failure.
+void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *shown, FXWindow *widget, FXint x,
+                    FXint y, const char *cascade) {
   const std::string path = dir + "/brindor-" + name + ".png";
-  guitest::later(
-      [shown, path, cascade] {
-        auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
-        FXMenuCascade *opened = pane && cascade
-                                    ? guitest::findChild<FXMenuCascade>(
-                                          pane, [cascade](FXMenuCascade *c) { return c->getText() == cascade; })
-                                    : nullptr;
-        if (opened) opened->handle(opened, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
-        guitest::flush();
-        if (pane && (opened || !cascade) && guitest::saveScreenPicture(shown, path))
-          std::printf("%s\n", path.c_str());
-        else
-          failures++;
-        if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
-      },
-      200);
-  FXEvent ev{};
-  ev.type = SEL_RIGHTBUTTONRELEASE;
-  ev.root_x = rx;
-  ev.root_y = ry;
-  target->handle(widget, sel, &ev);
+  bool opened = false;
+  guitest::laterWithModal<FXMenuPane>([shown, path, cascade, &opened](FXMenuPane *pane) {
+    opened = true;
+    auto isCascade = [cascade](FXMenuCascade *c) { return c->getText() == cascade; };
+    FXMenuCascade *entry = cascade ? guitest::findChild<FXMenuCascade>(pane, isCascade) : nullptr;
+    if (entry) {
+      guitest::user::move(entry, entry->getWidth() / 2, entry->getHeight() / 2);
+      guitest::user::waitUntil([entry] { return entry->getMenu()->shown() != 0; }, 1000);
+    }
+    const bool complete = cascade == nullptr || (entry && entry->getMenu()->shown());
+    if (complete && guitest::saveScreenPicture(shown, path))
+      std::printf("%s\n", path.c_str());
+    else
+      failures++;
+    for (int presses = 0; presses < 3 && pane->shown(); presses++) guitest::user::key(KEY_Escape);
+  });
+  guitest::user::rightClick(widget, x, y);
+  if (!opened) {
+    failures++;
+    guitest::dropPendingActions();
+  }
+}
+
+void clickButton(FXWindow *w, FXSelector id) {
+  if (FXButton *button = usersteps::buttonWithId(w, id))
+    guitest::user::click(button);
+  else
+    failures++;
 }
 
 // A small household book: the main currency and a two-level chart of accounts.

@@ -83,12 +83,15 @@ void showAndSave(FXTopWindow *w, const std::string &dir, const std::string &name
 void shootDialog(FF_Dialog &dialog, const std::string &dir, const std::string &name,
                  const std::function<int()> &toGui);
 
-// The pop-up menu that a right click at (x, y) of widget opens, as target gets the click with
-// the selector sel: saved as name from a picture of the screen where shown stands, with the
-// cascade of that text opened first (NULL: none). A menu that does not open, or lacks the
-// cascade, counts as a failure.
-void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *shown, FXWindow *target,
-                    FXWindow *widget, FXSelector sel, FXint x, FXint y, const char *cascade = nullptr);
+// The pop-up menu that a user's right click at (x, y) of widget opens: saved as name from a
+// picture of the screen where shown stands, with the cascade of that text opened first (NULL:
+// none). A menu that does not open, or lacks the cascade, counts as a failure.
+void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *shown, FXWindow *widget, FXint x,
+                    FXint y, const char *cascade = nullptr);
+
+// Clicks the button below w that sends id to its target, as a user; one that is not there
+// counts as a failure.
+void clickButton(FXWindow *w, FXSelector id);
 
 // A small household book: the main currency and a two-level chart of accounts.
 FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commodities, BE_ACCOUNT_TREE *tree);

@@ -131,9 +131,8 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     // The menu on the bakery's row (a name and a purpose, no IBAN, no account), with the
     // filter rules' cascade open.
     FF_TransactionTable *table = dialog.getTable();
-    table->setCurrentItem(2, 0);
-    shootPopupMenu(dir, "importcheck-menu", &dialog, &dialog, table,
-                   FXSEL(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE), 200, 100, "Create a Filter Rule");
+    shootPopupMenu(dir, "importcheck-menu", &dialog, table, 200, table->rowY(2) + table->rowHeight(2) / 2,
+                   "Create a Filter Rule");
   }
   {
     // An import of statements in two currencies the book lacks, beside three it can book.
@@ -292,9 +291,7 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
   // The context menu of the selected rows, "Book Statements" among its entries.
   {
     FF_StatementTable *table = page->getTable();
-    table->setCurrentItem(2, 0);
-    shootPopupMenu(dir, "bankaccount-statements-menu", win, page, table,
-                   FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BankAccountStmPage::ID_TABLE), 200, table->rowY(2) + 4);
+    shootPopupMenu(dir, "bankaccount-statements-menu", win, table, 200, table->rowY(2) + table->rowHeight(2) / 2);
   }
   // "Book Statements" on the selected rows: the check of the bookings, then cancelled (the
   // accounts made for it go again).
@@ -311,10 +308,8 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
       guitest::flush();
       save(dialog, dir, "bookstatements");
       shown = true;
-      guitest::laterWithModal<FXMessageBox>([](FXMessageBox *box) {
-        box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr);
-      });
-      dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+      guitest::laterWithModal<FXMessageBox>([](FXMessageBox *box) { clickButton(box, FXMessageBox::ID_CLICKED_YES); });
+      clickButton(dialog, FXDialogBox::ID_CANCEL);
     });
     ffBookStatements(app, win, chosen.get());
     if (!shown) failures++;

@@ -66,6 +66,7 @@
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "shots.h"
+#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
 
@@ -271,9 +272,15 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
     failures++;
     return;
   }
-  tree->setCurrentItem(row, FALSE);
-  shootPopupMenu(dir, "business-menu", win, sells, tree, FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BusinessTaskPage::ID_TREE),
-                 200, 80, "Current Job");
+  // The row clicked first, as a user picks it, then right-clicked.
+  const FXint y = usersteps::clickRow(tree, row)
+                      ? usersteps::middleRow(tree, [&](FXint at) { return tree->getItemAt(40, at) == row; })
+                      : -1;
+  if (y < 0) {
+    failures++;
+    return;
+  }
+  shootPopupMenu(dir, "business-menu", win, tree, 200, y, "Current Job");
   page->getTabBook()->setCurrent(0, TRUE);
 }
 

@@ -50,6 +50,7 @@
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "shots.h"
+#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
 
@@ -122,17 +123,23 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
     FF_EditGroup dialog(app, win, "Edit Partner Group", BE_BOOK_TABLE_TYPE_PARTNERGROUP);
     shootGroup(dialog, edited.get(), "editgroup");
     // Ok on a blank name: the box says why, over the dialog.
-    dialog.getNameField()->setText("");
-    guitest::laterWithModal<FXMessageBox>([&dir](FXMessageBox *box) {
+    usersteps::retype(dialog.getNameField(), "");
+    bool refused = false;
+    guitest::laterWithModal<FXMessageBox>([&dir, &refused](FXMessageBox *box) {
+      refused = true;
       guitest::flush();
       const std::string path = dir + "/brindor-editgroup-emptyname.png";
       if (guitest::saveScreenPicture(box, path))
         std::printf("%s\n", path.c_str());
       else
         failures++;
-      box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+      clickButton(box, FXMessageBox::ID_CLICKED_OK);
     });
-    if (dialog.checkInput(false) == 0) failures++;
+    clickButton(&dialog, FXDialogBox::ID_ACCEPT);
+    if (!refused) {
+      failures++;
+      guitest::dropPendingActions();
+    }
   }
   {
     be::CommodityPtr gold(BE_Commodity_new());

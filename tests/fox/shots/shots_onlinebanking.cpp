@@ -37,20 +37,9 @@
 #include "session_answers.h"
 #include "shots.h"
 #include "testsupport.h"
+#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
-
-namespace {
-
-// Puts text into a field as typing would: its target hears of the change (the TAN
-// dialogs enable Ok by the length of the TAN).
-void typeText(FXTextField *field, const char *text) {
-  field->setText(text);
-  if (FXObject *target = field->getTarget())
-    target->handle(field, FXSEL(SEL_CHANGED, field->getSelector()), (void *)field->getText().text());
-}
-
-}  // namespace
 
 // The TAN dialogs of an online transfer: the flicker code and the challenge picture.
 void shootTanDialogs(const std::string &dir, FXWindow *owner) {
@@ -72,8 +61,8 @@ void shootTanDialogs(const std::string &dir, FXWindow *owner) {
     code->stop();
     for (int i = 0; i < 9; i++) code->handle(nullptr, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
     code->stop();
-    typeText(dlg.getTanField(), "48");
     dlg.move(20, 20);  // placed over the small owner it would reach past the screen's edge
+    usersteps::retype(dlg.getTanField(), "48");  // Ok is enabled by the length of the TAN
     guitest::flush();
     save(&dlg, dir, "dialog-tan-flicker");
     dlg.hide();
@@ -94,8 +83,8 @@ void shootTanDialogs(const std::string &dir, FXWindow *owner) {
     dlg.setTanBounds(6, 7);
     dlg.setText("<p>Please scan the picture with your banking app and enter the TAN it shows.</p>");
     dlg.prepare(&picture);
-    typeText(dlg.getTanField(), "915372");
     dlg.move(20, 20);
+    usersteps::retype(dlg.getTanField(), "915372");
     guitest::flush();
     save(&dlg, dir, "dialog-tan-image");
     dlg.hide();

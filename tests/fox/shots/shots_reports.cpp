@@ -38,10 +38,13 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 
+#include <widgora/comboedit.h>
+
 #include "guitest.h"
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "shots.h"
+#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
 
@@ -171,15 +174,14 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
   guitest::laterWithModal<FF_GraphReportWiz>([&dir](FF_GraphReportWiz *w) {
     const char *pageNames[] = {"intro", "admin", "timespan", "accounts", "graph", "extro"};
     for (int i = 0; i < w->getPageCount(); i++) {
-      if (i == 1) w->getAdminPage()->getNameField()->setText("Groceries");
-      if (i == 3) w->getAccountsPage()->getAccountEdit1()->setText("Expenses/Food");
+      if (i == 1) usersteps::retype(w->getAdminPage()->getNameField(), "Groceries");
+      if (i == 3)
+        usersteps::retype(guitest::findChild<FXTextField>(w->getAccountsPage()->getAccountEdit1()->getCombo()),
+                          "Expenses/Food");
       if (FF_WizardPage *page = w->getCurrentPage()) page->enterForward();
       guitest::flush();
       save(w, dir, std::string("graphreportwiz-") + pageNames[i]);
-      w->handle(
-          w,
-          FXSEL(SEL_COMMAND, i + 1 < w->getPageCount() ? (FXuint)FF_Wizard::ID_NEXT : (FXuint)FXDialogBox::ID_CANCEL),
-          nullptr);
+      clickButton(w, i + 1 < w->getPageCount() ? (FXSelector)FF_Wizard::ID_NEXT : (FXSelector)FXDialogBox::ID_CANCEL);
     }
   });
   br::Report2SettingsPtr added(BR_Report2_Settings_new());

@@ -61,6 +61,8 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 
+#include <fxkeys.h>
+
 #include "cell_typing.h"
 #include "foxfints.h"
 #include "guitest.h"
@@ -265,17 +267,15 @@ void addEditorFixtures(BE_BOOK *book) {
   }
 }
 
-// Opens (or closes) the drop-down list of a combo box, as a click on its arrow does.
+// Opens the drop-down list of a combo box by a click on its arrow, or closes it by Escape, as
+// a user does.
 void postDropDown(FXComboBox *combo, bool open) {
-  FXWindow *arrow = combo->getFirst()->getNext();  // after the text field
-  // The list opens as a click on the arrow opens it: on the entry the box shows.
-  if (auto *themed = dynamic_cast<ThemeComboBox *>(combo); themed && open) {
-    themed->openList();
-    guitest::flush();
-    return;
+  if (open) {
+    guitest::user::click(combo->getFirst()->getNext());  // the arrow, after the text field
+    if (!guitest::user::waitUntil([combo] { return combo->isPaneShown() != 0; }, 1000)) failures++;
+  } else {
+    guitest::user::key(KEY_Escape);
   }
-  arrow->handle(arrow, FXSEL(SEL_COMMAND, open ? FXWindow::ID_POST : FXWindow::ID_UNPOST), nullptr);
-  guitest::flush();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "fox16_gui_test.h"
 #include "guitest.h"
+#include "user_widgets.h"
 
 namespace {
 
@@ -84,24 +85,23 @@ TEST_F(RunnerTest, WizardFinishesWithTheValuesEntered) {
     EXPECT_EQ(runner->getTitle(), "Account Setup");
     EXPECT_EQ(runner->getNumPages(), 2);
     // Next with an empty name is refused by the handler.
-    guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FOX16_DialogRunner::ID_NEXT));
     EXPECT_EQ(runner->getPage(), 0);
     // The button fills the name; the runner shows what the handler set.
     auto *button = static_cast<FXButton *>(runner->widget("defaultButton"));
-    guitest::click(button, 3, 3);
+    guitest::user::click(button);
     auto *field = static_cast<FXTextField *>(runner->widget("name"));
     EXPECT_EQ(std::string(field->getText().text()), "Giro account");
-    field->setText("");
-    guitest::type(field, "Savings 2");
-    guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+    ASSERT_TRUE(userwidgets::typeOver(field, "Savings 2"));
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FOX16_DialogRunner::ID_NEXT));
     EXPECT_EQ(runner->getPage(), 1);
     auto *combo = static_cast<FXComboBox *>(runner->widget("kind"));
-    combo->setCurrentItem(1, TRUE);
+    ASSERT_TRUE(userwidgets::pickEntry(combo, 1));
     auto *agree = static_cast<FXCheckButton *>(runner->widget("agree"));
-    guitest::click(agree, 3, 3);
+    guitest::user::click(agree);
     EXPECT_EQ(std::string(static_cast<FXLabel *>(runner->widget("status"))->getText().text()), "Ready.");
     if (const char *shots = guitest::pictureFolder()) guitest::savePicture(runner, std::string(shots) + "/dialog-runner-wizard.png");
-    guitest::command(runner, FXDialogBox::ID_ACCEPT);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FXDialogBox::ID_ACCEPT));
   });
   EXPECT_NE(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
   EXPECT_STREQ(VELK_Dialog_GetWidgetText(dlg.get(), "name"), "Savings 2");
@@ -174,7 +174,7 @@ TEST_F(RunnerTest, FormRowsAlignAndNewComboEntriesShow) {
     auto *combo = static_cast<FXComboBox *>(runner->widget("choice"));
     EXPECT_EQ(2, combo->getNumItems());
     EXPECT_STREQ("Two", combo->getText().text());
-    guitest::command(runner, FXDialogBox::ID_CANCEL);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FXDialogBox::ID_CANCEL));
   });
   VELK_Gui_ExecDialog(dlg.get(), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(RunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstField) {
       ASSERT_NE(runner, nullptr);
       guitest::user::type("Savings 3");
       typed = static_cast<FXTextField *>(runner->widget("name"))->getText();
-      guitest::command(runner, FXDialogBox::ID_CANCEL);
+      ASSERT_TRUE(userwidgets::clickControl(runner, runner, FXDialogBox::ID_CANCEL));
     });
     EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
     EXPECT_STREQ(typed.text(), "Savings 3") << remembered;
@@ -226,8 +226,9 @@ TEST_F(RunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstField) {
 TEST_F(RunnerTest, CancelGivesZero) {
   DialogPtr dlg = twoPages();
   guitest::later([] {
-    guitest::flush();
-    guitest::command(guitest::findModal(), FXDialogBox::ID_CANCEL);
+    auto *runner = guitest::user::waitForModal<FOX16_DialogRunner>();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FXDialogBox::ID_CANCEL));
   });
   EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
   EXPECT_EQ(signals.back(), "6:");

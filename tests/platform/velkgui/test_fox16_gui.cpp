@@ -19,21 +19,20 @@
 #include "fox16_gui_test.h"
 #include "guitest.h"
 #include "testsupport.h"
+#include "user_widgets.h"
 
 namespace {
 
 class Fox16GuiTest : public guitest::Fox16GuiTest {
 protected:
-  // Answers the next modal dialog with action.
+  // Answers the next modal dialog, once it is a T, with action.
   template <class T>
   void answer(const std::function<void(T *)> &action) {
-    guitest::later([action] {
-      guitest::flush();
-      auto *dlg = dynamic_cast<T *>(guitest::findModal());
-      ASSERT_NE(dlg, nullptr);
-      action(dlg);
-    });
+    guitest::laterWithModal<T>(action);
   }
+  // Clicks the button of dialog d that sends id to it.
+  static void press(FXDialogBox *d, FXSelector id) { ASSERT_TRUE(userwidgets::clickControl(d, d, id)); }
+  static void typeInto(FXTextField *field, const char *text) { ASSERT_TRUE(userwidgets::typeOver(field, text)); }
 };
 
 TEST_F(Fox16GuiTest, ProgressAbortGivesUserAborted) {
@@ -50,7 +49,7 @@ TEST_F(Fox16GuiTest, ProgressAbortGivesUserAborted) {
   EXPECT_NE(std::string(dlg->getLog()->getText().text()).find("Statement 1 read"), std::string::npos);
   // The user presses Abort while the work goes on.
   FXButton *abort = dlg->getAbortButton();
-  guitest::click(abort, abort->getWidth() / 2, abort->getHeight() / 2);
+  guitest::user::click(abort);
   EXPECT_EQ(VELK_Gui_ProgressAdvance(id, 5), VELK_ERROR_USER_ABORTED);
   EXPECT_EQ(VELK_Gui_ProgressEnd(id), 0);
   EXPECT_EQ(gui->getProgressDialog(id), nullptr);
@@ -62,17 +61,17 @@ TEST_F(Fox16GuiTest, ProgressAbortGivesUserAborted) {
 }
 
 TEST_F(Fox16GuiTest, MessageBoxAnswersTheButtonPressed) {
-  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { guitest::command(d, FOX16_MessageDialog::ID_BUTTON2); });
+  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { press(d, FOX16_MessageDialog::ID_BUTTON2); });
   EXPECT_EQ(VELK_Gui_MessageBox(VELK_GUI_MSG_FLAGS_TYPE_WARN, "Question", "Delete it?", "Yes", "No", nullptr, 0), 2);
-  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { guitest::command(d, FXDialogBox::ID_CANCEL); });
+  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { EXPECT_TRUE(userwidgets::escapeFrom(d)); });
   EXPECT_EQ(VELK_Gui_MessageBox(0, "Info", "Done", "OK", nullptr, nullptr, 0), VELK_ERROR_USER_ABORTED);
   // Non-interactive: ordinary questions get the confirmative answer, certificates never.
   VELK_Gui_AddFlags(gui->getCInterface(), VELK_GUI_FLAGS_NONINTERACTIVE);
   EXPECT_EQ(VELK_Gui_MessageBox(VELK_GUI_MSG_FLAGS_CONFIRM_B2, "Q", "Go on?", "No", "Yes", nullptr, 0), 2);
   VELK_GUI_CERTINFO cert = {"CN=bank", "CN=ca", "ab:cd", "20240101", "20250101", "unknown issuer"};
-  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { guitest::command(d, FOX16_MessageDialog::ID_BUTTON2); });
+  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { press(d, FOX16_MessageDialog::ID_BUTTON2); });
   EXPECT_EQ(VELK_Gui_CheckCert(&cert, 0), VELK_ERROR_USER_ABORTED);
-  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { guitest::command(d, FOX16_MessageDialog::ID_BUTTON1); });
+  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { press(d, FOX16_MessageDialog::ID_BUTTON1); });
   EXPECT_EQ(VELK_Gui_CheckCert(&cert, 0), 0);
 }
 
@@ -82,22 +81,26 @@ TEST_F(Fox16GuiTest, PasswordDialogChecksAndKeepsPinsInTheStore) {
   VELK_PASSWORD_STORE *store = VELK_PasswordStore_new(path.c_str());
   gui->setPasswordStore(store);
   gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
-  // Asked: first the store's master password (twice, it is new), then the PIN.
+  // Asked: the PIN, then the store's master password (twice, it is new).
   answer<FOX16_PasswordDialog>([this](FOX16_PasswordDialog *d) {
     // A PIN too short is refused in the dialog.
-    d->getField()->setText("12");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    typeInto(d->getField(), "12");
+    press(d, FXDialogBox::ID_ACCEPT);
     EXPECT_FALSE(d->getProblemLabel()->getText().empty());
-    d->getField()->setText("12345");
+    typeInto(d->getField(), "12345");
     ASSERT_NE(d->getRememberBox(), nullptr);
-    d->getRememberBox()->setCheck(TRUE);
-    answer<FOX16_PasswordDialog>([](FOX16_PasswordDialog *m) {
+    guitest::user::click(d->getRememberBox());
+    EXPECT_TRUE(d->getRememberBox()->getCheck());
+    // The store's new master password, asked in a second dialog over the first.
+    const auto isMaster = [d](FXWindow *w) { return w != d && dynamic_cast<FOX16_PasswordDialog *>(w) != nullptr; };
+    guitest::laterWithModal(isMaster, [](FXWindow *w) {
+      auto *m = static_cast<FOX16_PasswordDialog *>(w);
       ASSERT_NE(m->getConfirmField(), nullptr);
-      m->getField()->setText("master-pw");
-      m->getConfirmField()->setText("master-pw");
-      guitest::command(m, FXDialogBox::ID_ACCEPT);
+      typeInto(m->getField(), "master-pw");
+      typeInto(m->getConfirmField(), "master-pw");
+      press(m, FXDialogBox::ID_ACCEPT);
     });
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    press(d, FXDialogBox::ID_ACCEPT);
   });
   char pin[16];
   ASSERT_EQ(VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "Enter the PIN", pin, 4, sizeof pin,
@@ -117,7 +120,7 @@ TEST_F(Fox16GuiTest, PasswordDialogChecksAndKeepsPinsInTheStore) {
   EXPECT_STREQ(pin, "12345");
   // A PIN the bank refused leaves the store; cancelling gives VELK_ERROR_USER_ABORTED.
   VELK_Gui_SetPasswordStatus("PIN_bank_1", nullptr, VELK_Gui_PasswordStatus_Bad, 0);
-  answer<FOX16_PasswordDialog>([](FOX16_PasswordDialog *d) { guitest::command(d, FXDialogBox::ID_CANCEL); });
+  answer<FOX16_PasswordDialog>([](FOX16_PasswordDialog *d) { press(d, FXDialogBox::ID_CANCEL); });
   EXPECT_EQ(VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "", pin, 4, sizeof pin, VELK_Gui_PasswordMethod_Text,
                                  nullptr, 0),
             VELK_ERROR_USER_ABORTED);

@@ -17,6 +17,7 @@
 #include "guitest.h"
 #include "program_icons.h"
 #include "testsupport.h"
+#include "user_widgets.h"
 
 namespace {
 
@@ -110,14 +111,15 @@ TEST(App, ActionsInMenusSendTheirCommand) {
   EXPECT_EQ(open.getNumEntries(), 2);
   auto *entry = guitest::findChild<FXMenuCommand>(file->getMenuPane());
   ASSERT_NE(entry, nullptr);
-  entry->handle(entry, FXSEL(SEL_COMMAND, 0), nullptr);
-  guitest::command(entry->getTarget(), entry->getSelector());
+  ASSERT_TRUE(userwidgets::openMenu(window, file->getMenuPane()));
+  guitest::user::click(entry);
   open.disable();
   EXPECT_FALSE(entry->isEnabled());
   open.trigger();  // a disabled action sends nothing
   open.enable();
   open.trigger();
   EXPECT_EQ(counter.ids, (std::vector<FXuint>{42, 42}));
+  EXPECT_FALSE(file->getMenuPane()->shown());
   recent->disable();
   bar.reset();  // menus go before the action: the action forgets its entries
   EXPECT_EQ(open.getNumEntries(), 0);
@@ -151,7 +153,10 @@ TEST(App, ADeletedActionTakesItsEntriesWithIt) {
   EXPECT_EQ(labels(), (std::vector<std::string>{"dir:///new"}));
   auto *entry = guitest::findChild<FXMenuCommand>(recent->getMenuPane());
   ASSERT_NE(entry, nullptr);
-  guitest::command(entry->getTarget(), entry->getSelector());
+  FXMenuPane *file = bar->findContainer("file")->getMenuPane();
+  ASSERT_TRUE(userwidgets::openMenu(window, file));
+  ASSERT_TRUE(userwidgets::openMenu(file, recent->getMenuPane()));
+  guitest::user::click(entry);
   EXPECT_EQ(counter.ids, (std::vector<FXuint>{8}));
   bar.reset();
   delete window;
@@ -167,7 +172,7 @@ TEST(App, TabPressGoesToTheTargetFirstAndToolTipsRenderMarkup) {
   new FXLabel(book, "page");
   new ThemeButton(window, "&Ok", nullptr, &counter, 5, FXuint(BUTTON_DEFAULT) | FXuint(FRAME_RAISED));
   guitest::showWindow(window);
-  guitest::click(tab, tab->getWidth() - 6, tab->getHeight() / 2);
+  guitest::user::click(tab, tab->getWidth() - 6, tab->getHeight() / 2);
   ASSERT_FALSE(counter.ids.empty());
   EXPECT_EQ(counter.ids.front(), 1000u);
   EXPECT_TRUE(tab->isOnIcon(tab->getWidth() - 8));

@@ -12,6 +12,7 @@
 #include <widgora/theme.h>
 
 #include "guitest.h"
+#include "user_widgets.h"
 
 namespace {
 
@@ -43,20 +44,21 @@ TEST_F(EditorTest, ComboCompletesTypedText) {
   EXPECT_EQ(combo->getNumItems(), 4);
   FXTextField *field = guitest::findChild<FXTextField>(combo);
   ASSERT_NE(field, nullptr);
-  field->setFocus();
-  guitest::type(field, "gr");
+  guitest::user::click(field);
+  ASSERT_TRUE(guitest::user::waitForFocus(field));
+  guitest::user::type("gr");
   // The entry's spelling is offered, the part not typed is selected.
   EXPECT_EQ(std::string(combo->getText().text()), "groceries");  // what was typed, then the rest
   EXPECT_TRUE(field->isPosSelected(5));
   EXPECT_FALSE(field->isPosSelected(1));
   EXPECT_TRUE(receiver.saw(SEL_CHANGED));
   // Backspace removes the offered part and nothing is offered again.
-  guitest::key(field, KEY_BackSpace);
+  guitest::user::key(KEY_BackSpace);
   EXPECT_EQ(std::string(combo->getText().text()), "gr");
   // Typing over the selection follows the typed text; no entry: no completion.
-  guitest::type(field, "x");
+  guitest::user::type("x");
   EXPECT_EQ(std::string(combo->getText().text()), "grx");
-  guitest::key(field, KEY_Return);
+  guitest::user::key(KEY_Return);
   EXPECT_TRUE(receiver.saw(SEL_COMMAND));
   EXPECT_EQ(combo->completionFor("g"), "Groceries");
   EXPECT_EQ(combo->completionFor("GI"), "Gifts");
@@ -76,19 +78,19 @@ TEST_F(EditorTest, DatePickerSelectsAClickedDay) {
   EXPECT_EQ(picker->dateOfCell(3), FXDate(2024, 2, 1));
   FXButton *day = picker->getDayButton(3 + 28);  // 29 February (leap year)
   EXPECT_EQ(day->getText(), "29");
-  guitest::click(day, day->getWidth() / 2, day->getHeight() / 2);
+  guitest::user::click(day);
   EXPECT_EQ(picker->getSelectedDate(), FXDate(2024, 2, 29));
   EXPECT_EQ(receiver.lastDate, FXDate(2024, 2, 29));
   // The arrow buttons move between months and years.
-  guitest::command(picker, FXXDatePicker::ID_NEXT_MONTH);
+  ASSERT_TRUE(userwidgets::clickControl(picker, picker, FXXDatePicker::ID_NEXT_MONTH));
   EXPECT_EQ(picker->getShownMonth(), 3);
   picker->showMonth(2024, 1);
-  guitest::command(picker, FXXDatePicker::ID_PREV_MONTH);
+  ASSERT_TRUE(userwidgets::clickControl(picker, picker, FXXDatePicker::ID_PREV_MONTH));
   EXPECT_EQ(picker->getShownMonth(), 12);
   EXPECT_EQ(picker->getShownYear(), 2023);
   // A click on a day of the next month selects it and shows that month.
   day = picker->getDayButton(41);
-  guitest::click(day, 3, 3);
+  guitest::user::click(day, 3, 3);
   EXPECT_EQ(picker->getShownMonth(), 1);
   EXPECT_EQ(picker->getSelectedDate().year(), 2024);
 }
@@ -108,19 +110,17 @@ TEST_F(EditorTest, EscapeOnAnOpenListClosesOnlyTheList) {
     guitest::showWindow(window);
     bool dialogStayedOpen = false;
     const FXuint result = guitest::runModal(&dialog, [&](FXDialogBox *d) {
-      field->setFocus();
-      guitest::type(field, "typed");
-      combo->setFocus();
+      guitest::user::click(field);
+      guitest::user::type("typed");
       auto *button = guitest::findChild<FXMenuButton>(combo);
       ASSERT_NE(nullptr, button);
-      button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+      guitest::user::click(button);
       EXPECT_TRUE(combo->isPaneShown());
-      // The key reaches the dialog, the window that has the keyboard focus.
-      guitest::key(d, KEY_Escape);
+      guitest::user::key(KEY_Escape);
       EXPECT_FALSE(combo->isPaneShown());
       dialogStayedOpen = d->shown();
       EXPECT_EQ(FXString("typed"), field->getText());
-      guitest::key(d, KEY_Escape);
+      guitest::user::key(KEY_Escape);
     });
     EXPECT_TRUE(dialogStayedOpen);
     EXPECT_EQ(0u, result);
@@ -154,16 +154,18 @@ TEST_F(EditorTest, ListsDropDownAsWideAsTheirEntries) {
     FXPacker *box = kind.make();
     kind.append(box, "Assets");
     kind.append(box, longest);
+    window->resize(FXMAX(window->getWidth(), window->getDefaultWidth()), window->getHeight());  // the arrow in reach
     guitest::showWindow(window);
     auto *button = guitest::findChild<FXMenuButton>(box);
     ASSERT_NE(nullptr, button);
-    button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
-    ASSERT_TRUE(button->getMenu()->shown());
+    guitest::user::click(button);
+    ASSERT_TRUE(guitest::user::waitUntil([&] { return button->getMenu()->shown() != 0; }, 1000));
     auto *list = guitest::findChild<FXList>(button->getMenu());
     ASSERT_NE(nullptr, list);
     EXPECT_GT(button->getMenu()->getWidth(), box->getWidth());
     EXPECT_GE(list->getViewportWidth(), list->getFont()->getTextWidth(longest));
-    button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+    guitest::user::key(KEY_Escape);
+    ASSERT_TRUE(guitest::user::waitUntil([&] { return !button->getMenu()->shown(); }));
     // Short entries: the list keeps the box's width, or needs no more than room for its
     // scroll bar beside them.
     kind.clear(box);
@@ -211,7 +213,7 @@ protected:
     guitest::runModal(&dialog, [&](FXDialogBox *d) {
       auto *arrow = guitest::findChild<FXMenuButton>(combo);
       action(arrow, guitest::findChild<FXList>(arrow->getMenu()));
-      d->handle(d, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+      EXPECT_TRUE(userwidgets::escapeFrom(d));
     });
   }
   // The middle of the list's entry index, in the list's coordinates.

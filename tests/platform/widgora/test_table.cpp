@@ -165,7 +165,7 @@ TEST_F(TableTest, AsksOnlyForVisibleRowsAndReleasesThem) {
 TEST_F(TableTest, HeaderClicksCycleTheArrowAndSort) {
   FXHeader *header = table->getHeader();
   auto clickHeader = [&](int col) {
-    guitest::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
+    guitest::user::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
   };
   for (int c = 0; c < 3; c++) EXPECT_EQ(table->getHeaderArrowDir(c), 2);
   clickHeader(1);
@@ -183,13 +183,13 @@ TEST_F(TableTest, HeaderClicksCycleTheArrowAndSort) {
 
 TEST_F(TableTest, AcceptSetsReleasesThenNotifies) {
   // A double click on a cell opens its editor.
-  guitest::click(table, cellX(1), cellY(2), 0, 2);
+  guitest::user::doubleClick(table, cellX(1), cellY(2));
   ASSERT_TRUE(table->isEditing());
   auto *field = dynamic_cast<FXTextField *>(table->getCurrentEditor());
   ASSERT_NE(field, nullptr);
-  field->setText("");
-  guitest::type(field, "edited");
-  guitest::key(field, KEY_Return);
+  ASSERT_TRUE(guitest::user::waitForFocus(field));
+  guitest::user::type("edited");  // replaces the selected old text
+  guitest::user::key(KEY_Return);
   EXPECT_FALSE(table->isEditing());
   EXPECT_EQ(table->values[2], "edited");
   EXPECT_EQ(table->log,
@@ -199,10 +199,11 @@ TEST_F(TableTest, AcceptSetsReleasesThenNotifies) {
 }
 
 TEST_F(TableTest, CancelOnlyReleases) {
+  guitest::user::activate(window);
   ASSERT_TRUE(table->startInput(3, 1));
-  auto *field = static_cast<FXTextField *>(table->getCurrentEditor());
-  guitest::type(field, "dropped");
-  guitest::key(field, KEY_Escape);
+  ASSERT_TRUE(guitest::user::waitForFocus(table->getCurrentEditor()));
+  guitest::user::type("dropped");
+  guitest::user::key(KEY_Escape);
   EXPECT_FALSE(table->isEditing());
   EXPECT_EQ(table->values[3], "value 3");
   EXPECT_EQ(table->log, (std::vector<std::string>{"getEditor 3,1", "releaseEditor 3,1"}));
@@ -212,23 +213,23 @@ TEST_F(TableTest, CancelOnlyReleases) {
 }
 
 TEST_F(TableTest, ClicksAndKeysSelect) {
-  guitest::click(table, cellX(0), cellY(3));
-  guitest::click(table, cellX(0), cellY(6), SHIFTMASK);
+  guitest::user::click(table, cellX(0), cellY(3));
+  guitest::user::click(table, cellX(0), cellY(6), 1, SHIFTMASK);
   const auto *range = table->getSelection().getFirstRange();
   ASSERT_NE(range, nullptr);
   EXPECT_EQ(range->getFirstRow(), 3);
   EXPECT_EQ(range->getLastRow(), 6);
   EXPECT_EQ(range->getNext(), nullptr);
-  guitest::click(table, cellX(0), cellY(9), CONTROLMASK);
+  guitest::user::click(table, cellX(0), cellY(9), 1, CONTROLMASK);
   range = table->getSelection().getFirstRange();
   ASSERT_NE(range->getNext(), nullptr);
   EXPECT_EQ(range->getNext()->getFirstRow(), 9);
   EXPECT_EQ(table->getCurrentRow(), 9);
-  guitest::key(table, KEY_Down);
+  guitest::user::key(KEY_Down);
   EXPECT_EQ(table->getCurrentRow(), 10);
   EXPECT_TRUE(table->isRowSelected(10));
   EXPECT_FALSE(table->isRowSelected(3));
-  guitest::key(table, KEY_End);
+  guitest::user::key(KEY_End);
   EXPECT_EQ(table->getCurrentRow(), 9999);
   EXPECT_EQ(table->getLastVisibleRow(), 9999);
   EXPECT_GT(receiver.count(SEL_CHANGED), 0);
@@ -241,7 +242,7 @@ TEST_F(TableTest, NotifiesVisibleRowsAndForwardsRightButton) {
   guitest::flush();
   EXPECT_GT(receiver.count(FXXTable::SEL_VISIBLE_ROWS_CHANGED), before);
   EXPECT_GT(table->getFirstVisibleRow(), first);
-  guitest::rightClick(table, cellX(0), cellY(table->getFirstVisibleRow() + 1));
+  guitest::user::rightClick(table, cellX(0), cellY(table->getFirstVisibleRow() + 1));
   EXPECT_EQ(receiver.count(SEL_RIGHTBUTTONRELEASE), 1);
   EXPECT_EQ(table->getCurrentRow(), table->getFirstVisibleRow() + 1);
 }

@@ -68,7 +68,7 @@ TEST_F(TreeTest, CheckTreeHeaderClicksCycleAndSort) {
   guitest::showWindow(window);
   FXHeader *header = tree->getHeader();
   auto clickHeader = [&](int col) {
-    guitest::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
+    guitest::user::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
   };
   tree->sort();  // no arrow: the order stays
   EXPECT_TRUE(tree->log.empty());
@@ -313,10 +313,10 @@ TEST_F(TreeTest, BaseTreeSortsByEveryCellKind) {
   // A header click cycles the arrow and sorts.
   FXHeader *header = tree->getHeader();
   for (int i = 0; i < 3; i++) tree->setHeaderArrowDir(i, 2);
-  guitest::click(header, header->getItemOffset(1) + 40, header->getHeight() / 2);
+  guitest::user::click(header, header->getItemOffset(1) + 40, header->getHeight() / 2);
   EXPECT_EQ(tree->getHeaderArrowDir(1), 1);
   EXPECT_EQ(rootIds(tree), (std::vector<FXint>{3, 1, 2}));
-  guitest::click(header, header->getItemOffset(1) + 40, header->getHeight() / 2);
+  guitest::user::click(header, header->getItemOffset(1) + 40, header->getHeight() / 2);
   EXPECT_EQ(tree->getHeaderArrowDir(1), 0);
   EXPECT_EQ(rootIds(tree), (std::vector<FXint>{2, 1, 3}));
 

@@ -13,6 +13,7 @@
 
 #include "fox16_gui_test.h"
 #include "guitest.h"
+#include "user_widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +58,16 @@ TEST_F(BankingDialogsOnFox, TheImporterWizardFillsTheContextOnFinish) {
     FXWindow *beside = runner->widget("file")->getNext();
     ASSERT_NE(beside, nullptr);
     EXPECT_EQ(FXString("Choose..."), static_cast<FXButton *>(beside)->getText());
-    guitest::type(runner->widget("file"), file);
+    ASSERT_TRUE(userwidgets::typeOver(static_cast<FXTextField *>(runner->widget("file")), file));
     picture(runner, "zentavo-importer-file.png");
-    guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FOX16_DialogRunner::ID_NEXT));
     EXPECT_EQ(runner->getPage(), 1);
-    guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FOX16_DialogRunner::ID_NEXT));
     EXPECT_EQ(runner->getPage(), 2);
     EXPECT_EQ(std::string(static_cast<FXLabel *>(runner->widget("result"))->getText().text()),
               "2 transactions and 0 balances of 1 account were read.");
     picture(runner, "zentavo-importer-result.png");
-    guitest::command(runner, FXDialogBox::ID_ACCEPT);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FXDialogBox::ID_ACCEPT));
   });
   EXPECT_NE(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
@@ -94,20 +95,18 @@ TEST_F(BankingDialogsOnFox, TheImporterWizardShowsWhyAFileIsRefusedUncut) {
     for (const auto &c : cases) {
       SCOPED_TRACE(c.label);
       auto *field = static_cast<FXTextField *>(runner->widget("file"));
-      field->setText("");
-      guitest::type(field, c.file);
+      ASSERT_TRUE(userwidgets::typeOver(field, c.file));
       for (int i = 0; i < c.nexts; i++)
-        guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+        ASSERT_TRUE(userwidgets::clickControl(runner, runner, FOX16_DialogRunner::ID_NEXT));
       EXPECT_EQ(runner->getPage(), c.nexts - 1);
       guitest::flush();
       auto *status = static_cast<FXLabel *>(runner->widget(c.label));
       EXPECT_NE(std::string(status->getText().text()), "");
       EXPECT_GE(status->getWidth(), status->getDefaultWidth()) << status->getText().text();
       picture(runner, (std::string("zentavo-importer-") + c.label + ".png").c_str());
-      guitest::command(runner, FOX16_DialogRunner::ID_BACK);
-      guitest::command(runner, FOX16_DialogRunner::ID_BACK);
+      while (runner->getPage() > 0) ASSERT_TRUE(userwidgets::clickControl(runner, runner, FOX16_DialogRunner::ID_BACK));
     }
-    guitest::command(runner, FXDialogBox::ID_CANCEL);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FXDialogBox::ID_CANCEL));
   });
   EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
 }
@@ -128,7 +127,7 @@ TEST_F(BankingDialogsOnFox, TheSetupDialogShowsTheStoredUser) {
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(std::string(static_cast<FXTextField *>(runner->widget("userId"))->getText().text()), "erika");
     picture(runner, "zentavo-setup.png");
-    guitest::command(runner, FXDialogBox::ID_CANCEL);
+    ASSERT_TRUE(userwidgets::clickControl(runner, runner, FXDialogBox::ID_CANCEL));
   });
   EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
 }
