@@ -1,7 +1,8 @@
 // The bank account overview's pop-up menu, chosen as a user chooses it: "Delete Account" deletes
 // the bank account with its statements once the conflicts dialog is accepted and nothing when it
-// is aborted; "Edit Account" on a bank account another program changed meanwhile says so in
-// words, offers the user's input again and never overwrites the other program's change.
+// is aborted; "Edit Account" and "Edit Group" on a record another program changed meanwhile say
+// so in words, offer the user's input again and never overwrite the other program's change;
+// "Add Group" adds below the current group.
 #include "bankaccounts_fixture.h"
 
 #include <string>
@@ -10,6 +11,7 @@
 #include <app/ff_dialogentries.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <engine/lib/book/be_book_replace.h>
+#include <engine/lib/book/be_group.h>
 
 #include "../../dialogs/user_steps.h"
 
@@ -94,6 +96,54 @@ TEST_F(OverviewMenuTest, EditAccountChangedMeanwhileByAnotherProgramKeepsTheirCh
   EXPECT_EQ("Changed in Another Program", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write bank account")) << boxes.boxes()[0].text;
   EXPECT_EQ("Their Box", storedName(cash));
+  BE_Book_Close(other.get(), 0);
+}
+
+// "Add Group" on a group adds the new group below it; "Edit Group" stores the new name, or keeps
+// another program's change made meanwhile.
+TEST_F(OverviewMenuTest, GroupsAreAddedBelowTheCurrentOneAndEditedOnlyAsTheUserSawThem) {
+  be::GroupPtr savings(BE_Group_new());
+  BE_Group_SetName(savings.get(), "Savings");
+  ASSERT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, savings.get(), 1));
+  const uint32_t savingsId = BE_Group_GetId(savings.get());
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP);
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  FF_DialogEntriesScope scope;
+  std::vector<std::string> titles;
+  bool elsewhere = false;
+  ffDialogs().editBankAccountGroup = [&](FF_App *, FXWindow *, const FXString &title, BE_GROUP *g) {
+    titles.emplace_back(title.text());
+    if (titles.size() > 2) return false;  // offered again: the user cancels
+    if (elsewhere) {
+      be::GroupPtr changed(BE_Group_dup(savings.get()));
+      BE_Group_SetName(changed.get(), "Their Savings");
+      EXPECT_EQ(
+          0, BE_Book_ReplaceGroup(other.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, changed.get(), savings.get(), 1));
+    }
+    BE_Group_SetName(g, titles.size() == 1 ? "Fixed Term" : "Long Savings");
+    return true;
+  };
+  auto groups = [&] {
+    be::GroupListPtr list(BE_Group_List_new());
+    BE_Book_ReadGroupList(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, list.get());
+    std::vector<std::string> out;
+    for (BE_GROUP *g = BE_Group_List_First(list.get()); g; g = BE_Group_List_Next(g))
+      out.push_back(std::string(BE_Group_GetName(g)) + (BE_Group_GetParentId(g) == savingsId ? " below Savings" : ""));
+    return out;
+  };
+  FXFoldingItem *row = tree()->findGroupItemById((int)savingsId);
+  ASSERT_TRUE(usersteps::chooseFromMenu(tree(), row, "Add Group"));
+  EXPECT_EQ((std::vector<std::string>{"Savings", "Fixed Term below Savings"}), groups());
+
+  elsewhere = true;
+  foxtest::MessageBoxes boxes;
+  boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+  ASSERT_TRUE(usersteps::chooseFromMenu(tree(), tree()->findGroupItemById((int)savingsId), "Edit Group"));
+  EXPECT_EQ((std::vector<std::string>{"Add Bank Account Group", "Edit Bank Account Group", "Edit Bank Account Group"}),
+            titles);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ((std::vector<std::string>{"Their Savings", "Fixed Term below Savings"}), groups());
   BE_Book_Close(other.get(), 0);
 }
 
