@@ -5,6 +5,7 @@
 
 #include <views/ff_printdoctree.h>
 
+#include "live_records.h"
 #include "window_fixture.h"
 
 namespace {
@@ -84,17 +85,20 @@ TEST_F(PrintDocTreeTest, LookupsByCategoryNameAndId) {
   EXPECT_EQ(nullptr, tree_->getCurrentDoc());
 }
 
-// The row keeps the template alive after the caller dropped its reference, and drops its own
-// with the row: ASan reports a leak or a second free otherwise.
+// The row holds a reference of its own and drops it with the row: the template outlives the
+// cleared tree by the caller's reference alone, and the caller's free destroys it.
 TEST_F(PrintDocTreeTest, RowsHoldAReferenceOfTheirOwn) {
-  BR_PRINT_DOC *kept = doc(7, "Letters", "Kept");
+  foxtest::LiveRecords live(FOXTEST_LIVE_FNS(BR_PrintDoc));
+  BR_PRINT_DOC *kept = live.watch(doc(7, "Letters", "Kept"));
   tree_->addDoc(kept, FALSE);
   FF_PrintDocTreeItem *row = tree_->findDocItemById(7);
   row->updateText();
   EXPECT_STREQ("Kept", row->getText().text());
   tree_->clearItems();
-  EXPECT_STREQ("Kept", BR_PrintDoc_GetName(kept));  // the caller's reference still holds it
+  ASSERT_EQ(1u, live.alive());  // the caller's reference: the row's went with the row
+  EXPECT_STREQ("Kept", BR_PrintDoc_GetName(kept));
   BR_PrintDoc_free(kept);
+  EXPECT_EQ(0u, live.alive());  // no reference left behind
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <views/ff_treecells.h>
 #include <views/ff_vehicletree.h>
 
+#include "live_records.h"
 #include "window_fixture.h"
 
 namespace {
@@ -691,8 +692,9 @@ TEST_P(TreeRowsTest, SortingByAColumnWithoutCompareKeepsTheOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, TreeRowsTest,
                          ::testing::Values(groupCase(), currencyCase(), bankAccountCase(), jobCase(), accountCase(),
-                                           treerowsPartnerCase(), treerowsTaxCase(), treerowsItemCase(), treerowsAddressCase(), treerowsSettingsCase(),
-                                           transferCase(), jobTreeCase(), printDocCase()),
+                                           treerowsPartnerCase(), treerowsTaxCase(), treerowsItemCase(),
+                                           treerowsAddressCase(), treerowsSettingsCase(), transferCase(), jobTreeCase(),
+                                           printDocCase()),
                          [](const ::testing::TestParamInfo<TreeCase> &info) {
                            std::string name = info.param.name;
                            for (char &ch : name)
@@ -743,11 +745,13 @@ TEST(TreeCells, HugeTextsAreCutWithAnEllipsis) {
     std::string out;
   } cases[] = {
       {"100,000 characters", std::string(100000, 'x'), std::string(kFF_CellMaxChars, 'x') + ellipsis},
-      {"3,000 lines", manyLines, [] {
+      {"3,000 lines", manyLines,
+       [] {
          std::string kept;
          for (int i = 0; i < kFF_CellMaxLines; i++) kept += i + 1 < kFF_CellMaxLines ? "line\n" : "line";
          return kept;
-       }() + ellipsis},
+       }() +
+           ellipsis},
       {"two-byte characters", umlauts, umlauts.substr(0, 2 * kFF_CellMaxChars) + ellipsis},
       {"within both", "two\nlines", "two\nlines"},
   };
@@ -779,30 +783,38 @@ protected:
   ListModesTest() : OwnerWindowTest("modes", 500, 300, foxtest::OWNER_HIDDEN) {}
 
   // Mode 0 hands out the tree's own records, 1 copies and 2 the same records with a reference;
-  // copies and references outlive the tree (ASan reports a record read after it was freed),
-  // and the caller frees exactly what it was given.
-  template <auto First, auto Data, auto Next, auto FreeIterator, class Tree, class Record, class List>
-  void check(const char *name, const ListModeTree<Tree, Record, List> &t) {
+  // copies and references outlive the tree, and the caller frees exactly what it was given. The
+  // watches of the records added and of the copies show which records are destroyed when.
+  template <auto First, auto Data, auto Next, auto FreeIterator, class Tree, class Record, class List, class Watched>
+  void check(const char *name, const ListModeTree<Tree, Record, List> &t,
+             const foxtest::LiveRecordFns<Record, Watched> &fns) {
     for (int mode : {0, 1, 2, 5}) {
       SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
       const int acts = mode >= 0 && mode <= 2 ? mode : t.otherModes;
+      foxtest::LiveRecords added(fns), copies(fns);
       auto *tree = new Tree(window_);
       tree->create();
-      t.add(tree, t.newRecord(1, 0));
-      t.add(tree, t.newRecord(2, 0));
+      t.add(tree, added.watch(t.newRecord(1, 0)));
+      t.add(tree, added.watch(t.newRecord(2, 0)));
       std::vector<Record *> own = records<First, Data, Next, FreeIterator>(t, tree, 0);
       std::vector<Record *> out = records<First, Data, Next, FreeIterator>(t, tree, mode);
       ASSERT_EQ(2u, own.size());
       ASSERT_EQ(2u, out.size());
       EXPECT_EQ(acts == 1, own[0] != out[0] && own[1] != out[1]);
+      if (acts == 1)
+        for (Record *r : out) copies.watch(r);
       delete tree;
+      // The tree destroyed the records it holds unless it handed out references to them.
+      ASSERT_EQ(acts == 2 ? 2u : 0u, added.alive());
       if (acts == 0) continue;
+      ASSERT_EQ(acts == 1 ? 2u : 0u, copies.alive());
       std::vector<int> ids;
       for (Record *r : out) {
         ids.push_back((int)t.idOf(r));
         t.freeRecord(r);
       }
       EXPECT_EQ((std::vector<int>{1, 2}), ids);
+      EXPECT_EQ(0u, added.alive() + copies.alive());  // the caller's free was the last reference
     }
   }
 
@@ -826,17 +838,22 @@ TEST_F(ListModesTest, TreesHandOutPointersCopiesAndReferences) {
       ListModeTree<FF_PartnerTree, BE_PARTNER, BE_PARTNER_LIST2>{
           newPartner, [](FF_PartnerTree *t, BE_PARTNER *p) { t->addPartner(p); },
           [](FF_PartnerTree *t, BE_PARTNER_LIST2 *l, int mode) { t->getPartners(l, mode); }, BE_Partner_List2_new,
-          BE_Partner_List2_free, BE_Partner_GetId, BE_Partner_free, FF_LIST_REFERENCES});
+          BE_Partner_List2_free, BE_Partner_GetId, BE_Partner_free, FF_LIST_REFERENCES},
+      FOXTEST_LIVE_FNS(BE_Partner));
   check<BE_Tax_List2_First, BE_Tax_List2Iterator_Data, BE_Tax_List2Iterator_Next, BE_Tax_List2Iterator_free>(
-      "taxes", ListModeTree<FF_TaxTree, BE_TAX, BE_TAX_LIST2>{
-                   newTax, [](FF_TaxTree *t, BE_TAX *x) { t->addTax(x); },
-                   [](FF_TaxTree *t, BE_TAX_LIST2 *l, int mode) { t->getTaxes(l, mode); }, BE_Tax_List2_new,
-                   BE_Tax_List2_free, BE_Tax_GetId, BE_Tax_free, FF_LIST_REFERENCES});
+      "taxes",
+      ListModeTree<FF_TaxTree, BE_TAX, BE_TAX_LIST2>{
+          newTax, [](FF_TaxTree *t, BE_TAX *x) { t->addTax(x); },
+          [](FF_TaxTree *t, BE_TAX_LIST2 *l, int mode) { t->getTaxes(l, mode); }, BE_Tax_List2_new, BE_Tax_List2_free,
+          BE_Tax_GetId, BE_Tax_free, FF_LIST_REFERENCES},
+      FOXTEST_LIVE_FNS(BE_Tax));
   check<BE_Item_List2_First, BE_Item_List2Iterator_Data, BE_Item_List2Iterator_Next, BE_Item_List2Iterator_free>(
-      "items", ListModeTree<FF_ItemTree, BE_ITEM, BE_ITEM_LIST2>{
-                   newItem, [](FF_ItemTree *t, BE_ITEM *x) { t->addEngineItem(x); },
-                   [](FF_ItemTree *t, BE_ITEM_LIST2 *l, int mode) { t->getEngineItems(l, mode); }, BE_Item_List2_new,
-                   BE_Item_List2_free, BE_Item_GetId, BE_Item_free, FF_LIST_REFERENCES});
+      "items",
+      ListModeTree<FF_ItemTree, BE_ITEM, BE_ITEM_LIST2>{
+          newItem, [](FF_ItemTree *t, BE_ITEM *x) { t->addEngineItem(x); },
+          [](FF_ItemTree *t, BE_ITEM_LIST2 *l, int mode) { t->getEngineItems(l, mode); }, BE_Item_List2_new,
+          BE_Item_List2_free, BE_Item_GetId, BE_Item_free, FF_LIST_REFERENCES},
+      FOXTEST_LIVE_FNS(BE_Item));
   check<BR_Report2_Settings_List2_First, BR_Report2_Settings_List2Iterator_Data, BR_Report2_Settings_List2Iterator_Next,
         BR_Report2_Settings_List2Iterator_free>(
       "report profiles",
@@ -844,12 +861,15 @@ TEST_F(ListModesTest, TreesHandOutPointersCopiesAndReferences) {
           newSettings, [](FF_Report2SettingsTree *t, BR_REPORT2_SETTINGS *x) { t->addSettings(x); },
           [](FF_Report2SettingsTree *t, BR_REPORT2_SETTINGS_LIST2 *l, int mode) { t->getSettings(l, mode); },
           BR_Report2_Settings_List2_new, BR_Report2_Settings_List2_free, BR_Report2_Settings_GetId,
-          BR_Report2_Settings_free, FF_LIST_REFERENCES});
+          BR_Report2_Settings_free, FF_LIST_REFERENCES},
+      FOXTEST_LIVE_FNS(BR_Report2_Settings));
   check<BE_Job_List2_First, BE_Job_List2Iterator_Data, BE_Job_List2Iterator_Next, BE_Job_List2Iterator_free>(
-      "jobs", ListModeTree<FF_JobTree, BE_JOB, BE_JOB_LIST2>{
-                  newJob, [](FF_JobTree *t, BE_JOB *x) { t->addJob(x, 0); },
-                  [](FF_JobTree *t, BE_JOB_LIST2 *l, int mode) { t->getJobs(l, mode); }, BE_Job_List2_new,
-                  BE_Job_List2_free, BE_Job_GetId, BE_Job_free, FF_LIST_REFERENCES});
+      "jobs",
+      ListModeTree<FF_JobTree, BE_JOB, BE_JOB_LIST2>{
+          newJob, [](FF_JobTree *t, BE_JOB *x) { t->addJob(x, 0); },
+          [](FF_JobTree *t, BE_JOB_LIST2 *l, int mode) { t->getJobs(l, mode); }, BE_Job_List2_new, BE_Job_List2_free,
+          BE_Job_GetId, BE_Job_free, FF_LIST_REFERENCES},
+      FOXTEST_LIVE_FNS(BE_Job));
   // The transfer tree hands out the selected transfers; other modes act as 0.
   check<BE_Statement_List2_First, BE_Statement_List2Iterator_Data, BE_Statement_List2Iterator_Next,
         BE_Statement_List2Iterator_free>(
@@ -861,7 +881,8 @@ TEST_F(ListModesTest, TreesHandOutPointersCopiesAndReferences) {
             t->selectTransfer(2, TRUE);
             t->getSelectedTransfers(l, mode);
           },
-          BE_Statement_List2_new, BE_Statement_List2_free, BE_Statement_GetId, BE_Statement_free, FF_LIST_POINTERS});
+          BE_Statement_List2_new, BE_Statement_List2_free, BE_Statement_GetId, BE_Statement_free, FF_LIST_POINTERS},
+      FOXTEST_LIVE_FNS(BE_Statement));
 }
 
 // Handing in: the transfer tree takes copies, references or (any other mode) the records.
@@ -871,16 +892,20 @@ TEST_F(ListModesTest, TransfersComeInAsPointersCopiesOrReferences) {
     auto *tree = new FF_TransferTree(window_);
     tree->create();
     be::StatementList2Ptr list(BE_Statement_List2_new());
-    BE_STATEMENT *st = newTransfer(4, 0);
+    foxtest::LiveRecords live(FOXTEST_LIVE_FNS(BE_Statement));
+    BE_STATEMENT *st = live.watch(newTransfer(4, 0));
     BE_Statement_List2_PushBack(list.get(), st);
     tree->addTransfers(list.get(), mode, TRUE);
     FF_TransferTreeItem *item = tree->findTransferItemById(4);
     ASSERT_NE(nullptr, item);
     EXPECT_EQ(mode == 1, item->getTransfer() != st);
     delete tree;
+    // A copy went in, or a reference of the tree's own: the caller's record outlives the tree.
+    ASSERT_EQ(mode == 1 || mode == 2 ? 1u : 0u, live.alive());
     if (mode == 1 || mode == 2) {
-      EXPECT_EQ(4u, BE_Statement_GetId(st));  // still alive: a copy went in, or a reference of the tree's own
+      EXPECT_EQ(4u, BE_Statement_GetId(st));
       BE_Statement_free(st);
+      EXPECT_EQ(0u, live.alive());
     }
   }
 }
