@@ -1,10 +1,13 @@
 // The user's hands of the GUI tests: clicks and keys sent through the X server arrive where
 // a user's would, by the toolkit's focus chain, with click counts and modifiers.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fxkeys.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "guitest.h"
 
@@ -103,6 +106,70 @@ TEST_F(UserTest, KeysGoToTheModalDialog) {
   });
   EXPECT_EQ(1u, rc);
   EXPECT_STREQ("x", typed.text());
+}
+
+// Opens a message box over its dialog, as code under test does, and leaves it to the test.
+class BoxOpener : public FXObject {
+  FXDECLARE(BoxOpener)
+public:
+  enum { ID_OPEN = 1 };
+  FXWindow *owner = nullptr;
+  long onOpen(FXObject *, FXSelector, void *) {
+    FXMessageBox::information(owner, MBOX_OK, "nobody answers", "A box no queued action answers.");
+    return 1;
+  }
+};
+FXDEFMAP(BoxOpener) BoxOpenerMap[] = {FXMAPFUNC(SEL_COMMAND, BoxOpener::ID_OPEN, BoxOpener::onOpen)};
+FXIMPLEMENT(BoxOpener, FXObject, BoxOpenerMap, ARRAYNUMBER(BoxOpenerMap))
+
+// A modal loop that nothing will end fails the running test once the modal wait limit has
+// passed with no queued action over it: the failure names the waiting window and the picture
+// of the screen, and every modal loop ends (each returns 0) instead of waiting for the test's
+// time limit.
+TEST_F(UserTest, AModalLoopNobodyEndsFailsTheTest) {
+  const int limitBefore = guitest::setModalWaitLimit(1000);
+  const struct {
+    const char *what;
+    bool openBox;       // the action clicks the button that opens a message box
+    const char *named;  // the window the failure names
+  } cases[] = {
+      {"the Ok click sent to the main window behind the dialog", false, "\"lost click\" (FXDialogBox)"},
+      {"a message box of the code under test that nothing answers", true, "\"nobody answers\" (FXMessageBox)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FXDialogBox dialog(window, "lost click", DECOR_TITLE | DECOR_BORDER, 500, 400);
+    BoxOpener opener;
+    opener.owner = &dialog;
+    auto *ask = new FXButton(&dialog, "Ask", nullptr, &opener, BoxOpener::ID_OPEN, FRAME_RAISED);
+    new FXButton(&dialog, "OK", nullptr, &dialog, FXDialogBox::ID_ACCEPT, BUTTON_DEFAULT | FRAME_RAISED);
+    dialog.create();
+    testing::TestPartResultArray failures;
+    FXuint rc = 99;
+    {
+      testing::ScopedFakeTestPartResultReporter capture(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      rc = guitest::runModal(&dialog, [&](FXDialogBox *) {
+        if (c.openBox)
+          guitest::user::click(ask);
+        else
+          guitest::user::click(window, 5, 5);  // not the dialog's Ok: the modal loop drops it
+      });
+    }
+    EXPECT_EQ(0u, rc);
+    EXPECT_EQ(nullptr, guitest::findModal());
+    EXPECT_EQ(1, failures.size());
+    if (failures.size() < 1) continue;
+    const std::string message = failures.GetTestPartResult(0).message();
+    EXPECT_NE(std::string::npos, message.find(c.named)) << message;
+    const std::string::size_type at = message.find("screen: ");
+    EXPECT_NE(std::string::npos, at) << message;
+    if (at == std::string::npos) continue;
+    const std::string picture = message.substr(at + 8, message.find('\n', at) - at - 8);
+    EXPECT_EQ(0, access(picture.c_str(), R_OK)) << picture;
+    std::remove(picture.c_str());
+  }
+  guitest::setModalWaitLimit(limitBefore);
 }
 
 }  // namespace

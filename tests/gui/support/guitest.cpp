@@ -107,6 +107,17 @@ FXEvent event(FXuint type, FXint x, FXint y, FXuint state, FXint clicks) {
   return ev;
 }
 
+// The window as a failure message names it: "title" (class), or the class of a window
+// without a title (a menu, a list).
+std::string describe(FXWindow *w) {
+  std::string out;
+  if (auto *top = dynamic_cast<FXTopWindow *>(w)) out = "\"" + std::string(top->getTitle().text()) + "\" ";
+  return out + "(" + w->getClassName() + ")";
+}
+
+// Starts the watchdog of modal loops (below).
+void startModalWatchdog();
+
 }  // namespace
 
 FXXApp *app() {
@@ -122,6 +133,7 @@ FXXApp *app() {
   holder.app->create();
   VELK_PathManager_AddRelPath("guitest", WIDGORA_PM_LIBNAME, WIDGORA_PM_RESSOURCES, BRINDOR_BUILD_SHARE,
                               VELK_PATHMANAGER_RELMODE_NONE);
+  startModalWatchdog();
   return holder.app.get();
 }
 
@@ -220,6 +232,55 @@ FXWindow *topOf(FXWindow *w) {
   return w;
 }
 
+// Whether a window manager manages the screen: it names its check window on the root.
+bool windowManagerRuns() {
+  const Atom check = XInternAtom(display(), "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  const bool runs = XGetWindowProperty(display(), DefaultRootWindow(display()), check, 0, 1, False, XA_WINDOW, &type,
+                                       &format, &count, &after, &data) == Success &&
+                    count == 1;
+  if (data) XFree(data);
+  return runs;
+}
+
+// The parent of an X window (None for the root or when it is gone).
+Window parentOf(Window w) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display(), w, &root, &parent, &children, &count)) return None;
+  if (children) XFree(children);
+  return parent;
+}
+
+// Whether top stands on the screen where a user would click it: viewable and, under a
+// window manager, inside the manager's frame (it reparents a window before it maps and places
+// it). A click or focus sent earlier goes to whatever lies there meanwhile, or nowhere.
+bool onScreen(FXWindow *top) {
+  XWindowAttributes attributes;
+  if (!top->id() || !XGetWindowAttributes(display(), static_cast<Window>(top->id()), &attributes) ||
+      attributes.map_state != IsViewable)
+    return false;
+  if (attributes.override_redirect || !windowManagerRuns()) return true;
+  return parentOf(static_cast<Window>(top->id())) != DefaultRootWindow(display());
+}
+
+// Waits until top stands on the screen → false when it was hidden meanwhile (test code run
+// during the wait closed it), or, with a failure of the running test, when it does not come
+// within the bound.
+bool waitOnScreen(FXWindow *top) {
+  if (onScreen(top)) return true;
+  if (waitUntil([top] { return !top->shown() || onScreen(top); }, 10000)) {
+    deliver();  // what the manager told meanwhile (the size and place it gave)
+    return top->shown();
+  }
+  ADD_FAILURE() << "the window " << describe(top) << " did not come up on the screen";
+  return false;
+}
+
 // A pop-up (list, menu): no window manager gives it the focus.
 bool isPopup(FXWindow *top) {
   XWindowAttributes attributes;
@@ -227,11 +288,44 @@ bool isPopup(FXWindow *top) {
          attributes.override_redirect;
 }
 
-bool hasXFocus(FXWindow *top) {
-  Window focus;
-  int revert;
+// Whether the X keyboard focus is on window.
+bool focusIsOn(Window window) {
+  Window focus = None;
+  int revert = 0;
   XGetInputFocus(display(), &focus, &revert);
-  return top->id() && focus == static_cast<Window>(top->id());
+  return focus == window;
+}
+
+bool hasXFocus(FXWindow *top) { return top->id() && focusIsOn(static_cast<Window>(top->id())); }
+
+// Asks for the X keyboard focus on the viewable top-level window: a window manager is asked to
+// activate it, as when the user clicks it (it raises it too, and sets the focus after what it
+// still does of its own, such as focusing a window just shown or the next one when one
+// closes); without one, or for a pop-up, which no manager handles, it is set directly.
+void askForFocus(Window window, bool popup) {
+  if (windowManagerRuns() && !popup) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(display(), "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2;  // asked for by the user's tools, not an application
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ev);
+  } else {
+    XSetInputFocus(display(), window, RevertToParent, CurrentTime);
+  }
+  XFlush(display());
+}
+
+// The same, and waits until the focus is there and the application handled what followed.
+void giveFocus(Window window, bool popup) {
+  askForFocus(window, popup);
+  deliver();
+  if (focusIsOn(window)) return;
+  if (!waitUntil([window] { return focusIsOn(window); }, 5000))
+    ADD_FAILURE() << "the keyboard focus did not come to window " << window;
 }
 
 // As a window manager gives a shown modal dialog the keyboard focus.
@@ -245,6 +339,61 @@ void pointerTo(FXWindow *w, FXint x, FXint y) {
   w->translateCoordinatesTo(rx, ry, w->getRoot(), x, y);
   XTestFakeMotionEvent(display(), DefaultScreen(display()), rx, ry, CurrentTime);
   deliver();
+}
+
+// The top-level X window (a child of the root: a window manager's frame, a pop-up) that holds
+// the deepest window under the pointer, and whether the pointer is inside top.
+struct UnderPointer {
+  Window topLevel = None;
+  bool insideTop = false;
+};
+UnderPointer underPointer(Window top) {
+  UnderPointer found;
+  const Window root = DefaultRootWindow(display());
+  Window deepest = root;
+  for (;;) {
+    Window pointerRoot = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display(), deepest, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
+      break;
+    deepest = child;
+  }
+  for (Window w = deepest; w != None && w != root; w = parentOf(w)) {
+    found.insideTop = found.insideTop || w == top;
+    found.topLevel = w;
+  }
+  return found;
+}
+
+// Whether a click at the pointer reaches top: the pointer is over it, or over a pop-up (a list,
+// a menu, a tip), which the server hands the click to as to a user's.
+bool clickReaches(Window top) {
+  const UnderPointer under = underPointer(top);
+  if (under.insideTop) return true;
+  XWindowAttributes attributes;
+  return under.topLevel != None && XGetWindowAttributes(display(), under.topLevel, &attributes) &&
+         attributes.override_redirect;
+}
+
+// Moves the pointer over x, y of w and waits until a click there reaches w's top-level window
+// top (a window manager raises a window it activates, after the request) → false, with a
+// failure of the running test, when another window stays over the point: the click is not
+// sent, so it cannot act on that window.
+bool pointerOnto(FXWindow *w, FXint x, FXint y, FXWindow *top) {
+  pointerTo(w, x, y);
+  const Window id = static_cast<Window>(top->id());
+  if (clickReaches(id)) return true;
+  if (waitUntil(
+          [&] {
+            pointerTo(w, x, y);  // where the window stands now
+            return clickReaches(id);
+          },
+          5000))
+    return true;
+  ADD_FAILURE() << "a click at " << x << "," << y << " of " << describe(w) << " in " << describe(top)
+                << " would land on another window; it is not sent";
+  return false;
 }
 
 // A window manager that binds clicks (focus and raise on a press) holds each press in a grab
@@ -273,9 +422,10 @@ void awaitReleases(int count) {
 void button(FXWindow *w, FXint x, FXint y, unsigned int number, FXint clicks, FXuint modifiers) {
   keepClicksApart();
   FXWindow *top = topOf(w);
+  if (!waitOnScreen(top)) return;
   const bool popup = isPopup(top);
   if (!popup && !hasXFocus(top)) activate(top);
-  pointerTo(w, x, y);
+  if (!pointerOnto(w, x, y, top)) return;
   if (popup) handleUntil(Clock::now() + kRest);
   modifierKeys(modifiers, true);
   for (FXint i = 0; i < clicks; i++) {
@@ -396,9 +546,8 @@ void type(const std::string &text) {
 
 void activate(FXWindow *w) {
   FXWindow *top = topOf(w);
-  if (!top->id()) return;
-  XSetInputFocus(display(), static_cast<Window>(top->id()), RevertToParent, CurrentTime);
-  deliver();
+  if (!top->id() || !waitOnScreen(top)) return;
+  giveFocus(static_cast<Window>(top->id()), isPopup(top));
 }
 
 namespace {
@@ -428,10 +577,7 @@ unsigned long findProgramWindow(const std::string &prefix, unsigned long except)
   return findTitled(display(), DefaultRootWindow(display()), prefix, static_cast<Window>(except));
 }
 
-void activateProgramWindow(unsigned long window) {
-  XSetInputFocus(display(), static_cast<Window>(window), RevertToParent, CurrentTime);
-  deliver();
-}
+void activateProgramWindow(unsigned long window) { giveFocus(static_cast<Window>(window), false); }
 
 void closeProgramWindow(unsigned long window) {
   XEvent ev{};
@@ -477,30 +623,43 @@ int failedParts() {
   return failed;
 }
 
-// Ends the modal loops one after the other, innermost first: a loop ends only once its
-// handler returns, so each outer one is stopped from a timer that its own loop runs.
-class ModalStopper : public FXObject {
-  FXDECLARE(ModalStopper)
-public:
-  enum { ID_STOP = 1 };
-  long onStop(FXObject *, FXSelector, void *) {
-    if (FXWindow *modal = findModal()) {
-      std::fprintf(stderr, "guitest: a queued action failed; ending the modal loop of %s\n", modal->getClassName());
-      app()->stopModal(modal, 0);
-      app()->addTimeout(this, ID_STOP, 1);
-    }
-    return 1;
+// Test code running from an event loop (the queued actions): for each, the modal window
+// that was innermost when it began. A modal loop with no test code over it waits for the
+// user's hands alone.
+std::vector<FXWindow *> testCodeOver;
+
+// Fails the running test with what, a picture of the screen for diagnosis, and ends every
+// modal loop.
+void failWithPicture(const std::string &what);
+
+// Ends every running modal loop (each returns 0), the runs of pending events inside them
+// too, so that the test goes on to its end: the toolkit's stop marks every loop of the
+// process as done, and each ends as soon as the handler it runs returns.
+void endEveryModalLoop() {
+  if (FXWindow *modal = findModal())
+    std::fprintf(stderr, "guitest: ending every modal loop, the innermost of %s\n", describe(modal).c_str());
+  else
+    std::fprintf(stderr, "guitest: ending every modal loop\n");
+  app()->stop(0);
+}
+
+// Marks test code running over the innermost modal loop while it lives. Inside the toolkit's
+// run of pending events (a flush) no modal window is named: test code that starts there runs
+// over the loop of the test code that flushed.
+struct TestCodeRunning {
+  TestCodeRunning() {
+    FXWindow *modal = findModal();
+    testCodeOver.push_back(modal || testCodeOver.empty() ? modal : testCodeOver.back());
   }
+  ~TestCodeRunning() { testCodeOver.pop_back(); }
+  TestCodeRunning(const TestCodeRunning &) = delete;
+  TestCodeRunning &operator=(const TestCodeRunning &) = delete;
 };
-FXDEFMAP(ModalStopper) ModalStopperMap[] = {FXMAPFUNC(SEL_TIMEOUT, ModalStopper::ID_STOP, ModalStopper::onStop)};
-FXIMPLEMENT(ModalStopper, FXObject, ModalStopperMap, ARRAYNUMBER(ModalStopperMap))
-ModalStopper modalStopper;
 
-void endEveryModalLoop() { modalStopper.onStop(nullptr, 0, nullptr); }
-
-// Runs an action; a failure inside it ends every modal loop.
+// Runs an action; a failure inside it ends every modal loop, the one it ran over included.
 void runWatched(const std::function<void()> &action) {
   int before = failedParts();
+  TestCodeRunning running;
   try {
     action();
   } catch (const std::exception &e) {
@@ -517,12 +676,42 @@ class Runner : public FXObject {
 public:
   enum { ID_RUN = 1 };
   std::function<void()> action;
+  // How the action waited in the queue for a window manager to bring up the modal window.
+  int deferrals = 0;
+  bool sawItOffScreen = false, sawItOnScreen = false, askedForFocus = false;
   long onRun(FXObject *, FXSelector, void *) {
+    if (windowManagerStillBringsUpModal()) {
+      deferrals++;
+      app()->addTimeout(this, ID_RUN, 20);
+      return 1;
+    }
     auto a = std::move(action);
     pendingActions.erase(this);
     delete this;
     runWatched(a);
     return 1;
+  }
+  // A user acts on a modal dialog once it stands on the screen with the keyboard focus. Without
+  // a window manager it is there when it is shown; a manager maps, frames, places and focuses
+  // it in its own time and would undo a size or focus given before. Meanwhile the action stays
+  // queued (about ten seconds at most), rather than waiting inside the loop, so that other
+  // queued actions (one that answers a message box) go on.
+  bool windowManagerStillBringsUpModal() {
+    FXWindow *modal = findModal();
+    if (!modal || !modal->shown() || deferrals >= 500) return false;
+    if (!user::onScreen(modal)) {
+      sawItOffScreen = true;
+      return true;
+    }
+    if (!sawItOffScreen || user::isPopup(modal)) return false;
+    if (!sawItOnScreen) {
+      sawItOnScreen = true;  // once more round the loop: it handles what the manager told
+      return true;
+    }
+    if (user::hasXFocus(modal)) return false;
+    if (!askedForFocus) user::askForFocus(static_cast<Window>(modal->id()), false);
+    askedForFocus = true;
+    return true;
   }
 };
 FXDEFMAP(Runner) RunnerMap[] = {FXMAPFUNC(SEL_TIMEOUT, Runner::ID_RUN, Runner::onRun)};
@@ -544,7 +733,15 @@ void dropPendingActions() {
   pendingActions.clear();
 }
 
-FXWindow *findModal() { return app()->getModalWindow(); }
+FXWindow *findModal() {
+  // The toolkit names the window of the innermost loop; inside its run of pending events (a
+  // flush) that is none. Test code started there runs over the loop of the test code that
+  // flushed, which is still running.
+  FXWindow *modal = app()->getModalWindow();
+  if (!modal && !testCodeOver.empty() && testCodeOver.back() && app()->isModal(testCodeOver.back()))
+    modal = testCodeOver.back();
+  return modal;
+}
 
 void laterWithModal(const std::function<bool(FXWindow *)> &isIt, const std::function<void(FXWindow *)> &action,
                     int triesLeft) {
@@ -552,8 +749,9 @@ void laterWithModal(const std::function<bool(FXWindow *)> &isIt, const std::func
     FXWindow *modal = findModal();
     if (modal && isIt(modal)) return action(modal);
     if (triesLeft > 0) return laterWithModal(isIt, action, triesLeft - 1);
-    std::fprintf(stderr, "guitest: the expected modal window never came up\n");
-    std::abort();  // a failed test, not one that waits for its time limit
+    // A failed test, not one that waits for its time limit: the failure ends the loops.
+    failWithPicture("the expected modal window never came up; " +
+                    (modal ? "the modal window is " + describe(modal) : std::string("no modal window is up")));
   });
 }
 
@@ -576,6 +774,9 @@ void showWindow(FXTopWindow *w) {
   w->show(PLACEMENT_DEFAULT);
   w->layout();
   flush();
+  // A window manager maps, frames, places and focuses the window in its own time, and tells
+  // its size then: a size or focus the test sets before that would be undone.
+  if (user::waitOnScreen(w) && user::windowManagerRuns()) user::activate(w);
 }
 
 void setServerWorkArea(FXint x, FXint y, FXint w, FXint h) {
@@ -643,6 +844,84 @@ bool saveScreenPicture(FXWindow *window, const std::string &path) {
   FXint x = 0, y = 0;
   window->translateCoordinatesTo(x, y, window->getRoot(), 0, 0);
   return saveArea(static_cast<Window>(window->getRoot()->id()), x, y, window->getWidth(), window->getHeight(), path);
+}
+
+namespace {
+
+// How long a modal loop may wait with no test code over it before the test fails.
+int modalWaitLimitMs = 40000;
+
+// Where the watchdog puts a picture of the screen: the test's temporary folder, named after
+// the test and the process.
+std::string failurePicturePath() {
+  std::string name = "guitest";
+  if (const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info())
+    name += std::string("-") + info->test_suite_name() + "." + info->name();
+  for (char &c : name)
+    if (c == '/') c = '_';  // parameterised tests
+  return testing::TempDir() + name + "-" + std::to_string(getpid()) + ".png";
+}
+
+// Writes the whole screen as PNG → false on failure.
+bool saveWholeScreen(const std::string &path) {
+  Display *display = static_cast<Display *>(app()->getDisplay());
+  const int screen = DefaultScreen(display);
+  return saveArea(RootWindow(display, screen), 0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen),
+                  path);
+}
+
+// Looks at the innermost modal loop from a timer of the event loop: when the same modal window
+// has waited for the limit with no test code running over it (the click or key meant to end it
+// went elsewhere, or nothing was queued to answer a box the code under test opened), the
+// running test fails at once instead of waiting for its time limit.
+class ModalWatchdog : public FXObject {
+  FXDECLARE(ModalWatchdog)
+public:
+  enum { ID_LOOK = 1 };
+  static constexpr FXuint kLookEveryMs = 250;
+  FXWindow *waiting = nullptr;
+  const testing::TestInfo *test = nullptr;
+  std::chrono::steady_clock::time_point since;
+  long onLook(FXObject *, FXSelector, void *) {
+    app()->addTimeout(this, ID_LOOK, kLookEveryMs);
+    const testing::TestInfo *running = testing::UnitTest::GetInstance()->current_test_info();
+    FXWindow *modal = findModal();
+    const bool testCodeOverIt = !testCodeOver.empty() && testCodeOver.back() == modal;
+    FXWindow *idle = running && modal && !testCodeOverIt ? modal : nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    if (idle != waiting || running != test) {
+      waiting = idle;
+      test = running;
+      since = now;
+      return 1;
+    }
+    if (!idle || now - since < std::chrono::milliseconds(modalWaitLimitMs)) return 1;
+    waiting = nullptr;
+    failWithPicture("the modal window " + describe(idle) + " waited " + std::to_string(modalWaitLimitMs / 1000) +
+                    " s with no test action over it (a click or key meant for it went elsewhere, or nothing "
+                    "answers it)");
+    return 1;
+  }
+};
+FXDEFMAP(ModalWatchdog) ModalWatchdogMap[] = {FXMAPFUNC(SEL_TIMEOUT, ModalWatchdog::ID_LOOK, ModalWatchdog::onLook)};
+FXIMPLEMENT(ModalWatchdog, FXObject, ModalWatchdogMap, ARRAYNUMBER(ModalWatchdogMap))
+ModalWatchdog modalWatchdog;
+
+void failWithPicture(const std::string &what) {
+  const std::string picture = failurePicturePath();
+  const bool saved = saveWholeScreen(picture);
+  ADD_FAILURE() << what << "; the modal loops are ended; screen: " << (saved ? picture : "no picture");
+  endEveryModalLoop();
+}
+
+void startModalWatchdog() { app()->addTimeout(&modalWatchdog, ModalWatchdog::ID_LOOK, ModalWatchdog::kLookEveryMs); }
+
+}  // namespace
+
+int setModalWaitLimit(int ms) {
+  const int before = modalWaitLimitMs;
+  modalWaitLimitMs = ms;
+  return before;
 }
 
 }  // namespace guitest

@@ -93,8 +93,14 @@ FXuint runModal(FXDialogBox *dialog, const std::function<void(FXDialogBox *)> &a
 // The watchdog: when a queued action fails (a failed ASSERT or EXPECT of the running test
 // inside it, or an exception, which is reported as a failure), every running modal loop is
 // ended (each returns 0), so the test goes on to its end and fails at once instead of
-// waiting in a dialog nobody closes.
+// waiting in a dialog nobody closes. The same happens, with a picture of the screen saved
+// into the test's temporary folder, when a modal loop (a dialog, a message box the code under
+// test opened, a menu run modally) waits for the modal wait limit with no queued action
+// running over it: the click or key meant to end it went elsewhere, or nothing answers it.
 void later(const std::function<void()> &action, FXuint ms = 20);
+// Sets the modal wait limit (40 s at the start) → the limit before. For the tests of the
+// watchdog itself.
+int setModalWaitLimit(int ms);
 // Drops the queued actions that have not run yet, so that none outlives the test that
 // queued it.
 void dropPendingActions();
@@ -102,7 +108,8 @@ void dropPendingActions();
 FXWindow *findModal();
 // Queues action for the modal window once it is a T: a timer that fires while none is up
 // (before the first run, or between two runs of a dialog that comes back) waits and tries
-// again, up to about ten seconds, then the test program aborts.
+// again, up to about ten seconds, then the running test fails (naming the modal window that
+// is up instead) and every modal loop is ended.
 void laterWithModal(const std::function<bool(FXWindow *)> &isIt, const std::function<void(FXWindow *)> &action,
                     int triesLeft = 500);
 template <class T>
@@ -132,7 +139,8 @@ T *findChild(FXWindow *w, const std::function<bool(T *)> &test = nullptr) {
 
 // A top-level window of the given size to put widgets in; shown when show() is called.
 FXMainWindow *newWindow(const char *title, FXint w, FXint h);
-// Shows and lays out a top-level window and paints it.
+// Shows and lays out a top-level window and paints it, and waits until it stands on the
+// screen (under a window manager: mapped in the manager's frame).
 void showWindow(FXTopWindow *w);
 
 // Sets the root window's _NET_WORKAREA on the server to x, y, w, h, as a window manager
