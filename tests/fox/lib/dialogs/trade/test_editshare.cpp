@@ -7,6 +7,7 @@
 #include <dialogs/trade/ff_editshare.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(EditShareTest, TextsAreSimplifiedAndABlankNoteClearsIt) {
             d->getNoteField()->getText().text();
     d->getNameField()->setText("  Acme   Industries ");
     d->getNoteField()->setText("   ");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_EQ("Old|DE0001|keep?", shown);
   EXPECT_STREQ("Acme Industries", BE_Share_GetName(share.get()));
@@ -49,9 +50,9 @@ TEST_F(EditShareTest, MissingNameOrIsinKeepsTheDialogOpenAndStoresNothing) {
     EXPECT_FALSE(run(share.get(), [&](FF_EditShare *d) {
       d->getNameField()->setText(c.name);
       d->getIsinField()->setText(c.isin);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       stillOpen = d->shown();
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     }));
     EXPECT_TRUE(stillOpen) << c.message;
     ASSERT_EQ(1u, boxes.boxes().size());

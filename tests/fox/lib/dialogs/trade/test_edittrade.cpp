@@ -16,6 +16,7 @@
 #include <widgora/datepicker.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getDateEdit()->setText("not a date");
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(0u, BE_Trade_GetCommodityId(trade.get()));
@@ -169,15 +170,13 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getDateEdit()->setText("not a date");
-    guitest::later([&] {
-      auto *picker = dynamic_cast<FF_DatePicker *>(guitest::findModal());
-      ASSERT_NE(nullptr, picker);
+    guitest::laterWithModal<FF_DatePicker>([&](FF_DatePicker *picker) {
       calendarOpenedAt = picker->getCalendar()->getSelectedDate();
       picker->setDate(FXDate(2024, 5, 3));
-      guitest::command(picker, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(picker);
     });
-    guitest::command(dialog, FF_EditTrade::ID_PICK_DATE);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::press(dialog, FF_EditTrade::ID_PICK_DATE);
+    usersteps::ok(dialog);
   });
   EXPECT_TRUE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(FXDate(2024, 5, 17), calendarOpenedAt);
@@ -193,10 +192,10 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getDateEdit()->setText("2024/02/30");
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
     stillOpen = dialog->shown();
     kept = dialog->getDateEdit()->getText().text();
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_TRUE(stillOpen);
