@@ -84,10 +84,17 @@ inline void bringOnScreen(FXWindow *w) {
   if (auto *top = dynamic_cast<FXTopWindow *>(w->getShell())) guitest::showWindow(top);
 }
 
-// Brings w on screen and clicks its middle, as a user clicks a check box, a radio button or a
-// button.
+// Whether w and every window above it are shown, so that a user sees it as it lies.
+inline bool onScreen(FXWindow *w) {
+  for (; w && w != w->getRoot(); w = w->getParent())
+    if (!w->shown()) return false;
+  return w != nullptr;
+}
+
+// Clicks the middle of w, as a user clicks a check box, a radio button or a button; w is
+// brought on screen first when it is not (a window already shown keeps its size).
 inline void clickOn(FXWindow *w) {
-  bringOnScreen(w);
+  if (!onScreen(w)) bringOnScreen(w);
   guitest::user::click(w);
 }
 
@@ -160,8 +167,7 @@ inline bool press(FXWindow *target, FXSelector id) {
     return false;
   }
   const bool enabled = button->isEnabled() != FALSE;
-  bringOnScreen(button);
-  guitest::user::click(button);
+  clickOn(button);
   return enabled;
 }
 inline bool ok(FXWindow *dialog) { return press(dialog, FXDialogBox::ID_ACCEPT); }

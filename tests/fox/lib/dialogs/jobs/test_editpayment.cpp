@@ -208,7 +208,8 @@ TEST_F(EditPaymentTest, TheModalEntryKeepsARefusedAmountOpenAndCancelLeavesTheJo
   guitest::laterWithModal<FF_EditPayment>([&](FF_EditPayment *dialog) {
     {
       foxtest::MessageBoxes boxes;
-      // Enter in the amount field presses Ok, which refuses the amount: no currency.
+      // Enter in the amount field presses Ok, as in every field of a dialog: refused, no
+      // currency, and the dialog stays open.
       usersteps::retype(dialog->getAmountEdit(), "120");
       guitest::user::key(KEY_Return);
       openAfterEnter = guitest::findModal() == dialog;

@@ -29,6 +29,7 @@
 #include <views/ff_printdocview.h>
 
 #include "foxtest.h"
+#include "../user_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -79,8 +80,8 @@ void chooseTemplate(FF_EditPrintTableDescr *d, const char *category, const char 
 
 // Ok as the user presses it; a dialog that refuses it is cancelled, so that the run ends.
 void accept(FF_EditPrintTableDescr *d) {
-  guitest::command(d, FXDialogBox::ID_ACCEPT);
-  if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
+  usersteps::ok(d);
+  if (d->shown()) usersteps::cancel(d);
 }
 
 std::string currentTemplate(const FF_EditPrintTableDescr *d) {
@@ -189,7 +190,7 @@ TEST_F(EditPrintTableDescrTest, TabsAndColumnRowsAreLaidOutAsDescribed) {
       entries.push_back(d->getColumnChoice(i)->getNumItems());
       visible.push_back(d->getColumnChoice(i)->getNumVisible());
     }
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_EQ((std::vector<std::string>{"Template", "Prologue", "Data Table Columns", "Epilogue", "Email"}), tabs);
   ASSERT_EQ(12u, labels.size());
@@ -232,7 +233,7 @@ TEST_F(EditPrintTableDescrTest, ReloadingKeepsTheCurrentTemplateOfItsCategory) {
     d->reloadTemplates();
     afterReload = currentTemplate(d);
     EXPECT_NE(nullptr, d->getDocView()->getPrintDocTree()->findDocItemByName("Added later"));
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_EQ("Invoices/Offer", first);  // the first of that name, in any category
   EXPECT_EQ("Letters/Offer", afterChoice);
@@ -260,7 +261,7 @@ TEST_F(EditPrintTableDescrTest, OkIsRefusedOnTheTabThatLacksInput) {
     ASSERT_TRUE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
       current = currentTemplate(d);
       d->getTabBook()->setCurrent(FF_EditPrintTableDescr::TAB_EMAIL);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       stillOpen = d->shown();
       tab = d->getTabBook()->getCurrent();
       // The user mends it and accepts again.
@@ -309,7 +310,7 @@ TEST_F(EditPrintTableDescrTest, CancelLeavesTheDescriptionAndKeepsTheSettings) {
     chooseTemplate(d, "Letters", "Standard Letter");
     d->getColumnChoice(0)->setCurrentItem(0, TRUE);
     d->getPrologue()->setText("changed");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   }));
   EXPECT_EQ("Invoice A4", str(BR_PrintTableDescr_GetDocTemplateName(descr.get())));
   EXPECT_EQ("code\t\tvalue_units", str(BR_PrintTableDescr_GetColumnList(descr.get())));
