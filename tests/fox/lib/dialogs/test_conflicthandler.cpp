@@ -136,8 +136,11 @@ TEST_F(ConflictHandlerTest, KeepsItsSizeAndScrollsManyConflicts) {
     guitest::later([&, size] {
       FXTopWindow *dialog = dynamic_cast<FXTopWindow *>(guitest::findModal());
       ASSERT_NE(nullptr, dialog);
-      if (size == firstSize)
+      if (size == firstSize) {
         dialog->resize(500, 300);
+        // A window manager answers the request when it has handled it.
+        guitest::user::waitUntil([dialog] { return dialog->getWidth() == 500 && dialog->getHeight() == 300; }, 2000);
+      }
       guitest::flush();
       size[0] = dialog->getWidth();
       size[1] = dialog->getHeight();

@@ -144,7 +144,7 @@ TEST_F(DialogRunnerTest, AFailedCheckKeepsTheDialogOpenAndFocusesTheField) {
     d->note->setText("typed before");
     usersteps::ok(d);
     stayedOpen = guitest::findModal() == d && d->shown();
-    focused = d->name->hasFocus();
+    focused = guitest::user::waitForFocus(d->name, 2000);
     checksBeforeFix = d->checks;
     EXPECT_EQ(FXString("typed before"), d->note->getText());
     d->name->setText("Erika");
@@ -341,6 +341,8 @@ TEST_F(DialogRunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstFieldThatTakesTex
     };
     guitest::later([&dialog] {
       ASSERT_EQ(&dialog, guitest::findModal());
+      // A window manager gives the shown dialog the keyboard when it has placed it.
+      guitest::user::waitUntil([&dialog] { return dialog.hasFocus() != FALSE; }, 2000);
       guitest::user::type("Erika");
       usersteps::cancel(&dialog);
     });
