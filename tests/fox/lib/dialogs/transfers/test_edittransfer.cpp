@@ -136,7 +136,7 @@ TEST_F(EditTransferTest, EachEntryWritesItsJobKindAndShowsItsGroups) {
         hasDate = d->getForm()->getDateEdit() != nullptr;
         hasRecurrence = d->getForm()->getRecurrenceEdit() != nullptr;
         settings = d->getSettingsName().text();
-        usersteps::ok(d);
+        guitest::command(d, FXDialogBox::ID_ACCEPT);
       });
       ASSERT_TRUE(c.run(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | extra));
       EXPECT_EQ(c.withDateAlways || extra, hasDate);
@@ -165,7 +165,7 @@ TEST_F(EditTransferTest, ReturnInTheRecipientsNameTakesTheTypedOrder) {
       guitest::user::key(KEY_End);
       guitest::user::type(" Ltd");
       guitest::user::key(KEY_Return);
-      if (static_cast<FXWindow *>(d)->shown()) usersteps::cancel(d);
+      if (static_cast<FXWindow *>(d)->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
     });
     EXPECT_TRUE(c.run(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL));
     EXPECT_EQ("Home Rentals Ltd", text(BE_Statement_GetRemoteName(st.get())));
@@ -183,10 +183,10 @@ TEST_F(EditTransferTest, ARefusedOkKeepsTheDialogAndTheCallersStatement) {
     ASSERT_NE(nullptr, d);
     d->getForm()->getRemoteNameField()->setText("Someone Else");
     d->getForm()->getAmountField()->setText("");
-    usersteps::ok(d);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
     stillOpen = modal() == d;
     typed = d->getForm()->getRemoteNameField()->getText().text();
-    usersteps::cancel(d);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
   });
   EXPECT_FALSE(ffDialogs().editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL));
   EXPECT_TRUE(stillOpen);
@@ -206,18 +206,18 @@ TEST_F(EditTransferTest, ATemplateIsSavedAndLoadedByADoubleClickInThePicker) {
     ASSERT_NE(nullptr, d->getSaveButton());
     // A template needs less than an order: the amount may be empty.
     d->getForm()->getAmountField()->setText("");
-    usersteps::press(d, FF_EditTransfer::ID_SAVETMPL);
+    guitest::command(d, FF_EditTransfer::ID_SAVETMPL);
     d->getForm()->getRemoteNameField()->setText("Typed Over");
     guitest::laterWithModal<FF_PickTransfer>([&](FF_PickTransfer *picker) {
       FF_TransferTree *tree = picker->getTree();
       rowsInPicker = tree->getNumItems();
       FXFoldingItem *item = tree->getFirstItem();
       ASSERT_NE(nullptr, item);
-      usersteps::clickRow(tree, item, 2);
+      guitest::click(tree, 20, tree->getHeader()->getDefaultHeight() + item->getHeight(tree) / 2, 0, 2);
     });
-    usersteps::press(d, FF_EditTransfer::ID_LOADTMPL);
+    guitest::command(d, FF_EditTransfer::ID_LOADTMPL);
     afterLoad = d->getForm()->getRemoteNameField()->getText().text();
-    usersteps::cancel(d);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
   });
   EXPECT_FALSE(FF_EditTransfer::editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | kBoth));
   EXPECT_EQ(1u, templateCount());
@@ -241,8 +241,8 @@ TEST_F(EditTransferTest, ATemplateThatCannotBeStoredIsShownAndNothingIsKept) {
       if (c.closeTable) {
         ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, 0));
       }
-      usersteps::press(d, FF_EditTransfer::ID_SAVETMPL);
-      usersteps::cancel(d);
+      guitest::command(d, FF_EditTransfer::ID_SAVETMPL);
+      guitest::command(d, FXDialogBox::ID_CANCEL);
     });
     EXPECT_FALSE(FF_EditTransfer::editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(),
                                                    DECOR_ALL | FF_EDITTRANSFER_SAVE_TEMPLATE));
@@ -265,11 +265,11 @@ TEST_F(EditTransferTest, ThePickerAcceptsOnlyAStatement) {
   guitest::laterWithModal<FF_PickTransfer>([&](FF_PickTransfer *picker) {
     FF_TransferTree *tree = picker->getTree();
     rows = tree->getNumItems();
-    usersteps::ok(picker);
+    guitest::command(picker, FXDialogBox::ID_ACCEPT);
     openAfterAccept = guitest::findModal() == picker;
     tree->setCurrentItem(tree->getFirstItem()->getNext(), true);
     current = text(BE_Statement_GetRemoteName(tree->getCurrentTransfer()));
-    usersteps::ok(picker);
+    guitest::command(picker, FXDialogBox::ID_ACCEPT);
   });
   BE_STATEMENT *raw = nullptr;
   ASSERT_TRUE(ffDialogs().pickTransfer(foxtest::app(), window_, "Select Transfer",
@@ -281,7 +281,7 @@ TEST_F(EditTransferTest, ThePickerAcceptsOnlyAStatement) {
 
   // Cancel leaves the result alone.
   guitest::laterWithModal<FF_PickTransfer>(
-      [](FF_PickTransfer *picker) { usersteps::cancel(picker); });
+      [](FF_PickTransfer *picker) { guitest::command(picker, FXDialogBox::ID_CANCEL); });
   BE_STATEMENT *untouched = nullptr;
   EXPECT_FALSE(FF_PickTransfer::pickTransfer(foxtest::app(), window_, "Select Transfer",
                                              BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, &untouched));
