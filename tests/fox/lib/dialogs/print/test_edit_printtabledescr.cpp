@@ -29,7 +29,6 @@
 #include <views/ff_printdocview.h>
 
 #include "foxtest.h"
-#include "../user_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -80,8 +79,8 @@ void chooseTemplate(FF_EditPrintTableDescr *d, const char *category, const char 
 
 // Ok as the user presses it; a dialog that refuses it is cancelled, so that the run ends.
 void accept(FF_EditPrintTableDescr *d) {
-  usersteps::ok(d);
-  if (d->shown()) usersteps::cancel(d);
+  guitest::command(d, FXDialogBox::ID_ACCEPT);
+  if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
 }
 
 std::string currentTemplate(const FF_EditPrintTableDescr *d) {
@@ -190,7 +189,7 @@ TEST_F(EditPrintTableDescrTest, TabsAndColumnRowsAreLaidOutAsDescribed) {
       entries.push_back(d->getColumnChoice(i)->getNumItems());
       visible.push_back(d->getColumnChoice(i)->getNumVisible());
     }
-    usersteps::cancel(d);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
   });
   EXPECT_EQ((std::vector<std::string>{"Template", "Prologue", "Data Table Columns", "Epilogue", "Email"}), tabs);
   ASSERT_EQ(12u, labels.size());
@@ -233,7 +232,7 @@ TEST_F(EditPrintTableDescrTest, ReloadingKeepsTheCurrentTemplateOfItsCategory) {
     d->reloadTemplates();
     afterReload = currentTemplate(d);
     EXPECT_NE(nullptr, d->getDocView()->getPrintDocTree()->findDocItemByName("Added later"));
-    usersteps::cancel(d);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
   });
   EXPECT_EQ("Invoices/Offer", first);  // the first of that name, in any category
   EXPECT_EQ("Letters/Offer", afterChoice);
@@ -261,7 +260,7 @@ TEST_F(EditPrintTableDescrTest, OkIsRefusedOnTheTabThatLacksInput) {
     ASSERT_TRUE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
       current = currentTemplate(d);
       d->getTabBook()->setCurrent(FF_EditPrintTableDescr::TAB_EMAIL);
-      usersteps::ok(d);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
       stillOpen = d->shown();
       tab = d->getTabBook()->getCurrent();
       // The user mends it and accepts again.
@@ -310,7 +309,7 @@ TEST_F(EditPrintTableDescrTest, CancelLeavesTheDescriptionAndKeepsTheSettings) {
     chooseTemplate(d, "Letters", "Standard Letter");
     d->getColumnChoice(0)->setCurrentItem(0, TRUE);
     d->getPrologue()->setText("changed");
-    usersteps::cancel(d);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
   }));
   EXPECT_EQ("Invoice A4", str(BR_PrintTableDescr_GetDocTemplateName(descr.get())));
   EXPECT_EQ("code\t\tvalue_units", str(BR_PrintTableDescr_GetColumnList(descr.get())));

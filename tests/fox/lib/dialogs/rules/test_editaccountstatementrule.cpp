@@ -14,7 +14,6 @@
 #include <editors/ff_accountedit.h>
 
 #include "foxbook.h"
-#include "../user_steps.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ TEST_F(EditAccountStatementRuleTest, TheOwnerIsShownAndAnotherChoiceWrittenBack)
     ASSERT_NE(nullptr, d);
     shown = d->getAccountEdit()->getAccountId();
     d->getAccountEdit()->setAccountId(salary_);
-    usersteps::ok(d);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
   });
   ASSERT_TRUE(FF_EditAccountStatementRule::editRule(foxtest::app(), nullptr, "Create a Filter Rule", r.get(), nullptr));
   EXPECT_EQ(rent_, shown);
@@ -65,10 +64,10 @@ TEST_F(EditAccountStatementRuleTest, OkWithoutAccountIsRefusedAndTheDialogStaysO
     FF_EditAccountStatementRule *d = modal();
     ASSERT_NE(nullptr, d);
     EXPECT_EQ(VELK_ERROR_BAD_DATA, d->checkInput(true));
-    usersteps::ok(d);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
     stayedOpen = modal() == d;
     d->getAccountEdit()->setAccountId(rent_);
-    usersteps::ok(d);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
   });
   ASSERT_TRUE(ffDialogs().editAccountStatementRule(foxtest::app(), nullptr, "Rule", r.get(), nullptr));
   EXPECT_TRUE(stayedOpen);
@@ -77,7 +76,7 @@ TEST_F(EditAccountStatementRuleTest, OkWithoutAccountIsRefusedAndTheDialogStaysO
   EXPECT_EQ(rent_, BE_Rule_GetOwnerId(r.get()));
 
   // Cancel leaves the rule alone.
-  guitest::later([] { usersteps::cancel(modal()); });
+  guitest::later([] { guitest::command(modal(), FXDialogBox::ID_CANCEL); });
   EXPECT_FALSE(ffDialogs().editAccountStatementRule(foxtest::app(), nullptr, "Rule", r.get(), nullptr));
   EXPECT_EQ(rent_, BE_Rule_GetOwnerId(r.get()));
 }

@@ -7,7 +7,6 @@
 #include <dialogs/trade/ff_editshare.h>
 
 #include "window_fixture.h"
-#include "../user_steps.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ TEST_F(EditShareTest, TextsAreSimplifiedAndABlankNoteClearsIt) {
             d->getNoteField()->getText().text();
     d->getNameField()->setText("  Acme   Industries ");
     d->getNoteField()->setText("   ");
-    usersteps::ok(d);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
   }));
   EXPECT_EQ("Old|DE0001|keep?", shown);
   EXPECT_STREQ("Acme Industries", BE_Share_GetName(share.get()));
@@ -50,9 +49,9 @@ TEST_F(EditShareTest, MissingNameOrIsinKeepsTheDialogOpenAndStoresNothing) {
     EXPECT_FALSE(run(share.get(), [&](FF_EditShare *d) {
       d->getNameField()->setText(c.name);
       d->getIsinField()->setText(c.isin);
-      usersteps::ok(d);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
       stillOpen = d->shown();
-      usersteps::cancel(d);
+      guitest::command(d, FXDialogBox::ID_CANCEL);
     }));
     EXPECT_TRUE(stillOpen) << c.message;
     ASSERT_EQ(1u, boxes.boxes().size());

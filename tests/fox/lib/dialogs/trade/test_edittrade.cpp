@@ -16,7 +16,6 @@
 #include <widgora/datepicker.h>
 
 #include "window_fixture.h"
-#include "../user_steps.h"
 
 namespace {
 
@@ -159,7 +158,7 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getDateEdit()->setText("not a date");
-    usersteps::cancel(dialog);
+    guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
   EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(0u, BE_Trade_GetCommodityId(trade.get()));
@@ -170,13 +169,15 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getDateEdit()->setText("not a date");
-    guitest::laterWithModal<FF_DatePicker>([&](FF_DatePicker *picker) {
+    guitest::later([&] {
+      auto *picker = dynamic_cast<FF_DatePicker *>(guitest::findModal());
+      ASSERT_NE(nullptr, picker);
       calendarOpenedAt = picker->getCalendar()->getSelectedDate();
       picker->setDate(FXDate(2024, 5, 3));
-      usersteps::ok(picker);
+      guitest::command(picker, FXDialogBox::ID_ACCEPT);
     });
-    usersteps::press(dialog, FF_EditTrade::ID_PICK_DATE);
-    usersteps::ok(dialog);
+    guitest::command(dialog, FF_EditTrade::ID_PICK_DATE);
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
   });
   EXPECT_TRUE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(FXDate(2024, 5, 17), calendarOpenedAt);
@@ -192,10 +193,10 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getDateEdit()->setText("2024/02/30");
-    usersteps::ok(dialog);
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
     stillOpen = dialog->shown();
     kept = dialog->getDateEdit()->getText().text();
-    usersteps::cancel(dialog);
+    guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
   EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_TRUE(stillOpen);
