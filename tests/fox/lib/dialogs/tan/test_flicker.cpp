@@ -109,20 +109,20 @@ TEST(FlickerDialog, SizeButtonsStopAtTheSmallestSize) {
   FF_FlickerDialog dialog(fx.app, owner, "TAN");
   dialog.create();
   FF_FlickerWidget *w = dialog.getFlickerWidget();
-  usersteps::press(&dialog, FF_FlickerDialog::ID_WIDER);
+  guitest::command(&dialog, FF_FlickerDialog::ID_WIDER);
   EXPECT_EQ(w->getWidth(), 207);
-  usersteps::press(&dialog, FF_FlickerDialog::ID_HIGHER);
+  guitest::command(&dialog, FF_FlickerDialog::ID_HIGHER);
   EXPECT_EQ(w->getHeight(), 102);
   w->setWidth(54);
   w->setHeight(24);
   for (int i = 0; i < 5; i++) {
-    usersteps::press(&dialog, FF_FlickerDialog::ID_NARROWER);
-    usersteps::press(&dialog, FF_FlickerDialog::ID_LOWER);
+    guitest::command(&dialog, FF_FlickerDialog::ID_NARROWER);
+    guitest::command(&dialog, FF_FlickerDialog::ID_LOWER);
   }
   EXPECT_EQ(w->getWidth(), 50);
   EXPECT_EQ(w->getHeight(), 20);
-  usersteps::press(&dialog, FF_FlickerDialog::ID_PLUS);  // shown, without effect
-  usersteps::press(&dialog, FF_FlickerDialog::ID_MINUS);
+  guitest::command(&dialog, FF_FlickerDialog::ID_PLUS);  // shown, without effect
+  guitest::command(&dialog, FF_FlickerDialog::ID_MINUS);
   EXPECT_EQ(w->getWidth(), 50);
 }
 
