@@ -14,6 +14,7 @@
 #include <dialogs/ff_conflictwidget.h>
 
 #include "foxtest.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(ConflictHandlerTest, OkWithoutChoosingSelectsTheFirstSolutionOfEveryConfl
       buttons.push_back(radios(w).size());
       firstChecked.push_back(radios(w).front()->getCheck() == TRUE);
     }
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   EXPECT_TRUE(FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "<p>text</p>", list.get()));
   EXPECT_EQ((std::vector<size_t>{3, 1}), buttons);
@@ -95,10 +96,9 @@ TEST_F(ConflictHandlerTest, AClickStoresTheChoiceAtOnceAndCancelKeepsIt) {
     FXWindow *dialog = guitest::findModal();
     ASSERT_NE(nullptr, dialog);
     FXRadioButton *third = radios(conflictWidgets(dialog).front())[2];
-    guitest::click(third, 4, third->getHeight() / 2);
-    guitest::flush();
+    guitest::user::click(third, 4, third->getHeight() / 2);
     beforeAnswer = selected(list.get());
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   EXPECT_FALSE(FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "", list.get()));
   EXPECT_EQ((std::vector<int>{3, 1}), beforeAnswer);
@@ -136,15 +136,18 @@ TEST_F(ConflictHandlerTest, KeepsItsSizeAndScrollsManyConflicts) {
     guitest::later([&, size] {
       FXTopWindow *dialog = dynamic_cast<FXTopWindow *>(guitest::findModal());
       ASSERT_NE(nullptr, dialog);
-      if (size == firstSize)
+      if (size == firstSize) {
         dialog->resize(500, 300);
+        // A window manager answers the request when it has handled it.
+        guitest::user::waitUntil([dialog] { return dialog->getWidth() == 500 && dialog->getHeight() == 300; }, 2000);
+      }
       guitest::flush();
       size[0] = dialog->getWidth();
       size[1] = dialog->getHeight();
       auto *scroll = guitest::findChild<FXScrollWindow>(dialog);
       ASSERT_NE(nullptr, scroll);
       EXPECT_GT(scroll->getContentHeight(), scroll->getViewportHeight());
-      guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(dialog);
     });
     FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "<p>Many conflicts.</p>", list.get());
   }

@@ -8,6 +8,7 @@
 #include <widgora/datepicker.h>
 
 #include "window_fixture.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void clickDay(FF_DatePicker *dialog, const FXDate &day) {
   for (FXint cell = 0; cell < 42; cell++)
     if (calendar->dateOfCell(cell) == day) {
       FXButton *button = calendar->getDayButton(cell);
-      guitest::click(button, button->getWidth() / 2, button->getHeight() / 2);
+      guitest::user::click(button);
       return;
     }
   ADD_FAILURE() << "day not shown";
@@ -53,7 +54,7 @@ TEST_F(DatePickerTest, OkReturnsTheClickedDayAndCancelKeepsTheDate) {
     ASSERT_NE(nullptr, dialog);
     shown = dialog->getCalendar()->getSelectedDate();
     clickDay(dialog, FXDate(2024, 2, 20));
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   EXPECT_TRUE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
   EXPECT_EQ(FXDate(2024, 2, 10), shown);
@@ -63,7 +64,7 @@ TEST_F(DatePickerTest, OkReturnsTheClickedDayAndCancelKeepsTheDate) {
     auto *dialog = dynamic_cast<FF_DatePicker *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     clickDay(dialog, FXDate(2024, 2, 1));
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   EXPECT_FALSE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
   EXPECT_EQ(FXDate(2024, 2, 20), date);
@@ -76,10 +77,10 @@ TEST_F(DatePickerTest, OkOnADayOutsideTheRangeSaysSoAndKeepsTheDialogOpen) {
   guitest::later([&] {
     auto *dialog = dynamic_cast<FF_DatePicker *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
     stillOpen = guitest::findModal() == dialog && dialog->shown();
     clickDay(dialog, FXDate(1900, 1, 1));
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   EXPECT_TRUE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
   EXPECT_TRUE(stillOpen);

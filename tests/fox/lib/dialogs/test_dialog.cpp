@@ -19,6 +19,7 @@
 
 #include "testsupport.h"
 #include "window_fixture.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -110,19 +111,19 @@ TEST_F(DialogRunnerTest, OkCancelAndTheCloseBoxEndTheRunAndLogTheirLines) {
       {"Ok",
        [](NameDialog *d) {
          d->name->setText("Erika");
-         guitest::command(d, FXDialogBox::ID_ACCEPT);
+         usersteps::ok(d);
        },
        true,
        {"toGui", "Accept", "Result: 1", "fromGui"}},
-      {"Cancel", [](NameDialog *d) { guitest::command(d, FXDialogBox::ID_CANCEL); }, false,
+      {"Cancel", [](NameDialog *d) { usersteps::cancel(d); }, false,
        {"toGui", "Cancel", "Result: 0"}},
-      {"close box", [](NameDialog *d) { d->handle(d, FXSEL(SEL_CLOSE, 0), nullptr); }, false,
+      {"close box", [](NameDialog *d) { usersteps::closeBox(d); }, false,
        {"toGui", "Cancel", "Result: 0"}},
       {"Enter on the default button",
        [](NameDialog *d) {
          d->name->setText("Erika");
-         d->okButton->setFocus();
-         guitest::key(d->okButton, KEY_Return, "\r");
+         d->okButton->setFocus();  // not a user's step: the focus put on Ok as Tab would
+         guitest::user::key(KEY_Return);
        },
        true,
        {"toGui", "Accept", "Result: 1", "fromGui"}},
@@ -141,13 +142,13 @@ TEST_F(DialogRunnerTest, AFailedCheckKeepsTheDialogOpenAndFocusesTheField) {
   const bool accepted = run([&](NameDialog *d) {
     d->note->setFocus();
     d->note->setText("typed before");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     stayedOpen = guitest::findModal() == d && d->shown();
-    focused = d->name->hasFocus();
+    focused = guitest::user::waitForFocus(d->name, 2000);
     checksBeforeFix = d->checks;
     EXPECT_EQ(FXString("typed before"), d->note->getText());
     d->name->setText("Erika");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   EXPECT_TRUE(accepted);
   EXPECT_TRUE(stayedOpen);
@@ -172,7 +173,7 @@ TEST_F(DialogRunnerTest, AFailingToGuiShowsNothingAndAFailingFromGuiReportsNoSuc
   NameDialog refused(window_);
   guitest::later([&refused] {
     refused.name->setText("Erika");
-    guitest::command(&refused, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(&refused);
   });
   EXPECT_FALSE(ffRunDialog(refused, nullptr, [] { return VELK_ERROR_BAD_DATA; }));
 }
@@ -211,7 +212,7 @@ TEST_F(DialogRunnerTest, SizesComeFromTheKeptSettingsOrFitTheContent) {
       defaultH = d->getDefaultHeight();
       centreX = d->getX() + w / 2;
       centreY = d->getY() + h / 2;
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     });
     EXPECT_EQ(c.width ? c.width : defaultW, w) << c.what;
     EXPECT_EQ(c.height ? c.height : defaultH + 100, h) << c.what;
@@ -283,7 +284,7 @@ TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilChec
       noteOnSecondRun = dialog.note->getText();
       dialog.name->setText("Erika");
     }
-    guitest::command(&dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(&dialog);
     if (runs < 3) guitest::laterWithModal(act);
   };
   guitest::laterWithModal(act);
@@ -304,7 +305,7 @@ TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilChec
   // Cancel ends a looping entry at once.
   NameDialog cancelled(window_);
   cancelled.setAcceptStyle(FF_ACCEPT_LOOPING);
-  guitest::later([&cancelled] { guitest::command(&cancelled, FXDialogBox::ID_CANCEL); });
+  guitest::later([&cancelled] { usersteps::cancel(&cancelled); });
   EXPECT_FALSE(ffRunDialog(cancelled, nullptr, fromGui));
   EXPECT_EQ(2, writes);
 }
@@ -340,8 +341,10 @@ TEST_F(DialogRunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstFieldThatTakesTex
     };
     guitest::later([&dialog] {
       ASSERT_EQ(&dialog, guitest::findModal());
+      // A window manager gives the shown dialog the keyboard when it has placed it.
+      guitest::user::waitUntil([&dialog] { return dialog.hasFocus() != FALSE; }, 2000);
       guitest::user::type("Erika");
-      guitest::command(&dialog, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(&dialog);
     });
     ffRunDialog(dialog, toGui, nullptr);
     EXPECT_EQ(FXString(ownFocus ? "" : "Erika"), dialog.first->getText());
@@ -367,7 +370,7 @@ TEST_F(DialogRunnerTest, ARunAndDeleteQuestionGivesTheButtonClickedAndIsGone) {
     bool gone = false;
     guitest::laterWithModal<Question>([button](Question *q) {
       if (button == 0)
-        q->handle(q, FXSEL(SEL_CLOSE, 0), nullptr);
+        usersteps::closeBox(q);
       else
         guitest::user::click(q->getButton(button));
     });

@@ -5,6 +5,7 @@
 #include <dialogs/ff_selectcurrency.h>
 
 #include "foxtest.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(DialogEntriesTest, AReplacedEntryIsReachedAndTheScopeRestoresTheProgramsE
   guitest::later([] {
     auto *dialog = dynamic_cast<FF_SelectCurrency *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   uint32_t id = 3;
   EXPECT_FALSE(ffDialogs().selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));

@@ -40,14 +40,9 @@ FF_EditTransactions *modal() { return dynamic_cast<FF_EditTransactions *>(guites
 
 // Answers the next question box with answer (MBOX_CLICKED_YES or _NO), recording its title.
 void answerQuestion(FXuint answer, std::string *title) {
-  guitest::later([answer, title] {
-    auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
-    ASSERT_NE(nullptr, box);
+  guitest::laterWithModal<FXMessageBox>([answer, title](FXMessageBox *box) {
     *title = box->getTitle().text();
-    box->handle(
-        box,
-        FXSEL(SEL_COMMAND, answer == MBOX_CLICKED_YES ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO),
-        nullptr);
+    usersteps::press(box, answer == MBOX_CLICKED_YES ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO);
   });
 }
 
@@ -81,16 +76,19 @@ TEST_F(EditTransactionsTest, CancelStandsAtTheRightEdgeAndOkLeftOfItAsTheDefault
     EXPECT_LT(automatch->getX(), ok->getX());
     EXPECT_EQ(ok->getParent(), cancel->getParent());
     EXPECT_NE(0u, ok->getButtonStyle() & BUTTON_DEFAULT);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   }));
 }
 
 // Each way of cancelling asks; No leaves the dialog open, Yes ends it without accepting.
 TEST_F(EditTransactionsTest, CancelEscapeAndCloseAskBeforeTheImportIsDiscarded) {
-  const std::function<void(FF_EditTransactions *)> ways[] = {
-      [](FF_EditTransactions *d) { guitest::command(d, FXDialogBox::ID_CANCEL); },
-      [](FF_EditTransactions *d) { guitest::key(d, KEY_Escape); },
-      [](FF_EditTransactions *d) { d->handle(d, FXSEL(SEL_CLOSE, 0), nullptr); },
+  // Each way returns once the question it raised (whose title lands in *asked) is answered.
+  const std::function<void(FF_EditTransactions *, const std::string *)> ways[] = {
+      [](FF_EditTransactions *d, const std::string *) { usersteps::cancel(d); },
+      [](FF_EditTransactions *, const std::string *) { guitest::user::key(KEY_Escape); },
+      [](FF_EditTransactions *d, const std::string *asked) {
+        usersteps::closeBox(d, [asked] { return !asked->empty(); });
+      },
   };
   for (size_t i = 0; i < std::size(ways); i++) {
     SCOPED_TRACE(i);
@@ -98,11 +96,11 @@ TEST_F(EditTransactionsTest, CancelEscapeAndCloseAskBeforeTheImportIsDiscarded) 
     bool stayedOpen = false;
     EXPECT_FALSE(run([&, way = ways[i]](FF_EditTransactions *dialog) {
       answerQuestion(MBOX_CLICKED_NO, &firstTitle);
-      way(dialog);
+      way(dialog, &firstTitle);
       guitest::later([&, way, dialog] {
         stayedOpen = modal() == dialog && dialog->shown();
         answerQuestion(MBOX_CLICKED_YES, &secondTitle);
-        way(dialog);
+        way(dialog, &secondTitle);
       });
     }));
     EXPECT_TRUE(stayedOpen);
@@ -184,16 +182,23 @@ protected:
     }
     return result;
   }
+  // The y of the middle of row, or below the last row for -1, in table.
+  static FXint rowMiddle(FF_TransactionTable *table, int row) {
+    const int last = table->getNumberOfRows() - 1;
+    return row >= 0 ? table->rowY(row) + table->rowHeight(row) / 2 : table->rowY(last) + table->rowHeight(last) + 6;
+  }
   // The row whose statement has the purpose.
   static int rowOf(FF_TransactionTable *table, const char *purpose) { return foxtest::rowOfPurpose(table, purpose); }
   // Picks the account by its path in the counter-account cell of the row, as the user does.
   static void pickCounterAccount(FF_TransactionTable *table, int row, const char *path) {
-    ASSERT_TRUE(table->startInput(row, column(table, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT)));
+    const int col = column(table, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT);
+    usersteps::bringOnScreen(table);
+    guitest::user::click(table, table->getHeader()->getItemOffset(col) + 10, table->rowY(row) + table->rowHeight(row) / 2);
+    guitest::user::key(KEY_F2);
     auto *picker = dynamic_cast<FF_PickerEdit *>(table->getCurrentEditor());
     ASSERT_NE(nullptr, picker);
-    picker->setText(path);
-    guitest::command(picker, FF_PickerEdit::ID_COMBO);
-    guitest::flush();
+    usersteps::retype(picker, path);
+    guitest::user::key(KEY_Return);
   }
   std::vector<std::string> ruleExpressions() {
     be::RuleListPtr rules(BE_Rule_List_new());
@@ -242,9 +247,9 @@ TEST_F(ImportedTransactionsTest, AutomatchKeepsTheCounterAccountTheUserPicked) {
     FF_TransactionTable *table = dialog->getTable();
     pickCounterAccount(table, rowOf(table, "Salary November"), "Food");
     pickCounterAccount(table, rowOf(table, "Bread"), "Food");
-    guitest::command(dialog, FF_EditTransactions::ID_AUTOMATCH);
+    usersteps::press(dialog, FF_EditTransactions::ID_AUTOMATCH);
     afterAutomatch = rows(table);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   accepted = FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list);
   ASSERT_TRUE(accepted);
@@ -270,13 +275,13 @@ TEST_F(ImportedTransactionsTest, OkStaysOpenOnARowThatCannotBeBooked) {
   int currentAfterRefusal = -2;
   bool openAfterRefusal = false;
   guitest::laterWithModal<FF_EditTransactions>([&](FF_EditTransactions *dialog) {
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
     guitest::later([&, dialog] {
       openAfterRefusal = modal() == dialog;
       FF_TransactionTable *table = dialog->getTable();
       currentAfterRefusal = table->getCurrentRow();
       pickCounterAccount(table, rowOf(table, "Vegetables"), "Food");
-      guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(dialog);
     });
   });
   EXPECT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
@@ -328,7 +333,7 @@ TEST_F(ImportedTransactionsTest, CancelLeavesTheProposalsUntouched) {
   guitest::laterWithModal<FF_EditTransactions>([&](FF_EditTransactions *dialog) {
     pickCounterAccount(dialog->getTable(), 0, "Food");
     answerQuestion(MBOX_CLICKED_YES, &question);
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   EXPECT_FALSE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
   EXPECT_EQ("Cancel Booking Import", question);
@@ -357,7 +362,6 @@ TEST_F(ImportedTransactionsTest, TheContextMenuOffersTheRulesTheStatementAllows)
     prepare(dialog, list);
     guitest::showWindow(&dialog);
     FF_TransactionTable *table = dialog.getTable();
-    if (c.current) table->setCurrentItem(0, 0);
     std::vector<std::string> entries;
     std::vector<bool> enabled;
     guitest::laterWithModal<FXMenuPane>([&](FXMenuPane *pane) {
@@ -370,15 +374,16 @@ TEST_F(ImportedTransactionsTest, TheContextMenuOffersTheRulesTheStatementAllows)
           entries.push_back(cmd->getText().text());
         }
       }
-      pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+      guitest::user::key(KEY_Escape);
     });
-    FXEvent release{};
-    release.type = SEL_RIGHTBUTTONRELEASE;
-    release.code = release.click_button = RIGHTBUTTON;
-    dialog.handle(table, FXSEL(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE), &release);
+    // On the row it is made current; below the rows none is.
+    guitest::user::rightClick(table, 40, rowMiddle(table, c.current ? 0 : -1));
     EXPECT_EQ((std::vector<std::string>{"Split Editor", "Create a Filter Rule", "Back"}), entries);
     EXPECT_EQ(c.enabled, enabled);
     guitest::dropPendingActions();
+    FXEvent release{};
+    release.type = SEL_RIGHTBUTTONRELEASE;
+    release.code = release.click_button = RIGHTBUTTON;
     release.moved = true;
     dialog.handle(table, FXSEL(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE), &release);
     EXPECT_EQ(nullptr, dynamic_cast<FXMenuPane *>(guitest::findModal()));
@@ -390,14 +395,14 @@ TEST_F(ImportedTransactionsTest, TheContextMenuOffersTheRulesTheStatementAllows)
 // rows it matches that account, green.
 TEST_F(ImportedTransactionsTest, AFilterRuleFromAStatementIsStoredAndApplied) {
   const struct {
-    FXSelector id;
+    const char *entry;
     const char *expression;
     int combineMode;
   } cases[] = {
-      {FF_EditTransactions::ID_RULE_BY_PURPOSE, "purpose\t?contains\tRent November\n", 0},
-      {FF_EditTransactions::ID_RULE_BY_NAME, "remotename\t?contains\tHome Rentals\n", 0},
-      {FF_EditTransactions::ID_RULE_BY_IBAN, "remoteiban\t?contains\tDE02120300000000202051\n", 0},
-      {FF_EditTransactions::ID_RULE_BY_ACCOUNT, "remotebankcode\t==\t12030000\nremoteaccountnumber\t==\t202051\n", 1},
+      {"by purpose", "purpose\t?contains\tRent November\n", 0},
+      {"by name", "remotename\t?contains\tHome Rentals\n", 0},
+      {"by IBAN", "remoteiban\t?contains\tDE02120300000000202051\n", 0},
+      {"by account", "remotebankcode\t==\t12030000\nremoteaccountnumber\t==\t202051\n", 1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expression);
@@ -411,7 +416,6 @@ TEST_F(ImportedTransactionsTest, AFilterRuleFromAStatementIsStoredAndApplied) {
     FF_EditTransactions dialog(foxtest::app(), window_, "Import Transactions");
     prepare(dialog, list);
     FF_TransactionTable *table = dialog.getTable();
-    table->setCurrentItem(rowOf(table, "Rent November\nRef 4711"), 0);
     FF_DialogEntriesScope scope;
     std::string offered;
     int offeredMode = -1;
@@ -424,7 +428,7 @@ TEST_F(ImportedTransactionsTest, AFilterRuleFromAStatementIsStoredAndApplied) {
       BE_Rule_SetOwnerId(rule, rent);
       return true;
     };
-    guitest::command(&dialog, c.id);
+    EXPECT_TRUE(usersteps::chooseAt(table, 40, rowMiddle(table, rowOf(table, "Rent November\nRef 4711")), c.entry));
     EXPECT_EQ(c.expression, offered);
     EXPECT_EQ(c.combineMode, offeredMode);
     EXPECT_EQ(std::vector<std::string>{c.expression}, ruleExpressions());
@@ -453,12 +457,11 @@ TEST_F(ImportedTransactionsTest, TheSplitEditorRewritesTheCurrentRow) {
     return true;
   };
   ASSERT_EQ(-1, table->getCurrentRow());
-  guitest::command(&dialog, FF_EditTransactions::ID_SPLIT_EDITOR);
+  EXPECT_TRUE(usersteps::chooseAt(table, 40, rowMiddle(table, -1), "Split Editor"));
   EXPECT_EQ(0, opened);
-  table->setCurrentItem(0, 0);
-  guitest::command(&dialog, FF_EditTransactions::ID_SPLIT_EDITOR);
+  EXPECT_TRUE(usersteps::chooseAt(table, 40, rowMiddle(table, 0), "Split Editor"));
   EXPECT_EQ(1, opened);
-  guitest::command(&dialog, FF_EditTransactions::ID_AUTOMATCH);
+  usersteps::press(&dialog, FF_EditTransactions::ID_AUTOMATCH);
   const BE_TRANSACTION *t = table->getTransaction(0);
   EXPECT_NE(0u, BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_MULTISPLIT);
   EXPECT_EQ(food, BE_Split_GetAccountId(BE_Split_List_Next(BE_Transaction_GetFirstSplit(t))));
@@ -471,7 +474,7 @@ TEST_F(ImportedTransactionsTest, AnEmptyListIsAccepted) {
   be::TransactionListPtr list(BE_Transaction_List_new());
   guitest::laterWithModal<FF_EditTransactions>([](FF_EditTransactions *dialog) {
     EXPECT_EQ(0, dialog->getTable()->getNumberOfRows());
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   EXPECT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list.get()));
   EXPECT_EQ(0u, BE_Transaction_List_GetCount(list.get()));

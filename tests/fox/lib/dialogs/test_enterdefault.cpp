@@ -115,7 +115,7 @@ void cancelComingBack(std::vector<std::string> *cameBack, int times) {
   guitest::later([cameBack, times] {
     if (auto *d = dynamic_cast<FF_Dialog *>(guitest::findModal())) {
       cameBack->push_back(d->getClassName());
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     }
     if (times > 1) cancelComingBack(cameBack, times - 1);
   });
@@ -464,7 +464,7 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
         }
       }
       for (int i = 0; i < 8 && d->shown(); i++) guitest::user::key(KEY_Return);
-      if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
+      if (d->shown()) usersteps::cancel(d);
       cancelComingBack(&cameBack, 3);
     });
     foxtest::MessageBoxes boxes;

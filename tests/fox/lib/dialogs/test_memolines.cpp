@@ -81,7 +81,7 @@ void clickOk(FXWindow *dialog) {
   guitest::user::click(ok);
   if (dialog->shown()) {
     ADD_FAILURE() << "Ok was refused";
-    dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+    usersteps::cancel(dialog);
   }
 }
 

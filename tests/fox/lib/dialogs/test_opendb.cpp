@@ -6,6 +6,7 @@
 #include <dialogs/ff_opendb.h>
 
 #include "window_fixture.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(OpenDbTest, SelectingFolderAndPathReturnsTheDirUrl) {
     dlg->getModuleCombo()->setCurrentItem(1, true);
     EXPECT_STREQ("Path", dlg->getPathLabel()->getText().text());
     dlg->getPathField()->setText("/home/user/book");
-    guitest::command(dlg, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dlg);
   });
   EXPECT_STREQ("dir:///home/user/book",
                FF_OpenDB::selectExistingDb(foxtest::app(), window_, "Open Existing Database", "").text());
@@ -100,11 +101,11 @@ TEST_F(OpenDbTest, OkWithAnEmptyPathReopensTheDialogAndCancelReturnsNothing) {
   std::function<void(FF_OpenDB *)> act = [&shown, &act](FF_OpenDB *dlg) {
     if (++shown == 1) {
       dlg->getPathField()->setText("   ");
-      guitest::command(dlg, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(dlg);
       guitest::laterWithModal(act);
     } else {
       EXPECT_STREQ("   ", dlg->getPathField()->getText().text());  // kept for the next try
-      guitest::command(dlg, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(dlg);
     }
   };
   guitest::laterWithModal(act);

@@ -10,6 +10,7 @@
 #include <editors/ff_dateedit.h>
 
 #include "foxtest.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
   // Clicks the radio button of the choice as the user does.
   static void choose(FF_PickStartDate *d, int choice) {
     FXRadioButton *b = d->getChoiceButton(choice);
-    guitest::click(b, 4, b->getHeight() / 2);
+    guitest::user::click(b, 4, b->getHeight() / 2);
   }
 };
 
@@ -55,7 +56,7 @@ TEST_F(PickStartDateTest, TheMarkerDisablesItsChoiceAndNoDateReturnsTheMarker) {
     firstText = d->getFirstPossibleLabel()->getText();
     lastText = d->getLastUpdateLabel()->getText();
     okEnabled = d->getOkButton()->isEnabled();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   FXDate result(2000, 1, 1);
   ASSERT_TRUE(ffDialogs().pickStartDate(nullptr, "Start Date", FXDate(1800, 1, 1), FXDate(2024, 3, 15), 0, &result));
@@ -75,12 +76,13 @@ TEST_F(PickStartDateTest, ADayAfterTodayIsRefusedAndTheDialogComesBack) {
   std::function<void(FF_PickStartDate *)> act = [&](FF_PickStartDate *d) {
     if (++runs == 1) {
       okWhileFuture = d->getOkButton()->isEnabled();
-      guitest::command(d, FXDialogBox::ID_ACCEPT);  // Ok reached anyway: refused, shown again
+      // not a user's step: Ok is disabled, its command is sent past it to test the refusal behind
+      guitest::command(d, FXDialogBox::ID_ACCEPT);  // refused, shown again
       guitest::laterWithModal(act);
       return;
     }
     choose(d, FF_PickStartDate::CHOICE_FIRSTPOSSIBLE);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   };
   guitest::laterWithModal(act);
   FXDate result;
@@ -123,7 +125,7 @@ TEST_F(PickStartDateTest, CustomDatesTodayPassesTheDayBefore1900IsRefusedAndCanc
     FF_PickStartDate *d = modal();
     ASSERT_NE(nullptr, d);
     choose(d, FF_PickStartDate::CHOICE_NODATE);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   FXDate result(2000, 1, 1);
   EXPECT_FALSE(FF_PickStartDate::pickStartDate(nullptr, "Start Date", FXDate(1990, 6, 1), FXDate(2020, 1, 1),

@@ -13,6 +13,7 @@
 #include <views/ff_bankaccounttree2.h>
 
 #include "foxbook.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(SelectBankAccountTest, ThePreselectedOwnAccountIsChosenAndPartnersAccount
     orphanAtRoot = tree->findBankAccountItemById((int)orphan)->getParent() == nullptr;
     EXPECT_EQ(tree->findGroupItemById((int)family), tree->findBankAccountItemById((int)checking)->getParent());
     label = dialog->getLabel()->getText().text();
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   uint32_t id = checking;
   EXPECT_TRUE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));
@@ -78,10 +79,10 @@ TEST_F(SelectBankAccountTest, WithAPatternNothingIsPreselectedAndOkWaitsForAChoi
     ASSERT_NE(nullptr, dialog);
     label = dialog->getLabel()->getText().text();
     EXPECT_EQ(nullptr, dialog->getTree()->getFirstSelectedBankAccount());
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);  // nothing chosen: stays open
+    usersteps::ok(dialog);  // nothing chosen: stays open
     ASSERT_EQ(dialog, modal());
     dialog->getTree()->selectBankAccount((int)savings, TRUE);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   uint32_t id = 0;
   EXPECT_TRUE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Select Account", pattern.get(), &id));
@@ -101,17 +102,15 @@ TEST_F(SelectBankAccountTest, CreateStartsFromThePatternAndTheNewAccountIsChosen
   guitest::later([&] {
     FF_SelectBankAccount *dialog = modal();
     ASSERT_NE(nullptr, dialog);
-    guitest::later([&] {
-      auto *editor = dynamic_cast<FF_EditBankAccount *>(guitest::findModal());
-      ASSERT_NE(nullptr, editor);
+    guitest::laterWithModal<FF_EditBankAccount>([&](FF_EditBankAccount *editor) {
       editorIban = editor->getIbanField()->getText().text();
-      guitest::command(editor, FXDialogBox::ID_ACCEPT);
-      guitest::later([dialog] {
-        ASSERT_EQ(dialog, modal());
-        guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(editor);
+      guitest::laterWithModal<FF_SelectBankAccount>([dialog](FF_SelectBankAccount *again) {
+        ASSERT_EQ(dialog, again);
+        usersteps::ok(dialog);
       });
     });
-    guitest::command(dialog, FF_SelectBankAccount::ID_CREATE);
+    usersteps::press(dialog, FF_SelectBankAccount::ID_CREATE);
   });
   uint32_t id = 0;
   EXPECT_TRUE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Select Account", pattern.get(), &id));
@@ -133,9 +132,7 @@ TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialog
   guitest::later([&] {
     FF_SelectBankAccount *dialog = modal();
     ASSERT_NE(nullptr, dialog);
-    guitest::later([&, dialog] {
-      auto *editor = dynamic_cast<FF_EditBankAccount *>(guitest::findModal());
-      ASSERT_NE(nullptr, editor);
+    guitest::laterWithModal<FF_EditBankAccount>([&, dialog](FF_EditBankAccount *editor) {
       editor->getAccountNumberField()->setText("99");
       // The store fails: the table is no longer open.
       ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, 0));
@@ -143,12 +140,12 @@ TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialog
       waitForDialog = [&, dialog, tries = 0]() mutable {
         if (modal() != dialog && guitest::findModal() != nullptr && ++tries < 200) return guitest::later(waitForDialog);
         stillOpen = modal() == dialog;
-        if (stillOpen) guitest::command(dialog, FXDialogBox::ID_CANCEL);
+        if (stillOpen) usersteps::cancel(dialog);
       };
-      guitest::command(editor, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(editor);
       guitest::later(waitForDialog);
     });
-    guitest::command(dialog, FF_SelectBankAccount::ID_CREATE);
+    usersteps::press(dialog, FF_SelectBankAccount::ID_CREATE);
   });
   uint32_t id = 0;
   EXPECT_FALSE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));

@@ -8,6 +8,7 @@
 #include <views/ff_currencytree.h>
 
 #include "foxbook.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST_F(SelectCurrencyTest, ThePresetCurrencyIsSelectedAndOkReturnsIt) {
     FF_SelectCurrency *dialog = modal();
     ASSERT_NE(nullptr, dialog);
     listed = dialog->getTree()->getNumItems();
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   uint32_t id = eur;
   EXPECT_TRUE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
@@ -43,7 +44,7 @@ TEST_F(SelectCurrencyTest, AnUnknownPresetSelectsNothingAndOkWaitsForAChoice) {
     ASSERT_NE(nullptr, dialog);
     runs++;
     EXPECT_EQ(nullptr, dialog->getTree()->getFirstSelectedCurrency());
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);  // nothing chosen: shown again
+    usersteps::ok(dialog);  // nothing chosen: shown again
     guitest::later([&runs, dialog] {
       ASSERT_EQ(dialog, modal());
       runs++;
@@ -51,7 +52,7 @@ TEST_F(SelectCurrencyTest, AnUnknownPresetSelectsNothingAndOkWaitsForAChoice) {
       for (FXFoldingItem *i = tree->getFirstItem(); i; i = i->getNext())
         if (std::string("USD") == BE_Commodity_GetCode(static_cast<FF_CurrencyTreeItem *>(i)->getCommodity()))
           tree->selectItem(i);
-      guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(dialog);
     });
   });
   uint32_t id = 999;
@@ -89,7 +90,7 @@ TEST_F(SelectCurrencyTest, CancelLeavesTheIdAndWithoutBookTheListIsEmpty) {
     FF_SelectCurrency *dialog = modal();
     ASSERT_NE(nullptr, dialog);
     listed = dialog->getTree()->getNumItems();
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   uint32_t id = 5;
   EXPECT_FALSE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));

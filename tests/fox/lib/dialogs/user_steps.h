@@ -10,6 +10,7 @@
 
 #include <fx.h>
 #include <fxkeys.h>
+#include <gtest/gtest.h>
 
 #include <dialogs/ff_conflicthandler.h>
 
@@ -83,6 +84,20 @@ inline void bringOnScreen(FXWindow *w) {
   if (auto *top = dynamic_cast<FXTopWindow *>(w->getShell())) guitest::showWindow(top);
 }
 
+// Whether w and every window above it are shown, so that a user sees it as it lies.
+inline bool onScreen(FXWindow *w) {
+  for (; w && w != w->getRoot(); w = w->getParent())
+    if (!w->shown()) return false;
+  return w != nullptr;
+}
+
+// Clicks the middle of w, as a user clicks a check box, a radio button or a button; w is
+// brought on screen first when it is not (a window already shown keeps its size).
+inline void clickOn(FXWindow *w) {
+  if (!onScreen(w)) bringOnScreen(w);
+  guitest::user::click(w);
+}
+
 // Clicks into field and replaces its text with text by keys, as a user does: Home, Shift+End
 // to mark what it shows, then the typed text (Delete for an empty one).
 inline void retype(FXTextField *field, const std::string &text) {
@@ -95,6 +110,25 @@ inline void retype(FXTextField *field, const std::string &text) {
     guitest::user::key(KEY_Delete);
   else
     guitest::user::type(text);
+}
+
+// The same in the text field of an editor made of one (a picker, a combo box, a date edit).
+inline void retype(FXWindow *editor, const std::string &text) {
+  auto *field = dynamic_cast<FXTextField *>(editor);
+  if (field == nullptr) field = guitest::findChild<FXTextField>(editor);
+  if (field == nullptr) {
+    ADD_FAILURE() << "no text field in a " << editor->getClassName();
+    return;
+  }
+  retype(field, text);
+}
+
+// Asks top to close as the window manager's close box does, and waits until it is gone (or
+// until done holds, when the close asks a question first) → whether that came.
+inline bool closeBox(FXTopWindow *top, std::function<bool()> done = nullptr) {
+  if (!done) done = [top] { return !top->shown(); };
+  guitest::user::closeProgramWindow(top->id());
+  return guitest::user::waitUntil(done);
 }
 
 // Clicks (clicks 2: double-clicks) the row of item in tree.
@@ -114,18 +148,61 @@ inline FXButton *buttonWithId(FXWindow *w, FXSelector id) {
   return guitest::findChild<FXButton>(w, [id](FXButton *b) { return b->getSelector() == id; });
 }
 
-// Clicks the row of item in tree, right-clicks it to open the tree's pop-up menu, then
-// clicks the menu's entry with text, all as a user → whether the row could be clicked and
-// the entry was there and enabled.
-inline bool chooseFromMenu(FXFoldingList *tree, FXFoldingItem *item, const char *text) {
-  if (!clickRow(tree, item)) return false;
-  const FXint y = middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == item; });
-  if (y < 0) return false;
+// The button in the window of target that sends id to target (else the first below target
+// that sends id), or NULL.
+inline FXButton *buttonFor(FXWindow *target, FXSelector id) {
+  FXButton *own = guitest::findChild<FXButton>(
+      target->getShell(), [target, id](FXButton *b) { return b->getTarget() == target && b->getSelector() == id; });
+  return own ? own : buttonWithId(target, id);
+}
+
+// Clicks, as a user, the button that sends id to target: Ok (FXDialogBox::ID_ACCEPT) or
+// Cancel (ID_CANCEL) of a dialog, Next of a wizard, Add of a view, ... A button under a tab
+// not shown is brought on screen first. A disabled button is clicked all the same, as a
+// user may; → whether it was enabled. No such button fails the running test.
+inline bool press(FXWindow *target, FXSelector id) {
+  FXButton *button = buttonFor(target, id);
+  if (button == nullptr) {
+    ADD_FAILURE() << "no button sends " << id << " to a " << target->getClassName();
+    return false;
+  }
+  const bool enabled = button->isEnabled() != FALSE;
+  clickOn(button);
+  return enabled;
+}
+inline bool ok(FXWindow *dialog) { return press(dialog, FXDialogBox::ID_ACCEPT); }
+inline bool cancel(FXWindow *dialog) { return press(dialog, FXDialogBox::ID_CANCEL); }
+
+// The enabled entry with text of the open menu pane, or of the menu of one of its cascades
+// (*cascade is then set to that cascade), or NULL.
+inline FXMenuCommand *menuEntry(FXPopup *pane, const std::string &text, FXMenuCascade **cascade) {
+  auto isIt = [&text](FXMenuCommand *c) { return c->getText() == text.c_str() && c->isEnabled(); };
+  *cascade = nullptr;
+  if (FXMenuCommand *entry = guitest::findChild<FXMenuCommand>(pane, isIt)) return entry;
+  for (FXWindow *w = pane->getFirst(); w; w = w->getNext()) {
+    auto *c = dynamic_cast<FXMenuCascade *>(w);
+    FXMenuCommand *entry = c && c->getMenu() ? guitest::findChild<FXMenuCommand>(c->getMenu(), isIt) : nullptr;
+    if (entry && c->isEnabled()) {
+      *cascade = c;
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+// Right-clicks x, y of w to open its pop-up menu, then clicks the menu's entry with text (in
+// a submenu: the pointer rests on its cascade first), all as a user → whether the entry was
+// there and enabled (else the menu is closed by Escape).
+inline bool chooseAt(FXWindow *w, FXint x, FXint y, const char *text) {
   auto chosen = std::make_shared<bool>(false);
   const std::string label = text;
   guitest::laterWithModal<FXMenuPane>([label, chosen](FXMenuPane *pane) {
-    FXMenuCommand *entry = guitest::findChild<FXMenuCommand>(
-        pane, [&label](FXMenuCommand *c) { return c->getText() == label.c_str() && c->isEnabled(); });
+    FXMenuCascade *cascade = nullptr;
+    FXMenuCommand *entry = menuEntry(pane, label, &cascade);
+    if (cascade) {
+      guitest::user::move(cascade, cascade->getWidth() / 2, cascade->getHeight() / 2);
+      guitest::user::waitUntil([entry] { return entry->getShell()->shown() != FALSE; });
+    }
     if (entry) {
       *chosen = true;
       guitest::user::click(entry);
@@ -133,8 +210,43 @@ inline bool chooseFromMenu(FXFoldingList *tree, FXFoldingItem *item, const char 
       guitest::user::key(KEY_Escape);
     }
   });
-  guitest::user::rightClick(tree, 40, y);
+  bringOnScreen(w);
+  guitest::user::rightClick(w, x, y);
   return *chosen;
+}
+
+// Opens the menu that holds entry by a click on its menu button below w and clicks entry
+// (a disabled one too, as a user may; Escape then closes the menu) → whether it was enabled.
+inline bool chooseEntry(FXWindow *w, FXMenuCommand *entry) {
+  FXWindow *pane = entry->getParent();
+  FXMenuButton *button = guitest::findChild<FXMenuButton>(w, [pane](FXMenuButton *b) { return b->getMenu() == pane; });
+  if (button == nullptr) {
+    ADD_FAILURE() << "no menu button opens the menu of " << entry->getText().text();
+    return false;
+  }
+  const bool enabled = entry->isEnabled() != FALSE;
+  clickOn(button);
+  if (!guitest::user::waitUntil([pane] { return pane->shown() != FALSE; }, 2000)) {
+    ADD_FAILURE() << "the menu of " << button->getText().text() << " did not open";
+    return false;
+  }
+  guitest::user::click(entry);
+  if (pane->shown()) guitest::user::key(KEY_Escape);
+  return enabled;
+}
+
+// Clicks the arrow of spinner that counts up (up false: down).
+inline void spin(FXSpinner *spinner, bool up = true) {
+  const FXuint style = up ? ARROW_UP : ARROW_DOWN;
+  clickOn(guitest::findChild<FXArrowButton>(spinner, [style](FXArrowButton *a) { return (a->getArrowStyle() & style) != 0; }));
+}
+
+// Clicks the row of item in tree, then chooses the entry with text of the tree's pop-up menu
+// there → whether the row could be clicked and the entry was there and enabled.
+inline bool chooseFromMenu(FXFoldingList *tree, FXFoldingItem *item, const char *text) {
+  if (!clickRow(tree, item)) return false;
+  const FXint y = middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == item; });
+  return y >= 0 && chooseAt(tree, 40, y, text);
 }
 
 // Answers, as the user, every question box (Yes, or No when yes is false) and every pass of

@@ -220,11 +220,11 @@ TEST_F(EditAccountTest, FromThePickerAnAccountGetsTwoRulesAndLosesOneAgain) {
       d->getNameField()->setText("Restaurants");
       d->getTypeCombo()->setCurrentItem(14);
       d->getPrimaryCurrency()->setCommodityId(eur_);
-      for (int i = 0; i < 2; i++) guitest::command(d->getRuleView(), FF_RuleView::ID_ADD_RULE);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      for (int i = 0; i < 2; i++) usersteps::press(d->getRuleView(), FF_RuleView::ID_ADD_RULE);
+      usersteps::ok(d);
     });
-    guitest::command(picker, FF_SelectAccount::ID_CREATE);
-    guitest::command(picker, FXDialogBox::ID_ACCEPT);
+    usersteps::press(picker, FF_SelectAccount::ID_CREATE);
+    usersteps::ok(picker);
   });
   uint32_t id = 0;
   ASSERT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
@@ -239,12 +239,12 @@ TEST_F(EditAccountTest, FromThePickerAnAccountGetsTwoRulesAndLosesOneAgain) {
       FXFoldingList *rules = d->getRuleView()->getRuleTree();
       rules->setCurrentItem(rules->getFirstItem(), true);
       guitest::laterWithModal<FXMessageBox>(
-          [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr); });
-      guitest::command(d->getRuleView(), FF_RuleView::ID_DELETE_RULE);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+          [](FXMessageBox *box) { usersteps::press(box, FXMessageBox::ID_CLICKED_YES); });
+      usersteps::press(d->getRuleView(), FF_RuleView::ID_DELETE_RULE);
+      usersteps::ok(d);
     });
-    guitest::command(picker, FF_SelectAccount::ID_EDIT);
-    guitest::command(picker, FXDialogBox::ID_ACCEPT);
+    usersteps::press(picker, FF_SelectAccount::ID_EDIT);
+    usersteps::ok(picker);
   });
   ASSERT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   EXPECT_EQ((std::vector<std::string>{"purpose ?contains pizza2"}), storedRules(id));

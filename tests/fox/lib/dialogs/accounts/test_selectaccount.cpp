@@ -98,12 +98,13 @@ TEST_F(SelectAccountTest, TheFilterKeepsMatchesWithAncestorsAndOkReturnsThePrese
     FF_SelectAccount *dialog = modal();
     ASSERT_NE(nullptr, dialog);
     all = shownNames(dialog->getTree());
-    guitest::type(dialog->getFilterField(), "BANK");  // matches the description only
+    guitest::user::click(dialog->getFilterField());
+    guitest::user::type("BANK");  // matches the description only
     filtered = shownNames(dialog->getTree());
     selectedAfterFilter = dialog->getTree()->getFirstSelectedAccount() != nullptr;
-    for (int i = 0; i < 4; i++) guitest::key(dialog->getFilterField(), FX::KEY_BackSpace);
+    for (int i = 0; i < 4; i++) guitest::user::key(FX::KEY_BackSpace);
     cleared = shownNames(dialog->getTree());
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   uint32_t id = bank_;
   EXPECT_TRUE(FF_SelectAccount::selectAccount(foxtest::app(), window_, "Select Target Account", &id));
@@ -121,9 +122,9 @@ TEST_F(SelectAccountTest, OkWithoutSelectionStaysOpenAndCancelLeavesTheId) {
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(nullptr, dialog->getTree()->getFirstSelectedAccount());
     foxtest::MessageBoxes boxes;
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
     stillOpen = modal() == dialog && boxes.boxes().empty();
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   uint32_t id = 0;
   EXPECT_FALSE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
@@ -164,7 +165,7 @@ TEST_F(SelectAccountTest, OnlyThePickerOnTheApplicationOffersEditAccount) {
       FF_SelectAccount *dialog = modal();
       ASSERT_NE(nullptr, dialog);
       hasEdit = guitest::findChild<FXButton>(dialog, [](FXButton *b) { return b->getText() == "Edit Account"; });
-      guitest::command(dialog, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(dialog);
     });
     uint32_t id = 0;
     if (onApp)
@@ -192,9 +193,9 @@ TEST_F(SelectAccountTest, CreateStoresTheProposedAccountWithTwoRulesAndSelectsIt
     FF_SelectAccount *dialog = modal();
     ASSERT_NE(nullptr, dialog);
     dialog->getTree()->setCurrentAccount(static_cast<int>(food_), false);
-    guitest::command(dialog, FF_SelectAccount::ID_CREATE);
+    usersteps::press(dialog, FF_SelectAccount::ID_CREATE);
     if (BE_ACCOUNT *a = dialog->getTree()->getFirstSelectedAccount()) selected = BE_Account_GetName(a);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   uint32_t id = 0;
   EXPECT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
@@ -221,9 +222,9 @@ TEST_F(SelectAccountTest, AFailedRuleStoreKeepsNothingAndShowsTheStepAndCode) {
   guitest::later([&] {
     FF_SelectAccount *dialog = modal();
     ASSERT_NE(nullptr, dialog);
-    guitest::command(dialog, FF_SelectAccount::ID_CREATE);
+    usersteps::press(dialog, FF_SelectAccount::ID_CREATE);
     nothingSelected = dialog->getTree()->getFirstSelectedAccount() == nullptr;
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   uint32_t id = 0;
   EXPECT_FALSE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
@@ -264,8 +265,8 @@ TEST_F(SelectAccountTest, EditAccountDeletesTheRuleRemovedInTheEditor) {
     FF_SelectAccount *dialog = modal();
     ASSERT_NE(nullptr, dialog);
     dialog->getTree()->setCurrentAccount(static_cast<int>(food_), false);
-    guitest::command(dialog, FF_SelectAccount::ID_EDIT);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::press(dialog, FF_SelectAccount::ID_EDIT);
+    usersteps::ok(dialog);
   });
   uint32_t id = 0;
   EXPECT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));

@@ -19,6 +19,7 @@
 #include <editors/ff_dateedit.h>
 
 #include "recording_window.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -72,20 +73,20 @@ TEST_F(SimpleEntryTest, TwoEntriesWithNextDayThenCancelInTheThirdPass) {
     FF_EditSimpleTransaction *d = modal();
     ASSERT_NE(nullptr, d);
     fill(d, "Food", "12,50");
-    guitest::command(d, FF_EditSimpleTransaction::ID_NEXTDAY);
+    usersteps::press(d, FF_EditSimpleTransaction::ID_NEXTDAY);
     guitest::later([&, d] {
       ASSERT_EQ(d, modal());
       FXDate date;
       d->getBookingDateField()->getFxDate(date);
       dates.push_back(date);
       fromShown.emplace_back(d->getFromField()->getText().text());
-      guitest::command(d, FF_EditSimpleTransaction::ID_NEXTMONTH);
+      usersteps::press(d, FF_EditSimpleTransaction::ID_NEXTMONTH);
       guitest::later([&, d] {
         ASSERT_EQ(d, modal());
         FXDate date;
         d->getBookingDateField()->getFxDate(date);
         dates.push_back(date);
-        guitest::command(d, FXDialogBox::ID_CANCEL);
+        usersteps::cancel(d);
       });
     });
   });
@@ -113,9 +114,9 @@ TEST_F(SimpleEntryTest, InputTheBookCannotTakeIsRefusedWithTheDialogOpen) {
       FF_EditSimpleTransaction *d = modal();
       ASSERT_NE(nullptr, d);
       fill(d, c.to, c.amount);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       stillOpen = modal() == d;
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     });
     be::TransactionPtr tmpl(BE_Transaction_new());
     EXPECT_FALSE(
@@ -136,12 +137,12 @@ TEST_F(SimpleEntryTest, AFailedBookingIsShownAndTheInputKept) {
     ASSERT_NE(nullptr, d);
     fill(d, "Food", "7");
     ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, 0));
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     // The box is answered; the entry shows the same input again.
     guitest::laterWithModal<FF_EditSimpleTransaction>([&, d](FF_EditSimpleTransaction *again) {
       open = again == d;
       amountAfter = again->getAmountField()->getText().text();
-      guitest::command(again, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(again);
     });
   });
   be::TransactionPtr tmpl(BE_Transaction_new());
@@ -160,7 +161,7 @@ TEST_F(SimpleEntryTest, AJournalTemplateShowsItsAccountInTheToPicker) {
     to = d->getToField()->getText().text();
     from = d->getFromField()->getText().text();
     amount = d->getAmountField()->getText().text();
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   be::TransactionPtr tmpl(BE_Transaction_new());
   BE_Transaction_SetSplitList(tmpl.get(), BE_Split_List_new());
@@ -193,7 +194,7 @@ TEST_F(SimpleEntryTest, AnUntouchedMemoOfTwoLinesIsBookedAsItWas) {
     guitest::user::type("750");
     guitest::user::click(guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
     guitest::later([&] {
-      if (FF_EditSimpleTransaction *again = modal()) guitest::command(again, FXDialogBox::ID_CANCEL);
+      if (FF_EditSimpleTransaction *again = modal()) usersteps::cancel(again);
     });
   });
   ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter", tmpl.get());

@@ -95,7 +95,7 @@ TEST_F(EditTransactionTest, EditSplitsAndOk) {
     FF_EditTransaction *d = modal();
     ASSERT_NE(nullptr, d);
     // The prefilled row takes no part while it is the last row.
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     openAfterRefusal = modal() == d;
     FF_SplitTable *table = d->getSplitTable();
     ASSERT_TRUE(enter(table, 1, kAccount, "Income/Salary"));
@@ -104,7 +104,7 @@ TEST_F(EditTransactionTest, EditSplitsAndOk) {
     d->getReceiptField()->setText("  R-17 ");
     d->getMemoField()->setText("");
     d->getDateField()->setText("2023/02/01");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_TRUE(openAfterRefusal);
@@ -210,17 +210,19 @@ TEST_F(EditTransactionTest, DeletingAsksAndKeepsTheNewSplitRow) {
   std::unique_ptr<FF_EditTransaction> d = filled(t.get());
   FF_SplitTable *table = d->getSplitTable();
   auto answer = [](FXuint button) { foxtest::answerNextBox("Delete Split", button); };
-  table->setCurrentItem(0, 0);
+  // Delete Split of the pop-up menu of the row, as the user reaches it.
+  auto deleteRow = [table](int row) {
+    EXPECT_TRUE(usersteps::chooseAt(table, 40, table->rowY(row) + table->rowHeight(row) / 2, "Delete Split"));
+  };
   answer(FXMessageBox::ID_CLICKED_NO);
-  guitest::command(d.get(), FF_EditTransaction::ID_DELETE_SPLIT);
+  deleteRow(0);
   EXPECT_EQ(3, table->getNumberOfRows());
   answer(FXMessageBox::ID_CLICKED_YES);
-  guitest::command(d.get(), FF_EditTransaction::ID_DELETE_SPLIT);
+  deleteRow(0);
   ASSERT_EQ(2, table->getNumberOfRows());
   EXPECT_EQ(ids.salary, BE_Split_GetAccountId(table->getSplit(0)));
   // The last row is the new-split row: no question, nothing removed.
-  table->setCurrentItem(1, 0);
-  guitest::command(d.get(), FF_EditTransaction::ID_DELETE_SPLIT);
+  deleteRow(1);
   EXPECT_EQ(2, table->getNumberOfRows());
   EXPECT_EQ(nullptr, guitest::findModal());
   be::TransactionPtr out = transaction({});
@@ -242,9 +244,10 @@ TEST_F(EditTransactionTest, ARightClickOffersDeleteSplitForTheRowClicked) {
           deleteReachesTheDialog =
               cmd->getTarget() == d.get() && cmd->getSelector() == FF_EditTransaction::ID_DELETE_SPLIT;
       }
-    pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+    guitest::user::key(KEY_Escape);
   });
-  guitest::rightClick(table, 40, table->rowY(1) + table->rowHeight(1) / 2);
+  usersteps::bringOnScreen(table);
+  guitest::user::rightClick(table, 40, table->rowY(1) + table->rowHeight(1) / 2);
   EXPECT_EQ((std::vector<std::string>{"Delete Split", "Back"}), entries);
   EXPECT_TRUE(deleteReachesTheDialog);
   EXPECT_EQ(1, table->getCurrentRow());
@@ -258,7 +261,7 @@ TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
     ASSERT_TRUE(enter(d->getSplitTable(), 0, kMemo, "changed"));
     d->getSplitTable()->setHeaderSize(2, 77);
     d->getSplitTable()->setHeaderArrowDir(1, TRUE);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_EQ("<null>", text(BE_Split_GetMemo(BE_Transaction_GetFirstSplit(t.get()))));
@@ -270,7 +273,7 @@ TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
     ASSERT_NE(nullptr, d);
     width = d->getSplitTable()->getHeaderSize(2);
     arrow = d->getSplitTable()->getHeaderArrowDir(1);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_EQ(77, width);

@@ -13,6 +13,7 @@
 #include <app/ff_dialogentries.h>
 
 #include "foxtest.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -130,12 +131,12 @@ TEST_F(EditAddressTest, OkWritesTheAddressAndCancelLeavesIt) {
       d->getField(static_cast<FF_EditAddress::Field>(i))->setText("");
     {
       foxtest::MessageBoxes boxes;
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       refusedStaysOpen = d->shown() && boxes.any("Input Error");
     }
     d->getField(FF_EditAddress::FIELD_CITY)->setText("Neustadt");
     d->getDeliveryCheck()->setCheck(false);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(ffDialogs().editAddress(foxtest::app(), nullptr, "Edit Address", a.get()));
   EXPECT_TRUE(refusedStaysOpen);
@@ -149,7 +150,7 @@ TEST_F(EditAddressTest, OkWritesTheAddressAndCancelLeavesIt) {
     ASSERT_NE(nullptr, d);
     d->getField(FF_EditAddress::FIELD_NAME)->setText("Someone else");
     d->getBillingCheck()->setCheck(false);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(ffDialogs().editAddress(foxtest::app(), nullptr, "Edit Address", kept.get()));
   EXPECT_EQ("Anna Beispiel", fieldText(BE_Address_GetName(kept.get())));

@@ -81,20 +81,22 @@ protected:
 TEST_F(EditItemTest, ValuesAreShownWithAllTheirDecimalsAndKeptByOk) {
   be::ItemPtr item = storedItem();
   std::string shown;
-  bool openAfterEnter = false;
+  bool closedByEnter = false;
   guitest::later([&] {
     FF_EditItem *d = modal();
     ASSERT_NE(nullptr, d);
     shown = std::string(d->getAmountField()->getText().text()) + " | " + d->getBuyPrice()->getText().text() + " | " +
             d->getSellPrice()->getText().text() + " | " + d->getBuyTax()->getText().text() + " | " +
             d->getCostOfSalesAccount()->getText().text();
-    guitest::key(d->getCodeField(), KEY_Return);
-    openAfterEnter = d->shown();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    // Enter in the code field presses Ok, as in every field of a dialog.
+    usersteps::clickOn(d->getCodeField());
+    guitest::user::key(KEY_Return);
+    closedByEnter = !d->shown();
+    usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
   });
   ASSERT_TRUE(ffDialogs().editItem(foxtest::app(), nullptr, "Edit Item", BE_BOOK_TABLE_TYPE_ITEM, item.get()));
   EXPECT_EQ("2.50 h | 10.125 € | 15.00 € | VAT 7 | Cost of goods", shown);
-  EXPECT_TRUE(openAfterEnter);
+  EXPECT_TRUE(closedByEnter);
   be::ItemPtr before = storedItem();
   EXPECT_EQ("2.5", value(BE_Item_GetValue(item.get())));
   EXPECT_EQ(7, BE_Item_GetUnits(item.get()));

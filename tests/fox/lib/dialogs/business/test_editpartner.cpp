@@ -25,6 +25,7 @@
 #include <views/ff_groupview.h>
 
 #include "foxbook.h"
+#include "../user_steps.h"
 
 using brindortest::text;
 
@@ -65,13 +66,13 @@ TEST_F(EditPartnerTest, ANewPartnerNeedsACurrencyAndHasNoTemplateYet) {
     templateOffered = d->getTemplateButton()->isEnabled();
     {
       foxtest::MessageBoxes boxes;
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       refusedStaysOpen = d->shown() && boxes.boxes().size() == 1 &&
                          boxes.boxes()[0].text == "Please select a currency" && boxes.boxes()[0].title == "Input Error";
     }
     d->getLastNameField()->setText("  Neu   GmbH ");
     d->getCurrency()->setCommodityId(eur);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(ffDialogs().editPartner(foxtest::app(), nullptr, "Add Partner", p.get()));
   EXPECT_FALSE(templateOffered);
@@ -174,9 +175,9 @@ TEST_F(EditPartnerTest, TheInvoiceTemplateIsStoredAtOnceAndKeptAfterCancel) {
     FF_EditPartner *d = modal();
     ASSERT_NE(nullptr, d);
     ASSERT_TRUE(d->getTemplateButton()->isEnabled());
-    guitest::command(d, FF_EditPartner::ID_BUTTON_EDIT_INVOICE_TEMPLATE);
+    usersteps::press(d, FF_EditPartner::ID_BUTTON_EDIT_INVOICE_TEMPLATE);
     d->getLastNameField()->setText("Changed");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(ffDialogs().editPartner(foxtest::app(), nullptr, "Edit Partner", p.get()));
   EXPECT_EQ("Partner's Template for Invoices", editorTitle);

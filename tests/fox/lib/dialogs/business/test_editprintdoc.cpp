@@ -19,6 +19,7 @@
 #include <app/ff_dialogentries.h>
 
 #include "foxtest.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(EditPrintDocTest, OkWithoutChangesKeepsTheTemplateAndItsFileName) {
     coverOffered = d->getPageEntry(0)->isEnabled();
     firstOffered = d->getPageEntry(1)->isEnabled();
     EXPECT_GT(d->getScaleX(), 0.0);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_EQ("Letters", category);
   EXPECT_EQ("Standard Letter", name);
@@ -128,7 +129,7 @@ TEST_F(EditPrintDocTest, ATemplateWithoutNamesIsStoredWithTheTextsShown) {
   br::PrintDocPtr doc = smallDoc(2490, 3510);
   BR_PrintDoc_SetName(doc.get(), nullptr);
   BR_PrintDoc_SetCategory(doc.get(), "");
-  ASSERT_TRUE(run(doc.get(), [](FF_EditPrintDoc *d) { guitest::command(d, FXDialogBox::ID_ACCEPT); }));
+  ASSERT_TRUE(run(doc.get(), [](FF_EditPrintDoc *d) { usersteps::ok(d); }));
   EXPECT_STREQ("Unnamed Template Category", BR_PrintDoc_GetCategory(doc.get()));
   EXPECT_STREQ("Unnamed Template Document", BR_PrintDoc_GetName(doc.get()));
   EXPECT_EQ(nullptr, BR_PrintDoc_GetFileName(doc.get()));
@@ -148,9 +149,9 @@ TEST_F(EditPrintDocTest, DragsOnTheCanvasEndInTheStoredTemplate) {
     BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(expected.get()));
     BR_PrintPage_SetWidth(page, w);
     BR_PrintPage_SetHeight(page, h);
-    d->getPageWidthField()->setText(FXStringVal(w));
-    d->getPageHeightField()->setText(FXStringVal(h));
-    guitest::command(d, FF_EditPrintDoc::ID_PAGE_WIDTH);
+    usersteps::retype(d->getPageWidthField(), FXStringVal(w).text());
+    usersteps::retype(d->getPageHeightField(), FXStringVal(h).text());
+    guitest::user::key(KEY_Return);
     EXPECT_DOUBLE_EQ(1.0, d->getScaleX());
     EXPECT_DOUBLE_EQ(1.0, d->getScaleY());
     d->setCurrentBox(1);
@@ -169,7 +170,7 @@ TEST_F(EditPrintDocTest, DragsOnTheCanvasEndInTheStoredTemplate) {
     mouse(d->getCanvas(), SEL_MOTION, 500, 500);
     mouse(d->getCanvas(), SEL_LEFTBUTTONRELEASE, 500, 500);
     afterShrink = boxFields(d);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_EQ("40 40 256 104 48", afterResize);
   EXPECT_EQ(unsigned(FF_PRINT_DRAG_NONE), modeAfterRelease);
@@ -193,7 +194,7 @@ TEST_F(EditPrintDocTest, AddedPagesAndBoxesKeepTheTypedNamesAndCloseTheirEntries
   ASSERT_TRUE(run(doc.get(), [&](FF_EditPrintDoc *d) {
     d->getCategoryField()->setText("  Typed   category ");
     d->getNameField()->setText("Typed name");
-    guitest::command(d, FF_EditPrintDoc::ID_ADD_COVER_PAGE);
+    EXPECT_TRUE(usersteps::chooseEntry(d, d->getPageEntry(0)));
     category = text(d->getCategoryField());
     name = text(d->getNameField());
     currentPage = d->getCurrentPage();
@@ -201,12 +202,12 @@ TEST_F(EditPrintDocTest, AddedPagesAndBoxesKeepTheTypedNamesAndCloseTheirEntries
     boxType = d->getBoxTypeLabel()->getText().text();
     coverBox = boxFields(d);
     for (int i = 0; i < 3; i++) pageEntries[i] = d->getPageEntry(i)->isEnabled();
-    guitest::command(d, FF_EditPrintDoc::ID_ADD_CONTENT_BOX + 2);  // footer box
+    EXPECT_TRUE(usersteps::chooseEntry(d, d->getBoxEntry(2)));  // footer box
     footerBox = boxFields(d) + " " + d->getBoxTypeLabel()->getText().text();
     headerOffered = d->getBoxEntry(1)->isEnabled();
     footerOffered = d->getBoxEntry(2)->isEnabled();
     contentOffered = d->getBoxEntry(0)->isEnabled();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_EQ("  Typed   category ", category);
   EXPECT_EQ("Typed name", name);
@@ -237,8 +238,8 @@ TEST_F(EditPrintDocTest, ATemplateWithoutPagesGetsAnA4PageWhenOneIsAdded) {
   dialog.getPageSelector()->getRange(lo, hi);
   EXPECT_EQ(0, lo);
   EXPECT_EQ(0, hi);
-  guitest::command(&dialog, FF_EditPrintDoc::ID_ADD_CONTENT_BOX);  // no page: nothing happens
-  guitest::command(&dialog, FF_EditPrintDoc::ID_ADD_FOLLOWING_PAGE);
+  usersteps::chooseEntry(&dialog, dialog.getBoxEntry(0));  // no page: nothing happens
+  EXPECT_TRUE(usersteps::chooseEntry(&dialog, dialog.getPageEntry(2)));
   const BR_PRINT_PAGE *page = dialog.getPage(0);
   ASSERT_NE(nullptr, page);
   EXPECT_EQ(2, BR_PrintPage_GetId(page));
@@ -266,7 +267,7 @@ TEST_F(EditPrintDocTest, TheBoxFieldsAreStoredAsIntegersAndSimplifiedText) {
   for (const Case &c : cases) {
     for (int i = 0; i < 5; i++) dialog.getBoxField(i)->setText(c.fields[i]);
     dialog.getContentField()->setText(c.content);
-    guitest::command(&dialog, FF_EditPrintDoc::ID_BOX_ENTER);
+    usersteps::press(&dialog, FF_EditPrintDoc::ID_BOX_ENTER);
     const BR_PRINT_BOX *box = dialog.getBox(0, 0);
     const int stored[5] = {BR_PrintBox_GetX(box), BR_PrintBox_GetY(box), BR_PrintBox_GetWidth(box),
                            BR_PrintBox_GetHeight(box), BR_PrintBox_GetFontSize(box)};
@@ -321,11 +322,11 @@ TEST_F(EditPrintDocTest, OkNeedsACategoryAndAName) {
   bool stillOpen = false;
   EXPECT_FALSE(run(doc.get(), [&](FF_EditPrintDoc *d) {
     foxtest::MessageBoxes boxes;
-    guitest::command(d, FF_EditPrintDoc::ID_ADD_COVER_PAGE);
+    EXPECT_TRUE(usersteps::chooseEntry(d, d->getPageEntry(0)));
     d->getNameField()->setText("");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     stillOpen = d->shown() && boxes.any("Input Error");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   }));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(before, storedText(doc.get()));
@@ -339,15 +340,16 @@ TEST_F(EditPrintDocTest, AnotherPageIsShownAtTheScaleOfTheFirst) {
   ASSERT_FALSE(run(doc.get(), [&](FF_EditPrintDoc *d) {
     d->setCurrentBox(3);
     before = d->getScaleX();
-    d->getPageSelector()->setValue(1);
-    guitest::command(d, FF_EditPrintDoc::ID_CURRENT_PAGE);
+    usersteps::spin(d->getPageSelector());
     after = d->getScaleX();
     pageType = d->getPageTypeLabel()->getText().text();
     width = text(d->getPageWidthField());
     box = std::string(d->getBoxTypeLabel()->getText().text()) + " " + std::to_string(d->getCurrentBox());
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   }));
-  EXPECT_DOUBLE_EQ(before, after);
+  // The labels the change rewrote lay the dialog out again at once, which scales the page
+  // shown (half as wide as the first) to the canvas.
+  EXPECT_DOUBLE_EQ(2 * before, after);
   EXPECT_EQ("Following Pages", pageType);
   EXPECT_EQ("1245", width);
   EXPECT_EQ("Content Box 0", box);

@@ -22,6 +22,7 @@
 #include <views/ff_groupview.h>
 
 #include "foxbook.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(EditTaxTest, OkKeepsEveryDecimalAndCancelKeepsTheTax) {
     ASSERT_NE(nullptr, d);
     shown = d->getValue()->getText();
     d->getCodeField()->setText("  ");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(ffDialogs().editTax(foxtest::app(), nullptr, "Edit Tax", tax.get()));
   EXPECT_EQ(FXString("8.875"), shown);
@@ -150,7 +151,7 @@ TEST_F(EditTaxTest, OkKeepsEveryDecimalAndCancelKeepsTheTax) {
     FF_EditTax *d = modal();
     ASSERT_NE(nullptr, d);
     d->getValue()->getTextField()->setText("20");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(ffDialogs().editTax(foxtest::app(), nullptr, "Edit Tax", tax.get()));
   EXPECT_EQ("8.875", text(BE_Tax_GetAmount(tax.get())));

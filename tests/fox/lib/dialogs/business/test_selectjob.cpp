@@ -18,6 +18,7 @@
 #include <views/ff_jobtree.h>
 
 #include "picker_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -146,14 +147,14 @@ TEST_F(SelectJobTest, OkTakesOnlyAJob) {
   bool openWithoutRow = false, openOnTaskRow = false;
   guitest::laterWithModal<FF_SelectJob>([&](FF_SelectJob *d) {
     FF_JobTree *tree = d->getJobTree();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     openWithoutRow = d->shown();
     tree->selectItem(tree->findTaskItemById((int)buyTask_));
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     openOnTaskRow = d->shown();
     tree->deselectAll();
     tree->selectJob((int)payment_, TRUE);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   uint32_t jobId = 0;
   EXPECT_TRUE(select(&jobId, FF_SelectJob::FLAG_INCOMING));
@@ -169,7 +170,7 @@ TEST_F(SelectJobTest, OkTakesOnlyAJob) {
 TEST_F(SelectJobTest, CancelLeavesTheIdAlone) {
   guitest::laterWithModal<FF_SelectJob>([&](FF_SelectJob *d) {
     d->getJobTree()->selectJob((int)order_, TRUE);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   uint32_t jobId = 77;
   EXPECT_FALSE(select(&jobId, FF_SelectJob::FLAG_OUTGOING));
@@ -178,7 +179,7 @@ TEST_F(SelectJobTest, CancelLeavesTheIdAlone) {
   // The entry without an owner window behaves the same.
   guitest::laterWithModal<FF_SelectJob>([&](FF_SelectJob *d) {
     d->getJobTree()->selectJob((int)order_, TRUE);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   EXPECT_TRUE(FF_SelectJob::selectJobOnApp(foxtest::app(), "Select", "text", &jobId, FF_SelectJob::FLAG_OUTGOING));
   EXPECT_EQ(order_, jobId);
@@ -190,9 +191,9 @@ TEST_F(SelectJobTest, WithoutABookOnlyCancelCloses) {
   size_t rows = 99;
   guitest::laterWithModal<FF_SelectJob>([&](FF_SelectJob *d) {
     rows = foxtest::treeRows(d->getJobTree()).size();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     stayedOpen = d->shown();
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   uint32_t jobId = 0;
   EXPECT_FALSE(select(&jobId, FF_SelectJob::FLAG_INCOMING));

@@ -22,6 +22,7 @@
 #include <views/ff_partnerview.h>
 
 #include "picker_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -102,12 +103,10 @@ TEST_F(SelectPartnerTest, TheFilterFindsNamesAndNotes) {
     FF_SelectPartner *p = modal();
     ASSERT_NE(nullptr, p);
     for (const Case &c : cases) {
-      // What the field sends on every change of its text.
-      p->getFilterField()->setText(c.filter);
-      p->handle(p->getFilterField(), FXSEL(SEL_CHANGED, FF_SelectPartner::ID_FILTER), (void *)c.filter);
+      usersteps::retype(p->getFilterField(), c.filter);
       shown.push_back(listed(p));
     }
-    guitest::command(p, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(p);
   });
   EXPECT_EQ(nullptr, select());
   ASSERT_EQ(std::size(cases), shown.size());
@@ -136,7 +135,7 @@ TEST_F(SelectPartnerTest, TheFilterChoosesItsSingleMatchForReturn) {
       if (c.chosen != 0)
         guitest::user::key(KEY_Return);
       else
-        guitest::command(p, FXDialogBox::ID_CANCEL);
+        usersteps::cancel(p);
     });
     be::PartnerPtr picked(select());
     EXPECT_EQ(c.chosen, current) << c.typed;
@@ -161,8 +160,8 @@ TEST_F(SelectPartnerTest, NewCustomersAreStoredFirstAndGetAccountsOfTheirOwn) {
   guitest::later([] {
     FF_SelectPartner *p = modal();
     ASSERT_NE(nullptr, p);
-    for (int i = 0; i < 3; i++) guitest::command(p->getPartnerView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
-    guitest::command(p, FXDialogBox::ID_ACCEPT);
+    for (int i = 0; i < 3; i++) usersteps::press(p->getPartnerView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
+    usersteps::ok(p);
   });
   be::PartnerPtr chosen(select());
   ASSERT_NE(nullptr, chosen);
@@ -207,8 +206,8 @@ TEST_F(SelectPartnerTest, AnAddressRemovedInTheEditorIsDeletedFromTheBook) {
   guitest::later([] {
     FF_SelectPartner *p = modal();
     ASSERT_NE(nullptr, p);
-    guitest::command(p->getPartnerView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
-    guitest::command(p, FXDialogBox::ID_CANCEL);
+    usersteps::press(p->getPartnerView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    usersteps::cancel(p);
   });
   EXPECT_EQ(nullptr, select());
   EXPECT_EQ(2u, addressesSeen);  // the editor was shown the stored addresses

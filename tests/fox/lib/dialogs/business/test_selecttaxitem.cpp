@@ -22,6 +22,7 @@
 #include <views/ff_taxview.h>
 
 #include "picker_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -149,10 +150,10 @@ TYPED_TEST(SelectTaxItemTest, AnAddedRecordIsStoredAnnouncedAndReturned) {
   guitest::later([&] {
     auto *p = TestFixture::modal();
     ASSERT_NE(nullptr, p);
-    guitest::command(p->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
+    usersteps::press(p->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
     storedWhileListed = Kind::storedNames(book, Kind::kTable);
     rows = TestFixture::listed(p);
-    guitest::command(p, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(p);
   });
   typename Kind::Ptr chosen(Kind::select(Kind::kTitle));
   ASSERT_NE(nullptr, chosen);
@@ -179,19 +180,19 @@ TYPED_TEST(SelectTaxItemTest, AnEditIsWrittenAndAFailedWriteIsShownAndUndone) {
     auto *p = TestFixture::modal();
     ASSERT_NE(nullptr, p);
     TestFixture::makeCurrent(p, kept);
-    guitest::command(p->getView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    usersteps::press(p->getView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
     afterEdit = Kind::storedNames(book, Kind::kTable);
     // Another window deletes a record the picker still lists; editing it cannot be written.
     Kind::remove(book, gone);
     TestFixture::makeCurrent(p, gone);
     {
       foxtest::MessageBoxes boxes;
-      guitest::command(p->getView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+      usersteps::press(p->getView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
       shown = boxes.boxes();
     }
     guitest::flush();  // the list is read again once the view is done
     afterFailure = TestFixture::listed(p);
-    guitest::command(p, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(p);
   });
   typename Kind::Ptr chosen(Kind::select(Kind::kTitle));
   EXPECT_EQ((std::vector<std::string>{"Kept 2", "Gone"}), afterEdit);
@@ -224,7 +225,7 @@ TYPED_TEST(SelectTaxItemTest, AGroupItemOrCancelChoosesNothing) {
       ASSERT_NE(nullptr, p);
       FF_GroupTree *tree = p->getView()->getGroupTree();
       tree->setCurrentItem(tree->getFirstItem(), TRUE);  // the group
-      guitest::command(p, c.button);
+      usersteps::press(p, c.button);
     });
     EXPECT_EQ(nullptr, Kind::select(Kind::kTitle));
     EXPECT_EQ(c.aborted, log.contains(VELK_LoggerLevel_Error, "User aborted"));

@@ -22,6 +22,7 @@
 #include <app/ff_dialogentries.h>
 
 #include "foxbook.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(EditCurrencyTest, TheSmallestUnitIsShownAtFullPrecision) {
     FF_EditCurrency *d = modal();
     ASSERT_NE(nullptr, d);
     shown = d->getUnitField()->getText();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(FF_EditCurrency::editCurrency(foxtest::app(), nullptr, "Edit Currency", c.get()));
   EXPECT_EQ(FXString("0.005"), shown);
@@ -155,10 +156,10 @@ TEST_F(EditCurrencyTest, FilledOkWritesTrimmedTextsAndCancelLeavesTheRecord) {
       d->getDescriptionField()->setText("");
       d->getUnitField()->setText("1.000,5");
       foxtest::MessageBoxes boxes;
-      guitest::command(d, FXDialogBox::ID_ACCEPT);  // refused: the dialog stays open
+      usersteps::ok(d);  // refused: the dialog stays open
       EXPECT_EQ(1u, boxes.boxes().size());
       d->getUnitField()->setText("0,05");
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
     }
   };
   guitest::later(act);
@@ -175,7 +176,7 @@ TEST_F(EditCurrencyTest, FilledOkWritesTrimmedTextsAndCancelLeavesTheRecord) {
     FF_EditCurrency *d = modal();
     ASSERT_NE(nullptr, d);
     d->getNameField()->setText("Changed");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(FF_EditCurrency::editCurrency(foxtest::app(), nullptr, "Edit Currency", c.get()));
   EXPECT_STREQ("Swiss Franc", BE_Commodity_GetName(c.get()));

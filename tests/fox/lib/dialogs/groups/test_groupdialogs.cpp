@@ -70,7 +70,7 @@ TEST_F(GroupDialogsTest, AGroupEditedAsReadKeepsParentAndTypeAndItsBranchIsNotOf
     const BE_GROUP *p = d->getParentTree()->getFirstSelectedGroup();
     preselected = p ? BE_Group_GetId(p) : 0;
     d->getNameField()->setText("  Beta   Two ");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   be::GroupPtr edited = readGroup(table, b);
   ASSERT_TRUE(FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit Partner Group", table, edited.get()));
@@ -92,7 +92,7 @@ TEST_F(GroupDialogsTest, AClearedSelectionMakesATopLevelGroupAndCancelChangesNot
     FF_GroupDialog *d = modal();
     ASSERT_NE(nullptr, d);
     d->getParentTree()->killSelection(FALSE);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(ffDialogs().editGroup(foxtest::app(), nullptr, "Edit Tax Group", table, g.get()));
   EXPECT_EQ(0u, BE_Group_GetParentId(g.get()));
@@ -103,7 +103,7 @@ TEST_F(GroupDialogsTest, AClearedSelectionMakesATopLevelGroupAndCancelChangesNot
     ASSERT_NE(nullptr, d);
     d->getNameField()->setText("Other");
     d->getParentTree()->killSelection(FALSE);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit Tax Group", table, untouched.get()));
   EXPECT_EQ("Keep", name(untouched.get()));
@@ -172,7 +172,7 @@ TEST_F(GroupDialogsTest, TheTypedDialogsShowTheType) {
   guitest::laterWithModal<FF_GroupDialog>([&](FF_GroupDialog *d) {
     shownType = d->getTypeCombo()->getCurrentItem();
     entries = d->getTypeCombo()->getNumItems();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Add Bank Account Group", g.get()));
   EXPECT_EQ(3, entries);
@@ -188,7 +188,7 @@ TEST_F(GroupDialogsTest, TheTypedDialogsShowTheType) {
       FF_GroupDialog *d = modal();
       ASSERT_NE(nullptr, d);
       shown = d->getTypeCombo()->getCurrentItem();
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
     });
     ASSERT_TRUE(ffDialogs().editTransferGroup(foxtest::app(), nullptr, "Edit Transfer Group", t.get()));
     EXPECT_EQ(c.shown, shown) << c.type;
@@ -199,7 +199,7 @@ TEST_F(GroupDialogsTest, TheTypedDialogsShowTheType) {
     FF_GroupDialog *d = modal();
     ASSERT_NE(nullptr, d);
     d->getTypeCombo()->setCurrentItem(2);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(ffDialogs().editBankAccountGroup(foxtest::app(), nullptr, "Add Bank Account Group", fresh.get()));
   EXPECT_EQ(2, BE_Group_GetType(fresh.get()));
@@ -213,7 +213,7 @@ TEST_F(GroupDialogsTest, WithoutABookTheTreeIsEmptyAndTheGroupKeepsItsParent) {
     ASSERT_NE(nullptr, d);
     listed = d->getParentTree()->getNumItems();
     d->getNameField()->setText("Named");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(FF_EditTransferGroup::editGroup(foxtest::app(), nullptr, "Add Transfer Group", g.get()));
   EXPECT_EQ(0, listed);
@@ -232,7 +232,7 @@ TEST_F(GroupDialogsTest, WhenTheGroupsCannotBeReadTheGroupKeepsItsParent) {
       FF_GroupDialog *d = modal();
       ASSERT_NE(nullptr, d);
       listed = d->getParentTree()->getNumItems();
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
     });
     const bool accepted = table == BE_BOOK_TABLE_TYPE_PARTNERGROUP
                               ? FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit", table, g.get())

@@ -14,6 +14,7 @@
 #include <velkano/error.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_F(EditPaymentTest, TheModalEntryKeepsARefusedAmountOpenAndCancelLeavesTheJo
     auto *dialog = dynamic_cast<FF_EditPayment *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getAmountEdit()->setText("99 EUR");
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   EXPECT_FALSE(FF_EditPayment::editPayment(foxtest::app(), window_, "Payment", job.get(), kIncoming));
   EXPECT_EQ(valueText("50"), text(BE_Item_GetSellPriceValue(BE_Item_List_First(BE_Job_GetItems(job.get())))));
@@ -205,21 +206,22 @@ TEST_F(EditPaymentTest, TheModalEntryKeepsARefusedAmountOpenAndCancelLeavesTheJo
   int boxesSeen = -1;
   bool openAfterEnter = false;
   guitest::laterWithModal<FF_EditPayment>([&](FF_EditPayment *dialog) {
-    dialog->getAmountEdit()->setText("120");
-    // Enter in the amount field does not accept.
-    guitest::command(dialog, FF_EditPayment::ID_AMOUNT);
-    openAfterEnter = guitest::findModal() == dialog;
     {
       foxtest::MessageBoxes boxes;
-      guitest::command(dialog, FXDialogBox::ID_ACCEPT);  // refused: no currency
+      // Enter in the amount field presses Ok, as in every field of a dialog: refused, no
+      // currency, and the dialog stays open.
+      usersteps::retype(dialog->getAmountEdit(), "120");
+      guitest::user::key(KEY_Return);
+      openAfterEnter = guitest::findModal() == dialog;
+      usersteps::ok(dialog);  // refused again
       boxesSeen = (int)boxes.boxes().size();
     }
     dialog->getAmountEdit()->setText("120 eur");
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
   EXPECT_TRUE(FF_EditPayment::editPayment(foxtest::app(), window_, "Payment", job.get(), kOutgoing));
   EXPECT_TRUE(openAfterEnter);
-  EXPECT_EQ(1, boxesSeen);
+  EXPECT_EQ(2, boxesSeen);
   ASSERT_EQ(1, itemCount(job.get()));
   const BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(job.get()));
   EXPECT_EQ(valueText("120"), text(BE_Item_GetBuyPriceValue(item)));

@@ -106,21 +106,21 @@ protected:
 TEST_F(ManagersTest, TransferTemplatesAreStoredAsTheUserWorks) {
   guitest::laterWithModal<FF_ManageTransfers>([this](FF_ManageTransfers *d) {
     FF_TransferView *view = d->getView();
-    guitest::command(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
+    usersteps::press(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
     EXPECT_EQ((std::vector<std::string>{"Landlord"}), templates());
     EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE));
 
     events_.clear();
     name_ = "New Landlord";
-    guitest::command(view, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    usersteps::press(view, FF_OBJECTVIEW_ID_EDIT_OBJECT);
     EXPECT_EQ((std::vector<std::string>{"New Landlord"}), templates());
     EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE));
 
     guitest::laterWithModal<FXMessageBox>(
-        [](FXMessageBox *box) { guitest::command(box, FXMessageBox::ID_CLICKED_YES); });
-    guitest::command(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+        [](FXMessageBox *box) { usersteps::press(box, FXMessageBox::ID_CLICKED_YES); });
+    usersteps::press(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
     EXPECT_TRUE(templates().empty());
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
@@ -133,7 +133,7 @@ TEST_F(ManagersTest, TemplatesOfTheBookAreListed) {
   guitest::laterWithModal<FF_ManageTransfers>([](FF_ManageTransfers *d) {
     EXPECT_NE(nullptr, d->getView()->getTransferTree()->getFirstItem());
     EXPECT_EQ(3, d->getView()->getTransferTree()->getColumnCount());
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
@@ -144,15 +144,17 @@ TEST_F(ManagersTest, AFailedStoreIsShown) {
   guitest::laterWithModal<FF_ManageTransfers>([](FF_ManageTransfers *d) {
     be::StatementPtr stranger(BE_Statement_new());
     foxtest::MessageBoxes boxes;
+    // not a user's step: the view's report of an edit, with a record the book never stored
     d->handle(d->getView(), FXSEL(SEL_REPLACED, FF_ManageDialog::ID_VIEW), stranger.get());
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Database Error", boxes.boxes()[0].title);
     // A failed delete names the kind of record the manager holds.
+    // not a user's step: the view's report of a deletion, with a record the book never stored
     d->handle(d->getView(), FXSEL(SEL_DELETED, FF_ManageDialog::ID_VIEW), stranger.get());
     ASSERT_EQ(2u, boxes.boxes().size());
     EXPECT_NE(std::string::npos, boxes.boxes()[1].text.find("Could not delete the transfer template"))
         << boxes.boxes()[1].text;
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
@@ -187,8 +189,8 @@ TEST_F(ManagersTest, AnEditOverAnotherProgramsChangeIsRefusedAndKeepsTheInput) {
     FXFoldingItem *row = rowNamed(tree, "Landlord");
     ASSERT_NE(nullptr, row);
     ASSERT_TRUE(usersteps::clickRow(tree, row));
-    guitest::command(d->getView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::press(d->getView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    usersteps::ok(d);
   });
   FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes");
   EXPECT_EQ((std::vector<std::string>{"Landlord", "typed by A"}), shown);
@@ -203,8 +205,8 @@ TEST_F(ManagersTest, AnEditOverAnotherProgramsChangeIsRefusedAndKeepsTheInput) {
 
 TEST_F(ManagersTest, TaxesAndItemTemplatesAreStored) {
   guitest::laterWithModal<FF_ManageTaxes>([](FF_ManageTaxes *d) {
-    guitest::command(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::press(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
+    usersteps::ok(d);
   });
   FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes");
   be::TaxListPtr taxes(BE_Tax_List_new());
@@ -214,8 +216,8 @@ TEST_F(ManagersTest, TaxesAndItemTemplatesAreStored) {
   EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_TAX));
 
   guitest::laterWithModal<FF_ManageItems>([](FF_ManageItems *d) {
-    guitest::command(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::press(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
+    usersteps::ok(d);
   });
   FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL);
   be::ItemListPtr items(BE_Item_List_new());

@@ -21,6 +21,7 @@
 #include <velkano/holders.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -39,13 +40,16 @@ protected:
       ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
     }
   }
-  static void next(FF_GraphReportWiz *w) { w->handle(w, FXSEL(SEL_COMMAND, FF_Wizard::ID_NEXT), nullptr); }
+  static void next(FF_GraphReportWiz *w) { usersteps::press(w, FF_Wizard::ID_NEXT); }
   static bool nextEnabled(FF_GraphReportWiz *w) { return w->getNextButton()->isEnabled() != 0; }
-  // Types text into a field as a user does: the field reports a change, no Enter.
-  static void type(FXTextField *f, const char *text) {
-    f->setText(text);
-    f->getTarget()->handle(f, FXSEL(SEL_CHANGED, f->getSelector()), (void *)text);
+  // Types text over what a field shows, as a user does: no Enter; a picker is left by Tab,
+  // since it tells the page what it holds once the user leaves it.
+  static void type(FXWindow *f, const char *text) {
+    usersteps::retype(f, text);
+    if (dynamic_cast<FF_PickerEdit *>(f)) guitest::user::key(KEY_Tab);
   }
+  // Chooses the entry at index of a drop-down list.
+  static void choose(FXComboBox *box, FXint index) { usersteps::pick(box, box->getItemText(index).text()); }
   // Runs the wizard; onPage(wizard, page index) fills each page before the harness presses
   // Next, as long as Next is enabled (else it cancels and notes the page).
   bool run(BR_REPORT2_SETTINGS *s, FXuint opts, std::function<void(FF_GraphReportWiz *, int)> onPage) {
@@ -56,7 +60,7 @@ protected:
         onPage(w, i);
         if (!nextEnabled(w)) {
           stuckAt_ = i;
-          w->handle(w, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+          usersteps::cancel(w);
           return;
         }
         next(w);
@@ -88,10 +92,7 @@ TEST_F(GraphReportWizTest, DefaultsWithANameAndOneAccountGiveTheExampleProfile) 
   Settings s(BR_Report2_Settings_new());
   ASSERT_TRUE(run(s.get(), kOpts | FF_GRAPHREPORTWIZ_ADMINPAGE, [](FF_GraphReportWiz *w, int page) {
     if (page == 1) type(w->getAdminPage()->getNameField(), "Food");
-    if (page == 3) w->getAccountsPage()->getAccountEdit1()->setText("Expenses");
-    if (page == 3)
-      w->getAccountsPage()->handle(w->getAccountsPage()->getAccountEdit1(),
-                                   FXSEL(SEL_CHANGED, FF_GraphReportWiz_Accounts::ID_ACCOUNT1), nullptr);
+    if (page == 3) type(w->getAccountsPage()->getAccountEdit1(), "Expenses");
   }));
   EXPECT_EQ(6, pages_);
   EXPECT_STREQ("Food", BR_Report2_Settings_GetName(s.get()));
@@ -118,9 +119,8 @@ TEST_F(GraphReportWizTest, BothBoxesEnableAllThreeLines) {
   Settings s(BR_Report2_Settings_new());
   ASSERT_TRUE(run(s.get(), kOpts, [](FF_GraphReportWiz *w, int page) {
     if (page == 2) {
-      w->getAccountsPage()->getAccountEdit1()->setText("Income");
-      w->getAccountsPage()->getAccountEdit2()->setText("Income");
-      w->getAccountsPage()->updateNextButton();
+      type(w->getAccountsPage()->getAccountEdit1(), "Income");
+      type(w->getAccountsPage()->getAccountEdit2(), "Income");
     }
     if (page == 3) {
       w->getGraphPage()->getAverageBox()->setCheck(TRUE);
@@ -167,9 +167,8 @@ TEST_F(GraphReportWizTest, NextStaysDisabledUntilAPageIsComplete) {
        [](FF_GraphReportWiz *w, int page) {
          if (page == 1) type(w->getAdminPage()->getNameField(), "Food");
          if (page == 3) {
-           w->getAccountsPage()->getAccountEdit2()->setText("Expenses");
-           w->getAccountsPage()->getCommodityEdit()->setText("");
-           w->getAccountsPage()->updateNextButton();
+           type(w->getAccountsPage()->getAccountEdit2(), "Expenses");
+           type(w->getAccountsPage()->getCommodityEdit(), "");
          }
        },
        3},
@@ -177,8 +176,7 @@ TEST_F(GraphReportWizTest, NextStaysDisabledUntilAPageIsComplete) {
        [](FF_GraphReportWiz *w, int page) {
          if (page == 1) type(w->getAdminPage()->getNameField(), "Food");
          if (page == 3) {
-           w->getAccountsPage()->getAccountEdit2()->setText("Expenses");
-           w->getAccountsPage()->updateNextButton();
+           type(w->getAccountsPage()->getAccountEdit2(), "Expenses");
          }
          if (page == 4) type(w->getGraphPage()->getWidthField(), "9");
        },
@@ -187,8 +185,7 @@ TEST_F(GraphReportWizTest, NextStaysDisabledUntilAPageIsComplete) {
        [](FF_GraphReportWiz *w, int page) {
          if (page == 1) type(w->getAdminPage()->getNameField(), "Food");
          if (page == 3) {
-           w->getAccountsPage()->getAccountEdit2()->setText("Expenses");
-           w->getAccountsPage()->updateNextButton();
+           type(w->getAccountsPage()->getAccountEdit2(), "Expenses");
          }
          if (page == 4) type(w->getGraphPage()->getHeightField(), "10001");
        },
@@ -197,9 +194,7 @@ TEST_F(GraphReportWizTest, NextStaysDisabledUntilAPageIsComplete) {
        [](FF_GraphReportWiz *w, int page) {
          if (page == 1) type(w->getAdminPage()->getNameField(), "Food");
          if (page == 2) {
-           w->getTimeSpanPage()->getDateSpanBox()->setCurrentItem(0);
-           w->getTimeSpanPage()->handle(w->getTimeSpanPage()->getDateSpanBox(),
-                                        FXSEL(SEL_COMMAND, FF_GraphReportWiz_TimeSpan::ID_DATESPAN), nullptr);
+           choose(w->getTimeSpanPage()->getDateSpanBox(), 0);
          }
        },
        2},
@@ -222,15 +217,12 @@ TEST_F(GraphReportWizTest, WithoutTheAdminPageTheCallersNameAndGroupStay) {
   ASSERT_TRUE(run(s.get(), kOpts, [](FF_GraphReportWiz *w, int page) {
     EXPECT_EQ(nullptr, w->getAdminPage());
     if (page == 1) {
-      w->getTimeSpanPage()->getDateSpanBox()->setCurrentItem(BR_Report2_DateSpanType_UserDefined + 1);
-      w->getTimeSpanPage()->handle(w->getTimeSpanPage()->getDateSpanBox(),
-                                   FXSEL(SEL_COMMAND, FF_GraphReportWiz_TimeSpan::ID_DATESPAN), nullptr);
+      choose(w->getTimeSpanPage()->getDateSpanBox(), BR_Report2_DateSpanType_UserDefined + 1);
       EXPECT_TRUE(w->getTimeSpanPage()->getFirstDateEdit()->isEnabled());
-      w->getTimeSpanPage()->getFirstDateEdit()->setText("2024/01/01");
+      type(w->getTimeSpanPage()->getFirstDateEdit(), "2024/01/01");
     }
     if (page == 2) {
-      w->getAccountsPage()->getAccountEdit1()->setText("Expenses");
-      w->getAccountsPage()->updateNextButton();
+      type(w->getAccountsPage()->getAccountEdit1(), "Expenses");
     }
   }));
   EXPECT_EQ(5, pages_);

@@ -18,6 +18,7 @@
 #include <velkano/holders.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -248,8 +249,7 @@ TEST_F(GeneralPageTest, DateWidgetsFollowTheSpanAndPickOpensTheDatePicker) {
     return true;
   };
   account_->getDateSpanBox()->setCurrentItem(BR_Report2_DateSpanType_UserDefined + 1, true);
-  account_->handle(account_->getPickLastDateButton(), FXSEL(SEL_COMMAND, FF_Report2GeneralPage::ID_PICK_LAST_DATE),
-                   nullptr);
+  usersteps::clickOn(account_->getPickLastDateButton());
   EXPECT_EQ(FXDate(2024, 12, 31), shown);  // the picker starts on the field's date
   Report2generalpageSettings out(BR_Report2_Settings_new());
   ASSERT_TRUE(account_->fromGui(out.get()));

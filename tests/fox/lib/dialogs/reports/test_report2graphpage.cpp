@@ -18,6 +18,7 @@
 #include <widgora/comboedit.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -161,8 +162,8 @@ TEST_F(GraphPageTest, EnabledBoxSwitchesTheControlsAndCategoryLinesAreAlwaysEnab
     page->toGui(off.get());
     EXPECT_FALSE(page->getLabelField()->isEnabled());
     EXPECT_FALSE(page->getColourWell()->isEnabled());
-    page->getEnabledBox()->setCheck(TRUE, true);
-    page->handle(page->getEnabledBox(), FXSEL(SEL_COMMAND, FF_Report2GraphPage::ID_ENABLED), (void *)(FXival)1);
+    usersteps::clickOn(page->getEnabledBox());
+    EXPECT_TRUE(page->getEnabledBox()->getCheck());
     EXPECT_TRUE(page->getLabelField()->isEnabled());
     EXPECT_TRUE(page->getDashTypeBox()->isEnabled());
   }

@@ -19,6 +19,7 @@
 #include <views/ff_groupview.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
            std::function<void(FF_Report2SettingsDialog *)> act = nullptr) {
     guitest::laterWithModal<FF_Report2SettingsDialog>([act, button](FF_Report2SettingsDialog *d) {
       if (act) act(d);
-      d->handle(d, FXSEL(SEL_COMMAND, button), nullptr);
+      usersteps::press(d, button);
     });
     return entry(window_, "Edit Report Profile", s);
   }
@@ -107,7 +108,7 @@ TEST_F(SettingsDialogTest, ARefusedPageKeepsTheDialogOpenAndCancelLeavesTheProfi
                    [&stayedOpen](FF_Report2SettingsDialog *d) {
                      d->getGeneralPage()->getDateSpanBox()->setCurrentItem(0);
                      d->getGeneralPage()->getWidthField()->setText("99999");
-                     d->handle(d, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+                     usersteps::ok(d);
                      stayedOpen = guitest::findModal() == d && d->shown();
                    }));
   EXPECT_TRUE(stayedOpen);

@@ -92,7 +92,7 @@ TEST_F(SessionDlgTest, RowsShowEverySession) {
     EXPECT_FALSE(row.section('\t', 2).empty());      // the user
     EXPECT_STREQ("1", row.section('\t', 3).text());  // one addition
     EXPECT_STREQ("0", row.section('\t', 4).text());
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
 }
 
@@ -115,7 +115,7 @@ TEST_F(SessionDlgTest, SortingByColumn) {
       EXPECT_EQ(c.order, ownRows(list));
     }
     EXPECT_EQ(0, ffCompareSessions(nullptr, rowOf(list, 1)->getSession(), FF_SessionList::COLUMN_ID, true));
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
 }
 
@@ -126,7 +126,8 @@ TEST_F(SessionDlgTest, HeaderClicksCycleTheArrow) {
     FF_SessionList *list = d->getList();
     SetUpIds(list);
     auto click = [&](int col) {
-      list->handle(list, FXSEL(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE), (void *)(FXival)col);
+      FXHeader *header = list->getHeader();
+      guitest::user::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
     };
     const struct {
       int column;
@@ -139,7 +140,7 @@ TEST_F(SessionDlgTest, HeaderClicksCycleTheArrow) {
       EXPECT_EQ(s.order, ownRows(list));
     }
     EXPECT_EQ(MAYBE, list->getHeader()->getArrowDir(0));
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
 }
 
@@ -154,15 +155,15 @@ TEST_F(SessionDlgTest, RollbackUndoesThatSessionAndAllLaterOnes) {
     EXPECT_EQ(before, list->getNumItems());
     list->selectItem(rowOf(list, 2));
     for (FXuint answer : {FXMessageBox::ID_CLICKED_NO, FXMessageBox::ID_CLICKED_YES}) {
-      guitest::laterWithModal<FXMessageBox>([answer](FXMessageBox *box) { guitest::command(box, answer); });
-      guitest::command(d, FF_SessionDlg::ID_ROLLBACK);
+      guitest::laterWithModal<FXMessageBox>([answer](FXMessageBox *box) { usersteps::press(box, answer); });
+      usersteps::press(d, FF_SessionDlg::ID_ROLLBACK);
       if (answer == FXMessageBox::ID_CLICKED_NO) {
         EXPECT_EQ(before, list->getNumItems());
       }
     }
     EXPECT_EQ(before - 2, list->getNumItems());
     EXPECT_EQ((std::vector<int>{1}), ownRows(list));
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_EQ((std::vector<std::string>{"AAA"}), currencies());
   EXPECT_EQ(before - 2, sessionCount());
@@ -199,7 +200,7 @@ TEST_F(SessionDlgTest, TheNewestSessionIsPreselected) {
     EXPECT_EQ(1, selected);
     EXPECT_EQ(rowOf(list, 3), list->getCurrentItem());
     EXPECT_TRUE(rowOf(list, 3)->isSelected());
-    guitest::laterWithModal<FXMessageBox>([](FXMessageBox *box) { guitest::command(box, FXMessageBox::ID_CLICKED_YES); });
+    guitest::laterWithModal<FXMessageBox>([](FXMessageBox *box) { usersteps::press(box, FXMessageBox::ID_CLICKED_YES); });
     guitest::user::click(usersteps::buttonWithId(d, FF_SessionDlg::ID_ROLLBACK));
     EXPECT_EQ(rowOf(list, 2), list->getCurrentItem());
     guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
@@ -212,7 +213,7 @@ TEST_F(SessionDlgTest, WithoutBookTheListIsEmpty) {
   run([&](FF_SessionDlg *d) {
     EXPECT_EQ(0, d->getList()->getNumItems());
     EXPECT_EQ(0, d->rollback());
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <dialogs/settings/ff_settings.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(SettingsTest, EverySettingIsShownAndWrittenBack) {
     d->getPasswordStoreCheck()->setCheck(FALSE);
     d->getExperimentalCheck()->setCheck(TRUE);
     d->getMaturityCombo()->setCurrentItem(3);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_STREQ("Evince", app->getPdfViewer().text());
   EXPECT_STREQ("", app->getEmailClient().text());
@@ -142,7 +143,7 @@ TEST_F(SettingsTest, SelectKeepsTheEarlierValues) {
   EXPECT_TRUE(run([](FF_Settings *d) {
     EXPECT_EQ(0, d->getPdfViewerCombo()->getCurrentItem());
     EXPECT_EQ(0, d->getMaturityCombo()->getCurrentItem());
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_STREQ("gone", app->getPdfViewer().text());
   EXPECT_STREQ("mutt", app->getEmailClient().text());
@@ -156,7 +157,7 @@ TEST_F(SettingsTest, CancelWritesNothing) {
     d->getCacheEntriesSpinner()->setValue(1);
     d->getExperimentalCheck()->setCheck(TRUE);
     d->getPdfViewerCombo()->setCurrentItem(1);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   }));
   EXPECT_EQ(10000, app->getCacheMaxEntries());
   EXPECT_FALSE(app->getEnableExperimentalModules());

@@ -9,9 +9,11 @@
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_flickerwidget.h>
 #include "tan_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
+// not a user's step: the widget's own timer
 void tick(FF_FlickerWidget *w) { w->handle(nullptr, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr); }
 
 TEST(FlickerWidget, FramesTheCode) {
@@ -133,13 +135,14 @@ TEST(FlickerDialog, OkFollowsTheTanLength) {
   // Keys as a user types them: 3, 4, 5 and 6 digits, then one taken back.
   FXTextField *field = dialog.getTanField();
   std::vector<bool> enabled;
-  guitest::type(field, "123");
+  usersteps::clickOn(field);
+  guitest::user::type("123");
   enabled.push_back(dialog.getOkButton()->isEnabled());
   for (const char *digit : {"4", "5", "6"}) {
-    guitest::type(field, digit);
+    guitest::user::type(digit);
     enabled.push_back(dialog.getOkButton()->isEnabled());
   }
-  guitest::key(field, KEY_BackSpace, "\b");
+  guitest::user::key(KEY_BackSpace);
   enabled.push_back(dialog.getOkButton()->isEnabled());
   EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false, true}));
 }
@@ -152,11 +155,12 @@ TEST(FlickerDialog, GetTanRunsModallyAndNeverLogsTheTan) {
     auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->getFlickerWidget()->isRunning());
-    guitest::type(dialog->getTanField(), "481");
-    guitest::key(dialog->getTanField(), KEY_Return, "\r");  // too short: nothing happens
+    usersteps::clickOn(dialog->getTanField());
+    guitest::user::type("481");
+    guitest::user::key(KEY_Return);  // too short: nothing happens
     sawEarlyEnter = guitest::findModal() == dialog;
-    guitest::type(dialog->getTanField(), "516");
-    guitest::key(dialog->getTanField(), KEY_Return, "\r");
+    guitest::user::type("516");
+    guitest::user::key(KEY_Return);
   });
   FXString tan = "untouched";
   EXPECT_TRUE(FF_FlickerDialog::getTan(fx.app, owner, "Transfer", "<b>Please</b> hold the generator here.", "0A1B",
@@ -166,7 +170,7 @@ TEST(FlickerDialog, GetTanRunsModallyAndNeverLogsTheTan) {
   EXPECT_TRUE(fx.logged("Setting flickercode [0A1B]"));
   EXPECT_FALSE(fx.logged("481516"));
 
-  guitest::later([] { guitest::command(guitest::findModal(), FXDialogBox::ID_CANCEL); });
+  guitest::later([] { usersteps::cancel(guitest::findModal()); });
   tan = "untouched";
   EXPECT_FALSE(FF_FlickerDialog::getTan(fx.app, owner, "Transfer", "text", "0A1B", 4, 7, tan));
   EXPECT_STREQ(tan.text(), "untouched");
@@ -181,8 +185,9 @@ TEST(FlickerDialog, TestRunShowsTheBuiltInCode) {
     auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
     title = dialog->getTitle();
     code = dialog->getFlickerWidget()->getCode();
-    guitest::type(dialog->getTanField(), "123456");
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::clickOn(dialog->getTanField());
+    guitest::user::type("123456");
+    usersteps::ok(dialog);
   });
   EXPECT_TRUE(FF_FlickerDialog::runTest(fx.app, owner));
   EXPECT_STREQ(title.text(), "Test Dialog");
@@ -220,8 +225,8 @@ TEST(FlickerDialog, SizesAreRestoredAndStored) {
       dialogH = dialog->getHeight();
       naturalW = dialog->getDefaultWidth();
       naturalH = dialog->getDefaultHeight();
-      guitest::command(dialog, FF_FlickerDialog::ID_WIDER);
-      guitest::command(dialog, FXDialogBox::ID_CANCEL);
+      usersteps::press(dialog, FF_FlickerDialog::ID_WIDER);
+      usersteps::cancel(dialog);
     });
     FXString tan;
     FF_FlickerDialog::getTan(fx.app, owner, "TAN", "", "0A1B", 4, 6, tan);

@@ -8,6 +8,7 @@
 
 #include <dialogs/tan/ff_tanimagedialog.h>
 #include "tan_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -39,17 +40,16 @@ TEST(TanImageDialog, OkAndEnterFollowTheTanLength) {
     auto *dialog = dynamic_cast<FF_TanImageDialog *>(guitest::findModal());
     ASSERT_NE(dialog, nullptr);
     FXTextField *field = dialog->getTanField();
+    usersteps::clickOn(field);
     for (const char *digits : {"123", "4", "56", "7"}) {  // 3, 4, 6 and 7 characters
-      guitest::type(field, digits);
+      guitest::user::type(digits);
       enabled.push_back(dialog->getOkButton()->isEnabled());
     }
-    field->setText("");
-    guitest::type(field, "123");
-    guitest::key(field, KEY_Return, "\r");
+    usersteps::retype(field, "123");
+    guitest::user::key(KEY_Return);
     openAfterShortEnter = guitest::findModal() == dialog;
-    field->setText("");
-    guitest::type(field, "915372");
-    guitest::key(field, KEY_Return, "\r");
+    usersteps::retype(field, "915372");
+    guitest::user::key(KEY_Return);
   });
   FXString tan;
   EXPECT_TRUE(FF_TanImageDialog::getTan(fx.app, owner, "TAN", "Scan the picture.", picture.image, 4, 7, tan));
@@ -77,7 +77,7 @@ TEST(TanImageDialog, PictureKeepsItsSizeAndTheDialogSizeIsKept) {
       dialogW = dialog->getWidth();
       dialogH = dialog->getHeight();
       naturalW = dialog->getDefaultWidth();
-      guitest::command(dialog, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(dialog);
     });
     FXString tan = "untouched";
     EXPECT_FALSE(FF_TanImageDialog::getTan(fx.app, owner, "TAN", "text", picture.image, 4, 7, tan));

@@ -10,6 +10,7 @@
 #include <dialogs/vehicles/ff_editcountertype.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(EditCounterTypeTest, TextsAreSimplifiedAndUnitsStoredByName) {
     guitest::findChild<FXTextField>(d, [](FXTextField *f) {
       return f->getSelector() == FF_EditCounterType::ID_DESCRIPTION;
     })->setText("  ");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_EQ("none", unitsShown);
   EXPECT_STREQ("Water meter", BE_CounterType_GetName(ct.get()));
@@ -72,9 +73,9 @@ TEST_F(EditCounterTypeTest, AMissingNameAndAnUnknownUnitAreRefused) {
     EXPECT_FALSE(run(ct.get(), [&](FF_EditCounterType *d) {
       d->getNameField()->setText(c.name);
       d->getUnitsField(2)->setText(c.units);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       stillOpen = d->shown();
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     }));
     EXPECT_TRUE(stillOpen) << c.text;
     ASSERT_EQ(1u, boxes.boxes().size()) << c.text;

@@ -16,6 +16,7 @@
 #include <editors/ff_dateedit.h>
 
 #include "entryloop_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -42,15 +43,15 @@ TEST_F(EditCounterValueTest, AnotherAnotherOkStoresThreeReadingsThenAnotherCance
     d->getValueField(1)->setText("");
     d->getValueField(2)->setText("");
     d->getNoteField()->setText("start");
-    guitest::command(d, FF_EditCounterValue::ID_ANOTHER);
+    usersteps::press(d, FF_EditCounterValue::ID_ANOTHER);
     guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d2) {
       shown.emplace_back(std::string(d2->getValueField(0)->getText().text()) + "|" +
                          d2->getNoteField()->getText().text());
       d2->getValueField(0)->setText("130");
-      guitest::command(d2, FF_EditCounterValue::ID_ANOTHER);
+      usersteps::press(d2, FF_EditCounterValue::ID_ANOTHER);
       guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d3) {
         d3->getValueField(0)->setText("160");
-        guitest::command(d3, FXDialogBox::ID_ACCEPT);
+        usersteps::ok(d3);
       });
     });
   });
@@ -75,9 +76,9 @@ TEST_F(EditCounterValueTest, AnotherAnotherOkStoresThreeReadingsThenAnotherCance
 
   guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
     d->getValueField(0)->setText("200");
-    guitest::command(d, FF_EditCounterValue::ID_ANOTHER);
+    usersteps::press(d, FF_EditCounterValue::ID_ANOTHER);
     guitest::laterWithModal<FF_EditCounterValue>(
-        [&](FF_EditCounterValue *d2) { guitest::command(d2, FXDialogBox::ID_CANCEL); });
+        [&](FF_EditCounterValue *d2) { usersteps::cancel(d2); });
   });
   EXPECT_FALSE(FF_EditCounterValue::editCounterValues(foxtest::app(), window_, "Add Value", tmpl.get()));
   EXPECT_EQ(4u, BE_CounterValue_List_GetCount(stored().get()));
@@ -93,7 +94,7 @@ TEST_F(EditCounterValueTest, EditingShowsAllDecimalsAndRefusesBadInput) {
   guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
     xShown = d->getValueField(0)->getText().text();
     d->getValueField(1)->setText("");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   EXPECT_TRUE(FF_EditCounterValue::editCounterValue(foxtest::app(), window_, "Edit Value", cv.get()));
   EXPECT_EQ("123.456", xShown);
@@ -112,9 +113,9 @@ TEST_F(EditCounterValueTest, EditingShowsAllDecimalsAndRefusesBadInput) {
     bool stillOpen = false;
     guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
       d->getValueField(c.axis)->setText(c.typed);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       stillOpen = d->shown();
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     });
     EXPECT_FALSE(FF_EditCounterValue::editCounterValue(foxtest::app(), window_, "Edit Value", cv.get()));
     EXPECT_TRUE(stillOpen) << c.typed;

@@ -75,15 +75,15 @@ TEST_F(EditRefuelingTest, AnotherAnotherOkStoresThreeRefuelingsAndBroadcastsEach
     typeShown = d->getFuelTypeCombo()->getText().text();
     fullyShown = d->getFullyFueledButton()->getCheck();
     fill(d, "12345 km", "40 L", "1,459 EUR");
-    guitest::command(d, FF_EditRefueling::ID_ANOTHER);
+    usersteps::press(d, FF_EditRefueling::ID_ANOTHER);
     guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d2) {
       mileageShown.emplace_back(d2->getMileageField()->getText().text());
       d2->getMileageField()->setText("12800 km");
-      guitest::command(d2, FF_EditRefueling::ID_ANOTHER);
+      usersteps::press(d2, FF_EditRefueling::ID_ANOTHER);
       guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d3) {
         mileageShown.emplace_back(d3->getMileageField()->getText().text());
         d3->getMileageField()->setText("13300 km");
-        guitest::command(d3, FXDialogBox::ID_ACCEPT);
+        usersteps::ok(d3);
       });
     });
   });
@@ -118,9 +118,9 @@ TEST_F(EditRefuelingTest, AnotherAnotherOkStoresThreeRefuelingsAndBroadcastsEach
 TEST_F(EditRefuelingTest, AnotherThenCancelStoresOneAndReturnsFalse) {
   guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d) {
     fill(d, "100", "", "");
-    guitest::command(d, FF_EditRefueling::ID_ANOTHER);
+    usersteps::press(d, FF_EditRefueling::ID_ANOTHER);
     guitest::laterWithModal<FF_EditRefueling>(
-        [&](FF_EditRefueling *d2) { guitest::command(d2, FXDialogBox::ID_CANCEL); });
+        [&](FF_EditRefueling *d2) { usersteps::cancel(d2); });
   });
   be::RefuelingPtr tmpl = templateFor(8);
   EXPECT_FALSE(FF_EditRefueling::editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
@@ -152,9 +152,9 @@ TEST_F(EditRefuelingTest, RefusedInputKeepsTheDialogOpenWithItsBox) {
     guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d) {
       fill(d, c.mileage, c.amount, c.price);
       d->getFuelTypeCombo()->setCurrentItem(c.entry);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       stillOpen = d->shown();
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     });
     be::RefuelingPtr tmpl = templateFor(5);
     EXPECT_FALSE(FF_EditRefueling::editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
@@ -176,7 +176,7 @@ TEST_F(EditRefuelingTest, EditingShowsAllDecimalsAndOkWithoutChangeKeepsTheValue
     priceShown = d->getFuelPriceField()->getText().text();
     mileageShown = d->getMileageField()->getText().text();
     typeShown = d->getFuelTypeCombo()->getText().text();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   EXPECT_TRUE(FF_EditRefueling::editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
   EXPECT_EQ("1.459 EUR", priceShown);
@@ -192,7 +192,7 @@ TEST_F(EditRefuelingTest, EditingShowsAllDecimalsAndOkWithoutChangeKeepsTheValue
       d->getFuelPriceField()->setText(typed);
       d->getFuelTypeCombo()->setCurrentItem(11);
       d->getFullyFueledButton()->setCheck(true);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
     });
     EXPECT_TRUE(FF_EditRefueling::editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
     EXPECT_EQ("1.5", text(BE_Refueling_GetFuelPrice(r.get()))) << typed;
@@ -241,10 +241,10 @@ TEST_F(EditRefuelingTest, AFailedStoreIsShownAndTheInputOfferedAgain) {
   guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d) {
     fill(d, "100 km", "", "");
     ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, 0));
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d2) {
       again = std::string(d2->getMileageField()->getText().text()) == "100 km";
-      guitest::command(d2, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d2);
     });
   });
   be::RefuelingPtr tmpl = templateFor(5);

@@ -47,7 +47,7 @@ TEST_F(EditVehicleTest, ANewVehicleOpensWithTodayAndLitresAndStoresWhatWasTyped)
     yearShown = d->getBuildYearField()->getText().text();
     d->getBuyDateField()->getFxDate(dateShown);
     d->getNameField()->setText("  Family   car ");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_EQ("0.00 L", capacityShown);
   EXPECT_EQ("0", yearShown);
@@ -74,10 +74,10 @@ TEST_F(EditVehicleTest, TheFuelCapacityNeedsAKnownUnit) {
     bool stillOpen = false;
     const bool ok = run(v.get(), [&](FF_EditVehicle *d) {
       d->getFuelCapacityField()->setText(c.typed);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::ok(d);
       if (c.accepted) return;
       stillOpen = d->shown();
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     });
     EXPECT_EQ(c.accepted, ok) << c.typed;
     EXPECT_EQ(!c.accepted, stillOpen) << c.typed;
@@ -110,7 +110,7 @@ TEST_F(EditVehicleTest, BuildYearIsAWholeNumberOrRefusedAndEmptyKeepsTheYear) {
       guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
       if (c.accepted) return;
       stillOpen = d->shown();
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     });
     EXPECT_EQ(c.accepted, ok) << c.typed;
     EXPECT_EQ(!c.accepted, stillOpen) << c.typed;
@@ -132,7 +132,7 @@ TEST_F(EditVehicleTest, AStoredVehicleWithoutBuyDateKeepsNoneAndItsDecimals) {
   EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) {
     dateShown = d->getBuyDateField()->getText().text();
     capacityShown = d->getFuelCapacityField()->getText().text();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   EXPECT_EQ("", dateShown);
   EXPECT_EQ("123.456 L", capacityShown);
@@ -144,7 +144,7 @@ TEST_F(EditVehicleTest, AStoredVehicleWithoutBuyDateKeepsNoneAndItsDecimals) {
   BE_Vehicle_SetBuyDate(v.get(), bought.get());
   EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) {
     d->getBuyDateField()->setText("no date");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   }));
   ASSERT_NE(nullptr, BE_Vehicle_GetBuyDate(v.get()));
   EXPECT_EQ(0, VELK_Date_Compare(bought.get(), BE_Vehicle_GetBuyDate(v.get())));
@@ -157,11 +157,11 @@ TEST_F(EditVehicleTest, AMissingGroupSelectsNoneAndCancelChangesNothing) {
   BE_Vehicle_SetName(v.get(), "Bike");
   EXPECT_FALSE(run(v.get(), [&](FF_EditVehicle *d) {
     d->getNameField()->setText("Changed");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   }));
   EXPECT_STREQ("Bike", BE_Vehicle_GetName(v.get()));
   EXPECT_EQ(77u, BE_Vehicle_GetGroupId(v.get()));
-  EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) { guitest::command(d, FXDialogBox::ID_ACCEPT); }));
+  EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) { usersteps::ok(d); }));
   EXPECT_EQ(0u, BE_Vehicle_GetGroupId(v.get()));
 }
 
