@@ -55,7 +55,8 @@ int FF_EditVehicle::toGui(const BE_VEHICLE *v) {
   ffShowText(licensePlateField, BE_Vehicle_GetLicensePlate(v));
   ffShowText(vinField, BE_Vehicle_GetIdentificationNumber(v));
   ffShowMemoText(memoField, BE_Vehicle_GetMemo(v));
-  buildYearField->setText(FXStringVal(BE_Vehicle_GetBuildYear(v)));
+  // No build year (0) shows as an empty field, and an emptied field stores none.
+  buildYearField->setText(BE_Vehicle_GetBuildYear(v) > 0 ? FXStringVal(BE_Vehicle_GetBuildYear(v)) : FXString());
   if (const STV_VALUE *capacity = BE_Vehicle_GetFuelCapacity(v))
     fuelCapacityField->setText(ffFullAmountText(capacity, BE_Utils_UnitsToString(BE_Vehicle_GetFuelCapacityUnits(v))));
   // A stored vehicle without buy date keeps none unless the user types one; a new
@@ -95,10 +96,9 @@ int FF_EditVehicle::fromGui(BE_VEHICLE *v) {
   BE_Vehicle_SetFuelCapacity(v, capacity.value.get());
   BE_Vehicle_SetFuelCapacityUnits(v, capacity.units);
   int year = 0;
-  if (const FXString typed = ffSimplifiedText(buildYearField); !typed.empty()) {
-    if (!ffReadWholeNumber(typed, &year)) return VELK_ERROR_BAD_DATA;
-    BE_Vehicle_SetBuildYear(v, year);
-  }
+  if (const FXString typed = ffSimplifiedText(buildYearField); !typed.empty() && !ffReadWholeNumber(typed, &year))
+    return VELK_ERROR_BAD_DATA;
+  BE_Vehicle_SetBuildYear(v, year);
   if (ffSimplifiedText(buyDateField).empty()) {
     BE_Vehicle_SetBuyDate(v, nullptr);
   } else {

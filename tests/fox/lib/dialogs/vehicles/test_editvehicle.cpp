@@ -50,7 +50,7 @@ TEST_F(EditVehicleTest, ANewVehicleOpensWithTodayAndLitresAndStoresWhatWasTyped)
     usersteps::ok(d);
   }));
   EXPECT_EQ("0.00 L", capacityShown);
-  EXPECT_EQ("0", yearShown);
+  EXPECT_EQ("", yearShown);  // no build year yet: an empty field, not "0"
   EXPECT_EQ(FF_DateEdit::currentDate(), dateShown);
   EXPECT_STREQ("Family car", BE_Vehicle_GetName(v.get()));
   EXPECT_EQ(nullptr, BE_Vehicle_GetMake(v.get()));
@@ -90,14 +90,14 @@ TEST_F(EditVehicleTest, TheFuelCapacityNeedsAKnownUnit) {
 }
 
 // The build year is stored as typed or refused with a message: a text that is not a whole
-// number never becomes a year; an empty field keeps the stored one.
-TEST_F(EditVehicleTest, BuildYearIsAWholeNumberOrRefusedAndEmptyKeepsTheYear) {
+// number never becomes a year; an emptied field stores none.
+TEST_F(EditVehicleTest, BuildYearIsAWholeNumberOrRefusedAndEmptyStoresNone) {
   struct Case {
     const char *typed;
     bool accepted;
     int year;
-  } cases[] = {{"2004", true, 2004}, {"20x1", false, 1999}, {"2004x", false, 1999},
-               {"x2004", false, 1999}, {"", true, 1999},     {" 1987 ", true, 1987}};
+  } cases[] = {{"2004", true, 2004},   {"20x1", false, 1999}, {"2004x", false, 1999},
+               {"x2004", false, 1999}, {"", true, 0},         {" 1987 ", true, 1987}};
   for (const Case &c : cases) {
     foxtest::MessageBoxes boxes;
     be::VehiclePtr v(BE_Vehicle_new());
