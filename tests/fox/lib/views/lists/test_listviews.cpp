@@ -549,6 +549,7 @@ TEST_F(GroupViewTest, TitlesNameTheTablesKindOfGroup) {
       {BE_BOOK_TABLE_TYPE_VEHICLEGROUP, "Add Group", "Edit Group"},
   };
   groupStub_.accept = false;
+  view_->hide();  // not a user's step: each case's view takes the window
   for (const Case &c : cases) {
     auto *v = show(new FF_GroupView(c.table, window_));
     const uint32_t gid = storeGroup(c.table, "One");
@@ -556,6 +557,7 @@ TEST_F(GroupViewTest, TitlesNameTheTablesKindOfGroup) {
     makeCurrent(v, v->getGroupTree()->findGroupItemById(gid));
     useractions::press(v, FF_OBJECTVIEW_ID_ADD_OBJECT);
     useractions::press(v, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    v->hide();
   }
   std::vector<std::string> titles;
   for (const Case &c : cases) titles.insert(titles.end(), {c.add, c.edit});
@@ -976,6 +978,7 @@ TEST_F(TransferViewTest, TemplatesLieAtTheRootAndDialogsGetTheTablesMode) {
     EXPECT_EQ(c.rows, rows) << c.table;
     useractions::press(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
     EXPECT_EQ(c.mode, modes_.back());
+    view->hide();  // not a user's step: the next case's view takes the window
   }
   EXPECT_EQ("Add Transfer", stub_.titles.back());
 }
