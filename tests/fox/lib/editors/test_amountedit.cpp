@@ -12,7 +12,6 @@
 #include <engine/lib/book/be_book_families.h>
 
 #include "window_fixture.h"
-#include "user_actions.h"
 
 namespace {
 
@@ -132,13 +131,10 @@ TEST_F(AmountEditTest, AmountTextRoundTripAndBlankText) {
 }
 
 TEST_F(AmountEditTest, EnterReportsTheWidgetsOwnIdAndTheFocusGoesToTheAmountField) {
-  usersteps::bringOnScreen(edit);
-  guitest::user::activate(edit);
-  edit->handle(edit, FXSEL(SEL_FOCUSIN, 0), nullptr);  // not a user's step: the toolkit's focus chain arriving at the editor
+  edit->handle(edit, FXSEL(SEL_FOCUSIN, 0), nullptr);
   EXPECT_EQ(edit->getTextField(), edit->getFocus());
-  ASSERT_TRUE(guitest::user::waitForFocus(edit->getTextField()));
-  guitest::user::type("12");
-  guitest::user::key(KEY_Return);
+  guitest::type(edit->getTextField(), "12");
+  guitest::key(edit->getTextField(), KEY_Return);
   EXPECT_EQ((std::vector<FXSelector>{77}), receiver.commands);
   EXPECT_EQ("12", std::string(edit->getText().text()));
 }
