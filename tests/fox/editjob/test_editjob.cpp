@@ -25,6 +25,7 @@
 
 #include "../lib/tables/table_fixture.h"
 #include "cell_typing.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -368,7 +369,7 @@ TEST_F(EditJobTest, OkWritesTheFormIntoTheJobAndCancelLeavesIt) {
     ASSERT_NE(nullptr, d);
     priorityNone = d->getPriorityBox()->getCurrentItem() == 0;
     d->getMemoField()->setText("changed");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    useractions::clickCancel(d);
   });
   EXPECT_FALSE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", j.get(), 0));
   EXPECT_TRUE(priorityNone);
@@ -386,7 +387,7 @@ TEST_F(EditJobTest, OkWritesTheFormIntoTheJobAndCancelLeavesIt) {
     d->getPurposeField()->setText(" Invoice  R-2026-7\n");
     ASSERT_TRUE(enter(d->getItemTable(), 1, 1, "Desk"));
     ASSERT_TRUE(enter(d->getItemTable(), 1, 4, "300 EUR"));
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    useractions::clickOk(d);
   });
   ASSERT_TRUE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", j.get(), 0));
   EXPECT_EQ("R-2026 7", str(BE_Job_GetCode(j.get())));
@@ -424,7 +425,7 @@ TEST_F(EditJobTest, EachJobTypeKeepsItsOwnSizeAndColumns) {
     openedHeight = d->getHeight();
     d->getItemTable()->setHeaderSize(1, 234);
     d->getItemTable()->setHeaderArrowDir(3, TRUE);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    useractions::clickCancel(d);
   });
   EXPECT_FALSE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", invoice.get(), 0));
   // Without a kept size the dialog opens 150 pixels higher than its content needs.
@@ -442,7 +443,7 @@ TEST_F(EditJobTest, EachJobTypeKeepsItsOwnSizeAndColumns) {
     ASSERT_NE(nullptr, d);
     shownWidth = d->getItemTable()->getHeaderSize(1);
     shownArrow = d->getItemTable()->getHeaderArrowDir(3);
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    useractions::clickCancel(d);
   });
   EXPECT_FALSE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", invoice.get(), 0));
   EXPECT_EQ(234, shownWidth);
@@ -483,7 +484,7 @@ TEST_F(EditJobTest, ThePurposeKeepsItsLines) {
       }
       guitest::user::click(
           guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
-      if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
+      if (d->shown()) useractions::clickCancel(d);
     });
     ASSERT_TRUE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", j.get(), 0));
     EXPECT_EQ("R-2026-7\nThank you", shown);
@@ -546,7 +547,7 @@ TEST_F(EditJobTest, ASumTypedWithoutCurrencyTakesTheJobsElseThePartnersCurrency)
           guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
       if (d->shown()) {
         ADD_FAILURE() << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
-        guitest::command(d, FXDialogBox::ID_CANCEL);
+        useractions::clickCancel(d);
       }
     });
     ASSERT_TRUE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", j.get(), 0)) << c.job << "/" << c.partner;

@@ -6,6 +6,7 @@
 #include <velkgui/fox16_dialogs.h>
 #include <modules/ff_modulemanager.h>
 #include <views/ff_grouptree.h>
+#include "user_actions.h"
 
 namespace foxtest {
 
@@ -95,7 +96,7 @@ std::vector<std::string> MessageBoxes::shown() const {
 void answerNextBox(const std::string &title, FXuint button) {
   guitest::laterWithModal<FXMessageBox>([title, button](FXMessageBox *box) {
     EXPECT_EQ(title, std::string(box->getTitle().text()));
-    box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
+    useractions::press(box, button);
   });
 }
 
@@ -124,7 +125,13 @@ void MessageBoxes::poll(std::shared_ptr<State> state) {
             dialog, [](FXLabel *l) { return !l->getText().empty() && dynamic_cast<FXButton *>(l) == nullptr; }))
       b.text = label->getText().text();
     state->boxes.push_back(b);
+    // Unless the test asks otherwise, Ok, or the box's safe answer where it asks a question.
     FXuint button = FXMessageBox::ID_CLICKED_OK;
+    for (FXuint safe : {FXMessageBox::ID_CLICKED_OK, FXMessageBox::ID_CLICKED_NO, FXMessageBox::ID_CLICKED_CANCEL})
+      if (box && usersteps::buttonWithId(box, safe)) {
+        button = safe;
+        break;
+      }
     std::function<void()> meanwhile;
     for (const Answer &a : state->answers)
       if (b.title.find(a.titlePart) != std::string::npos) {
@@ -132,10 +139,7 @@ void MessageBoxes::poll(std::shared_ptr<State> state) {
         meanwhile = a.meanwhile;
       }
     if (meanwhile) meanwhile();
-    if (box)
-      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
-    else
-      guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
+    useractions::press(dialog, box ? button : (FXuint)FOX16_MessageDialog::ID_BUTTON1);
   }
   guitest::later([state] { poll(state); }, 20);
 }

@@ -8,6 +8,7 @@
 #include <velkgui/fox16_dialogs.h>
 
 #include "guitest.h"
+#include "user_actions.h"
 
 namespace foxtest {
 
@@ -30,22 +31,22 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
   if (pin) {
     s->seen.push_back("pin");
     if (s->cancelPin) {
-      guitest::command(pin, FXDialogBox::ID_CANCEL);
+      useractions::clickCancel(pin);
     } else {
-      guitest::type(pin->getField(), s->pin);
-      guitest::command(pin, FXDialogBox::ID_ACCEPT);
+      usersteps::retype(pin->getField(), s->pin);
+      useractions::clickOk(pin);
     }
   } else if (flicker) {
     s->seen.push_back("flicker");
     if (s->cancelTan) {
-      guitest::command(flicker, FXDialogBox::ID_CANCEL);
+      useractions::clickCancel(flicker);
     } else {
-      guitest::type(flicker->getTanField(), "123456");
-      guitest::command(flicker, FXDialogBox::ID_ACCEPT);
+      usersteps::retype(flicker->getTanField(), "123456");
+      useractions::clickOk(flicker);
     }
   } else if (edit) {
     s->seen.push_back("transactions " + std::to_string(edit->getTable()->getNumberOfRows()));
-    guitest::command(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+    useractions::press(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
   } else if (auto *select = dynamic_cast<FF_SelectBankAccount *>(modal)) {
     FF_BankAccountTree2 *tree = select->getTree();
     s->seen.push_back("select " + std::to_string(tree->getNumItems()));
@@ -55,7 +56,7 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
           tree->selectItem(i);
           break;
         }
-    guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+    useractions::press(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
   } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
     s->seen.push_back("box " + std::string(box->getTitle().text()));
     if (auto *label = guitest::findChild<FXLabel>(
@@ -63,14 +64,13 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
       s->boxTexts.push_back(label->getText().text());
     // The question whether a cancelled import is to be discarded is answered Yes.
     const bool question = box->getTitle() == "Cancel Booking Import";
-    box->handle(box, FXSEL(SEL_COMMAND, question ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_OK),
-                nullptr);
+    useractions::press(box, question ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_OK);
   } else if (auto *message = dynamic_cast<FOX16_MessageDialog *>(modal)) {
     s->seen.push_back("message " + std::string(message->getTitle().text()));
-    guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
+    useractions::press(message, FOX16_MessageDialog::ID_BUTTON1);
   } else if (auto *progress = dynamic_cast<FOX16_ProgressDialog *>(modal)) {
     // A session's log kept open for its warnings or errors is read and closed.
-    guitest::command(progress, FOX16_ProgressDialog::ID_CLOSE);
+    useractions::press(progress, FOX16_ProgressDialog::ID_CLOSE);
   }
 }
 

@@ -22,6 +22,7 @@
 #include <dialogs/ff_conflictwidget.h>
 
 #include "foxbook.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -105,16 +106,18 @@ void answerPasses(std::vector<std::vector<int>> passes, std::vector<size_t> *sho
     shown->push_back(widgets.size());
     const std::vector<int> choices = passes.front();
     if (choices.empty()) {
-      guitest::command(dialog, FXDialogBox::ID_CANCEL);
+      useractions::clickCancel(dialog);
       return;
     }
     for (size_t i = 0; i < widgets.size() && i < choices.size(); i++) {
       int n = choices[i];
       FXRadioButton *radio = guitest::findChild<FXRadioButton>(widgets[i], [&n](FXRadioButton *) { return --n == 0; });
-      if (radio) guitest::click(radio, 4, radio->getHeight() / 2);
+      if (radio) {
+        usersteps::bringOnScreen(radio);
+        guitest::user::click(radio, 4, radio->getHeight() / 2);
+      }
     }
-    guitest::flush();
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    useractions::clickOk(dialog);
     if (passes.size() > 1) answerPasses(std::vector<std::vector<int>>(passes.begin() + 1, passes.end()), shown);
   });
 }

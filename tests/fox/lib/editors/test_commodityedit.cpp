@@ -11,6 +11,7 @@
 #include <views/ff_currencytree.h>
 
 #include "window_fixture.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(CommodityEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelChanges
   guitest::later([] {
     auto *dialog = dynamic_cast<FF_SelectCurrency *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    useractions::clickCancel(dialog);
   });
   guitest::command(edit_, FF_PickerEdit::ID_SELECT);
   EXPECT_EQ("USD", std::string(edit_->getText().text()));
@@ -100,7 +101,7 @@ TEST_F(CommodityEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelChanges
     auto *dialog = dynamic_cast<FF_SelectCurrency *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getTree()->selectCurrency((int)chf, TRUE);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    useractions::clickOk(dialog);
   });
   guitest::command(edit_, FF_PickerEdit::ID_SELECT);
   EXPECT_EQ("CHF (Franc)", std::string(edit_->getText().text()));

@@ -16,6 +16,7 @@
 #include <velkano/vtime.h>
 
 #include "window_fixture.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -94,10 +95,13 @@ TEST_F(DateEditTest, DateKeysStepTheDateAndOtherKeysAreTyped) {
       {"2024/12/31", KEY_plus, "+", "2025/01/01"},
       {"2025/01/01", KEY_minus, "-", "2024/12/31"},
   };
+  usersteps::bringOnScreen(field);
+  guitest::user::click(field);
+  ASSERT_TRUE(guitest::user::waitForFocus(field));
   for (const auto &c : cases) {
-    field->setText(c.before);
+    field->setText(c.before);  // not a user's step: the case's text, the cursor at its end
     receiver.types.clear();
-    guitest::key(field, c.code, c.text);
+    guitest::user::type(c.text);
     EXPECT_EQ(c.after, shown()) << c.before << " " << c.text;
     // A new date is announced as the toolkit's text fields announce a set text.
     const bool typed = std::string(c.after) == std::string(c.before) + c.text;

@@ -10,6 +10,7 @@
 #include <editors/ff_dateedit.h>
 
 #include "transferform_fixture.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ TEST_F(TransferEditTest, TheChosenAccountsLimitsDecideLinesAndLengths) {
   // The bank takes 35 characters on every line and in the reference: nothing is cut.
   const std::string line35 = "Invoice 2026-0815 customer 4711 ABC";
   ASSERT_EQ(35u, line35.size());
-  guitest::type(form_->getPurposeField(0), line35);
-  guitest::type(form_->getEndToEndField(), line35);
+  usersteps::retype(form_->getPurposeField(0), line35);
+  usersteps::retype(form_->getEndToEndField(), line35);
   EXPECT_EQ(line35, fieldText(form_->getPurposeField(0)));
   EXPECT_EQ(line35, fieldText(form_->getEndToEndField()));
   EXPECT_EQ(FXRGB(255, 255, 255), form_->getPurposeField(0)->getBackColor());

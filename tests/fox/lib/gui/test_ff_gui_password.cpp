@@ -25,6 +25,7 @@
 #include <velkgui/fox16_dialogs.h>
 
 #include "window_fixture.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -61,13 +62,13 @@ private:
     else if (auto *pin = dynamic_cast<FOX16_PasswordDialog *>(modal))
       field = pin->getField();
     if (field)
-      guitest::type(field, s->answer);
-    guitest::command(modal, FXDialogBox::ID_ACCEPT);
+      usersteps::retype(field, s->answer);
+    useractions::clickOk(modal);
     // An accepted dialog has left its modal loop by the time this runs.
     guitest::later([s, modal] {
       if (s->active && guitest::findModal() == modal) {
         s->stayedOpen = true;
-        guitest::command(modal, FXDialogBox::ID_CANCEL);
+        useractions::clickCancel(modal);
       }
     }, 40);
   }

@@ -22,6 +22,7 @@
 
 #include <editors/ff_pickeredit.h>
 
+#include "user_actions.h"
 #include "window_fixture.h"
 
 namespace tablestest {
@@ -166,8 +167,8 @@ protected:
       picker->setText(text.c_str());
       guitest::command(picker, FF_PickerEdit::ID_COMBO);
     } else if (auto *field = dynamic_cast<FXTextField *>(editor)) {
-      field->setText(text.c_str());
-      guitest::key(field, KEY_Return);
+      usersteps::retype(field, text);
+      guitest::user::key(KEY_Return);
     }
     EXPECT_FALSE(table->isEditing());
     guitest::flush();

@@ -150,7 +150,9 @@ TEST_F(ItemTableTest, AnUnchangedNetSumEditorKeepsTheSum) {
   auto *field = open<FXTextField>(table, 0, col(FF_ItemTable::COLUMN_BUY_NET_SUM));
   ASSERT_NE(nullptr, field);
   EXPECT_EQ("100.00 €", std::string(field->getText().text()));
-  guitest::key(field, KEY_Return);
+  guitest::user::activate(field);
+  ASSERT_TRUE(guitest::user::waitForFocus(field));
+  guitest::user::key(KEY_Return);
   EXPECT_EQ(valueText("100"), text(BE_Item_GetBuyPriceValue(item)));
   EXPECT_EQ(valueText("19"), text(BE_Item_GetBuyTaxSumValue(item)));
 }

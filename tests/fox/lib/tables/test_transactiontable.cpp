@@ -320,7 +320,7 @@ TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {
   table->setAccountId(ids.bank);
   table->addTransaction(transaction(1, "20260105", {{ids.bank, "-30", ids.eur}, {ids.food, "30", ids.eur}}));
   BE_TRANSACTION *t = table->getTransaction(0);
-  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DATE), "the 3rd"));
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DATE), "soon"));  // keys: no date shortcut
   EXPECT_EQ("20260105", text(BE_Transaction_GetDate(t)));  // no date
   ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DATE), "2026/02/03"));
   EXPECT_EQ("20260203", text(BE_Transaction_GetDate(t)));

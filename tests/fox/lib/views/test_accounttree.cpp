@@ -7,6 +7,7 @@
 #include <views/ff_grouptree.h>
 
 #include "window_fixture.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -84,9 +85,12 @@ TEST_F(AccountTreeTest, HeaderClicksCycleUpDownAndNoneAndAMissingCodeSortsFirst)
   BE_Account_Tree_Add(accounts.get(), account(2, 0, "A", nullptr));
   BE_Account_Tree_Add(accounts.get(), account(3, 0, "C", "10"));
   tree_->addAccountTree(accounts.get(), 0);
-  auto clickCode = [this] {
-    tree_->handle(tree_->getHeader(), FXSEL(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE), (void *)(FXival)1);
+  usersteps::bringOnScreen(tree_);
+  auto clickHeader = [this](FXint col) {
+    FXHeader *header = tree_->getHeader();
+    guitest::user::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
   };
+  auto clickCode = [&clickHeader] { clickHeader(1); };
   clickCode();
   EXPECT_EQ(TRUE, tree_->getHeaderArrowDir(1));
   EXPECT_EQ((std::vector<std::string>{"A", "C", "B"}), column(tree_, 0));
@@ -97,7 +101,7 @@ TEST_F(AccountTreeTest, HeaderClicksCycleUpDownAndNoneAndAMissingCodeSortsFirst)
   EXPECT_EQ(MAYBE, tree_->getHeaderArrowDir(1));
   EXPECT_EQ((std::vector<std::string>{"B", "C", "A"}), column(tree_, 0));
   // The balance column shows an arrow but moves no row.
-  tree_->handle(tree_->getHeader(), FXSEL(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE), (void *)(FXival)3);
+  clickHeader(3);
   EXPECT_EQ(TRUE, tree_->getHeaderArrowDir(3));
   EXPECT_EQ((std::vector<std::string>{"B", "C", "A"}), column(tree_, 0));
 }

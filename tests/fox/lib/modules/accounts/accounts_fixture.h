@@ -34,6 +34,7 @@
 #include <fxkeys.h>
 
 #include "module_fixture.h"
+#include "user_actions.h"
 
 namespace accountstest {
 
@@ -61,7 +62,7 @@ inline void answer(std::function<bool(FXWindow *)> test, std::function<void(FXWi
 
 inline void answerQuestion(FXuint button) {
   answer([](FXWindow *w) { return dynamic_cast<FXMessageBox *>(w) != nullptr; },
-         [button](FXWindow *w) { w->handle(w, FXSEL(SEL_COMMAND, button), nullptr); });
+         [button](FXWindow *w) { useractions::press(w, button); });
 }
 
 class AccountsModuleTest : public foxtest::ModuleTest<FM_Accounts> {
@@ -170,13 +171,8 @@ protected:
     return brindortest::text(b ? BE_AccountBalance_GetValue(b) : nullptr);
   }
   void command(FXSelector id) { guitest::command(page(), id); }
-  // Types text into the filter field, replacing what it held (every edit reaches the page).
-  void filter(const char *text) {
-    FXTextField *field = page()->getFilterField();
-    field->setText("");
-    guitest::type(field, std::string(text) + "x");
-    guitest::key(field, KEY_BackSpace);
-  }
+  // Types text into the filter field over what it held, as a user does.
+  void filter(const char *text) { usersteps::retype(page()->getFilterField(), text); }
 
   uint32_t eurId_ = 0;
   std::map<std::string, uint32_t> ids_;

@@ -67,9 +67,10 @@ protected:
   FM_AccountStmPage *open(const char *name) {
     FF_AccountTreeItem *item = tree()->findAccountItemById((int)ids_[name]);
     EXPECT_NE(nullptr, item) << name;
-    page()->handle(tree(), FXSEL(SEL_DOUBLECLICKED, FM_AccountAccPage::ID_TREE), item);
-    guitest::flush();
-    return tabs()->findPage(ids_[name]);
+    usersteps::clickRow(tree(), item, 2);
+    FM_AccountStmPage *journal = tabs()->findPage(ids_[name]);
+    if (journal) usersteps::bringOnScreen(journal->getTable());  // laid out as the user then sees it
+    return journal;
   }
   // The memos of the rows, in table order.
   static std::vector<std::string> memos(FM_AccountStmPage *journal) {

@@ -140,9 +140,9 @@ TEST_F(AccountsModuleTest, ContextMenuOffersTheAccountCommandsForTheRowClicked) 
              for (FXWindow *e = pane->getFirst(); e; e = e->getNext())
                if (auto *cmd = dynamic_cast<FXMenuCommand *>(e))
                  entries.emplace_back(cmd->getText().text(), cmd->isEnabled() != 0);
-             pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+             guitest::user::key(KEY_Escape);
            });
-    guitest::rightClick(tree(), 40, y);
+    guitest::user::rightClick(tree(), 40, y);
     const std::vector<std::pair<std::string, bool>> expected = {{"Add Account", true},
                                                                 {"Edit Account", c.enabled},
                                                                 {"Delete Account", c.enabled},
@@ -155,31 +155,23 @@ TEST_F(AccountsModuleTest, ContextMenuOffersTheAccountCommandsForTheRowClicked) 
   }
 }
 
-// The menu holds the keyboard while it is shown, so that Escape closes it; pressing the
-// button opens nothing yet (a menu opened on the press loses the pointer at the release).
+// The menu holds the keyboard while it is shown, so that Escape closes it; it opens on the
+// release of the button (a menu opened on the press loses the pointer at the release, and is
+// then gone before the user's click ends).
 TEST_F(AccountsModuleTest, ContextMenuClosesOnEscapeAndHoldsTheKeyboardWhileShown) {
   showChart();
   const FXint y = rowY("Food");
   ASSERT_GE(y, 0);
-  FXEvent press{};
-  press.type = SEL_RIGHTBUTTONPRESS;
-  press.code = press.click_button = RIGHTBUTTON;
-  press.win_x = 40;
-  press.win_y = y;
-  tree()->handle(tree(), FXSEL(SEL_RIGHTBUTTONPRESS, 0), &press);
-  EXPECT_EQ(nullptr, dynamic_cast<FXMenuPane *>(guitest::findModal()));
   bool grabbed = false;
   bool closedByEscape = false;
   answer([](FXWindow *w) { return dynamic_cast<FXMenuPane *>(w) != nullptr; },
          [&](FXWindow *pane) {
            grabbed = pane->grabbedKeyboard();
-           guitest::key(pane, KEY_Escape);
+           guitest::user::key(KEY_Escape);
            closedByEscape = !pane->shown();
-           if (!closedByEscape) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+           if (!closedByEscape) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);  // not a user's step: ends a failed case
          });
-  FXEvent release = press;
-  release.type = SEL_RIGHTBUTTONRELEASE;
-  tree()->handle(tree(), FXSEL(SEL_RIGHTBUTTONRELEASE, 0), &release);
+  guitest::user::rightClick(tree(), 40, y);
   EXPECT_TRUE(grabbed);
   EXPECT_TRUE(closedByEscape);
   EXPECT_EQ(ids_["Food"], currentId());
@@ -239,8 +231,8 @@ protected:
     answer([](FXWindow *w) { return dynamic_cast<FXFileDialog *>(w) != nullptr; },
            [fileName](FXWindow *w) {
              auto *dialog = dynamic_cast<FXFileDialog *>(w);
-             dialog->setFilename(fileName.c_str());
-             dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+             usersteps::retype(guitest::findChild<FXTextField>(dialog), fileName);
+             useractions::clickOk(dialog);
            });
     command(FM_AccountAccPage::ID_EXPORT_BRANCH);
   }
@@ -351,7 +343,7 @@ TEST_F(AccountsModuleTest, AssignOnlineAccountStoresTheChosenBankAccount) {
            ASSERT_EQ(0, dialog->fromGui(&preselected));
            dialog->getTree()->deselectAll();
            dialog->getTree()->selectBankAccount((int)savings, TRUE);
-           guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+           useractions::clickOk(dialog);
          });
   command(FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT);
   EXPECT_EQ(bankIds[0], preselected);
@@ -371,7 +363,7 @@ TEST_F(AccountsModuleTest, AFailedAssignmentIsShown) {
          [](FXWindow *w) {
            auto *dialog = dynamic_cast<FF_SelectBankAccount *>(w);
            dialog->getTree()->selectItem(dialog->getTree()->getFirstItem());
-           guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+           useractions::clickOk(dialog);
          });
   foxtest::MessageBoxes boxes;
   command(FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT);

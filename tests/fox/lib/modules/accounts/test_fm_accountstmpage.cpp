@@ -106,10 +106,7 @@ TEST_F(JournalTest, FilterKeepsMatchingRowsWithoutReadingTheBook) {
     int shown;
   } cases[] = {{"shop", 1}, {"  GIRO   lines ", 1}, {"nothing", 0}, {"", 5}};
   for (const auto &c : cases) {
-    FXTextField *field = giro->getFilterField();
-    field->setText("");
-    guitest::type(field, std::string(c.text) + "x");
-    guitest::key(field, KEY_BackSpace);
+    usersteps::retype(giro->getFilterField(), c.text);
     EXPECT_EQ(c.shown, giro->getTable()->getNumberOfRows()) << c.text;
     EXPECT_EQ(std::to_string(c.shown) + " transactions (of 5)", giro->getCountLabel()->getText().text()) << c.text;
   }

@@ -29,6 +29,7 @@
 #include <FXPNGImage.h>
 
 #include <unistd.h>
+#include "user_actions.h"
 
 namespace {
 
@@ -391,7 +392,7 @@ TEST_F(StatementPageTest, DeletingAStatementRemovesItsRow) {
   const int row = rowOf(salary_);
   table()->setCurrentItem(row, 0);
   guitest::laterWithModal<FXMessageBox>(
-      [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr); });
+      [](FXMessageBox *box) { useractions::press(box, FXMessageBox::ID_CLICKED_YES); });
   guitest::command(stmPage(), FM_BankAccountStmPage::ID_DELETE_STATEMENT);
   EXPECT_EQ(-1, rowOf(salary_));
   EXPECT_EQ(2u, purposes().size());

@@ -34,6 +34,7 @@
 
 #include "module_fixture.h"
 #include "recording_module.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST_F(TaskCommandsTest, ClosedTaskLeavesThePageButStaysInTheBook) {
   command(true, FM_BusinessTaskPage::ID_CLOSE_TASK);
   EXPECT_NE(0, (int)foxtest::treeRows(side(true)->getJobTree()).size());
   guitest::laterWithModal<FXMessageBox>(
-      [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr); });
+      [](FXMessageBox *box) { useractions::press(box, FXMessageBox::ID_CLICKED_YES); });
   command(true, FM_BusinessTaskPage::ID_CLOSE_TASK);
   EXPECT_EQ(0, (int)foxtest::treeRows(side(true)->getJobTree()).size());
   std::vector<be::TaskPtr> tasks = storedTasks();
@@ -377,7 +378,7 @@ void answerConflicts(bool ok, int *passes) {
   guitest::later([ok, passes] {
     if (auto *dialog = dynamic_cast<FF_ConflictHandler *>(guitest::findModal())) {
       ++*passes;
-      guitest::command(dialog, ok ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+      useractions::press(dialog, ok ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
     }
     answerConflicts(ok, passes);
   });
@@ -494,8 +495,8 @@ TEST_F(TaskLifecycleTest, PaymentsMeetTheRealPaymentDialogOnTheirSidesPrice) {
       guitest::laterWithModal<FF_EditPayment>([&shown, typed](FF_EditPayment *d) {
         shown.push_back(d->getAmountEdit()->getText().text());
         if (typed) d->getAmountEdit()->setText(typed);
-        guitest::command(d, FXDialogBox::ID_ACCEPT);
-        if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);  // refused: no amount
+        useractions::clickOk(d);
+        if (d->shown()) useractions::clickCancel(d);  // refused: no amount
       });
     };
     answer(nullptr);

@@ -29,6 +29,7 @@
 #include <fxkeys.h>
 
 #include "module_fixture.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -219,10 +220,7 @@ TEST_F(PartnersModuleTest, FilterKeepsMatchingPartnersAndTheGroups) {
     std::vector<std::string> rows;
   } cases[] = {{"mill", {"Clients", "Miller"}}, {"nobody", {"Clients"}}, {"", {"Clients", "Miller", "Smith"}}};
   for (const auto &c : cases) {
-    FXTextField *field = page()->getFilterField();
-    field->setText("");
-    guitest::type(field, std::string(c.text) + "x");
-    guitest::key(field, KEY_BackSpace);
+    usersteps::retype(page()->getFilterField(), c.text);
     std::vector<std::string> shown = rows();
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(c.rows, shown) << c.text;

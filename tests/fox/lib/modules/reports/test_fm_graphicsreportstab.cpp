@@ -198,9 +198,10 @@ TEST_F(ProfilesTabTest, ContextMenuEnablesTheEntriesOfTheCurrentRow) {
       for (FXWindow *e = pane->getFirst(); e; e = e->getNext())
         if (auto *cmd = dynamic_cast<FXMenuCommand *>(e))
           entries.emplace_back(cmd->getText().text(), cmd->isEnabled() != 0);
-      pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+      guitest::user::key(KEY_Escape);
     });
-    guitest::rightClick(t->getTree(), 40, 5);
+    usersteps::bringOnScreen(t->getTree());
+    guitest::user::rightClick(t->getTree(), 40, t->getTree()->getHeight() - 5);  // below the rows: the current row stays
     const std::vector<std::pair<std::string, bool>> expected = {{"Create Report from Profile", c.profile},
                                                                 {"Add Group", true},
                                                                 {"Add Profile", true},

@@ -33,6 +33,7 @@
 #include <views/ff_tradetree.h>
 
 #include "../../dialogs/user_steps.h"
+#include "user_actions.h"
 #include "module_fixture.h"
 #include "recording_module.h"
 
@@ -92,20 +93,19 @@ protected:
       ASSERT_NE(nullptr, runner);
       title = runner->getTitle().text();
       if (!finish) {
-        guitest::command(runner, FXDialogBox::ID_CANCEL);
+        useractions::clickCancel(runner);
         return;
       }
       if (!file.empty()) {
         // The file of the last import stands preset: the user types over it.
         auto *field = dynamic_cast<FXTextField *>(runner->widget("file"));
         ASSERT_NE(nullptr, field);
-        field->setText("");
-        guitest::type(field, file);
+        usersteps::retype(field, file);
       }
-      guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
-      guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+      useractions::press(runner, FOX16_DialogRunner::ID_NEXT);
+      useractions::press(runner, FOX16_DialogRunner::ID_NEXT);
       ASSERT_EQ(2, runner->getPage());
-      guitest::command(runner, FXDialogBox::ID_ACCEPT);
+      useractions::clickOk(runner);
     });
     testing::internal::CaptureStderr();  // the trade import lists what it stored
     guitest::command(tab_, button);

@@ -44,6 +44,7 @@
 #include <widgora/theme.h>
 
 #include "../../dialogs/user_steps.h"
+#include "user_actions.h"
 #include "foxbank.h"
 #include "session_answers.h"
 
@@ -468,10 +469,10 @@ TEST_F(TransfersTest, SentTransfersAreGroupedByMonth) {
             shown);
 
   // A search narrows the list; clearing it brings all back, expanded.
-  guitest::type(sentPage()->getFilterField(), "march");
+  usersteps::retype(sentPage()->getFilterField(), "march");
   EXPECT_EQ((std::vector<std::string>{"2024/03 - March 2024", "  - March a", "  - March b"}),
             rows(sentPage()->getTree()));
-  for (int i = 0; i < 5; i++) guitest::key(sentPage()->getFilterField(), KEY_BackSpace);
+  for (int i = 0; i < 5; i++) guitest::user::key(KEY_BackSpace);
   EXPECT_EQ(6u, rows(sentPage()->getTree()).size());
   EXPECT_TRUE(sentPage()->getTree()->getFirstItem()->isExpanded());
 }
@@ -482,7 +483,7 @@ TEST_F(TransfersTest, SearchingReadsNothingFromTheBook) {
   addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "March a", brindortest::date("20240305").get());
   showTab(FM_TransferPage::TAB_TRANSFERS);
   addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "March b", brindortest::date("20240306").get());
-  guitest::type(sentPage()->getFilterField(), "mar");
+  usersteps::retype(sentPage()->getFilterField(), "mar");
   EXPECT_EQ((std::vector<std::string>{"2024/03 - March 2024", "  - March a"}), rows(sentPage()->getTree()));
   foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   EXPECT_EQ(3u, rows(sentPage()->getTree()).size());

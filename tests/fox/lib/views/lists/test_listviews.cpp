@@ -32,6 +32,7 @@
 #include <views/ff_transferview.h>
 
 #include "recording_module.h"
+#include "user_actions.h"
 #include "window_fixture.h"
 
 namespace {
@@ -131,7 +132,7 @@ protected:
         [button, title, text](FXWindow *w) {
           *title = static_cast<FXMessageBox *>(w)->getTitle().text();
           if (text) *text = boxText(w);
-          w->handle(w, FXSEL(SEL_COMMAND, button), nullptr);
+          useractions::press(w, button);
         });
   }
   static std::string boxText(FXWindow *box) {
@@ -344,7 +345,7 @@ TEST_F(PartnerViewTest, AddAnnouncesTheNewPartnerBeforeTheTreeTakesIt) {
     EXPECT_EQ(customers_, BE_Partner_GetGroupId(announced));
     EXPECT_EQ(0, BE_Book_AddPartner(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, announced, 1));
   };
-  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
   ASSERT_EQ(1u, owner_.messages.size());
   EXPECT_EQ(SEL_INSERTED, owner_.messages[0].type);
   EXPECT_FALSE(owner_.messages[0].inTree);
@@ -366,7 +367,7 @@ TEST_F(PartnerViewTest, AddAnnouncesTheNewPartnerBeforeTheTreeTakesIt) {
   tree()->setCurrentItem(nullptr, FALSE);
   stub_.accept = false;
   owner_.messages.clear();
-  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
   EXPECT_TRUE(owner_.messages.empty());
   EXPECT_TRUE(signals().empty());
   EXPECT_EQ(5u, foxtest::treeRows(tree()).size());
@@ -378,7 +379,7 @@ TEST_F(PartnerViewTest, EditOpensReplacesAndMovesToTheNewGroup) {
     BE_Partner_SetLastName(p, "Zimmer");
     BE_Partner_SetGroupId(p, suppliers_);
   };
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_EQ((std::vector<FXuint>{SEL_OPENED, SEL_REPLACED}), owner_.types());
   EXPECT_EQ(owner_.messages[0].data, owner_.messages[1].data);
   EXPECT_TRUE(owner_.messages[1].inTree);
@@ -391,13 +392,13 @@ TEST_F(PartnerViewTest, EditOpensReplacesAndMovesToTheNewGroup) {
   // Only the name: the row follows in place.
   stub_.edit = [](BE_PARTNER *p) { BE_Partner_SetLastName(p, "Mueller"); };
   makeCurrent(view_, partnerItem(kMiller));
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_EQ("  Mueller\t\t", foxtest::treeRows(tree())[1]);
   signals();
   // Cancelled: opened only, nothing signalled.
   stub_.accept = false;
   owner_.messages.clear();
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_EQ((std::vector<FXuint>{SEL_OPENED}), owner_.types());
   EXPECT_TRUE(signals().empty());
 }
@@ -419,7 +420,7 @@ TEST_F(PartnerViewTest, AnOwnerReloadingInsideAMessageLeavesNoFreedRecordInUse) 
       if (type == c.reloadOn) view_->setPartners(reload.get());
     };
     makeCurrent(view_, partnerItem(kMiller));
-    guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
     EXPECT_EQ(c.dialogRuns, (int)stub_.titles.size());
     EXPECT_EQ((std::vector<std::string>{"Customers", "Suppliers", "Other\t\t"}), foxtest::treeRows(tree()));
     EXPECT_FALSE(view_->isEditing());
@@ -429,7 +430,7 @@ TEST_F(PartnerViewTest, AnOwnerReloadingInsideAMessageLeavesNoFreedRecordInUse) 
 TEST_F(PartnerViewTest, GroupsAreAddedAndEditedInTheBook) {
   makeCurrent(view_, partnerItem(kMiller));
   groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "Key accounts"); };
-  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_GROUP);
+  useractions::press(view_, FF_OBJECTVIEW_ID_ADD_GROUP);
   EXPECT_EQ((std::vector<std::string>{"Add Partner Group"}), groupStub_.titles);
   EXPECT_EQ((std::vector<int>{BE_BOOK_TABLE_TYPE_PARTNERGROUP}), groupTables_);
   auto *added = dynamic_cast<FF_GroupTreeItem *>(tree()->getCurrentItem());
@@ -441,7 +442,7 @@ TEST_F(PartnerViewTest, GroupsAreAddedAndEditedInTheBook) {
   ASSERT_NE(0u, gid);
 
   groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "Top customers"); };
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_GROUP);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_GROUP);
   EXPECT_EQ("Top customers", std::string(added->getText().text()));
   EXPECT_EQ((std::vector<std::string>{"tableChanged24"}), signals());
   be::GroupTreePtr groups(BE_Group_Tree_new());
@@ -460,7 +461,7 @@ TEST_F(PartnerViewTest, AFailedGroupWriteIsShownAsDatabaseError) {
   groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "Still ghost"); };
   foxtest::MessageBoxes boxes;
   LogCapture log;
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_GROUP);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_GROUP);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write object to database: "));
@@ -473,7 +474,7 @@ TEST_F(PartnerViewTest, DeleteAsksFirst) {
   LogCapture log;
   std::string title;
   answerQuestion(FXMessageBox::ID_CLICKED_NO, &title);
-  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Delete Partner", title);
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Aborted"));
   EXPECT_TRUE(signals().empty());
@@ -504,16 +505,16 @@ TEST_F(ListViewTest, TaxesAndItemsStartAtTheRootAndSignalNothingThemselves) {
     return stub.run(t, r);
   };
   signals();
-  guitest::command(taxes, FF_OBJECTVIEW_ID_ADD_OBJECT);
-  guitest::command(items, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(taxes, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(items, FF_OBJECTVIEW_ID_ADD_OBJECT);
   EXPECT_EQ((std::vector<uint32_t>{0, 0}), groups);
   EXPECT_EQ((std::vector<int>{BE_BOOK_TABLE_TYPE_ITEM}), itemTables);
   EXPECT_EQ((std::vector<std::string>{"Add Tax", "Add Item"}), stub.titles);
   EXPECT_EQ((std::vector<FXuint>{SEL_INSERTED, SEL_INSERTED}), owner_.types());
   EXPECT_TRUE(signals().empty());
   // Their group dialogs name their kind of group and signal their tables.
-  guitest::command(taxes, FF_OBJECTVIEW_ID_ADD_GROUP);
-  guitest::command(items, FF_OBJECTVIEW_ID_ADD_GROUP);
+  useractions::press(taxes, FF_OBJECTVIEW_ID_ADD_GROUP);
+  useractions::press(items, FF_OBJECTVIEW_ID_ADD_GROUP);
   EXPECT_EQ((std::vector<std::string>{"Add Tax Group", "Add Item Group"}), groupStub_.titles);
   EXPECT_EQ((std::vector<std::string>{"tableChanged27", "tableChanged29"}), signals());
 }
@@ -548,13 +549,15 @@ TEST_F(GroupViewTest, TitlesNameTheTablesKindOfGroup) {
       {BE_BOOK_TABLE_TYPE_VEHICLEGROUP, "Add Group", "Edit Group"},
   };
   groupStub_.accept = false;
+  view_->hide();  // not a user's step: each case's view takes the window
   for (const Case &c : cases) {
     auto *v = show(new FF_GroupView(c.table, window_));
     const uint32_t gid = storeGroup(c.table, "One");
     v->reloadGroups();
     makeCurrent(v, v->getGroupTree()->findGroupItemById(gid));
-    guitest::command(v, FF_OBJECTVIEW_ID_ADD_OBJECT);
-    guitest::command(v, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    useractions::press(v, FF_OBJECTVIEW_ID_ADD_OBJECT);
+    useractions::press(v, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    v->hide();
   }
   std::vector<std::string> titles;
   for (const Case &c : cases) titles.insert(titles.end(), {c.add, c.edit});
@@ -567,7 +570,7 @@ TEST_F(GroupViewTest, AddKeepsTheCurrentGroupAndEditMovesUnderTheNewParent) {
   EXPECT_EQ((std::vector<bool>{true, false}), (std::vector<bool>{enabled(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT),
                                                                  enabled(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT)}));
   groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "East"); };
-  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
   EXPECT_EQ((std::vector<std::string>{"East", "North", "South"}), foxtest::treeRows(view_->getGroupTree()));
   EXPECT_EQ(item(south_), view_->getGroupTree()->getCurrentItem());
   EXPECT_EQ(south_, BE_Group_GetId(view_->getFirstSelectedGroup()));
@@ -578,7 +581,7 @@ TEST_F(GroupViewTest, AddKeepsTheCurrentGroupAndEditMovesUnderTheNewParent) {
     BE_Group_SetName(g, "Deep south");
     BE_Group_SetParentId(g, north);
   };
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_EQ((std::vector<std::string>{"East", "North", "  Deep south"}), foxtest::treeRows(view_->getGroupTree()));
   EXPECT_EQ(item(south_), view_->getGroupTree()->getCurrentItem());
   EXPECT_TRUE(item(south_)->isSelected());
@@ -595,7 +598,7 @@ TEST_F(GroupViewTest, AFailedWriteIsShownAndTheReloadShowsTheBook) {
   groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "Renamed"); };
   foxtest::MessageBoxes boxes;
   LogCapture log;
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to edit group: "));
@@ -653,7 +656,7 @@ TEST_F(RuleViewTest, AddAnnouncesAMatcherRuleWithoutOwner) {
     typeId = BE_Rule_GetTypeId(r);
   };
   stub_.edit = [](BE_RULE *r) { BE_Rule_SetExpression(r, "amount\t<\t0\n"); };
-  guitest::command(view_, FF_RuleView::ID_ADD_RULE);
+  useractions::press(view_, FF_RuleView::ID_ADD_RULE);
   EXPECT_EQ((std::vector<std::string>{"Create A Matcher Rule"}), stub_.titles);
   EXPECT_EQ((std::vector<FXuint>{SEL_INSERTED}), owner_.types());
   EXPECT_FALSE(owner_.messages[0].inTree);
@@ -663,7 +666,7 @@ TEST_F(RuleViewTest, AddAnnouncesAMatcherRuleWithoutOwner) {
   EXPECT_EQ((std::vector<std::string>{"purpose\t?contains\trent\n", "remotename\t==\tShop\n", "amount\t<\t0\n"}),
             expressions());
   stub_.accept = false;
-  guitest::command(view_, FF_RuleView::ID_ADD_RULE);
+  useractions::press(view_, FF_RuleView::ID_ADD_RULE);
   EXPECT_EQ(3u, expressions().size());
   EXPECT_EQ(1u, owner_.messages.size());
 }
@@ -671,7 +674,7 @@ TEST_F(RuleViewTest, AddAnnouncesAMatcherRuleWithoutOwner) {
 TEST_F(RuleViewTest, EditMarksTheRuleModifiedAndDeleteTellsNobody) {
   view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getLastItem());
   stub_.edit = [](BE_RULE *r) { BE_Rule_SetExpression(r, "remotename\t==\tMarket\n"); };
-  guitest::command(view_, FF_RuleView::ID_EDIT_RULE);
+  useractions::press(view_, FF_RuleView::ID_EDIT_RULE);
   EXPECT_EQ((std::vector<std::string>{"Edit Matcher Rule"}), stub_.titles);
   EXPECT_EQ((std::vector<FXuint>{SEL_OPENED, SEL_REPLACED}), owner_.types());
   EXPECT_TRUE(owner_.messages[1].inTree);
@@ -682,14 +685,14 @@ TEST_F(RuleViewTest, EditMarksTheRuleModifiedAndDeleteTellsNobody) {
   view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getFirstItem());
   std::string title;
   answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
-  guitest::command(view_, FF_RuleView::ID_DELETE_RULE);
+  useractions::press(view_, FF_RuleView::ID_DELETE_RULE);
   EXPECT_EQ("Delete Rule", title);
   EXPECT_TRUE(owner_.messages.empty());
   EXPECT_EQ((std::vector<std::string>{"remotename\t==\tMarket\n modified"}), expressions());
   // "Test Rules" is never offered and changes nothing.
   EXPECT_FALSE(view_->getButton(FF_RuleView::ID_TEST_RULES)->isEnabled());
   EXPECT_TRUE(view_->getButton(FF_RuleView::ID_EDIT_RULE)->isEnabled());
-  guitest::command(view_, FF_RuleView::ID_TEST_RULES);
+  useractions::press(view_, FF_RuleView::ID_TEST_RULES);
   EXPECT_EQ(1u, expressions().size());
 }
 
@@ -700,7 +703,7 @@ TEST_F(RuleViewTest, AnOwnerReloadingOnOpenedStopsTheEdit) {
   BE_Rule_List_Add(r, other.get());
   owner_.onMessage = [&](FXuint, void *) { view_->setRules(other.get()); };
   view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getFirstItem());
-  guitest::command(view_, FF_RuleView::ID_EDIT_RULE);
+  useractions::press(view_, FF_RuleView::ID_EDIT_RULE);
   EXPECT_TRUE(stub_.titles.empty());
   EXPECT_EQ((std::vector<std::string>{"amount\t>\t5\n"}), expressions());
   EXPECT_FALSE(view_->isEditing());
@@ -744,8 +747,8 @@ TEST_F(ListViewTest, BankAccountsAreAnnouncedSelectedBesideOthersAndFollowAnEdit
   makeCurrent(plain, giro);
   giro->setSelected(TRUE);
   stub.edit = [](BE_BANKACCOUNT *ba) { BE_BankAccount_SetAccountName(ba, "Travel"); };
-  guitest::command(plain, FF_OBJECTVIEW_ID_ADD_OBJECT);
-  guitest::command(chooser, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(plain, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(chooser, FF_OBJECTVIEW_ID_ADD_OBJECT);
   const FXuint decor = DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE;
   EXPECT_EQ((std::vector<FXuint>{decor, decor | 0x80000000u}), opts);
   EXPECT_EQ((std::vector<std::string>{"Add Bank Account", "Add Bank Account"}), stub.titles);
@@ -758,7 +761,7 @@ TEST_F(ListViewTest, BankAccountsAreAnnouncedSelectedBesideOthersAndFollowAnEdit
   // Edit: replaced only, and the row shows the new name.
   owner_.messages.clear();
   stub.edit = [](BE_BANKACCOUNT *ba) { BE_BankAccount_SetAccountName(ba, "Household"); };
-  guitest::command(plain, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(plain, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_EQ((std::vector<FXuint>{SEL_REPLACED}), owner_.types());
   EXPECT_EQ("Household", std::string(giro->getText().section('\t', 1).text()));
   EXPECT_EQ(giro, tree->getFirstItem());
@@ -767,7 +770,7 @@ TEST_F(ListViewTest, BankAccountsAreAnnouncedSelectedBesideOthersAndFollowAnEdit
   owner_.messages.clear();
   std::string title;
   answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
-  guitest::command(plain, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  useractions::press(plain, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Delete Account", title);
   EXPECT_TRUE(owner_.messages.empty());
   be::BankAccountListPtr out(BE_BankAccount_List_new());
@@ -787,19 +790,19 @@ TEST_F(ListViewTest, AddressesGoToTheRootAndTellNobody) {
   makeCurrent(view, tree->findGroupItemById(3));
   EXPECT_FALSE(enabled(view, FF_OBJECTVIEW_ID_DELETE_OBJECT));
   stub.edit = [](BE_ADDRESS *a) { BE_Address_SetName(a, "Head office"); };
-  guitest::command(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
   EXPECT_EQ((std::vector<std::string>{"Old", "Head office\t\t\t\t"}), foxtest::treeRows(tree));
   EXPECT_TRUE(tree->getLastItem()->isSelected());
   makeCurrent(view, tree->getLastItem());
   EXPECT_TRUE(enabled(view, FF_OBJECTVIEW_ID_DELETE_OBJECT));
   stub.edit = [](BE_ADDRESS *a) { BE_Address_SetCity(a, "Lyon"); };
-  guitest::command(view, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_EQ((std::vector<std::string>{"Old", "Head office\t\tLyon\t\t"}), foxtest::treeRows(tree));
   EXPECT_EQ((std::vector<std::string>{"Add Address", "Edit Address"}), stub.titles);
   // Delete answered No keeps the row.
   std::string title;
   answerQuestion(FXMessageBox::ID_CLICKED_NO, &title);
-  guitest::command(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  useractions::press(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Delete Address", title);
   EXPECT_EQ(2u, foxtest::treeRows(tree).size());
   EXPECT_TRUE(owner_.messages.empty());
@@ -831,7 +834,7 @@ protected:
       BR_PrintDoc_SetName(d, name);
       BR_PrintDoc_SetCategory(d, category);
     };
-    guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+    useractions::press(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
     BR_PRINT_DOC *doc = view_->getPrintDocTree()->getCurrentDoc();
     return doc && BR_PrintDoc_GetFileName(doc) ? BR_PrintDoc_GetFileName(doc) : "";
   }
@@ -864,7 +867,7 @@ TEST_F(PrintDocViewTest, NewTemplatesGetAFileOfTheirOwnThatNoNameLeaves) {
   EXPECT_EQ("Invoices", std::string(current->getParent()->getText().text()));
   // Cancelled: nothing written.
   stub_.accept = false;
-  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
   EXPECT_FALSE(std::ifstream(folder_ + "/unnamed-3.db").good());
 }
 
@@ -875,7 +878,7 @@ TEST_F(PrintDocViewTest, EditRewritesItsOwnFile) {
   const std::string otherBefore = fileText(other);
   view_->getPrintDocTree()->setCurrentItem(view_->getPrintDocTree()->findDocItem("Invoices", "Letter"), TRUE);
   stub_.edit = [](BR_PRINT_DOC *d) { BR_PrintDoc_SetName(d, "Letter 2"); };
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_EQ("Edit Existing Document Template", stub_.titles.back());
   EXPECT_NE(std::string::npos, fileText(path).find("Letter 2"));
   EXPECT_EQ(otherBefore, fileText(other));
@@ -886,7 +889,7 @@ TEST_F(PrintDocViewTest, EditRewritesItsOwnFile) {
   view_->addDoc(loose.get(), FALSE);
   view_->getPrintDocTree()->setCurrentItem(view_->getPrintDocTree()->findDocItemByName("Loose"), TRUE);
   LogCapture log;
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "No filename"));
   // A category: no edit, never delete.
   makeCurrent(view_, view_->getPrintDocTree()->findDocItem("Invoices", "Letter 2")->getParent());
@@ -973,8 +976,9 @@ TEST_F(TransferViewTest, TemplatesLieAtTheRootAndDialogsGetTheTablesMode) {
                           ? static_cast<FF_TransferTreeItem *>(i)->getItemText(view->getTransferTree()).text()
                           : i->getText().text()));
     EXPECT_EQ(c.rows, rows) << c.table;
-    guitest::command(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
+    useractions::press(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
     EXPECT_EQ(c.mode, modes_.back());
+    view->hide();  // not a user's step: the next case's view takes the window
   }
   EXPECT_EQ("Add Transfer", stub_.titles.back());
 }
@@ -993,7 +997,7 @@ TEST_F(TransferViewTest, DeleteRemovesTheRowAndHandsTheTargetALiveTransfer) {
   };
   std::string title;
   answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
-  guitest::command(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  useractions::press(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Delete Transfer", title);
   EXPECT_EQ((std::vector<FXuint>{SEL_DELETED}), owner_.types());
   EXPECT_EQ("Landlord", name);
@@ -1008,7 +1012,7 @@ TEST_F(TransferViewTest, DeleteRemovesTheRowAndHandsTheTargetALiveTransfer) {
 TEST_F(TransferViewTest, AddedTransfersGoUnderTheCurrentGroupAndGroupsUseTheTransferGroupDialog) {
   FF_TransferView *view = load(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
   makeCurrent(view, view->getTransferTree()->findGroupItemById(rent_));
-  guitest::command(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
   BE_STATEMENT *added = view->getTransferTree()->getCurrentTransfer();
   ASSERT_NE(nullptr, added);
   EXPECT_EQ(rent_, BE_Statement_GetGroupId(added));
@@ -1017,7 +1021,7 @@ TEST_F(TransferViewTest, AddedTransfersGoUnderTheCurrentGroupAndGroupsUseTheTran
   EXPECT_EQ((std::vector<FXuint>{SEL_INSERTED}), owner_.types());
   groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "Insurance"); };
   signals();
-  guitest::command(view, FF_OBJECTVIEW_ID_ADD_GROUP);
+  useractions::press(view, FF_OBJECTVIEW_ID_ADD_GROUP);
   EXPECT_EQ((std::vector<std::string>{"Add Transfer Group"}), groupStub_.titles);
   EXPECT_TRUE(groupTables_.empty());
   EXPECT_EQ((std::vector<std::string>{"tableChanged20"}), signals());
@@ -1064,7 +1068,7 @@ TEST_F(CurrencyViewTest, AddAndEditWriteTheBookAndReloadSorted) {
     offeredSpace = BE_Commodity_GetNameSpace(c);
     BE_Commodity_SetCode(c, "CHF");
   };
-  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
   EXPECT_EQ(brindortest::valueText("0.01"), offeredUnit);
   EXPECT_EQ("iso4217code", offeredSpace);
   EXPECT_EQ((std::vector<std::string>{"USD", "EUR", "CHF"}), codes());
@@ -1072,7 +1076,7 @@ TEST_F(CurrencyViewTest, AddAndEditWriteTheBookAndReloadSorted) {
 
   makeCurrencyCurrent(eur_);
   stub_.edit = [](BE_COMMODITY *c) { BE_Commodity_SetCode(c, "XEU"); };
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   EXPECT_EQ((std::vector<std::string>{"XEU", "USD", "CHF"}), codes());
   EXPECT_EQ((std::vector<std::string>{"Add Currency", "Edit Currency"}), stub_.titles);
   EXPECT_EQ((std::vector<std::string>{"tableChanged2"}), signals());
@@ -1086,7 +1090,7 @@ TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
   std::string title;
   LogCapture log;
   answerQuestion(FXMessageBox::ID_CLICKED_NO, &title);
-  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Delete Currency", title);
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Aborted"));
   EXPECT_EQ(2u, codes().size());
@@ -1098,7 +1102,7 @@ TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
   std::string usedTitle, usedText;
   answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
   answerBox("accounts", FXMessageBox::ID_CLICKED_OK, &usedTitle, &usedText);
-  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Delete Currency", usedTitle);
   EXPECT_NE(std::string::npos, usedText.find("accounts")) << usedText;
   EXPECT_EQ(2u, codes().size());
@@ -1106,7 +1110,7 @@ TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
   // EUR is unused: deleted.
   makeCurrencyCurrent(eur_);
   answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
-  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ((std::vector<std::string>{"USD"}), codes());
   EXPECT_EQ((std::vector<std::string>{"tableChanged2"}), signals());
   // A currency the book does not hold cannot be written: "Database Error" with the code.
@@ -1116,7 +1120,7 @@ TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
   view_->getCurrencyTree()->addCurrency(ghost, 0);
   makeCurrencyCurrent(900);
   foxtest::MessageBoxes boxes;
-  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write commodity: "));
@@ -1132,11 +1136,11 @@ TEST_F(CurrencyViewTest, DeleteRefusesACurrencyChangedMeanwhile) {
   guitest::laterWithModal<FXMessageBox>([&](FXMessageBox *box) {
     BE_Commodity_SetName(changed.get(), "Euro");
     EXPECT_EQ(0, BE_Book_WriteCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, changed.get(), 1));
-    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr);
+    useractions::press(box, FXMessageBox::ID_CLICKED_YES);
   });
   std::string title, text;
   answerBox("meanwhile", FXMessageBox::ID_CLICKED_OK, &title, &text);
-  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  useractions::press(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Database Error", title);
   BE_COMMODITY *raw = nullptr;
   ASSERT_EQ(0, BE_Book_ReadCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, eur_, &raw));
