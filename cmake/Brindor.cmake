@@ -24,6 +24,26 @@ function(brindor_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
+# brindor_embed_libraries(PROGRAM LIBS ...): in the sanitizer build, PROGRAM holds the objects
+# of these shared libraries of the tree itself and is linked at a fixed address (no PIE), so
+# that a start relocates nothing of theirs: the sanitizers' descriptor of every global makes
+# a library's relocations number hundreds of thousands, and the program tests start the
+# program hundreds of times. The objects are the libraries' own, instrumented alike; the
+# libraries' dependencies are linked in their stead, and --as-needed drops the libraries
+# themselves, which the program's other dependencies still name but which now supply nothing.
+# Other builds link the shared libraries as usual.
+function(brindor_embed_libraries program)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  if(NOT BRINDOR_SANITIZE)
+    return()
+  endif()
+  foreach(lib IN LISTS A_LIBS)
+    target_sources(${program} PRIVATE $<TARGET_OBJECTS:${lib}>)
+    target_link_libraries(${program} PRIVATE $<TARGET_PROPERTY:${lib},LINK_LIBRARIES>)
+  endforeach()
+  target_link_options(${program} PRIVATE -no-pie LINKER:--as-needed)
+endfunction()
+
 # brindor_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [SHARDS n])
 # A GoogleTest executable in build/tests (one per folder of test files), compiled with the
 # tests' precompiled header; the one with the toolkit's headers in the folders of the GUI
