@@ -1,11 +1,13 @@
 #include "session_answers.h"
 
+#include <algorithm>
+
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/ff_selectbankaccount.h>
-#include <tables/ff_transactiontable.h>
-#include <views/ff_bankaccounttree2.h>
 #include <dialogs/tan/ff_flickerdialog.h>
+#include <tables/ff_transactiontable.h>
 #include <velkgui/fox16_dialogs.h>
+#include <views/ff_bankaccounttree2.h>
 
 #include "guitest.h"
 #include "user_actions.h"
@@ -17,17 +19,21 @@ SessionAnswers::SessionAnswers() : state_(std::make_shared<State>()) { poll(stat
 SessionAnswers::~SessionAnswers() { state_->active = false; }
 
 void SessionAnswers::poll(std::shared_ptr<State> s) {
-  if (!s->active)
-    return;
+  if (!s->active) return;
   // Queued first: an answer may open a nested modal window (Cancel asks a question), which
   // must be answered while the answer is still running.
   guitest::later([s] { poll(s); }, 20);
   FXWindow *modal = guitest::findModal();
+  if (modal == nullptr || std::find(s->answering.begin(), s->answering.end(), modal) != s->answering.end()) return;
+  struct Answering {
+    std::vector<FXWindow *> &list;
+    Answering(std::vector<FXWindow *> &l, FXWindow *w) : list(l) { list.push_back(w); }
+    ~Answering() { list.pop_back(); }
+  } answering(s->answering, modal);
   auto *pin = dynamic_cast<FOX16_PasswordDialog *>(modal);
   auto *flicker = dynamic_cast<FF_FlickerDialog *>(modal);
   auto *edit = dynamic_cast<FF_EditTransactions *>(modal);
-  if ((pin || flicker || edit) && s->onShown)
-    s->onShown(static_cast<FXDialogBox *>(modal));
+  if ((pin || flicker || edit) && s->onShown) s->onShown(static_cast<FXDialogBox *>(modal));
   if (pin) {
     s->seen.push_back("pin");
     if (s->cancelPin) {

@@ -30,6 +30,9 @@ public:
     std::vector<std::string> boxTexts;
     // Gets each PIN, TAN and transactions dialog before it is answered (for pictures).
     std::function<void(FXDialogBox *)> onShown;
+    // The windows being answered now: a click's events run the next poll before the window
+    // has taken it, and that poll must leave the window to the answer under way.
+    std::vector<FXWindow *> answering;
   };
   SessionAnswers();
   ~SessionAnswers();

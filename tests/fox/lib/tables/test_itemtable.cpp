@@ -225,7 +225,10 @@ TEST_F(ItemTableTest, WithoutThePickerTheCodeIsPlainText) {
   auto *plain = new FF_ItemTable(window_, nullptr, 0, LAYOUT_FILL_X);
   EXPECT_FALSE(plain->getUseItemPicker());
   plain->addColumn(FF_ItemTable::COLUMN_CODE, 80);
+  // The user sees this table alone: the fixture's fills the window otherwise.
+  table->hide();
   plain->create();
+  show(plain);
   BE_ITEM *item = BE_Item_new();
   plain->addItem(item);
   ASSERT_TRUE(enter(plain, 0, 0, "widg"));
