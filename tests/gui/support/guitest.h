@@ -23,9 +23,12 @@ void setAppFactory(FXXApp *(*factory)(const FXString &name));
 // Handles every pending event and repaint.
 void flush();
 
-// ---- Direct events, for unit tests of one widget ----
-// These hand events straight to w, past the X server, the focus and the window's parents;
-// tests of what a user does (keys, clicks in a dialog or a page) use namespace user below.
+// ---- Direct events: not a user's step ----
+// These hand an event or a command straight to one object, past the X server, the focus,
+// grabs, modal loops and the window's parents: for messages the program or the toolkit
+// sends itself. A test of what a user does uses namespace user below;
+// scripts/check-user-steps refuses these in GUI tests unless the line or the one above says
+// "// not a user's step: <why>".
 // Sends a left click (press and release) at window coordinates x, y.
 void click(FXWindow *w, FXint x, FXint y, FXuint state = 0, FXint clicks = 1);
 void rightClick(FXWindow *w, FXint x, FXint y);
