@@ -215,7 +215,7 @@ bool FF_EditTransactions::confirmCancel() {
                               "the bank accounts you chose or created for it, the currencies you added and the "
                               "filter rules made here.\nAre you sure you want to cancel the import?")) ==
       MBOX_CLICKED_YES;
-  if (yes) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+  if (yes) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
   return yes;
 }
 

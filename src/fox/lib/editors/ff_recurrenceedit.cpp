@@ -168,9 +168,9 @@ void FF_RecurrenceEdit::fillOnCombo() {
   onCombo->appendItem(FF_Tr(kSelect));
   const int period = currentPeriod();
   if (limits) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "PeriodCombo: %d", periodCombo->getCurrentItem());
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "PeriodCombo: %d", periodCombo->getCurrentItem());
     if (period == BE_Recurrence_Period_Weeks) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Weekly, allowed");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Weekly, allowed");
       const std::set<int> values = valuesOf(ZV_TransactionLimits_GetValuesExecutionDayWeek(limits.get()),
                                             ZV_TransactionLimits_GetValuesExecutionDayWeekUsed(limits.get()));
       if (!values.empty()) {
@@ -181,12 +181,12 @@ void FF_RecurrenceEdit::fillOnCombo() {
         return;
       }
     } else if (period == BE_Recurrence_Period_Months) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Monthly, allowed");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Monthly, allowed");
       const std::set<int> values = valuesOf(ZV_TransactionLimits_GetValuesExecutionDayMonth(limits.get()),
                                             ZV_TransactionLimits_GetValuesExecutionDayMonthUsed(limits.get()));
       if (!values.empty()) {
         for (int day : values) {
-          VELK_LOG_ERROR(FF_LOG_DOMAIN, "  Adding value %d", day);
+          VELK_LOG_DEBUG(FF_LOG_DOMAIN, "  Adding value %d", day);
           if (day >= 1 && day <= 31) onCombo->appendItem(twoDigits(day), asData(day));
         }
         if (values.count(kLastDayOfMonth))
@@ -196,7 +196,7 @@ void FF_RecurrenceEdit::fillOnCombo() {
       }
     }
   } else {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No banking limits");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No banking limits");
   }
   if (period == BE_Recurrence_Period_Weeks) {
     for (int day = 1; day <= kWeekdayCount; day++) appendWeekday(day);
@@ -220,7 +220,7 @@ void FF_RecurrenceEdit::updateEveryCombo() { refillKeeping(everyCombo, &FF_Recur
 void FF_RecurrenceEdit::updateOnCombo() { refillKeeping(onCombo, &FF_RecurrenceEdit::fillOnCombo); }
 
 long FF_RecurrenceEdit::onCmdPeriod(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "PeriodCombo changed, updating onCombo and everyCombo");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "PeriodCombo changed, updating onCombo and everyCombo");
   const int period = currentPeriod();
   if (period != BE_Recurrence_Period_Unknown) unitLabel->setText(FF_Tr(kUnits[period]));
   updateOnCombo();

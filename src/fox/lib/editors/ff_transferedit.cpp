@@ -342,10 +342,10 @@ void FF_TransferEdit::selectLocalAccount(int index) {
 
   const JobKind &job = jobKind(jobType);
   if (job.command == 0) return;
-  if (job.jobLog) VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", job.jobLog);
+  if (job.jobLog) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "%s", job.jobLog);
   const ZV_TRANSACTIONLIMITS *found = ZV_AccountSpec_GetTransactionLimitsForCommand(spec.get(), job.command);
   if (!found) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s not available with %s/%s", job.commandName,
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "%s not available with %s/%s", job.commandName,
                    firstOf(ZV_AccountSpec_GetBankCode(spec.get()), ""),
                    firstOf(ZV_AccountSpec_GetAccountNumber(spec.get()), ""));
     return;
@@ -647,7 +647,7 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
     return VELK_ERROR_BAD_DATA;
   }
   const std::string purpose = fftransfer::joinPurpose(lines, maxLinesPurpose);
-  if (purpose.empty()) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty purpose");
+  if (purpose.empty()) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Empty purpose");
   if (rv = setRequired(st, BE_Statement_SetPurpose, purpose.c_str(), writeMode); rv < 0) return rv;
 
   stv::ValuePtr value;

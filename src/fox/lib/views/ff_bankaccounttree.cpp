@@ -131,7 +131,7 @@ void FF_BankAccountTree::create() {
 
 void FF_BankAccountTree::addBankAccount(BE_BANKACCOUNT *ba, BE_BANKBALANCE *booked, BE_BANKBALANCE *noted) {
   const uint32_t gid = BE_BankAccount_GetGroupId(ba);
-  if (gid == 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account has no gid");
+  if (gid == 0) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Account has no gid");
   appendUnderGroup(new FF_BankAccountTreeItem(ba, booked, noted), gid,
                    "Group for bank account not found, reassigning to root");
 }

@@ -25,7 +25,7 @@ static_assert(std::size(kItemHeaders) == FF_ItemTree::COLUMN_COUNT);
 
 constexpr FF_PlacementLines kItemPlacement = {.missingGroup = "Group for item template not found, reassigning to root",
                                               .noGroup = "Item has no gid",
-                                              .noGroupLevel = VELK_LoggerLevel_Error,
+                                              .noGroupLevel = VELK_LoggerLevel_Debug,
                                               .noGroupDomain = nullptr};
 
 }  // namespace

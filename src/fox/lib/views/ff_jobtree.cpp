@@ -389,7 +389,7 @@ FF_JobTreeItem *FF_JobTree::findTaskItemById(int taskId) const {
 BE_JOB *FF_JobTree::getCurrentJob() const {
   FXFoldingItem *current = getCurrentItem();
   if (!current) {
-    VELK_LOG_ERROR(nullptr, "No current item");
+    VELK_LOG_DEBUG(nullptr, "No current item");
     return nullptr;
   }
   auto *item = dynamic_cast<FF_GroupTreeItem *>(current);

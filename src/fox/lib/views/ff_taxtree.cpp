@@ -23,7 +23,7 @@ static_assert(std::size(kTaxHeaders) == FF_TaxTree::COLUMN_COUNT);
 
 constexpr FF_PlacementLines kTaxPlacement = {.missingGroup = "Group for tax not found, reassigning to root",
                                              .noGroup = "Tax has no gid",
-                                             .noGroupLevel = VELK_LoggerLevel_Error,
+                                             .noGroupLevel = VELK_LoggerLevel_Debug,
                                              .noGroupDomain = nullptr};
 
 }  // namespace

@@ -194,8 +194,9 @@ TEST_F(JobTreeTest, TaskRowsTakeTheirMemoAndSumUpTheOpenItems) {
   EXPECT_EQ(7u, BE_Job_GetTaskId(task->getJob()));
 
   const std::string tip = task->getColumnTooltipText(JT::COLUMN_MEMO).text();
+  // The quantity, a blank, the unit.
   const std::string expected =
-      std::string("<html><h2>Task</h2><h3>Open Orders</h3><table><tr><td>Screws</td><td>0.00 ") +  // the unit after a blank
+      std::string("<html><h2>Task</h2><h3>Open Orders</h3><table><tr><td>Screws</td><td>0.00 ") +
       BE_Utils_ItemUnitsToString(1) +
       "</td></tr><tr><td>&lt;C&gt;</td><td>2.50</td></tr></table>"
       "<h3>Open Deliveries</h3><i>no unbilled deliveries</i>"
@@ -321,7 +322,7 @@ TEST_F(JobTreeTest, ColumnsSortByTheirFieldsAndTheOthersLog) {
 TEST_F(JobTreeTest, CurrentJobsAndHandedOutJobs) {
   LogCapture log;
   EXPECT_EQ(nullptr, tree_->getCurrentJob());
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "No current item"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Debug, "No current item"));  // asked often with nothing chosen
   addTask(4);
   tree_->addJob(job(1, 3, 4), 0);
   tree_->addJob(job(2, 7, 4), 0);

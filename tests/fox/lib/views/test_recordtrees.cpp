@@ -115,7 +115,7 @@ TextTreeCase taxCase() {
        [](FF_TaxTree *t, const BE_TAX *x) { t->addTax(x); },
        [](const FF_TaxTreeItem *i) { return i->getTax(); },
        [](const FF_TaxTree *t, const BE_TAX *x) { return t->findTaxItemByPtr(x); }},
-      "Tax has no gid", VELK_LoggerLevel_Error);
+      "Tax has no gid", VELK_LoggerLevel_Debug);
 }
 
 TextTreeCase itemCase() {
@@ -130,7 +130,7 @@ TextTreeCase itemCase() {
        [](FF_ItemTree *t, const BE_ITEM *x) { t->addEngineItem(x); },
        [](const FF_ItemTreeItem *i) { return i->getEngineItem(); },
        [](const FF_ItemTree *t, const BE_ITEM *x) { return t->findEngineItemByPtr(x); }},
-      "Item has no gid", VELK_LoggerLevel_Error);
+      "Item has no gid", VELK_LoggerLevel_Debug);
 }
 
 TextTreeCase addressCase() {

@@ -77,7 +77,7 @@ void FF_SelectJob::reloadJobs() {
     jobId = BE_Job_GetId(current);
     taskId = BE_Job_GetTaskId(current);
   } else {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No current job");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No current job");
   }
   jobTree->clearItems(FALSE);
   jobTree->readPartnersAndCommodities();

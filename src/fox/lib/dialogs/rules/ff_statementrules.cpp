@@ -44,7 +44,7 @@ bool ffCanMakeStatementRule(const BE_STATEMENT *st, FF_StatementRuleKind kind) {
   case FF_StatementRuleKind::Purpose: return filled(BE_Statement_GetPurpose(st));
   case FF_StatementRuleKind::Name: return filled(BE_Statement_GetRemoteName(st));
   case FF_StatementRuleKind::Iban:
-    if (!filled(BE_Statement_GetRemoteIban(st))) VELK_LOG_ERROR(FF_LOG_DOMAIN, "No remote IBAN");
+    if (!filled(BE_Statement_GetRemoteIban(st))) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No remote IBAN");
     return filled(BE_Statement_GetRemoteIban(st));
   case FF_StatementRuleKind::Account:
     return filled(BE_Statement_GetRemoteBankCode(st)) && filled(BE_Statement_GetRemoteAccountNumber(st));

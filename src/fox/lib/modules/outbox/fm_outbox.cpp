@@ -148,8 +148,8 @@ void FM_OutboxPage::sendSelected() { sendNewJobs(selectedJobs()); }
 long FM_OutboxPage::onCmdAbortSelected(FXObject *, FXSelector, void *) {
   FF_App *app = module->getApp();
   const std::vector<ZV_TRANSACTION *> jobs = selectedJobs();
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborting selected jobs");
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Found %d jobs", (int)jobs.size());
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborting selected jobs");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Found %d jobs", (int)jobs.size());
   int cancelled = 0;
   for (ZV_TRANSACTION *job : jobs) {
     if (!ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) continue;

@@ -92,10 +92,10 @@ FXString FF_SetupWiz_Accounts::getAccountPlanFolder() {
     for (const std::string &locale : locales) {
       const std::string candidate = std::string(VELK_StringListEntry_Data(d)) + "/accounts/" + locale;
       const std::string marker = candidate + "/" + kMarkerFile;
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Trying [%s]", marker.c_str());
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Trying [%s]", marker.c_str());
       if (FILE *f = std::fopen(marker.c_str(), "r")) {
         std::fclose(f);
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Found [%s]", marker.c_str());
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Found [%s]", marker.c_str());
         return FXString(candidate.c_str());
       }
     }
