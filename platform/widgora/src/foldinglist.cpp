@@ -17,6 +17,7 @@ constexpr FXint kNameWidth = 200;
 
 FXDEFMAP(FXXFoldingList) FXXFoldingListMap[] = {
     FXMAPFUNC(SEL_KEYPRESS, 0, FXXFoldingList::onKeyPress),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXXFoldingList::onRightBtnPress),
 };
 FXIMPLEMENT(FXXFoldingList, FXFoldingList, FXXFoldingListMap, ARRAYNUMBER(FXXFoldingListMap))
 
@@ -31,6 +32,18 @@ long FXXFoldingList::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
     selectItem(now, TRUE);
   }
   return handled;
+}
+
+long FXXFoldingList::onRightBtnPress(FXObject *sender, FXSelector sel, void *ptr) {
+  const auto *event = static_cast<const FXEvent *>(ptr);
+  if (isEnabled() && event) {
+    FXFoldingItem *item = getItemAt(event->win_x, event->win_y);
+    if (item && !item->isEnabled()) item = nullptr;
+    if (!item || !item->isSelected()) killSelection(TRUE);
+    setCurrentItem(item, TRUE);
+    if (item && !item->isSelected()) selectItem(item, TRUE);
+  }
+  return FXFoldingList::onRightBtnPress(sender, sel, ptr);
 }
 
 void FXXFoldingList::recalc() {

@@ -143,7 +143,7 @@ void shootAccountEditor(const std::string &dir, FF_App *app) {
     failures++;
     return;
   }
-  for (const char *expression : {"$remoteName ?contains \"Corner Bakery\"", "$purpose ?contains groceries"}) {
+  for (const char *expression : {"remotename\t?contains\tCorner Bakery\n", "purpose\t?contains\tgroceries\n"}) {
     be::RulePtr rule(BE_Rule_new());
     BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
     BE_Rule_SetOwnerId(rule.get(), BE_Account_GetId(food));

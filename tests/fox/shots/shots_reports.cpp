@@ -83,7 +83,8 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     }
     if (BE_Book_ApplyTransaction(book, t.get(), nullptr, 1) < 0) failures++;
   }
-  br::Report2SettingsPtr accountProfile;
+  // The stored profile of each kind, in the order of kinds.
+  std::vector<br::Report2SettingsPtr> profiles;
   for (const auto &k : kinds) {
     be::GroupPtr group(BE_Group_new());
     BE_Group_SetName(group.get(), k.group);
@@ -113,7 +114,7 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     if (BR_Report2_Settings_toData10k(s.get(), record.get()) < 0 ||
         BE_Book_AddData10k(book, k.settingsTable, record.get(), 1) < 0)
       failures++;
-    if (!accountProfile) accountProfile = std::move(s);
+    profiles.push_back(std::move(s));
   }
   app->signalTableChanged(0);
   FF_ModuleManager *manager = win->getModuleManager();
@@ -132,29 +133,30 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     guitest::flush();
     save(win, dir, names[i]);
   }
-  page->openAccountReport(accountProfile.get());
+  page->openAccountReport(profiles[0].get());
   guitest::flush();
   save(win, dir, "reports-report");
   // A span without bookings says so in place of a graph; six report tabs scroll the strip.
-  br::Report2SettingsPtr empty(BR_Report2_Settings_dup(accountProfile.get()));
+  br::Report2SettingsPtr empty(BR_Report2_Settings_dup(profiles[0].get()));
   velk::DatePtr longAgo(VELK_Date_fromString("19900101")), longAgoEnd(VELK_Date_fromString("19901231"));
   BR_Report2_Settings_SetFirstDate(empty.get(), longAgo.get());
   BR_Report2_Settings_SetLastDate(empty.get(), longAgoEnd.get());
   page->openAccountReport(empty.get());
   guitest::flush();
   save(win, dir, "reports-report-nodata");
-  for (int i = 0; i < 4; i++) page->openAccountReport(accountProfile.get());
+  for (int i = 0; i < 4; i++) page->openAccountReport(profiles[0].get());
   guitest::flush();
   save(win, dir, "reports-report-tabs");
 
-  // The profile dialog of each kind on the account profile, one picture per tab.
+  // The profile dialog of each kind on the stored profile of that kind, one picture per tab.
   const FF_Report2DialogKind *dialogKinds[] = {&kFF_Report2AccountDialog, &kFF_Report2CounterDialog,
                                                &kFF_Report2CategoryDialog};
   const char *kindNames[] = {"account", "counter", "category"};
+  const BR_REPORT2_SETTINGS *profileOfKind[] = {profiles[0].get(), profiles[2].get(), profiles[1].get()};
   for (int k = 0; k < 3; k++) {
     FF_Report2SettingsDialog dialog(*dialogKinds[k], win, "Edit Report Profile");
     ffPrepareDialog(dialog, [&] {
-      dialog.toGui(accountProfile.get());
+      dialog.toGui(profileOfKind[k]);
       return 0;
     });
     guitest::showWindow(&dialog);

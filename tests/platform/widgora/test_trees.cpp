@@ -9,6 +9,7 @@
 #include <velkano/holders.h>
 #include <widgora/basetree.h>
 #include <widgora/checktree.h>
+#include <widgora/foldinglist.h>
 
 #include "guitest.h"
 
@@ -104,6 +105,37 @@ TEST_F(TreeTest, HtmlItemsGiveTheirCellsAsMarkupTips) {
 
 // Columns grow to their widest cell (a deep, folded item counts, with its indent and check
 // box) or header, so that no text is cut; a column wide enough keeps its width.
+// A right click makes the pointed row current before a menu opens, so the menu's commands act
+// on it: an unselected row becomes the only selected one, a selected row keeps the selection,
+// below the last row nothing is current.
+TEST_F(TreeTest, ARightClickMakesThePointedRowCurrent) {
+  auto *tree = new FXXFoldingList(window, nullptr, 0, FOLDINGLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  tree->appendHeader("Name", nullptr, 200);
+  FXFoldingItem *rows[3];
+  for (int i = 0; i < 3; i++) rows[i] = tree->appendItem(nullptr, FXStringVal(i));
+  guitest::showWindow(window);
+  const auto rowY = [&](int i) { return tree->getHeader()->getHeight() + rows[i]->getHeight(tree) * i + 4; };
+  const struct {
+    std::vector<int> selectedBefore;
+    int clicked;  // -1: below the rows
+    int current;
+    std::vector<int> selectedAfter;
+  } cases[] = {{{0}, 2, 2, {2}}, {{0, 1}, 1, 1, {0, 1}}, {{0}, -1, -1, {}}};
+  for (const auto &c : cases) {
+    tree->killSelection(FALSE);
+    tree->setCurrentItem(rows[c.selectedBefore[0]], FALSE);
+    for (int i : c.selectedBefore) tree->selectItem(rows[i], FALSE);  // not a user's step: the state before the click
+    guitest::user::rightClick(tree, 50, c.clicked < 0 ? rowY(2) + 60 : rowY(c.clicked));
+    ASSERT_TRUE(guitest::user::waitUntil([&] {
+      return tree->getCurrentItem() == (c.clicked < 0 ? nullptr : rows[c.current]);
+    })) << c.clicked;
+    for (int i = 0; i < 3; i++) {
+      const bool wanted = std::find(c.selectedAfter.begin(), c.selectedAfter.end(), i) != c.selectedAfter.end();
+      EXPECT_EQ(wanted, (bool)rows[i]->isSelected()) << c.clicked << " row " << i;
+    }
+  }
+}
+
 TEST_F(TreeTest, ColumnsGrowToTheirContents) {
   auto *tree = new SortLogTree(window, FXXCHECKTREE_CHECKBOXES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES);
   tree->appendHeader("Name", nullptr, 40);

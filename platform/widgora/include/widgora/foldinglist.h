@@ -21,6 +21,10 @@ public:
   // In a single-selection list the keys that move the cursor also select the item they move
   // to, so that what a user steps to is what the list hands out, as a click would.
   long onKeyPress(FXObject *, FXSelector, void *);
+  // A right click makes the row under the pointer current (and the only selected one, unless
+  // it was selected already) before the target opens its menu: the menu's commands act on
+  // the row the user pointed at. Below the last row nothing is current.
+  long onRightBtnPress(FXObject *, FXSelector, void *);
 
   // Widths kept for the user (restored from the settings): the list no longer sizes its
   // columns. A width the user drags, or one set after the list sized it, counts alike.

@@ -126,9 +126,8 @@ long FF_GroupView::onCmdEditGroup(FXObject *, FXSelector, void *) {
 long FF_GroupView::onCmdDeleteGroup(FXObject *, FXSelector, void *) { return 1; }
 
 long FF_GroupView::onChgTree(FXObject *, FXSelector, void *ptr) {
-  auto *item = static_cast<FXFoldingItem *>(ptr);
-  if (!item) return 1;
-  auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
+  // No current item (a click below the rows) leaves nothing to edit.
+  auto *g = dynamic_cast<FF_GroupTreeItem *>(static_cast<FXFoldingItem *>(ptr));
   setObjectButtons(g && !g->isObjectItem());
   return 1;
 }

@@ -195,9 +195,8 @@ void FF_ObjectView::setGroupButtons(bool on) {
 }
 
 long FF_ObjectView::onChgTree(FXObject *, FXSelector, void *ptr) {
-  auto *item = static_cast<FXFoldingItem *>(ptr);
-  if (!item) return 1;
-  auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
+  // No current item (a click below the rows) leaves nothing to edit.
+  auto *g = dynamic_cast<FF_GroupTreeItem *>(static_cast<FXFoldingItem *>(ptr));
   setObjectButtons(g && g->isObjectItem());
   setGroupButtons(g && !g->isObjectItem());
   return 1;

@@ -138,11 +138,7 @@ long FM_AccountAccPage::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
 long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved) return 1;
-  // The commands act on the row the user pointed at (none below the last row).
-  FXFoldingItem *item = tree->getItemAt(event->win_x, event->win_y);
-  tree->killSelection(false);
-  tree->setCurrentItem(item, true);
-  if (item) tree->selectItem(item, false);
+  // The list made the row the user pointed at current on the press (none below the last row).
   const bool haveAccount = tree->getCurrentAccount() != nullptr;
   ffRunPopup(this, this, event,
              {{"Add Account", ID_ADD_ACCOUNT, true},
