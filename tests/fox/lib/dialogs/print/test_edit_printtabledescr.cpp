@@ -29,6 +29,8 @@
 #include <views/ff_printdocview.h>
 
 #include "foxtest.h"
+#include "../form_user_steps.h"
+#include "../user_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -66,21 +68,25 @@ std::vector<std::string> shownColumns(const FF_EditPrintTableDescr *d) {
   return out;
 }
 
-// Makes the item of the template named name (in category) the tree's current one, as a
-// click does.
+// Clicks the row of the template named name (in category), as a user chooses it.
 void chooseTemplate(FF_EditPrintTableDescr *d, const char *category, const char *name) {
   FF_PrintDocTree *tree = d->getDocView()->getPrintDocTree();
   FF_PrintDocTreeItem *item = tree->findDocItem(category, name);
   ASSERT_NE(nullptr, item);
-  tree->killSelection(FALSE);
-  tree->setCurrentItem(item, TRUE);
-  tree->selectItem(item, TRUE);
+  EXPECT_TRUE(usersteps::clickRow(tree, item)) << name;
+}
+
+// Chooses the field's label ("(select)" for "") in the column choice of row from its list.
+void chooseColumn(FF_EditPrintTableDescr *d, int row, const std::string &fieldName) {
+  ThemeComboBox *choice = d->getColumnChoice(row);
+  usersteps::bringOnScreen(choice);
+  EXPECT_TRUE(usersteps::pick(choice, choice->getItemText(entryOf(fieldName)).text())) << row << " " << fieldName;
 }
 
 // Ok as the user presses it; a dialog that refuses it is cancelled, so that the run ends.
 void accept(FF_EditPrintTableDescr *d) {
-  guitest::command(d, FXDialogBox::ID_ACCEPT);
-  if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
+  usersteps::ok(d);
+  if (d->shown()) usersteps::cancel(d);
 }
 
 std::string currentTemplate(const FF_EditPrintTableDescr *d) {
@@ -165,7 +171,7 @@ TEST_F(EditPrintTableDescrTest, ColumnListsRoundTrip) {
     std::vector<std::string> shown;
     foxtest::MessageBoxes boxes;
     EXPECT_TRUE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
-      for (const auto &[row, field] : c.picks) d->getColumnChoice(row)->setCurrentItem(entryOf(field), TRUE);
+      for (const auto &[row, field] : c.picks) chooseColumn(d, row, field);
       shown = shownColumns(d);
       accept(d);
     })) << c.name;
@@ -189,7 +195,7 @@ TEST_F(EditPrintTableDescrTest, TabsAndColumnRowsAreLaidOutAsDescribed) {
       entries.push_back(d->getColumnChoice(i)->getNumItems());
       visible.push_back(d->getColumnChoice(i)->getNumVisible());
     }
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_EQ((std::vector<std::string>{"Template", "Prologue", "Data Table Columns", "Epilogue", "Email"}), tabs);
   ASSERT_EQ(12u, labels.size());
@@ -232,7 +238,7 @@ TEST_F(EditPrintTableDescrTest, ReloadingKeepsTheCurrentTemplateOfItsCategory) {
     d->reloadTemplates();
     afterReload = currentTemplate(d);
     EXPECT_NE(nullptr, d->getDocView()->getPrintDocTree()->findDocItemByName("Added later"));
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_EQ("Invoices/Offer", first);  // the first of that name, in any category
   EXPECT_EQ("Letters/Offer", afterChoice);
@@ -259,13 +265,13 @@ TEST_F(EditPrintTableDescrTest, OkIsRefusedOnTheTabThatLacksInput) {
     std::string current;
     ASSERT_TRUE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
       current = currentTemplate(d);
-      d->getTabBook()->setCurrent(FF_EditPrintTableDescr::TAB_EMAIL);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      EXPECT_TRUE(formsteps::clickTab(d->getTabBook(), FF_EditPrintTableDescr::TAB_EMAIL));
+      usersteps::ok(d);
       stillOpen = d->shown();
       tab = d->getTabBook()->getCurrent();
       // The user mends it and accepts again.
       chooseTemplate(d, "Invoices", "Invoice A4");
-      d->getColumnChoice(0)->setCurrentItem(entryOf("name"), TRUE);
+      chooseColumn(d, 0, "name");
       accept(d);
     })) << c.message;
     EXPECT_TRUE(stillOpen);
@@ -290,9 +296,9 @@ TEST_F(EditPrintTableDescrTest, TextsAreStoredAsTypedAndAnEmptyEditorUnsetsItsTe
   foxtest::MessageBoxes boxes;
   ASSERT_TRUE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
     shownEpilogue = d->getEpilogue()->getText().text();
-    d->getPrologue()->setText(prologue);
-    d->getEpilogue()->setText("");
-    d->getEmailBody()->setText("Please find the invoice attached.");
+    formsteps::retype(d->getPrologue(), prologue);
+    formsteps::retype(d->getEpilogue(), "");
+    formsteps::retype(d->getEmailBody(), "Please find the invoice attached.");
     accept(d);
   }));
   EXPECT_EQ("<p>Old epilogue</p>", shownEpilogue);
@@ -307,9 +313,9 @@ TEST_F(EditPrintTableDescrTest, CancelLeavesTheDescriptionAndKeepsTheSettings) {
   BR_PrintTableDescr_SetPrologue(descr.get(), "before");
   EXPECT_FALSE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
     chooseTemplate(d, "Letters", "Standard Letter");
-    d->getColumnChoice(0)->setCurrentItem(0, TRUE);
-    d->getPrologue()->setText("changed");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    chooseColumn(d, 0, "");
+    formsteps::retype(d->getPrologue(), "changed");
+    usersteps::cancel(d);
   }));
   EXPECT_EQ("Invoice A4", str(BR_PrintTableDescr_GetDocTemplateName(descr.get())));
   EXPECT_EQ("code\t\tvalue_units", str(BR_PrintTableDescr_GetColumnList(descr.get())));

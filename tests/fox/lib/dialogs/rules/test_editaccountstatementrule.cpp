@@ -14,6 +14,7 @@
 #include <editors/ff_accountedit.h>
 
 #include "foxbook.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ TEST_F(EditAccountStatementRuleTest, TheOwnerIsShownAndAnotherChoiceWrittenBack)
     FF_EditAccountStatementRule *d = modal();
     ASSERT_NE(nullptr, d);
     shown = d->getAccountEdit()->getAccountId();
-    d->getAccountEdit()->setAccountId(salary_);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::retype(d->getAccountEdit(), "Salary");
+    usersteps::ok(d);
   });
   ASSERT_TRUE(FF_EditAccountStatementRule::editRule(foxtest::app(), nullptr, "Create a Filter Rule", r.get(), nullptr));
   EXPECT_EQ(rent_, shown);
@@ -64,10 +65,10 @@ TEST_F(EditAccountStatementRuleTest, OkWithoutAccountIsRefusedAndTheDialogStaysO
     FF_EditAccountStatementRule *d = modal();
     ASSERT_NE(nullptr, d);
     EXPECT_EQ(VELK_ERROR_BAD_DATA, d->checkInput(true));
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
     stayedOpen = modal() == d;
-    d->getAccountEdit()->setAccountId(rent_);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::retype(d->getAccountEdit(), "Rent");
+    usersteps::ok(d);
   });
   ASSERT_TRUE(ffDialogs().editAccountStatementRule(foxtest::app(), nullptr, "Rule", r.get(), nullptr));
   EXPECT_TRUE(stayedOpen);
@@ -76,7 +77,7 @@ TEST_F(EditAccountStatementRuleTest, OkWithoutAccountIsRefusedAndTheDialogStaysO
   EXPECT_EQ(rent_, BE_Rule_GetOwnerId(r.get()));
 
   // Cancel leaves the rule alone.
-  guitest::later([] { guitest::command(modal(), FXDialogBox::ID_CANCEL); });
+  guitest::later([] { usersteps::cancel(modal()); });
   EXPECT_FALSE(ffDialogs().editAccountStatementRule(foxtest::app(), nullptr, "Rule", r.get(), nullptr));
   EXPECT_EQ(rent_, BE_Rule_GetOwnerId(r.get()));
 }

@@ -28,12 +28,9 @@ protected:
     BE_Rule_SetCombineMode(r.get(), combineMode);
     return r;
   }
-  // Chooses entry of a combo as the user does (the dialog is told).
-  static void choose(ThemeComboBox *combo, int entry) { combo->setCurrentItem(entry, TRUE); }
-  // Clicks entry in the combo's open list (reported even when it is the current entry).
-  static void click(ThemeComboBox *combo, int entry) {
-    combo->setCurrentItem(entry);
-    combo->handle(combo, FXSEL(SEL_COMMAND, FXComboBox::ID_LIST), reinterpret_cast<void *>(static_cast<FXival>(entry)));
+  // Chooses entry in the combo's open list as the user does (also when it is the current entry).
+  static void choose(ThemeComboBox *combo, int entry) {
+    EXPECT_TRUE(usersteps::pick(combo, combo->getItemText(entry).text()));
   }
   static std::string expression(const BE_RULE *r) {
     const char *e = BE_Rule_GetExpression(r);
@@ -62,7 +59,7 @@ TEST_F(EditRuleTest, AStoredRuleIsShownRowByRowAndOkWritesItBackWithoutLoss) {
     operand2 = d->getOperandField(2)->getText();
     value0 = d->getValueField(0)->getText();
     valueEnabled = d->getValueField(0)->isEnabled();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Edit Matcher Rule", r.get(), nullptr));
   EXPECT_FALSE(checked);
@@ -85,13 +82,14 @@ TEST_F(EditRuleTest, RowsFilledByTheUserAreWrittenAndCancelLeavesTheRuleAlone) {
   guitest::later([] {
     FF_EditRule *d = modal();
     ASSERT_NE(nullptr, d);
-    d->getAllMatchCheck()->setCheck(TRUE);
+    usersteps::clickOn(d->getAllMatchCheck());
     choose(d->getFieldCombo(0), 25);    // Purpose
     choose(d->getOperatorCombo(0), 7);  // contains
+    // A line break comes only pasted: typed, Return would press Ok.
     d->getOperandField(0)->setText("say \"hi\"\nC:\\x");
     choose(d->getFieldCombo(2), 1);  // Id
     choose(d->getOperatorCombo(2), 4);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Create A Matcher Rule", r.get(), nullptr));
   EXPECT_EQ("purpose\t?contains\tsay \"hi\" C:\\x\nid\t>=\t\n", expression(r.get()));
@@ -102,17 +100,17 @@ TEST_F(EditRuleTest, RowsFilledByTheUserAreWrittenAndCancelLeavesTheRuleAlone) {
   guitest::later([] {
     FF_EditRule *d = modal();
     ASSERT_NE(nullptr, d);
-    click(d->getFieldCombo(0), 0);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    choose(d->getFieldCombo(0), 0);
+    usersteps::ok(d);
   });
   ASSERT_TRUE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Edit Matcher Rule", stored.get(), nullptr));
   EXPECT_EQ("purpose\t==\tx\n", expression(stored.get()));
   guitest::later([] {
     FF_EditRule *d = modal();
     ASSERT_NE(nullptr, d);
-    d->getAllMatchCheck()->setCheck(FALSE);
-    d->getOperandField(0)->setText("changed");
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::clickOn(d->getAllMatchCheck());
+    usersteps::retype(d->getOperandField(0), "changed");
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Edit Matcher Rule", stored.get(), nullptr));
   EXPECT_EQ("purpose\t==\tx\n", expression(stored.get()));
@@ -146,7 +144,7 @@ TEST_F(EditRuleTest, AConditionWithoutFieldOrOperatorIsRefused) {
       stillOpen = d->shown();
       FXWindow *combo = c.onOperator ? static_cast<FXWindow *>(d->getOperatorCombo(0)) : d->getFieldCombo(0);
       focused = guitest::user::waitForFocus(combo, 2000);
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     });
     EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Create A Matcher Rule", r.get(), nullptr));
     EXPECT_TRUE(stillOpen) << c.message;
@@ -176,7 +174,7 @@ TEST_F(EditRuleTest, AnExampleStatementShowsTheValueOfTheChosenField) {
     choose(d->getFieldCombo(2), 14);  // Remote Name: not in the example
     remote = d->getValueField(2)->getText();
     remoteEnabled = d->getValueField(2)->isEnabled();
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Create a Filter Rule", r.get(), example.get()));
   EXPECT_EQ(FXString("Rent March"), shownPurpose);
@@ -197,8 +195,8 @@ TEST_F(EditRuleTest, ACallersFieldTableIsOfferedAndWritten) {
     shown = d->getFieldCombo(0)->getCurrentItem();
     choose(d->getFieldCombo(1), 1);
     choose(d->getOperatorCombo(1), 8);
-    d->getOperandField(1)->setText("^A");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::retype(d->getOperandField(1), "^A");
+    usersteps::ok(d);
   });
   ASSERT_TRUE(FF_EditRule::editRule(foxtest::app(), fields, nullptr, "Rule", r.get()));
   EXPECT_EQ(3, entries);
@@ -208,9 +206,9 @@ TEST_F(EditRuleTest, ACallersFieldTableIsOfferedAndWritten) {
 
 TEST_F(EditRuleTest, TheEntriesTableReachesTheRuleDialogs) {
   be::RulePtr r = rule("", 0);
-  guitest::later([] { guitest::command(modal(), FXDialogBox::ID_CANCEL); });
+  guitest::later([] { usersteps::cancel(modal()); });
   EXPECT_FALSE(ffDialogs().editStatementRule(foxtest::app(), nullptr, "Rule", r.get(), nullptr));
-  guitest::later([] { guitest::command(modal(), FXDialogBox::ID_CANCEL); });
+  guitest::later([] { usersteps::cancel(modal()); });
   EXPECT_FALSE(ffDialogs().editRule(foxtest::app(), kFF_StatementRuleFields, nullptr, "Rule", r.get()));
 }
 

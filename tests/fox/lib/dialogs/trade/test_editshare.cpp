@@ -7,6 +7,7 @@
 #include <dialogs/trade/ff_editshare.h>
 
 #include "window_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ TEST_F(EditShareTest, TextsAreSimplifiedAndABlankNoteClearsIt) {
   EXPECT_TRUE(run(share.get(), [&](FF_EditShare *d) {
     shown = std::string(d->getNameField()->getText().text()) + "|" + d->getIsinField()->getText().text() + "|" +
             d->getNoteField()->getText().text();
-    d->getNameField()->setText("  Acme   Industries ");
-    d->getNoteField()->setText("   ");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::retype(d->getNameField(), "  Acme   Industries ");
+    usersteps::retype(d->getNoteField(), "   ");
+    usersteps::ok(d);
   }));
   EXPECT_EQ("Old|DE0001|keep?", shown);
   EXPECT_STREQ("Acme Industries", BE_Share_GetName(share.get()));
@@ -47,11 +48,11 @@ TEST_F(EditShareTest, MissingNameOrIsinKeepsTheDialogOpenAndStoresNothing) {
     be::SharePtr share(BE_Share_new());
     bool stillOpen = false;
     EXPECT_FALSE(run(share.get(), [&](FF_EditShare *d) {
-      d->getNameField()->setText(c.name);
-      d->getIsinField()->setText(c.isin);
-      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      usersteps::retype(d->getNameField(), c.name);
+      usersteps::retype(d->getIsinField(), c.isin);
+      usersteps::ok(d);
       stillOpen = d->shown();
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(d);
     }));
     EXPECT_TRUE(stillOpen) << c.message;
     ASSERT_EQ(1u, boxes.boxes().size());

@@ -16,6 +16,8 @@
 #include <widgora/datepicker.h>
 
 #include "window_fixture.h"
+#include "../form_user_steps.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -157,8 +159,8 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
   guitest::later([] {
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
-    dialog->getDateEdit()->setText("not a date");
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::retype(dialog->getDateEdit(), "bad");  // no letter of the field's date keys
+    usersteps::cancel(dialog);
   });
   EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(0u, BE_Trade_GetCommodityId(trade.get()));
@@ -168,16 +170,14 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
   guitest::later([&] {
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
-    dialog->getDateEdit()->setText("not a date");
-    guitest::later([&] {
-      auto *picker = dynamic_cast<FF_DatePicker *>(guitest::findModal());
-      ASSERT_NE(nullptr, picker);
+    usersteps::retype(dialog->getDateEdit(), "bad");
+    guitest::laterWithModal<FF_DatePicker>([&](FF_DatePicker *picker) {
       calendarOpenedAt = picker->getCalendar()->getSelectedDate();
-      picker->setDate(FXDate(2024, 5, 3));
-      guitest::command(picker, FXDialogBox::ID_ACCEPT);
+      formsteps::clickDay(picker, FXDate(2024, 5, 3));
+      usersteps::ok(picker);
     });
-    guitest::command(dialog, FF_EditTrade::ID_PICK_DATE);
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::press(dialog, FF_EditTrade::ID_PICK_DATE);
+    usersteps::ok(dialog);
   });
   EXPECT_TRUE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(FXDate(2024, 5, 17), calendarOpenedAt);
@@ -192,11 +192,11 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
   guitest::later([&] {
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
-    dialog->getDateEdit()->setText("2024/02/30");
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::retype(dialog->getDateEdit(), "2024/02/30");
+    usersteps::ok(dialog);
     stillOpen = dialog->shown();
     kept = dialog->getDateEdit()->getText().text();
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dialog);
   });
   EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_TRUE(stillOpen);

@@ -136,7 +136,7 @@ TEST_F(EditTransferTest, EachEntryWritesItsJobKindAndShowsItsGroups) {
         hasDate = d->getForm()->getDateEdit() != nullptr;
         hasRecurrence = d->getForm()->getRecurrenceEdit() != nullptr;
         settings = d->getSettingsName().text();
-        guitest::command(d, FXDialogBox::ID_ACCEPT);
+        usersteps::ok(d);
       });
       ASSERT_TRUE(c.run(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | extra));
       EXPECT_EQ(c.withDateAlways || extra, hasDate);
@@ -165,7 +165,7 @@ TEST_F(EditTransferTest, ReturnInTheRecipientsNameTakesTheTypedOrder) {
       guitest::user::key(KEY_End);
       guitest::user::type(" Ltd");
       guitest::user::key(KEY_Return);
-      if (static_cast<FXWindow *>(d)->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
+      if (static_cast<FXWindow *>(d)->shown()) usersteps::cancel(d);
     });
     EXPECT_TRUE(c.run(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL));
     EXPECT_EQ("Home Rentals Ltd", text(BE_Statement_GetRemoteName(st.get())));
@@ -181,12 +181,12 @@ TEST_F(EditTransferTest, ARefusedOkKeepsTheDialogAndTheCallersStatement) {
   guitest::later([&] {
     FF_EditTransfer *d = modal();
     ASSERT_NE(nullptr, d);
-    d->getForm()->getRemoteNameField()->setText("Someone Else");
-    d->getForm()->getAmountField()->setText("");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::retype(d->getForm()->getRemoteNameField(), "Someone Else");
+    usersteps::retype(d->getForm()->getAmountField(), "");
+    usersteps::ok(d);
     stillOpen = modal() == d;
     typed = d->getForm()->getRemoteNameField()->getText().text();
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(ffDialogs().editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL));
   EXPECT_TRUE(stillOpen);
@@ -205,19 +205,19 @@ TEST_F(EditTransferTest, ATemplateIsSavedAndLoadedByADoubleClickInThePicker) {
     ASSERT_NE(nullptr, d);
     ASSERT_NE(nullptr, d->getSaveButton());
     // A template needs less than an order: the amount may be empty.
-    d->getForm()->getAmountField()->setText("");
-    guitest::command(d, FF_EditTransfer::ID_SAVETMPL);
-    d->getForm()->getRemoteNameField()->setText("Typed Over");
+    usersteps::retype(d->getForm()->getAmountField(), "");
+    usersteps::press(d, FF_EditTransfer::ID_SAVETMPL);
+    usersteps::retype(d->getForm()->getRemoteNameField(), "Typed Over");
     guitest::laterWithModal<FF_PickTransfer>([&](FF_PickTransfer *picker) {
       FF_TransferTree *tree = picker->getTree();
       rowsInPicker = tree->getNumItems();
       FXFoldingItem *item = tree->getFirstItem();
       ASSERT_NE(nullptr, item);
-      guitest::click(tree, 20, tree->getHeader()->getDefaultHeight() + item->getHeight(tree) / 2, 0, 2);
+      usersteps::clickRow(tree, item, 2);
     });
-    guitest::command(d, FF_EditTransfer::ID_LOADTMPL);
+    usersteps::press(d, FF_EditTransfer::ID_LOADTMPL);
     afterLoad = d->getForm()->getRemoteNameField()->getText().text();
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(FF_EditTransfer::editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | kBoth));
   EXPECT_EQ(1u, templateCount());
@@ -237,12 +237,12 @@ TEST_F(EditTransferTest, ATemplateThatCannotBeStoredIsShownAndNothingIsKept) {
     guitest::later([&] {
       FF_EditTransfer *d = modal();
       ASSERT_NE(nullptr, d);
-      d->getForm()->getAmountField()->setText(c.amount);
+      usersteps::retype(d->getForm()->getAmountField(), c.amount);
       if (c.closeTable) {
         ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, 0));
       }
-      guitest::command(d, FF_EditTransfer::ID_SAVETMPL);
-      guitest::command(d, FXDialogBox::ID_CANCEL);
+      usersteps::press(d, FF_EditTransfer::ID_SAVETMPL);
+      usersteps::cancel(d);
     });
     EXPECT_FALSE(FF_EditTransfer::editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(),
                                                    DECOR_ALL | FF_EDITTRANSFER_SAVE_TEMPLATE));
@@ -265,11 +265,11 @@ TEST_F(EditTransferTest, ThePickerAcceptsOnlyAStatement) {
   guitest::laterWithModal<FF_PickTransfer>([&](FF_PickTransfer *picker) {
     FF_TransferTree *tree = picker->getTree();
     rows = tree->getNumItems();
-    guitest::command(picker, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(picker);
     openAfterAccept = guitest::findModal() == picker;
-    tree->setCurrentItem(tree->getFirstItem()->getNext(), true);
+    ASSERT_TRUE(usersteps::clickRow(tree, tree->getFirstItem()->getNext()));
     current = text(BE_Statement_GetRemoteName(tree->getCurrentTransfer()));
-    guitest::command(picker, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(picker);
   });
   BE_STATEMENT *raw = nullptr;
   ASSERT_TRUE(ffDialogs().pickTransfer(foxtest::app(), window_, "Select Transfer",
@@ -280,8 +280,7 @@ TEST_F(EditTransferTest, ThePickerAcceptsOnlyAStatement) {
   EXPECT_EQ(current, text(BE_Statement_GetRemoteName(picked.get())));
 
   // Cancel leaves the result alone.
-  guitest::laterWithModal<FF_PickTransfer>(
-      [](FF_PickTransfer *picker) { guitest::command(picker, FXDialogBox::ID_CANCEL); });
+  guitest::laterWithModal<FF_PickTransfer>([](FF_PickTransfer *picker) { usersteps::cancel(picker); });
   BE_STATEMENT *untouched = nullptr;
   EXPECT_FALSE(FF_PickTransfer::pickTransfer(foxtest::app(), window_, "Select Transfer",
                                              BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, &untouched));
