@@ -132,12 +132,13 @@ TEST_F(EditBankAccountTest, FromGuiWritesTrimmedTextsClearsEmptyOnesAndKeepsOthe
   BE_BankAccount_SetFlags(record_.get(), 0x1 | BE_BANKACCOUNT_FLAGS_INACTIVE);
   BE_BankAccount_SetGroupId(record_.get(), 42);
   FF_EditBankAccount *d = open();
-  d->getAccountNameField()->setText("  Daily   spending ");
-  d->getBicField()->setText("   ");
-  d->getInactiveCheck()->setCheck(FALSE);
+  usersteps::retype(d->getAccountNameField(), "  Daily   spending ");
+  usersteps::retype(d->getBicField(), "   ");
+  usersteps::clickOn(d->getInactiveCheck());
+  EXPECT_FALSE(d->getInactiveCheck()->getCheck());
   EXPECT_EQ(-55, d->fromGui(record_.get()));  // no IBAN, bank code or account number
   EXPECT_STREQ("OLDBICXX", BE_BankAccount_GetBic(record_.get()));
-  d->getAccountNumberField()->setText("1234");
+  usersteps::retype(d->getAccountNumberField(), "1234");
   ASSERT_EQ(0, d->fromGui(record_.get()));
   EXPECT_STREQ("Daily spending", BE_BankAccount_GetAccountName(record_.get()));
   EXPECT_EQ(nullptr, BE_BankAccount_GetBic(record_.get()));
@@ -255,7 +256,8 @@ TEST_F(EditBankAccountTest, IbanAndBicAreStoredCompactAndArrowKeysChooseTheGroup
 TEST_F(EditBankAccountTest, TheChosenCountryIsStored) {
   BE_BankAccount_SetIban(record_.get(), "DE04999999010012345678");
   FF_EditBankAccount *d = open();
-  d->getCountryCombo()->setCurrentItem(1);  // "us"
+  usersteps::bringOnScreen(d->getCountryCombo());
+  ASSERT_TRUE(userwidgets::pickEntry(d->getCountryCombo(), 1));  // "us"
   ASSERT_EQ(0, d->fromGui(record_.get()));
   EXPECT_STREQ("us", BE_BankAccount_GetCountry(record_.get()));
 }
