@@ -32,6 +32,7 @@
 #include "object_trees.h"
 #include "picture_file.h"
 #include "testsupport.h"
+#include "../lib/dialogs/user_steps.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void tick(FXFoldingList *list, const char *prefix) {
   for (FXFoldingItem *i = list->getFirstItem(); i; i = i->getNext())
     if (i->getText().left(static_cast<FXint>(strlen(prefix))) == prefix)
       static_cast<FXXCheckTreeItem *>(i)->setChecked(true);
+  list->update();  // the page may stand painted already
 }
 
 void shootWizard(FXMainWindow *owner, const std::string &bookPath) {
@@ -76,9 +78,9 @@ void shootWizard(FXMainWindow *owner, const std::string &bookPath) {
         tick(bank->getBankAccountTree(), "Sample");
       guitest::flush();
       save(&wiz, std::string("setupwiz-") + std::to_string(page) + "-" + names[page]);
-      if (page < 5) guitest::command(&wiz, FF_Wizard::ID_NEXT);
+      if (page < 5) guitest::user::key(KEY_Return);  // Next, the default button
     }
-    guitest::command(&wiz, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(&wiz);
   });
 }
 
@@ -90,7 +92,7 @@ void shootOpenDb(FXMainWindow *owner) {
     dlg->getPathField()->setText("/home/jane/books/household");
     guitest::flush();
     save(dlg, "dialog-opendb");
-    guitest::command(dlg, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(dlg);
   });
   FF_OpenDB::selectExistingDb(foxtest::app(), owner, "Open Existing Database", "");
 }

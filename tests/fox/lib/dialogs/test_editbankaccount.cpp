@@ -18,6 +18,7 @@
 #include "foxbook.h"
 #include "testsupport.h"
 #include "user_steps.h"
+#include "user_widgets.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ TEST_F(EditBankAccountTest, ShowsTheRecordAndLooksUpAMissingBankName) {
   d = open();
   EXPECT_EQ("Own Name", text(d->getBankNameField()));  // a stored name is not looked up
   EXPECT_EQ("", text(d->getBicField()));
-  d->getBankCodeField()->setText("99999902");
-  guitest::command(d, FF_EditBankAccount::ID_BANKCODE);
+  usersteps::retype(d->getBankCodeField(), "99999902");
+  guitest::user::key(KEY_Tab);  // leaving the field takes the code
   EXPECT_EQ("Testbank Zwei", text(d->getBankNameField()));  // only non-empty values replace
 }
 
@@ -97,8 +98,8 @@ TEST_F(EditBankAccountTest, SaysWhereTheBankDirectoryGoesWhenThereIsNone) {
   EXPECT_NE(std::string::npos, note.find("Bank name and BIC are filled in from a bank directory")) << note;
   EXPECT_NE(std::string::npos, note.find(usFile)) << note;
   // Choosing a country with a directory hides the note.
-  d->getCountryCombo()->setCurrentItem(0);
-  guitest::command(d, FF_EditBankAccount::ID_COUNTRY);
+  usersteps::bringOnScreen(d->getCountryCombo());
+  EXPECT_TRUE(userwidgets::pickEntry(d->getCountryCombo(), 0));  // "de"
   EXPECT_FALSE(d->getDirectoryNote()->shown());
 }
 
@@ -131,12 +132,13 @@ TEST_F(EditBankAccountTest, FromGuiWritesTrimmedTextsClearsEmptyOnesAndKeepsOthe
   BE_BankAccount_SetFlags(record_.get(), 0x1 | BE_BANKACCOUNT_FLAGS_INACTIVE);
   BE_BankAccount_SetGroupId(record_.get(), 42);
   FF_EditBankAccount *d = open();
-  d->getAccountNameField()->setText("  Daily   spending ");
-  d->getBicField()->setText("   ");
-  d->getInactiveCheck()->setCheck(FALSE);
+  usersteps::retype(d->getAccountNameField(), "  Daily   spending ");
+  usersteps::retype(d->getBicField(), "   ");
+  usersteps::clickOn(d->getInactiveCheck());
+  EXPECT_FALSE(d->getInactiveCheck()->getCheck());
   EXPECT_EQ(-55, d->fromGui(record_.get()));  // no IBAN, bank code or account number
   EXPECT_STREQ("OLDBICXX", BE_BankAccount_GetBic(record_.get()));
-  d->getAccountNumberField()->setText("1234");
+  usersteps::retype(d->getAccountNumberField(), "1234");
   ASSERT_EQ(0, d->fromGui(record_.get()));
   EXPECT_STREQ("Daily spending", BE_BankAccount_GetAccountName(record_.get()));
   EXPECT_EQ(nullptr, BE_BankAccount_GetBic(record_.get()));
@@ -168,7 +170,7 @@ TEST_F(EditBankAccountTest, OkAsksAboutDoubtfulDataAndCancelLeavesTheRecord) {
     auto *d = dynamic_cast<FF_EditBankAccount *>(guitest::findModal());
     ASSERT_NE(nullptr, d);
     EXPECT_EQ("Testbank Eins", text(d->getBankNameField()));
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(d);
   });
   EXPECT_FALSE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
   EXPECT_EQ(nullptr, BE_BankAccount_GetBankName(record_.get()));
@@ -177,14 +179,13 @@ TEST_F(EditBankAccountTest, OkAsksAboutDoubtfulDataAndCancelLeavesTheRecord) {
   guitest::later([&question] {
     auto *d = dynamic_cast<FF_EditBankAccount *>(guitest::findModal());
     ASSERT_NE(nullptr, d);
-    d->getIbanField()->setText("DE00999999010012345678");
-    guitest::later([&question] {  // the question about the IBAN, answered Yes: kept
-      auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
-      ASSERT_NE(nullptr, box);
+    usersteps::retype(d->getIbanField(), "DE00999999010012345678");
+    // The question about the IBAN, answered Yes: kept.
+    guitest::laterWithModal<FXMessageBox>([&question](FXMessageBox *box) {
       question = box->getTitle().text();
-      guitest::command(box, FXMessageBox::ID_CLICKED_YES);
+      usersteps::press(box, FXMessageBox::ID_CLICKED_YES);
     });
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   EXPECT_TRUE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
   EXPECT_EQ("Input Error", question);
@@ -255,7 +256,8 @@ TEST_F(EditBankAccountTest, IbanAndBicAreStoredCompactAndArrowKeysChooseTheGroup
 TEST_F(EditBankAccountTest, TheChosenCountryIsStored) {
   BE_BankAccount_SetIban(record_.get(), "DE04999999010012345678");
   FF_EditBankAccount *d = open();
-  d->getCountryCombo()->setCurrentItem(1);  // "us"
+  usersteps::bringOnScreen(d->getCountryCombo());
+  ASSERT_TRUE(userwidgets::pickEntry(d->getCountryCombo(), 1));  // "us"
   ASSERT_EQ(0, d->fromGui(record_.get()));
   EXPECT_STREQ("us", BE_BankAccount_GetCountry(record_.get()));
 }

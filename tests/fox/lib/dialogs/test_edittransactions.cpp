@@ -33,6 +33,7 @@
 #include "foxbank.h"
 #include "foxtest.h"
 #include "user_steps.h"
+#include "wizard_user_steps.h"
 
 namespace {
 
@@ -381,11 +382,7 @@ TEST_F(ImportedTransactionsTest, TheContextMenuOffersTheRulesTheStatementAllows)
     EXPECT_EQ((std::vector<std::string>{"Split Editor", "Create a Filter Rule", "Back"}), entries);
     EXPECT_EQ(c.enabled, enabled);
     guitest::dropPendingActions();
-    FXEvent release{};
-    release.type = SEL_RIGHTBUTTONRELEASE;
-    release.code = release.click_button = RIGHTBUTTON;
-    release.moved = true;
-    dialog.handle(table, FXSEL(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE), &release);
+    wizardsteps::rightDrag(table, 40, rowMiddle(table, 0), 0, 30);
     EXPECT_EQ(nullptr, dynamic_cast<FXMenuPane *>(guitest::findModal()));
   }
 }

@@ -18,7 +18,9 @@
 
 #include <fxkeys.h>
 
+#include "user_steps.h"
 #include "window_fixture.h"
+#include "wizard_user_steps.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void clickCheckBox(FXFoldingList *list, FXFoldingItem *item) {
     if (list->getItemAt(10, y) != item) continue;
     for (FXint x = 0; x < 80; x++) {
       if (list->hitItem(item, x, y) == FXXCheckTreeItem::HIT_CHECKBOX) {
-        guitest::click(list, x, y);
+        guitest::user::click(list, x, y);
         return;
       }
     }
@@ -100,29 +102,30 @@ TEST_F(SetupWizTest, DrivenPageByPageItGathersABookThatIsThenCreatedOnDisk) {
     EXPECT_GE(wiz.getWidth(), 800);
     EXPECT_GE(wiz.getHeight(), 500);
     EXPECT_TRUE(next->isEnabled());
-    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(&wiz, FF_Wizard::ID_NEXT));
 
     auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage());
     ASSERT_NE(nullptr, db);
     EXPECT_FALSE(next->isEnabled());  // no path yet
-    db->getPathField()->setText("   ", true);
+    usersteps::retype(db->getPathField(), "   ");
     EXPECT_FALSE(next->isEnabled());
-    db->getModuleCombo()->setCurrentItem(1, true);
+    FXComboBox *module = db->getModuleCombo();
+    EXPECT_TRUE(usersteps::pick(module, module->getItemText(1).text()));
     EXPECT_STREQ("Path", db->getPathLabel()->getText().text());
-    db->getPathField()->setText(path.c_str(), true);
+    usersteps::retype(db->getPathField(), path);
     EXPECT_TRUE(next->isEnabled());
-    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(&wiz, FF_Wizard::ID_NEXT));
 
     auto *currency = dynamic_cast<FF_SetupWiz_Currency *>(wiz.getCurrentPage());
     ASSERT_NE(nullptr, currency);
     FXComboBox *combo = currency->getCurrencyCombo();
     EXPECT_STREQ("EUR", combo->getText().text());
     EXPECT_TRUE(next->isEnabled());
-    combo->setCurrentItem(0, true);
+    EXPECT_TRUE(usersteps::pick(combo, "(select)"));
     EXPECT_FALSE(next->isEnabled());
-    combo->setCurrentItem(combo->findItem("USD"), true);
+    EXPECT_TRUE(usersteps::pick(combo, "USD"));
     EXPECT_TRUE(next->isEnabled());
-    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(&wiz, FF_Wizard::ID_NEXT));
 
     auto *accounts = dynamic_cast<FF_SetupWiz_Accounts *>(wiz.getCurrentPage());
     ASSERT_NE(nullptr, accounts);
@@ -133,7 +136,7 @@ TEST_F(SetupWizTest, DrivenPageByPageItGathersABookThatIsThenCreatedOnDisk) {
     clickCheckBox(accounts->getPlanList(), household);
     EXPECT_GT(BE_Account_Tree_GetCount(wiz.getAccountTree()), 20u);
     EXPECT_NE(nullptr, accounts->getAccountView()->findAccountItemById(126));  // Groceries
-    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(&wiz, FF_Wizard::ID_NEXT));
 
     auto *bank = dynamic_cast<FF_SetupWiz_Bank *>(wiz.getCurrentPage());
     ASSERT_NE(nullptr, bank);
@@ -141,10 +144,10 @@ TEST_F(SetupWizTest, DrivenPageByPageItGathersABookThatIsThenCreatedOnDisk) {
     FXFoldingItem *second = itemWithText(bank->getBankAccountTree(), "Second Bank");
     ASSERT_NE(nullptr, second);
     clickCheckBox(bank->getBankAccountTree(), second);
-    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(&wiz, FF_Wizard::ID_NEXT));
 
     EXPECT_STREQ("Finish", next->getText().text());
-    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(&wiz, FF_Wizard::ID_NEXT));
   });
   ASSERT_EQ(1u, result);
   EXPECT_EQ("dir://" + path, wiz.getDatabaseUrl().text());
@@ -193,9 +196,10 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
   FF_SetupWiz wiz(window_, "Setup Wizard", nullptr);
   wiz.create();
   FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
-    guitest::command(&wiz, FF_Wizard::ID_NEXT);
-    static_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage())->getPathField()->setText("/tmp/x.db", true);
-    for (int i = 0; i < 5; i++) guitest::command(&wiz, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(&wiz, FF_Wizard::ID_NEXT));
+    usersteps::retype(static_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage())->getPathField(), "/tmp/x.db");
+    // Next and Finish by keys: Tab reaches the button, Space presses it.
+    for (int i = 0; i < 5 && wiz.shown(); i++) wizardsteps::pressByKeys(wiz.getNextButton());
   });
   ASSERT_EQ(1u, result);
   EXPECT_STREQ("file:///tmp/x.db", wiz.getDatabaseUrl().text());
@@ -206,7 +210,7 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
 
   FF_SetupWiz cancelled(window_, "Setup Wizard", nullptr);
   cancelled.create();
-  EXPECT_EQ(0u, foxtest::runWizard(&cancelled, [](FXDialogBox *d) { guitest::command(d, FXDialogBox::ID_CANCEL); }));
+  EXPECT_EQ(0u, foxtest::runWizard(&cancelled, [](FXDialogBox *d) { usersteps::cancel(d); }));
   EXPECT_TRUE(cancelled.getDatabaseUrl().empty());
 }
 
@@ -290,7 +294,7 @@ TEST_F(SetupWizTest, ByKeyboardEachPageHasTheFocusTabWalksItsControlsAndTheButto
       });
       ASSERT_NE(nullptr, cancel);
       stops.push_back(cancel);
-      cancel->setFocus();
+      ASSERT_TRUE(wizardsteps::tabTo(cancel));
       std::vector<std::string> walked, expected;
       for (size_t i = 0; i < stops.size(); i++) {
         guitest::user::key(KEY_Tab);
@@ -299,11 +303,11 @@ TEST_F(SetupWizTest, ByKeyboardEachPageHasTheFocusTabWalksItsControlsAndTheButto
       }
       EXPECT_EQ(expected, walked) << c.page;
       // Return from where the page opened goes on.
-      entry->setFocus();
+      ASSERT_TRUE(wizardsteps::tabTo(entry));
       guitest::user::key(KEY_Return);
       if (!wiz.shown()) break;
     }
-    if (wiz.shown()) guitest::command(&wiz, FXDialogBox::ID_CANCEL);
+    if (wiz.shown()) usersteps::cancel(&wiz);
   });
   EXPECT_EQ(1u, result);
   EXPECT_EQ("file://" + path, wiz.getDatabaseUrl().text());

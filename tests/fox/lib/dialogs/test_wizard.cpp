@@ -7,13 +7,14 @@
 #include <widgora/theme.h>
 
 #include "window_fixture.h"
+#include "wizard_user_steps.h"
 
 namespace {
 
 std::vector<std::string> calls;
 
-// A page that notes every operation the wizard calls, and disables the forward button on
-// entry when asked to.
+// A page that notes every operation the wizard calls and, as the program's pages do, sets the
+// forward button on entry: disabled when asked to block, else enabled.
 class NotingPage : public FF_WizardPage {
 public:
   NotingPage(FF_Wizard *w, const char *name, bool blocks = false) : FF_WizardPage(w, name), blocks(blocks) {}
@@ -32,7 +33,11 @@ public:
 private:
   void note(const std::string &what) {
     calls.push_back(getName().text() + (":" + what));
-    if (blocks && what.rfind("enter", 0) == 0) getWizard()->disableNextButton();
+    if (what.rfind("enter", 0) != 0) return;
+    if (blocks)
+      getWizard()->disableNextButton();
+    else
+      getWizard()->enableNextButton();
   }
   bool blocks;
 };
@@ -59,23 +64,26 @@ TEST_F(WizardTest, NextAndBackMoveThroughThePagesAndRelabelTheButtons) {
     auto *w = static_cast<FF_Wizard *>(d);
     EXPECT_STREQ("Next", w->getNextButton()->getText().text());
     EXPECT_FALSE(w->getBackButton()->isEnabled());
-    guitest::command(w, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(w, FF_Wizard::ID_NEXT));
     EXPECT_TRUE(w->getBackButton()->isEnabled());
     EXPECT_FALSE(w->getNextButton()->isEnabled());  // page two blocks
-    w->enableNextButton();
-    guitest::command(w, FF_Wizard::ID_NEXT);
+    w->enableNextButton();  // not a user's step: the page's own input would enable it
+    EXPECT_TRUE(usersteps::press(w, FF_Wizard::ID_NEXT));
     EXPECT_STREQ("Finish", w->getNextButton()->getText().text());
-    guitest::command(w, FF_Wizard::ID_BACK);
+    EXPECT_TRUE(usersteps::press(w, FF_Wizard::ID_BACK));
     EXPECT_STREQ("Next", w->getNextButton()->getText().text());
     EXPECT_FALSE(w->getNextButton()->isEnabled());  // page two blocked again on entry
-    guitest::command(w, FF_Wizard::ID_BACK);
+    // By keys: Tab reaches Back, Space presses it.
+    wizardsteps::pressByKeys(w->getBackButton());
     EXPECT_FALSE(w->getBackButton()->isEnabled());
-    guitest::command(w, FF_Wizard::ID_BACK);  // nothing before the first page
+    EXPECT_FALSE(usersteps::press(w, FF_Wizard::ID_BACK));  // nothing before the first page
     EXPECT_EQ(0, w->getCurrentPage()->getIndex());
-    guitest::command(w, FF_Wizard::ID_NEXT);
-    w->enableNextButton();
-    guitest::command(w, FF_Wizard::ID_NEXT);
-    guitest::command(w, FF_Wizard::ID_NEXT);  // Finish
+    wizardsteps::pressByKeys(w->getNextButton());
+    EXPECT_EQ(1, w->getCurrentPage()->getIndex());
+    w->enableNextButton();  // not a user's step: the page's own input would enable it
+    wizardsteps::pressByKeys(w->getNextButton());
+    EXPECT_EQ(2, w->getCurrentPage()->getIndex());
+    wizardsteps::pressByKeys(w->getNextButton(), KEY_Return);  // Finish
   });
   EXPECT_EQ(1u, result);
   const std::vector<std::string> expected = {
@@ -93,7 +101,7 @@ TEST_F(WizardTest, AOnePageWizardFinishesAtOnceWithoutLeavingThePage) {
     auto *w = static_cast<FF_Wizard *>(d);
     EXPECT_STREQ("Finish", w->getNextButton()->getText().text());
     EXPECT_FALSE(w->getBackButton()->isEnabled());
-    guitest::command(w, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(usersteps::press(w, FF_Wizard::ID_NEXT));
   });
   EXPECT_EQ(1u, result);
   EXPECT_EQ((std::vector<std::string>{"one:init:0", "one:enterForward", "one:fini"}), calls);
@@ -103,8 +111,8 @@ TEST_F(WizardTest, AOnePageWizardFinishesAtOnceWithoutLeavingThePage) {
 TEST_F(WizardTest, CancelStillStoresTheSizeAndThePagesSettings) {
   FF_Wizard *w = makeWizard(2);
   EXPECT_EQ(0u, foxtest::runWizard(w, [](FXDialogBox *d) {
-              d->resize(640, 420);
-              guitest::command(d, FXDialogBox::ID_CANCEL);
+              d->resize(640, 420);  // not a user's step: the size a user dragged the frame to
+              usersteps::cancel(d);
             }));
   delete w;
   velk::DbNodePtr cfg(foxtest::app()->getDialogConfig("TestWizard"));
@@ -119,7 +127,7 @@ TEST_F(WizardTest, CancelStillStoresTheSizeAndThePagesSettings) {
   foxtest::runWizard(w, [](FXDialogBox *d) {
     EXPECT_EQ(640, d->getWidth());
     EXPECT_EQ(420, d->getHeight());
-    guitest::command(d, FXDialogBox::ID_CANCEL);
+    wizardsteps::pressByKeys(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
   });
   EXPECT_EQ("one:init:1", calls.front());
   delete w;
@@ -142,10 +150,10 @@ TEST_F(WizardTest, EnterOnTheDefaultButtonMovesForwardAndTheRowReadsBackNextCanc
     backX = wiz->getBackButton()->getX();
     nextX = wiz->getNextButton()->getX();
     cancelX = cancel ? cancel->getX() : 0;
-    wiz->getNextButton()->setFocus();
-    guitest::key(wiz->getNextButton(), KEY_Return, "\r");
+    ASSERT_TRUE(wizardsteps::tabTo(wiz->getNextButton()));
+    guitest::user::key(KEY_Return);
     pageAfterEnter = wiz->getCurrentPage()->getIndex();
-    guitest::command(wiz, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(wiz);
   });
   EXPECT_TRUE(nextIsInitial);
   EXPECT_FALSE(backIsInitial);

@@ -15,6 +15,7 @@
 #include <widgora/checktree.h>
 
 #include "foxbank.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(ZvAccountsTest, OneAccountIsChosenByItsUniqueId) {
     ASSERT_NE(nullptr, d);
     if (BE_BANKACCOUNT *ba = d->getTree()->getFirstSelectedBankAccount())
       shownIban = BE_BankAccount_GetIban(ba) ? BE_BankAccount_GetIban(ba) : "";
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   uint32_t id = accountSpecId;
   EXPECT_TRUE(FF_SelectZvAccount::selectAccount(foxtest::app(), nullptr, "Select Account", &id));
@@ -80,11 +81,11 @@ TEST_F(ZvAccountsTest, ACheckBoxClickChecksWithoutSelectingAndOkReturnsCopies) {
     ASSERT_GE(bx, 0);
     for (FXint x = bx; x < tree->getWidth() && tx < 0; x++)
       if (tree->hitItem(item, x, by) == 2) tx = x + 3;
-    guitest::click(tree, bx, by);
+    guitest::user::click(tree, bx, by);
     checkedNotSelected = item->isChecked() && !item->isSelected();
-    guitest::click(tree, tx, by);
+    guitest::user::click(tree, tx, by);
     selectedNotChecked = item->isSelected() && item->isChecked();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   be::BankAccountListPtr checked(
       FF_SelectZvAccounts::selectAccounts(foxtest::app(), nullptr, "Import Accounts", "Pick accounts", list.get()));
@@ -102,7 +103,7 @@ TEST_F(ZvAccountsTest, NothingCheckedGivesNoList) {
   guitest::later([&] {
     auto *d = dynamic_cast<FF_SelectZvAccounts *>(guitest::findModal());
     ASSERT_NE(nullptr, d);
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(d);
   });
   EXPECT_EQ(nullptr,
             FF_SelectZvAccounts::selectAccounts(foxtest::app(), nullptr, "Import Accounts", "Pick", list.get()));

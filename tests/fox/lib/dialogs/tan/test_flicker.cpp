@@ -109,20 +109,21 @@ TEST(FlickerDialog, SizeButtonsStopAtTheSmallestSize) {
   FF_FlickerDialog dialog(fx.app, owner, "TAN");
   dialog.create();
   FF_FlickerWidget *w = dialog.getFlickerWidget();
-  guitest::command(&dialog, FF_FlickerDialog::ID_WIDER);
+  usersteps::press(&dialog, FF_FlickerDialog::ID_WIDER);
   EXPECT_EQ(w->getWidth(), 207);
-  guitest::command(&dialog, FF_FlickerDialog::ID_HIGHER);
+  usersteps::press(&dialog, FF_FlickerDialog::ID_HIGHER);
   EXPECT_EQ(w->getHeight(), 102);
+  // not a user's step: the code's size as a stored setting gives it
   w->setWidth(54);
   w->setHeight(24);
-  for (int i = 0; i < 5; i++) {
-    guitest::command(&dialog, FF_FlickerDialog::ID_NARROWER);
-    guitest::command(&dialog, FF_FlickerDialog::ID_LOWER);
+  for (int i = 0; i < 3; i++) {  // two steps reach the smallest size, the third stops there
+    usersteps::press(&dialog, FF_FlickerDialog::ID_NARROWER);
+    usersteps::press(&dialog, FF_FlickerDialog::ID_LOWER);
   }
   EXPECT_EQ(w->getWidth(), 50);
   EXPECT_EQ(w->getHeight(), 20);
-  guitest::command(&dialog, FF_FlickerDialog::ID_PLUS);  // shown, without effect
-  guitest::command(&dialog, FF_FlickerDialog::ID_MINUS);
+  usersteps::press(&dialog, FF_FlickerDialog::ID_PLUS);  // shown, without effect
+  usersteps::press(&dialog, FF_FlickerDialog::ID_MINUS);
   EXPECT_EQ(w->getWidth(), 50);
 }
 
