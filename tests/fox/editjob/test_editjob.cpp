@@ -24,6 +24,7 @@
 #include <tables/ff_itemtable.h>
 
 #include "../lib/tables/table_fixture.h"
+#include "../lib/modules/journal_user_steps.h"
 #include "cell_typing.h"
 #include "user_actions.h"
 
@@ -76,6 +77,13 @@ protected:
     return d;
   }
   static FF_EditJob *modal() { return dynamic_cast<FF_EditJob *>(guitest::findModal()); }
+  // Names the partner as a user does: its name as the field lists it typed into the partner
+  // field, Return.
+  static void namePartner(FF_EditJob *d, const std::string &typed, uint32_t id) {
+    usersteps::retype(d->getPartnerField(), typed);
+    guitest::user::key(KEY_Return);
+    EXPECT_EQ(id, d->getPartnerField()->getPartnerId()) << typed;
+  }
   static std::vector<std::string> headers(FF_ItemTable *table) {
     std::vector<std::string> out;
     for (int i = 0; i < table->getNumHeaders(); i++) out.emplace_back(table->getHeader()->getItemText(i).text());
@@ -179,17 +187,18 @@ TEST_F(EditJobTest, DeleteItemRemovesAnItemButNeverTheEmptyLine) {
   std::unique_ptr<FF_EditJob> d = filled(j.get());
   FF_ItemTable *table = d->getItemTable();
   auto answer = [](FXuint button) { foxtest::answerNextBox("Delete Item", button); };
-  table->setCurrentItem(0, 0);
   answer(FXMessageBox::ID_CLICKED_NO);
-  guitest::command(d.get(), FF_EditJob::ID_DELETE_ITEM);
+  ASSERT_TRUE(journalsteps::chooseOnRow(table, 0, "Delete Item"));
   EXPECT_EQ(3, table->getNumberOfRows());
   answer(FXMessageBox::ID_CLICKED_YES);
-  guitest::command(d.get(), FF_EditJob::ID_DELETE_ITEM);
+  ASSERT_TRUE(journalsteps::chooseOnRow(table, 0, "Delete Item"));
   ASSERT_EQ(2, table->getNumberOfRows());
   EXPECT_EQ("Desk", cell(table, 0, 1));
   EXPECT_EQ("<b>Total:</b> 357.00 EUR", str(d->getTotalLabel()->getText()));
-  // The empty line: no question, nothing removed, the last item still counts.
-  table->setCurrentItem(1, 0);
+  // The empty line: the entry is not offered, no question, nothing removed, the last item
+  // still counts.
+  EXPECT_FALSE(journalsteps::chooseOnRow(table, 1, "Delete Item"));
+  // not a user's step: the command itself leaves the empty line, however it is sent
   guitest::command(d.get(), FF_EditJob::ID_DELETE_ITEM);
   EXPECT_EQ(nullptr, guitest::findModal());
   ASSERT_EQ(2, table->getNumberOfRows());
@@ -213,9 +222,9 @@ TEST_F(EditJobTest, ARightClickOffersDeleteItemExceptOnTheEmptyLine) {
             deleteEnabled =
                 cmd->isEnabled() && cmd->getTarget() == d.get() && cmd->getSelector() == FF_EditJob::ID_DELETE_ITEM;
         }
-      pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+      guitest::user::key(KEY_Escape);
     });
-    guitest::rightClick(table, 40, table->rowY(row) + table->rowHeight(row) / 2);
+    guitest::user::rightClick(table, 40, table->rowY(row) + table->rowHeight(row) / 2);
     EXPECT_EQ((std::vector<std::string>{"Delete Item", "Back"}), entries);
     EXPECT_EQ(row == 0, deleteEnabled) << row;
     EXPECT_EQ(row, table->getCurrentRow());
@@ -287,7 +296,7 @@ TEST_F(EditJobTest, GenerateMakesACodeWithTheTypesLetter) {
   for (const auto &c : cases) {
     be::JobPtr j = job(c.type, {});
     std::unique_ptr<FF_EditJob> d = filled(j.get());
-    guitest::command(d.get(), FF_EditJob::ID_BUTTON_GENERATE);
+    usersteps::press(d.get(), FF_EditJob::ID_BUTTON_GENERATE);
     const std::string code = str(d->getCodeField()->getText());
     EXPECT_EQ(c.prefix, code.substr(0, 1)) << code;
     EXPECT_GT(code.size(), 2u) << code;
@@ -321,8 +330,7 @@ TEST_F(EditJobTest, ChoosingAPartnerFillsOnlyEmptyAddressAndBankData) {
     d->getPurposeField()->setText("typed");
     if (c.preAddress != E::ADDR_COUNT) d->getAddressField(c.preAddress)->setText("typed");
     if (c.preAccount != E::ACC_COUNT) d->getAccountField(c.preAccount)->setText("typed");
-    d->getPartnerField()->setPartnerId(miller);
-    guitest::command(d->getPartnerField(), FF_PickerEdit::ID_COMBO);
+    namePartner(d.get(), "Dr. Miller", miller);
     const std::string at = std::to_string(c.type) + "/" + std::to_string(c.preAddress);
     EXPECT_EQ(c.name, str(d->getAddressField(E::ADDR_NAME)->getText())) << at;
     EXPECT_EQ(c.street, str(d->getAddressField(E::ADDR_STREET)->getText())) << at;
@@ -341,16 +349,17 @@ TEST_F(EditJobTest, SelectFromPartnerCopiesWhateverTheFieldsHold) {
   d->getAccountField(FF_EditJob::ACC_IBAN)->setText("old");
   d->getPurposeField()->setText("Order 7");
   // Without a partner named nothing happens.
-  guitest::command(d.get(), FF_EditJob::ID_BUTTON_ADDRESS_FROM_PARTNER);
+  usersteps::press(d.get(), FF_EditJob::ID_BUTTON_ADDRESS_FROM_PARTNER);
   EXPECT_EQ("Old name", str(d->getAddressField(FF_EditJob::ADDR_NAME)->getText()));
-  d->getPartnerField()->setPartnerId(miller);
-  guitest::command(d.get(), FF_EditJob::ID_BUTTON_ADDRESS_FROM_PARTNER);
+  // The fixture has a "Miller" too: the field lists this one as the second.
+  namePartner(d.get(), "Miller (2)", miller);
+  usersteps::press(d.get(), FF_EditJob::ID_BUTTON_ADDRESS_FROM_PARTNER);
   // Only the last name: the name is just that; the department is never taken.
   EXPECT_EQ("Miller", str(d->getAddressField(FF_EditJob::ADDR_NAME)->getText()));
   EXPECT_EQ("Sales", str(d->getAddressField(FF_EditJob::ADDR_DEPT)->getText()));
   EXPECT_EQ("Bremen", str(d->getAddressField(FF_EditJob::ADDR_CITY)->getText()));
   EXPECT_EQ("old", str(d->getAccountField(FF_EditJob::ACC_IBAN)->getText()));
-  guitest::command(d.get(), FF_EditJob::ID_BUTTON_ACCOUNT_FROM_PARTNER);
+  usersteps::press(d.get(), FF_EditJob::ID_BUTTON_ACCOUNT_FROM_PARTNER);
   EXPECT_EQ("DE02120300000000202051", str(d->getAccountField(FF_EditJob::ACC_IBAN)->getText()));
   EXPECT_EQ("Miller GmbH", str(d->getAccountField(FF_EditJob::ACC_NAME)->getText()));
   EXPECT_EQ("Order 7", str(d->getPurposeField()->getText()));
@@ -382,8 +391,7 @@ TEST_F(EditJobTest, OkWritesTheFormIntoTheJobAndCancelLeavesIt) {
     d->getMemoField()->setText("   ");
     d->getDueDateField()->setText("2026/12/24");
     d->getPriorityBox()->setCurrentItem(4);
-    d->getPartnerField()->setPartnerId(miller);
-    guitest::command(d->getPartnerField(), FF_PickerEdit::ID_COMBO);
+    namePartner(d, "Miller, Anna", miller);
     d->getPurposeField()->setText(" Invoice  R-2026-7\n");
     ASSERT_TRUE(enter(d->getItemTable(), 1, 1, "Desk"));
     ASSERT_TRUE(enter(d->getItemTable(), 1, 4, "300 EUR"));

@@ -31,13 +31,19 @@ inline const char *openingName(CellOpening how) {
 // Every way a user opens a cell, for the parameters of the tables' typing tests.
 inline const CellOpening kCellOpenings[] = {CellOpening::DoubleClick, CellOpening::F2, CellOpening::Keys};
 
-// Clicks the middle of a cell, making it the current one.
-inline void userClickCell(FXXTable *table, int row, int col, FXint clicks = 1) {
+// The middle of a cell in the table's window, its row scrolled into view (the header's offsets
+// hold the sideways scroll position).
+inline FXPoint cellMiddle(FXXTable *table, int row, int col) {
   table->makeRowVisible(row);
   guitest::flush();
-  const FXint x = table->getXPosition() + table->getHeader()->getItemOffset(col) + table->getHeaderSize(col) / 2;
-  const FXint y = table->rowY(row) + table->rowHeight(row) / 2;
-  guitest::user::click(table, x, y, clicks);
+  return FXPoint(table->getHeader()->getItemOffset(col) + table->getHeaderSize(col) / 2,
+                 table->rowY(row) + table->rowHeight(row) / 2);
+}
+
+// Clicks the middle of a cell, making it the current one.
+inline void userClickCell(FXXTable *table, int row, int col, FXint clicks = 1) {
+  const FXPoint at = cellMiddle(table, row, col);
+  guitest::user::click(table, at.x, at.y, clicks);
 }
 
 // Opens the editor of a cell as a user does → whether one opened and has the focus.

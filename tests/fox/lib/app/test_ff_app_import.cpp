@@ -40,6 +40,7 @@
 
 #include <fxkeys.h>
 
+#include "../modules/journal_user_steps.h"
 #include "foxbank.h"
 #include "guitest.h"
 #include "user_windows.h"
@@ -265,8 +266,7 @@ TEST_F(ImportTest, ARuleMadeWhileCheckingSurvivesTheCancelledImport) {
   dialogs.state().acceptTransactions = false;
   dialogs.state().onShown = [](FXDialogBox *dialog) {
     auto *edit = static_cast<FF_EditTransactions *>(dialog);
-    edit->getTable()->setCurrentItem(0, 0);
-    guitest::command(edit, FF_EditTransactions::ID_RULE_BY_PURPOSE);
+    ASSERT_TRUE(journalsteps::chooseOnRow(edit->getTable(), 0, "by purpose"));
   };
   EXPECT_EQ(VELK_ERROR_USER_ABORTED, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(0u, statementCount());

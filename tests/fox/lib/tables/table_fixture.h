@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the editable tables' tests: a book with currencies, a small chart of
 // accounts, partners, taxes and item templates; a window to hold a table; the cells as the
-// table paints them, and edits made the way a user makes them (open the cell's editor, type,
-// confirm with the editor's own message).
+// table paints them, and edits made the way a user makes them (the cell's editor opened by a
+// click and F2, the text typed, Return), through the X server.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 
 #include <editors/ff_pickeredit.h>
 
+#include "cell_typing.h"
 #include "user_actions.h"
 #include "window_fixture.h"
 
@@ -149,29 +150,45 @@ protected:
     return c;
   }
 
-  // Opens the editor of a cell as a double click does → the editor, NULL for a read-only cell.
+  // Scrolls the table sideways until column col shows whole (or from its left edge), as the
+  // user does with the scroll bar before clicking a cell there.
+  static void showColumn(FXXTable *table, int col) {
+    const FXint left = table->getHeader()->getItemOffset(col);  // the offset holds the scroll position
+    const FXint right = left + table->getHeaderSize(col);
+    FXint shift = 0;
+    if (left < 0 || table->getHeaderSize(col) > table->getViewportWidth())
+      shift = -left;
+    else if (right > table->getViewportWidth())
+      shift = table->getViewportWidth() - right;
+    if (shift == 0) return;
+    table->setPosition(table->getXPosition() + shift, table->getYPosition());
+    guitest::flush();
+  }
+  // Opens the cell's editor as a user does, by a click on it and F2 → whether one opened.
+  static bool openCell(FXXTable *table, int row, int col) {
+    showColumn(table, col);
+    return foxtest::userOpenCell(table, row, col, foxtest::CellOpening::F2);
+  }
+
+  // Opens the editor of a cell as a user does, by a click on it and F2 → the editor, NULL for
+  // a read-only cell.
   template <class Editor>
   static Editor *open(FXXTable *table, int row, int col) {
-    if (!table->startInput(row, col)) return nullptr;
+    if (!openCell(table, row, col)) return nullptr;
     auto *editor = dynamic_cast<Editor *>(table->getCurrentEditor());
     EXPECT_NE(nullptr, editor) << "editor of another class";
     return editor;
   }
 
-  // Types text into the open editor of the cell and confirms it as the user does (Enter in a
-  // text field, the combo's command in a picker) → false when the cell has no editor.
+  // Edits the cell as the user does: a click on it, F2, the editor's text typed over (emptied
+  // for an empty text), the completion a picker offers removed by Delete so that what was
+  // typed is confirmed, Return → false when the cell has no editor.
   static bool enter(FXXTable *table, int row, int col, const std::string &text) {
-    if (!table->startInput(row, col)) return false;
-    FXWindow *editor = table->getCurrentEditor();
-    if (auto *picker = dynamic_cast<FF_PickerEdit *>(editor)) {
-      picker->setText(text.c_str());
-      guitest::command(picker, FF_PickerEdit::ID_COMBO);
-    } else if (auto *field = dynamic_cast<FXTextField *>(editor)) {
-      usersteps::retype(field, text);
-      guitest::user::key(KEY_Return);
-    }
-    EXPECT_FALSE(table->isEditing());
-    guitest::flush();
+    if (!openCell(table, row, col)) return false;
+    usersteps::retype(table->getCurrentEditor(), text);
+    guitest::user::key(KEY_Delete);
+    guitest::user::key(KEY_Return);
+    EXPECT_FALSE(table->isEditing()) << "Return left the editor open";
     return true;
   }
 

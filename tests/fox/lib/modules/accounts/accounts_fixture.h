@@ -33,6 +33,7 @@
 
 #include <fxkeys.h>
 
+#include "../journal_user_steps.h"
 #include "module_fixture.h"
 #include "user_actions.h"
 
@@ -170,7 +171,11 @@ protected:
     const BE_ACCOUNTBALANCE *b = a ? BE_Account_GetBalance(a) : nullptr;
     return brindortest::text(b ? BE_AccountBalance_GetValue(b) : nullptr);
   }
-  void command(FXSelector id) { guitest::command(page(), id); }
+  // Chooses the entry with text of the chart's right-click menu, with a right click on the
+  // current account's row (below the last row when none is current), as a user does.
+  void choose(const char *entry) {
+    EXPECT_TRUE(journalsteps::chooseOnRow(tree(), tree()->getCurrentItem(), entry)) << "no enabled entry " << entry;
+  }
   // Types text into the filter field over what it held, as a user does.
   void filter(const char *text) { usersteps::retype(page()->getFilterField(), text); }
 

@@ -93,15 +93,10 @@ protected:
       if (table->getColumnType(col) == type) return col;
     return -1;
   }
-  // Presses the close icon of the journal tab at position index (0-based among journals).
+  // Clicks the close box of the journal tab at position index (0-based among journals).
   void closeTab(int index) {
-    FXWindow *tab = tabs()->getTabBook()->childAtIndex(2 * (index + 1));
-    FXEvent ev{};
-    ev.type = SEL_LEFTBUTTONPRESS;
-    ev.win_x = tab->getWidth() - 2;
-    ev.win_y = tab->getHeight() / 2;
-    tabs()->handle(tab, FXSEL(SEL_LEFTBUTTONPRESS, FF_ModTabBook::ID_TABITEM), &ev);
-    guitest::flush();
+    auto *tab = dynamic_cast<FXTabItem *>(tabs()->getTabBook()->childAtIndex(2 * (index + 1)));
+    EXPECT_TRUE(journalsteps::clickCloseBox(tab)) << "the tab stayed: " << index;
   }
   // The stored transaction with its splits, NULL when it is gone.
   be::TransactionPtr stored(uint32_t id) { return foxtest::storedTransaction(book_.get(), id); }

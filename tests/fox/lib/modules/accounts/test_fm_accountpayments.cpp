@@ -31,7 +31,10 @@ protected:
     linkedPayment_ = addJob(BE_Job_Type_Payment, taskId_, twoOnGiro_, eurId_);
     giro_ = open("Giro");
     ASSERT_NE(nullptr, giro_);
-    giro_->getTable()->setCurrentItem(rowOf(giro_, threeSplits_), 0);
+  }
+  // Chooses the entry with text of the journal's right-click menu on the row of "Shopping".
+  void choose(const char *entry) {
+    EXPECT_TRUE(journalsteps::chooseOnRow(giro_->getTable(), rowOf(giro_, threeSplits_), entry)) << entry;
   }
 
   uint32_t addJob(int type, uint32_t taskId, uint32_t transactionId, uint32_t commodityId) {
@@ -94,11 +97,11 @@ protected:
 // comes back with the last choice; a free payment then records the transaction.
 TEST_F(PaymentsTest, AssignOffersThePickerAgainUntilAFreePaymentIsChosen) {
   const struct {
-    FXSelector command;
+    const char *entry;
     const char *title;
     int flags;
-  } cases[] = {{FM_AccountStmPage::ID_ASSIGN_INCOMING_PAYMENT, "Select Incoming Payment", 0x4000},
-               {FM_AccountStmPage::ID_ASSIGN_OUTGOING_PAYMENT, "Select Outgoing Payment", 0x8000}};
+  } cases[] = {{"Assign to Incoming Payment (Sell)", "Select Incoming Payment", 0x4000},
+               {"Assign to Outgoing Payment (Buy)", "Select Outgoing Payment", 0x8000}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);
     const uint32_t payment = addJob(BE_Job_Type_Payment, taskId_, 0, eurId_);
@@ -107,7 +110,7 @@ TEST_F(PaymentsTest, AssignOffersThePickerAgainUntilAFreePaymentIsChosen) {
     preselected_.clear();
     pickJobs({invoice_, linkedPayment_, payment});
     foxtest::MessageBoxes boxes;
-    guitest::command(giro_, c.command);
+    choose(c.entry);
     ASSERT_EQ(2u, boxes.boxes().size());
     EXPECT_EQ("Input Error", boxes.boxes()[0].title);
     EXPECT_EQ("The selected job is not a payment. Please select a payment.", boxes.boxes()[0].text);
@@ -124,7 +127,7 @@ TEST_F(PaymentsTest, AssignOffersThePickerAgainUntilAFreePaymentIsChosen) {
 // The payment carries the transaction's amount in the invoice's commodity, on the side's price.
 TEST_F(PaymentsTest, CreatedPaymentsCarryTheAmountAndLinkTheTransaction) {
   const struct {
-    FXSelector command;
+    const char *entry;
     uint32_t invoice;
     const char *pickerTitle;
     const char *dialogTitle;
@@ -132,12 +135,12 @@ TEST_F(PaymentsTest, CreatedPaymentsCarryTheAmountAndLinkTheTransaction) {
     bool sell;
     const char *amount;
   } cases[] = {
-      {FM_AccountStmPage::ID_CREATE_INCOMING_PAYMENT, invoice_, "Select Outgoing Invoice",
-       "Create Payment for Outgoing Invoice", 0, true, "100"},
-      {FM_AccountStmPage::ID_CREATE_OUTGOING_PAYMENT, invoice_, "Select Incoming Invoice",
-       "Create Payment for Incoming Invoice", 1, false, "100"},
+      {"Create Incoming Payment (Sell)", invoice_, "Select Outgoing Invoice", "Create Payment for Outgoing Invoice", 0,
+       true, "100"},
+      {"Create Outgoing Payment (Buy)", invoice_, "Select Incoming Invoice", "Create Payment for Incoming Invoice", 1,
+       false, "100"},
       // No split in the invoice's commodity.
-      {FM_AccountStmPage::ID_CREATE_INCOMING_PAYMENT, dollarInvoice_, "Select Outgoing Invoice",
+      {"Create Incoming Payment (Sell)", dollarInvoice_, "Select Outgoing Invoice",
        "Create Payment for Outgoing Invoice", 0, true, "0"},
   };
   for (const auto &c : cases) {
@@ -152,7 +155,7 @@ TEST_F(PaymentsTest, CreatedPaymentsCarryTheAmountAndLinkTheTransaction) {
       return true;
     };
     const size_t before = paymentsOf(c.invoice).size();
-    guitest::command(giro_, c.command);
+    choose(c.entry);
     EXPECT_EQ(c.pickerTitle, pickerTitles_.front());
     EXPECT_EQ(c.dialogTitle, dialogTitle);
     EXPECT_EQ(c.direction, direction);
@@ -179,7 +182,7 @@ TEST_F(PaymentsTest, AFailedPaymentWriteStoresNeitherTaskNorPayment) {
     return true;
   };
   foxtest::MessageBoxes boxes;
-  guitest::command(giro_, FM_AccountStmPage::ID_CREATE_INCOMING_PAYMENT);
+  choose("Create Incoming Payment (Sell)");
   EXPECT_TRUE(boxes.any("Database Error"));
   EXPECT_EQ(3, storedWaitingFor());
   EXPECT_TRUE(paymentsOf(invoice_).empty());
@@ -195,7 +198,7 @@ TEST_F(PaymentsTest, CreateRefusesWhatItCannotPay) {
     return false;
   };
   foxtest::MessageBoxes boxes;
-  guitest::command(giro_, FM_AccountStmPage::ID_CREATE_INCOMING_PAYMENT);
+  choose("Create Incoming Payment (Sell)");
   ASSERT_EQ(2u, boxes.boxes().size());
   EXPECT_EQ("The selected job is not an invoice. Please select an invoice.", boxes.boxes()[0].text);
   EXPECT_EQ("Input Error", boxes.boxes()[1].title);

@@ -218,7 +218,7 @@ TEST_F(AccountsModuleTest, DeleteRemovesTheAccountOnlyWhenTheUserAgrees) {
   for (const auto &c : cases) {
     makeCurrent("Spare");
     answerQuestion(c.button);
-    command(FM_AccountAccPage::ID_DELETE_ACCOUNT);
+    choose("Delete Account");
     EXPECT_EQ(c.deleted, !storedAccount("Spare")) << c.button;
     EXPECT_EQ(c.deleted, tree()->findAccountItemById((int)ids_["Spare"]) == nullptr) << c.button;
   }
@@ -234,7 +234,7 @@ protected:
              usersteps::retype(guitest::findChild<FXTextField>(dialog), fileName);
              useractions::clickOk(dialog);
            });
-    command(FM_AccountAccPage::ID_EXPORT_BRANCH);
+    choose("Export Account Branch to XML");
   }
 };
 
@@ -298,7 +298,7 @@ TEST_F(AccountsModuleTest, RecalculateRebuildsTheStoredBalancesFromTheSplits) {
   foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE);
   ASSERT_EQ("999.00 EUR", balanceShown("Food"));
 
-  command(FM_AccountAccPage::ID_RECALCULATE);
+  choose("Recalculate");
   EXPECT_EQ(brindortest::valueText("170.25"), storedBalance("Food"));
   EXPECT_EQ(brindortest::valueText("1049.75"), storedBalance("Giro"));
   EXPECT_EQ("170.25 EUR", balanceShown("Food"));
@@ -311,7 +311,7 @@ TEST_F(AccountsModuleTest, RecalculateInABookWithoutAccountsWritesNoBalance) {
   foxtest::app()->setBook(empty.get());
   foxtest::app()->signalBookOpened(empty.get());
   foxtest::MessageBoxes boxes;
-  command(FM_AccountAccPage::ID_RECALCULATE);
+  choose("Recalculate");
   EXPECT_TRUE(boxes.boxes().empty());
   be::AccountBalanceListPtr balances(BE_AccountBalance_List_new());
   ASSERT_EQ(0, BE_Book_ReadAccountBalanceList(empty.get(), BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, balances.get()));
@@ -345,7 +345,7 @@ TEST_F(AccountsModuleTest, AssignOnlineAccountStoresTheChosenBankAccount) {
            dialog->getTree()->selectBankAccount((int)savings, TRUE);
            useractions::clickOk(dialog);
          });
-  command(FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT);
+  choose("Assign Bank Account");
   EXPECT_EQ(bankIds[0], preselected);
   EXPECT_EQ(bankIds[1], BE_Account_GetBankAccountId(storedAccount("Giro").get()));
   EXPECT_EQ(ids_["Giro"], currentId());  // the page reloaded and kept its place
@@ -366,7 +366,7 @@ TEST_F(AccountsModuleTest, AFailedAssignmentIsShown) {
            useractions::clickOk(dialog);
          });
   foxtest::MessageBoxes boxes;
-  command(FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT);
+  choose("Assign Bank Account");
   EXPECT_TRUE(boxes.any("Database Error"));
   EXPECT_FALSE(storedAccount("Spare"));
   EXPECT_EQ(nullptr, tree()->findAccountItemById((int)ids_["Spare"]));  // the broadcast still reloads
@@ -416,7 +416,7 @@ TEST_F(AccountsModuleTest, AddAndEditStoreTheAccountWithItsRules) {
     return true;
   };
   makeCurrent("Expenses");
-  command(FM_AccountAccPage::ID_ADD_ACCOUNT);
+  choose("Add Account");
   FF_AccountTreeItem *item = nullptr;
   for (FXFoldingItem *i = tree()->getFirstItem(); i; i = FF_GroupTree::nextItem(i))
     if (i->getText().section('\t', 0) == "Travel") item = dynamic_cast<FF_AccountTreeItem *>(i);
@@ -427,7 +427,7 @@ TEST_F(AccountsModuleTest, AddAndEditStoreTheAccountWithItsRules) {
             storedRules(book_.get(), travel));
 
   tree()->setCurrentAccount((int)travel, true);
-  command(FM_AccountAccPage::ID_EDIT_ACCOUNT);
+  choose("Edit Account");
   EXPECT_EQ((std::vector<std::string>{"Add Account", "Edit Account"}), titles);
   EXPECT_EQ((std::vector<std::string>{"purpose\t?contains\tplane\n"}), storedRules(book_.get(), travel));
   FF_AccountTreeItem *edited = tree()->findAccountItemById((int)travel);
@@ -447,7 +447,7 @@ TEST_F(AccountsModuleTest, AddWithoutCurrentAccountIsTopLevelAndCancelStoresNoth
   tree()->setCurrentItem(nullptr, false);
   for (bool ok : {false, true}) {
     accept = ok;
-    command(FM_AccountAccPage::ID_ADD_ACCOUNT);
+    choose("Add Account");
     const std::vector<std::string> shown = names();
     EXPECT_EQ(ok, std::find(shown.begin(), shown.end(), "Loans") != shown.end()) << ok;
   }

@@ -165,8 +165,7 @@ TEST_F(JournalTest, SplitEditorStoresTheEditedSplits) {
   };
   FM_AccountStmPage *giro = open("Giro");
   ASSERT_NE(nullptr, giro);
-  giro->getTable()->setCurrentItem(rowOf(giro, threeSplits_), 0);
-  guitest::command(giro, FM_AccountStmPage::ID_SPLIT_EDITOR);
+  ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Split Editor"));
   EXPECT_EQ("Edit Splits", title);
   EXPECT_EQ("240.25 EUR", balanceShown("Food"));
   EXPECT_EQ("830.00 EUR", balanceShown("Rent"));
@@ -183,8 +182,8 @@ TEST_F(JournalTest, MoveTakesTheSplitsToTheChosenAccount) {
   };
   FM_AccountStmPage *giro = open("Giro");
   ASSERT_NE(nullptr, giro);
-  giro->getTable()->selectRows(rowOf(giro, threeSplits_), rowOf(giro, threeSplits_));
-  guitest::command(giro, FM_AccountStmPage::ID_MOVE_TRANSACTIONS);
+  ASSERT_TRUE(
+      journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Move to Another Account"));
   EXPECT_EQ(brindortest::valueText("1049.75"), storedBalance("Giro"));
   EXPECT_EQ(brindortest::valueText("-120"), storedBalance("Cash"));
   EXPECT_EQ("1049.75 EUR", balanceShown("Giro"));
@@ -206,11 +205,10 @@ TEST_F(JournalTest, DeleteResolvesConflictsOrLeavesTheBookUnchanged) {
   for (const auto &c : cases) {
     const int row = rowOf(giro, threeSplits_);
     ASSERT_GE(row, 0);
-    giro->getTable()->selectRows(row, row);
     answerQuestion(FXMessageBox::ID_CLICKED_YES);
     answer([](FXWindow *w) { return guitest::findChild<FF_ConflictWidget>(w) != nullptr; },
-           [&c](FXWindow *w) { guitest::command(w, c.answer); });
-    guitest::command(giro, FM_AccountStmPage::ID_DELETE_TRANSACTIONS);
+           [&c](FXWindow *w) { useractions::press(w, c.answer); });
+    ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), row, "Delete Transaction(s)"));
     EXPECT_EQ(c.deleted, !stored(threeSplits_)) << c.deleted;
     EXPECT_EQ(brindortest::valueText(c.deleted ? "1049.75" : "949.75"), storedBalance("Giro")) << c.deleted;
     EXPECT_EQ(c.deleted ? 4 : 5, giro->getTable()->getNumberOfRows()) << c.deleted;
@@ -233,7 +231,7 @@ TEST_F(JournalTest, SimpleEntryStartsFromTheJournalsAccount) {
   };
   FM_AccountStmPage *giro = open("Giro");
   ASSERT_NE(nullptr, giro);
-  guitest::command(giro, FM_AccountStmPage::ID_ADD_TRANSACTIONS);
+  ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), 0, "Add Transaction(s)"));
   EXPECT_EQ("Enter Transaction(s)", title);
   EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{ids_["Giro"], eurId_}}), templateSplits);
 }
@@ -409,11 +407,8 @@ protected:
     ASSERT_NE(nullptr, giro);
     const int row = rowOf(giro, threeSplits_);
     ASSERT_GE(row, 0);
-    giro->getTable()->setCurrentItem(row, 0);
-    giro->getTable()->selectRows(row, row);
-    const FXSelector ids[] = {FM_AccountStmPage::ID_DELETE_TRANSACTIONS, FM_AccountStmPage::ID_MOVE_TRANSACTIONS,
-                              FM_AccountStmPage::ID_SPLIT_EDITOR};
-    guitest::command(giro, ids[command]);
+    const char *const entries[] = {"Delete Transaction(s)", "Move to Another Account", "Split Editor"};
+    ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), row, entries[command]));
   }
   // The Food amount of a transaction, as shown to the split editor.
   std::string splitAmounts(const BE_TRANSACTION *t) {
@@ -491,14 +486,13 @@ TEST_F(JournalTest, TheContextMenuLeavesNothingBehindWhenTheTabCloses) {
   };
   const int panesBefore = menuPanes();
   FF_TransactionTable *table = giro->getTable();
-  const FXint x = table->getXPosition() + table->getHeader()->getItemOffset(1) + table->getHeaderSize(1) / 2;
-  const FXint y = table->rowY(0) + table->rowHeight(0) / 2;
+  const FXPoint at = foxtest::cellMiddle(table, 0, 1);
   bool shown = false;
   guitest::laterWithModal<FXMenuPane>([&shown](FXMenuPane *) {
     shown = true;
     guitest::user::key(KEY_Escape);
   });
-  guitest::user::rightClick(table, x, y);
+  guitest::user::rightClick(table, at.x, at.y);
   EXPECT_TRUE(shown);
   EXPECT_EQ(panesBefore, menuPanes());
   // The close box of the journal's tab, clicked.

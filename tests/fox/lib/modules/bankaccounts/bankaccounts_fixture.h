@@ -20,6 +20,7 @@
 #include <zentavo/banking.h>
 #include <zentavo/holders.h>
 
+#include "../journal_user_steps.h"
 #include "foxbank.h"
 
 namespace bankaccountstest {
@@ -100,13 +101,21 @@ protected:
   void doubleClick(uint32_t bankAccount) {
     FXXBaseTreeItem *item = tree()->findBankAccountItemById((int)bankAccount);
     ASSERT_NE(nullptr, item);
-    overview()->handle(tree(), FXSEL(SEL_DOUBLECLICKED, FM_BankAccountAccPage::ID_TREE), item);
-    guitest::flush();
+    ASSERT_TRUE(usersteps::clickRow(tree(), item, 2));
   }
-  // Selects exactly these accounts' rows.
+  // Chooses the entry with text of the overview's right-click menu, with a right click on the
+  // current account's row (below the last row when none is current), as a user does.
+  void chooseInOverview(const char *entry) {
+    EXPECT_TRUE(journalsteps::chooseOnRow(tree(), tree()->getCurrentItem(), entry)) << "no enabled entry " << entry;
+  }
+  // Selects exactly these accounts' rows as a user does: a click on the first row, Ctrl and a
+  // click on each further one; the last one clicked is the current one.
   void select(std::initializer_list<uint32_t> ids) {
-    tree()->killSelection(false);
-    for (uint32_t id : ids) tree()->selectBankAccount((int)id, TRUE);
+    FXuint modifiers = 0;
+    for (uint32_t id : ids) {
+      ASSERT_TRUE(journalsteps::clickRow(tree(), tree()->findBankAccountItemById((int)id), modifiers)) << id;
+      modifiers = CONTROLMASK;
+    }
   }
 
   FM_BankAccounts *module_ = nullptr;

@@ -53,9 +53,12 @@ protected:
     }
     return jobs;
   }
+  // The page's "Online Update" button, or the entry with date of the right-click menu.
   void onlineUpdate(bool withDate = false) {
-    guitest::command(overview(), withDate ? FM_BankAccountAccPage::ID_ONLINE_UPDATE_WITH_DATE
-                                          : FM_BankAccountAccPage::ID_ONLINE_UPDATE);
+    if (withDate)
+      chooseInOverview("Online Update (with date)");
+    else
+      usersteps::press(overview(), FM_BankAccountAccPage::ID_ONLINE_UPDATE);
   }
   int shownFlags(uint32_t bankAccount) const {
     return tree()->getItemFlags(tree()->findBankAccountItemById((int)bankAccount));
@@ -207,7 +210,7 @@ TEST(OutboxFlagsTest, MarksByCommandAndStatus) {
 }
 
 TEST_F(OverviewTest, AddedAccountIsStoredAndTheCurrentAccountStaysSelected) {
-  tree()->setCurrentItem(tree()->findBankAccountItemById((int)bankAccountId), false);
+  select({bankAccountId});
   FF_DialogEntriesScope scope;
   FXString title;
   ffDialogs().editBankAccount = [&](FF_App *, FXWindow *, const FXString &t, FXuint, BE_BANKACCOUNT *ba) {
@@ -215,7 +218,7 @@ TEST_F(OverviewTest, AddedAccountIsStoredAndTheCurrentAccountStaysSelected) {
     BE_BankAccount_SetAccountName(ba, "Holiday");
     return true;
   };
-  guitest::command(overview(), FM_BankAccountAccPage::ID_ADD_ACCOUNT);
+  chooseInOverview("Add Account");
   EXPECT_EQ(FXString("Add Bank Account"), title);
   be::BankAccountListPtr stored(BE_BankAccount_List_new());
   ASSERT_EQ(0, BE_Book_ReadBankAccountList(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, stored.get()));
@@ -244,7 +247,7 @@ TEST_F(OverviewTest, ImportOffersOnlyOnlineAccountsNotYetLinked) {
     BE_BankAccount_List_Add(ba, chosen);
     return chosen;
   };
-  guitest::command(overview(), FM_BankAccountAccPage::ID_IMPORT_ONLINE_ACCOUNTS);
+  chooseInOverview("Import Online Accounts");
   EXPECT_EQ(std::vector<uint32_t>{spare}, offered);
   be::BankAccountListPtr stored(BE_BankAccount_List_new());
   ASSERT_EQ(0, BE_Book_ReadBankAccountList(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, stored.get()));
@@ -252,7 +255,7 @@ TEST_F(OverviewTest, ImportOffersOnlyOnlineAccountsNotYetLinked) {
 
   // Every online account linked: the command does nothing.
   offered = {12345};
-  guitest::command(overview(), FM_BankAccountAccPage::ID_IMPORT_ONLINE_ACCOUNTS);
+  chooseInOverview("Import Online Accounts");
   EXPECT_EQ(std::vector<uint32_t>{12345}, offered);
 }
 
@@ -260,14 +263,14 @@ TEST_F(OverviewTest, AssignedOnlineAccountIsStored) {
   const uint32_t spare = addOnlineAccount("777");
   const uint32_t cash = addBankAccount("Cash Box", "999", nullptr, 0);
   foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
-  tree()->setCurrentItem(tree()->findBankAccountItemById((int)cash), false);
+  select({cash});
   FF_DialogEntriesScope scope;
   ffDialogs().selectZvAccount = [&](FF_App *, FXWindow *, const FXString &, uint32_t *id) {
     EXPECT_EQ(0u, *id);
     *id = spare;
     return true;
   };
-  guitest::command(overview(), FM_BankAccountAccPage::ID_ASSIGN_ONLINE_ACCOUNT);
+  chooseInOverview("Assign Online Account");
   BE_BANKACCOUNT *read = nullptr;
   ASSERT_EQ(0, BE_Book_ReadBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, cash, &read));
   be::BankAccountPtr stored(read);

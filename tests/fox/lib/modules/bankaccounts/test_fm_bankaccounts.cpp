@@ -20,19 +20,14 @@ protected:
   FXTabBook *tabs() const { return page()->getTabBook(); }
   // The tab item of tab index (0: "Accounts").
   FXTabItem *tabItem(int index) const { return dynamic_cast<FXTabItem *>(tabs()->childAtIndex(2 * index)); }
-  // A press of the left button on the tab item, that many pixels left of its right end (a
-  // press that closes the tab leaves no item for the release).
+  // A click on the tab item, that many pixels left of its right end (a press that closes the
+  // tab leaves no item for the release). kOnCloseIcon is on its close icon, clear of the
+  // current tab, which the toolkit draws a little wider over its neighbours.
+  static constexpr FXint kOnCloseIcon = 6;
   void pressTab(int index, FXint fromRight) {
     FXTabItem *item = tabItem(index);
     ASSERT_NE(nullptr, item);
-    FXEvent press;
-    press.type = SEL_LEFTBUTTONPRESS;
-    press.code = press.click_button = LEFTBUTTON;
-    press.click_count = 1;
-    press.win_x = press.click_x = item->getWidth() - fromRight;
-    press.win_y = press.click_y = item->getHeight() / 2;
-    item->handle(item, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
-    guitest::flush();
+    guitest::user::click(item, item->getWidth() - fromRight, item->getHeight() / 2);
   }
   // The bank account ids of the open statement tabs, in tab order.
   std::vector<uint32_t> openTabs() const {
@@ -93,7 +88,7 @@ TEST_F(TabBookTest, ATabIsTitledByNameNumberOrIban) {
 TEST_F(TabBookTest, OnlyAPressOnTheCloseIconOfAStatementTabClosesIt) {
   doubleClick(bankAccountId);
   // The overview's tab has no close icon and never closes, even at its right end.
-  pressTab(0, 2);
+  pressTab(0, kOnCloseIcon);
   EXPECT_EQ(1, page()->getStatementPageCount());
   EXPECT_EQ(0, tabs()->getCurrent());
   // Left of the close icon: the tab is selected and stays.
@@ -101,7 +96,7 @@ TEST_F(TabBookTest, OnlyAPressOnTheCloseIconOfAStatementTabClosesIt) {
   EXPECT_EQ(1, page()->getStatementPageCount());
   EXPECT_EQ(1, tabs()->getCurrent());
   EXPECT_TRUE(page()->pageAt(0)->isActive());
-  pressTab(1, 2);
+  pressTab(1, kOnCloseIcon);
   EXPECT_EQ(0, page()->getStatementPageCount());
   EXPECT_EQ(nullptr, tabItem(1));
 }
@@ -113,7 +108,7 @@ TEST_F(TabBookTest, AfterAClosePressTheShownPageIsTheActiveOne) {
   ASSERT_EQ(3, page()->getStatementPageCount());
   ASSERT_EQ(3, tabs()->getCurrent());
   // Closing the first of three while the third is shown.
-  pressTab(1, 2);
+  pressTab(1, kOnCloseIcon);
   EXPECT_EQ((std::vector<uint32_t>{ids[1], ids[2]}), openTabs());
   const int shown = tabs()->getCurrent();
   ASSERT_GE(shown, 1);
@@ -124,7 +119,7 @@ TEST_F(TabBookTest, AfterAClosePressTheShownPageIsTheActiveOne) {
   EXPECT_EQ(shown, page()->getCurrentIndex());
 
   // Closing the shown tab itself.
-  pressTab(shown, 2);
+  pressTab(shown, kOnCloseIcon);
   ASSERT_EQ(1, page()->getStatementPageCount());
   const int now = tabs()->getCurrent();
   EXPECT_EQ(now, page()->getCurrentIndex());
@@ -141,7 +136,7 @@ TEST_F(TabBookTest, AReopenedTabGetsItsColumnsBackAndShutdownListsTheOpenTabs) {
   FF_StatementTable *table = page()->pageAt(0)->getTable();
   table->setHeaderSize(1, 233);
   table->setHeaderArrowDir(2, 1);
-  pressTab(1, 2);
+  pressTab(1, kOnCloseIcon);
   doubleClick(ids[0]);
   table = page()->findPage(ids[0])->getTable();
   EXPECT_EQ(233, table->getHeaderSize(1));

@@ -59,13 +59,8 @@ protected:
       }
     return out;
   }
-  void typeFilter(const char *text) {
-    // What typing does: the field changes and tells its target.
-    FXTextField *field = stmPage()->getFilterField();
-    field->setText(text);
-    stmPage()->handle(field, FXSEL(SEL_CHANGED, FM_BankAccountStmPage::ID_FILTER), (void *)text);
-    guitest::flush();
-  }
+  // Types text into the filter field over what it held, as a user does.
+  void typeFilter(const char *text) { usersteps::retype(stmPage()->getFilterField(), text); }
   int rowOf(uint32_t statementId) const {
     for (int r = 0; r < table()->getNumberOfRows(); r++)
       if (table()->getStatement(r) && BE_Statement_GetId(table()->getStatement(r)) == statementId) return r;
@@ -181,27 +176,13 @@ protected:
     guitest::flush();
   }
   // A click on the row (with modifiers held).
-  void clickRow(int row, FXuint modifiers = 0, bool right = false) {
-    table()->makeRowVisible(row);
-    guitest::flush();
-    const FXint x = table()->getXPosition() + table()->getHeader()->getItemOffset(0) + table()->getHeaderSize(0) / 2;
-    const FXint y = table()->rowY(row) + table()->rowHeight(row) / 2;
-    if (right)
-      guitest::user::rightClick(table(), x, y);
-    else
-      guitest::user::click(table(), x, y, 1, modifiers);
+  void clickRow(int row, FXuint modifiers = 0) {
+    const FXPoint at = foxtest::cellMiddle(table(), row, 0);
+    guitest::user::click(table(), at.x, at.y, 1, modifiers);
   }
   // Right-clicks the row and chooses the entry of the context menu.
   void chooseFromMenu(int row, const char *entry) {
-    guitest::laterWithModal<FXMenuPane>([entry](FXMenuPane *pane) {
-      FXMenuCommand *cmd = guitest::findChild<FXMenuCommand>(pane, [entry](FXMenuCommand *c) {
-        return c->getText() == entry;
-      });
-      ASSERT_NE(nullptr, cmd) << entry;
-      EXPECT_TRUE(cmd->isEnabled()) << entry;
-      guitest::user::click(cmd);
-    });
-    clickRow(row, 0, true);
+    EXPECT_TRUE(journalsteps::chooseOnRow(table(), row, entry, 0)) << entry;
   }
   // The ids of the statements a stored transaction books.
   std::set<uint32_t> bookedStatements() {
@@ -390,10 +371,9 @@ TEST_F(StatementPageTest, SelectingRowsShowsTheirStatistics) {
 
 TEST_F(StatementPageTest, DeletingAStatementRemovesItsRow) {
   const int row = rowOf(salary_);
-  table()->setCurrentItem(row, 0);
   guitest::laterWithModal<FXMessageBox>(
       [](FXMessageBox *box) { useractions::press(box, FXMessageBox::ID_CLICKED_YES); });
-  guitest::command(stmPage(), FM_BankAccountStmPage::ID_DELETE_STATEMENT);
+  ASSERT_TRUE(journalsteps::chooseOnRow(table(), row, "Delete Statement"));
   EXPECT_EQ(-1, rowOf(salary_));
   EXPECT_EQ(2u, purposes().size());
   EXPECT_EQ(3u, statementCount());
@@ -402,12 +382,11 @@ TEST_F(StatementPageTest, DeletingAStatementRemovesItsRow) {
 TEST_F(StatementPageTest, APartnerIsNotMadeTwice) {
   const int row = rowOf(salary_);
   BE_Statement_SetPartnerId(table()->getStatement(row), 7);
-  table()->setCurrentItem(row, 0);
   FF_DialogEntriesScope scope;
   bool edited = false;
   ffDialogs().editPartner = [&](FF_App *, FXWindow *, const FXString &, BE_PARTNER *) { return edited = true; };
   foxtest::MessageBoxes boxes;
-  guitest::command(stmPage(), FM_BankAccountStmPage::ID_CREATE_PARTNER);
+  ASSERT_TRUE(journalsteps::chooseOnRow(table(), row, "Create Partner for Statement"));
   EXPECT_TRUE(boxes.any("Partner Exists"));
   EXPECT_FALSE(edited);
 }
@@ -466,14 +445,13 @@ TEST_F(StatementPageTest, RuleOperandsMatchOnlyThemselves) {
   for (const char *purpose : purposes) {
     const uint32_t id = addStatement(bankAccountId, "20261110", "1", purpose);
     foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
-    table()->setCurrentItem(rowOf(id), 0);
     FF_DialogEntriesScope scope;
     ffDialogs().editAccountStatementRule = [](FF_App *, FXWindow *, const FXString &, BE_RULE *rule,
                                               const VELK_DB_NODE *) {
       BE_Rule_SetOwnerId(rule, 1);
       return true;
     };
-    guitest::command(stmPage(), FM_BankAccountStmPage::ID_RULE_BY_PURPOSE);
+    ASSERT_TRUE(journalsteps::chooseOnRow(table(), rowOf(id), "by purpose"));
     be::RuleListPtr rules(BE_Rule_List_new());
     ASSERT_EQ(0, BE_Book_ReadRuleList(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rules.get()));
     BE_RULE *rule = BE_Rule_List_First(rules.get());
@@ -564,11 +542,11 @@ TEST_F(StatementPageTest, TheGraphHasOneBarPerRowOnScreen) {
 // Without rows on screen nothing is drawn: no file, and the picture shown before stays.
 TEST_F(StatementPageTest, WithoutRowsTheGraphKeepsThePictureBefore) {
   showThePage(window_, stmPage());
+  typeFilter("nothing");  // the keys before the last still leave rows to draw
   FXImage *before = stmPage()->getGraphFrame()->getImage();
   ASSERT_NE(nullptr, before);
   const FXString file = stmPage()->graphFileName();
   unlink(file.text());
-  typeFilter("nothing");
   EXPECT_EQ(VELK_ERROR_NO_DATA, stmPage()->drawGraph(300, 150, file.text()));
   EXPECT_EQ(0, stmPage()->updateGraph());
   EXPECT_FALSE(exists(file));

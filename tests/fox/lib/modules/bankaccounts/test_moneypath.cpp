@@ -32,6 +32,7 @@
 #include <velkano/gui.h>
 #include <zentavo/transaction.h>
 
+#include "cell_typing.h"
 #include "program_gui.h"
 #include "session_answers.h"
 
@@ -128,9 +129,9 @@ protected:
 
   void onlineUpdate() {
     select({bankAccountId, savings_});
-    guitest::command(overview(), FM_BankAccountAccPage::ID_ONLINE_UPDATE);
+    usersteps::press(overview(), FM_BankAccountAccPage::ID_ONLINE_UPDATE);
   }
-  void sendAll() { guitest::command(outbox_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
+  void sendAll() { usersteps::press(outbox_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
   int shownFlags(uint32_t bankAccount) const {
     return tree()->getItemFlags(tree()->findBankAccountItemById((int)bankAccount));
   }
@@ -229,15 +230,9 @@ TEST_F(MoneyPathTest, StatementsComeCheckedBookedAndMarked) {
       while (table->getColumnType(c) != FF_TransactionTable::COLUMN_COUNTER_ACCOUNT) c++;
       return c;
     }();
-    ASSERT_TRUE(table->startInput(rowOf(table, "Electricity"), col));
-    auto *picker = dynamic_cast<FF_PickerEdit *>(table->getCurrentEditor());
-    ASSERT_NE(nullptr, picker);
-    picker->setText("Utilities");
-    guitest::command(picker, FF_PickerEdit::ID_COMBO);
-    table->setCurrentItem(rowOf(table, "Vegetables"), 0);
-    guitest::command(edit, FF_EditTransactions::ID_SPLIT_EDITOR);
-    table->setCurrentItem(rowOf(table, "Bread"), 0);
-    guitest::command(edit, FF_EditTransactions::ID_RULE_BY_NAME);
+    ASSERT_TRUE(foxtest::userEditCell(table, rowOf(table, "Electricity"), col, foxtest::CellOpening::F2, "Utilities"));
+    ASSERT_TRUE(journalsteps::chooseOnRow(table, rowOf(table, "Vegetables"), "Split Editor"));
+    ASSERT_TRUE(journalsteps::chooseOnRow(table, rowOf(table, "Bread"), "by name"));
     after = rows(table);
   };
   sendAll();
