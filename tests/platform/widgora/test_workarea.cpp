@@ -81,10 +81,16 @@ TEST(WorkArea, ATopWindowIsFittedIntoTheServersArea) {
   AreaCleanup cleanup;
   guitest::setServerWorkArea(0, 0, 1366, 768);
   FXMainWindow *window = guitest::newWindow("tall", 835, 766);
-  guitest::showWindow(window);
+  // Fitted before it is shown, as the dialogs are: a window manager answers a move of a shown
+  // window in its own time and may keep its own place for it.
   window->move(265, -8);
   widgora::fitIntoWorkArea(window);
-  guitest::flush();
+  guitest::showWindow(window);
+  EXPECT_TRUE(guitest::user::waitUntil([window] {
+    FXint rootX = 0, rootY = 0;
+    window->translateCoordinatesTo(rootX, rootY, window->getRoot(), 0, 0);
+    return rootY == kFrameTop && window->getY() == kFrameTop;
+  }));
   EXPECT_EQ(kFrameTop, window->getY());
   EXPECT_EQ(768 - kFrameTop - kFrameBorder, window->getHeight());
   EXPECT_EQ(835, window->getWidth());
