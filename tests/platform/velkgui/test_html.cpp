@@ -17,11 +17,6 @@ std::string words(int n) {
   return s;
 }
 
-// A wrapping label learns its width from its parent's layout and asks for a second one.
-void settle() {
-  for (int i = 0; i < 3; i++) guitest::flush();
-}
-
 TEST(HtmlLabel, DefaultSizeFollowsTheTextAndTheWidthHint) {
   FXMainWindow *window = guitest::newWindow("label", 400, 300);
   auto *label = new FOX16_HtmlLabel(window, "<b>Balance</b>");
@@ -47,16 +42,20 @@ TEST(HtmlLabel, WrappingLabelFollowsItsWidth) {
   auto *label = new FOX16_HtmlLabel(frame, words(40).c_str(), nullptr, 0, LAYOUT_FILL_X | FOX16_HTMLLABEL_WRAP);
   label->setWidthHint(150);
   guitest::showWindow(window);
-  settle();
+  // A wrapping label learns its width from its parent's layout and asks for a second one; that
+  // layout, and a window manager's answer to a resize, come in their own time: wait until the
+  // label fills the frame's width with as many lines as that width needs.
+  const auto settled = [label, frame] {
+    return label->getWidth() == frame->getWidth() - frame->getPadLeft() - frame->getPadRight() &&
+           label->getHeight() == label->getHtml()->getHeight() + 2 * DEFAULT_PAD &&
+           label->getHtml()->getWidth() <= label->getWidth();
+  };
+  EXPECT_TRUE(guitest::user::waitUntil(settled));
   const FXint wide = label->getHeight();
-  EXPECT_EQ(wide, label->getHtml()->getHeight() + 2 * DEFAULT_PAD);  // as many lines as the width needs
-  EXPECT_EQ(label->getWidth(), frame->getWidth() - frame->getPadLeft() - frame->getPadRight());
-  EXPECT_LE(label->getHtml()->getWidth(), label->getWidth());
 
   window->resize(250, 400);
-  settle();
+  EXPECT_TRUE(guitest::user::waitUntil([&] { return window->getWidth() == 250 && settled(); }));
   EXPECT_GT(label->getHeight(), wide);  // narrower: more lines
-  EXPECT_LE(label->getHtml()->getWidth(), label->getWidth());
   delete window;
 }
 

@@ -81,10 +81,10 @@ TEST(WorkArea, ATopWindowIsFittedIntoTheServersArea) {
   AreaCleanup cleanup;
   guitest::setServerWorkArea(0, 0, 1366, 768);
   FXMainWindow *window = guitest::newWindow("tall", 835, 766);
-  guitest::showWindow(window);
+  // Fitted before it is shown, as the dialogs are, and read at once: a shown window's place
+  // is the window manager's, which answers in its own time.
   window->move(265, -8);
   widgora::fitIntoWorkArea(window);
-  guitest::flush();
   EXPECT_EQ(kFrameTop, window->getY());
   EXPECT_EQ(768 - kFrameTop - kFrameBorder, window->getHeight());
   EXPECT_EQ(835, window->getWidth());

@@ -143,8 +143,10 @@ TEST_F(DialogRunnerTest, AFailedCheckKeepsTheDialogOpenAndFocusesTheField) {
     d->note->setFocus();
     d->note->setText("typed before");
     usersteps::ok(d);
+    // The refusal's box comes once the click is handed over (a window manager may hold it).
+    guitest::user::waitUntil([&] { return !boxes.boxes().empty() && guitest::findModal() == d; });
     stayedOpen = guitest::findModal() == d && d->shown();
-    focused = guitest::user::waitForFocus(d->name, 2000);
+    focused = guitest::user::waitForFocus(d->name);
     checksBeforeFix = d->checks;
     EXPECT_EQ(FXString("typed before"), d->note->getText());
     d->name->setText("Erika");

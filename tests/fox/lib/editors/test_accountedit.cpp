@@ -90,7 +90,7 @@ TEST_F(AccountEditTest, AnAccountMadeInTheDialogIsListedShownAndReportedOnce) {
   selection.add = [](BE_BOOK *book) { return storeAccount(book, "Cash", assetsId); };
   selection.answerAdded = true;
   assetsId = assets_;
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ(1, selection.runs);
   EXPECT_EQ("Select an Account", selection.title);
   EXPECT_EQ("Assets/Cash", shown(edit_));
@@ -105,7 +105,7 @@ TEST_F(AccountEditTest, CancellingTheDialogChangesNothing) {
   edit_->reloadList();
   edit_->setText("Assets/Ba");
   add("Later", 0);  // not listed: a cancelled dialog does not reload
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ(1, selection.runs);
   EXPECT_EQ("Assets/Ba", shown(edit_));
   EXPECT_EQ(4u, entries(edit_).size());
@@ -114,17 +114,21 @@ TEST_F(AccountEditTest, CancellingTheDialogChangesNothing) {
 
 TEST_F(AccountEditTest, TheCombosMessagesReachTheOwnerAsThePickers) {
   FXXComboEdit *combo = edit_->getCombo();
-  EXPECT_EQ(1, edit_->handle(combo, FXSEL(SEL_COMMAND, FF_PickerEdit::ID_COMBO), (void *)"x"));
-  EXPECT_EQ(1, edit_->handle(combo, FXSEL(SEL_CHANGED, FF_PickerEdit::ID_COMBO), nullptr));
-  EXPECT_EQ(1, edit_->handle(combo, FXSEL(SEL_DESELECTED, FF_PickerEdit::ID_COMBO), nullptr));
+  const auto fromCombo = [&](FXuint type, void *data) {
+    // not a user's step: the message the combo itself sends its target, the picker
+    return edit_->handle(combo, FXSEL(type, FF_PickerEdit::ID_COMBO), data);
+  };
+  EXPECT_EQ(1, fromCombo(SEL_COMMAND, (void *)"x"));
+  EXPECT_EQ(1, fromCombo(SEL_CHANGED, nullptr));
+  EXPECT_EQ(1, fromCombo(SEL_DESELECTED, nullptr));
   EXPECT_EQ(1, owner_.commands);
   EXPECT_EQ(1, owner_.changes);
   EXPECT_EQ(1, owner_.deselections);
   owner_.answer = 0;  // the owner's answer to a deselection is the picker's
-  EXPECT_EQ(0, edit_->handle(combo, FXSEL(SEL_DESELECTED, FF_PickerEdit::ID_COMBO), nullptr));
+  EXPECT_EQ(0, fromCombo(SEL_DESELECTED, nullptr));
   edit_->setTarget(nullptr);
-  EXPECT_EQ(0, edit_->handle(combo, FXSEL(SEL_DESELECTED, FF_PickerEdit::ID_COMBO), nullptr));
-  EXPECT_EQ(1, edit_->handle(combo, FXSEL(SEL_COMMAND, FF_PickerEdit::ID_COMBO), nullptr));
+  EXPECT_EQ(0, fromCombo(SEL_DESELECTED, nullptr));
+  EXPECT_EQ(1, fromCombo(SEL_COMMAND, nullptr));
 }
 
 TEST_F(AccountEditTest, DisablingDisablesTextAndButton) {

@@ -131,10 +131,12 @@ TEST_F(AmountEditTest, AmountTextRoundTripAndBlankText) {
 }
 
 TEST_F(AmountEditTest, EnterReportsTheWidgetsOwnIdAndTheFocusGoesToTheAmountField) {
-  edit->handle(edit, FXSEL(SEL_FOCUSIN, 0), nullptr);
+  guitest::user::activate(edit);
+  edit->setFocus();  // not a user's step: a dialog puts its first field's focus on the editor
   EXPECT_EQ(edit->getTextField(), edit->getFocus());
-  guitest::type(edit->getTextField(), "12");
-  guitest::key(edit->getTextField(), KEY_Return);
+  ASSERT_TRUE(guitest::user::waitForFocus(edit->getTextField()));
+  guitest::user::type("12");
+  guitest::user::key(KEY_Return);
   EXPECT_EQ((std::vector<FXSelector>{77}), receiver.commands);
   EXPECT_EQ("12", std::string(edit->getText().text()));
 }

@@ -87,23 +87,17 @@ TEST_F(CommodityEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelChanges
   store("USD", "Dollar");
   edit_->reloadList();
   edit_->setText("USD");
-  guitest::later([] {
-    auto *dialog = dynamic_cast<FF_SelectCurrency *>(guitest::findModal());
-    ASSERT_NE(nullptr, dialog);
-    useractions::clickCancel(dialog);
-  });
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::laterWithModal<FF_SelectCurrency>([](FF_SelectCurrency *dialog) { usersteps::cancel(dialog); });
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ("USD", std::string(edit_->getText().text()));
   EXPECT_EQ(0, receiver_.commands);
 
   const uint32_t chf = store("CHF", "Franc");  // added behind the picker's back
-  guitest::later([chf] {
-    auto *dialog = dynamic_cast<FF_SelectCurrency *>(guitest::findModal());
-    ASSERT_NE(nullptr, dialog);
-    dialog->getTree()->selectCurrency((int)chf, TRUE);
-    useractions::clickOk(dialog);
+  guitest::laterWithModal<FF_SelectCurrency>([chf](FF_SelectCurrency *dialog) {
+    ASSERT_TRUE(usersteps::clickRow(dialog->getTree(), dialog->getTree()->findCurrencyItemById((int)chf)));
+    usersteps::ok(dialog);
   });
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ("CHF (Franc)", std::string(edit_->getText().text()));
   EXPECT_EQ(chf, edit_->getCommodityId());
   EXPECT_EQ(1, receiver_.commands);

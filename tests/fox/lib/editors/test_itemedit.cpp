@@ -63,11 +63,11 @@ TEST_F(ItemEditTest, OffersTheTemplatesAndResolvesAWholePathOrOneBeginning) {
 }
 
 TEST_F(ItemEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelReportsNothing) {
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ("Select an Item", selection.title);
   EXPECT_EQ(0, owner_.commands);
   selection.answer = boltLong_;
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ("BOLT-100", shown(edit_));
   EXPECT_EQ(boltLong_, edit_->getItemId());
   EXPECT_EQ(1, owner_.commands);

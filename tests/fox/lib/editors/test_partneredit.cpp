@@ -14,6 +14,7 @@
 #include <editors/ff_partneredit.h>
 
 #include "picker_fixture.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(PartnerEditTest, AnIdShowsItsPathAndAnUnknownIdLeavesTheText) {
 
 TEST_F(PartnerEditTest, TheChosenPartnerIsShownAndReportedOnce) {
   selection.answer = smith_;
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ(1, selection.runs);
   EXPECT_EQ("Select a Partner", selection.title);
   EXPECT_EQ(edit_, selection.owner);
@@ -94,7 +95,7 @@ TEST_F(PartnerEditTest, TheChosenPartnerIsShownAndReportedOnce) {
 TEST_F(PartnerEditTest, CancellingStillListsAPartnerAddedInTheDialogAndReportsNothing) {
   edit_->setText("gard");
   selection.add = [](BE_BOOK *book) { return storePartner(book, nullptr, "Zephyr", nullptr); };
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ(1, selection.runs);
   EXPECT_EQ("gard", shown(edit_));
   EXPECT_EQ(4u, entries(edit_).size());
@@ -104,13 +105,11 @@ TEST_F(PartnerEditTest, CancellingStillListsAPartnerAddedInTheDialogAndReportsNo
   // The program's partner selection, cancelled, chooses nothing.
   ffDialogs().selectPartner = ffBuiltInDialogs().selectPartner;
   FXString title;
-  guitest::later([&title] {
-    auto *picker = dynamic_cast<FF_SelectPartner *>(guitest::findModal());
-    ASSERT_NE(nullptr, picker);
+  guitest::laterWithModal<FF_SelectPartner>([&title](FF_SelectPartner *picker) {
     title = picker->getTitle();
-    guitest::command(picker, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(picker);
   });
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ(FXString("Select a Partner"), title);
   EXPECT_EQ("gard", shown(edit_));
   EXPECT_EQ(0, owner_.commands);

@@ -12,6 +12,7 @@
 #include <editors/ff_recurrenceedit.h>
 
 #include "foxtest.h"
+#include "user_actions.h"
 
 namespace {
 
@@ -85,18 +86,8 @@ protected:
     FoxTest::TearDown();
   }
   // Chooses the period entry with that text as the user does.
-  void choosePeriod(const char *text) {
-    FXComboBox *combo = edit_->getPeriodCombo();
-    const FXint index = combo->findItem(text);
-    ASSERT_GT(index, 0) << text;
-    combo->setCurrentItem(index);
-    guitest::command(edit_, FF_RecurrenceEdit::ID_PERIOD, (void *)combo->getText().text());
-  }
-  void chooseEntry(FXComboBox *combo, const char *text) {
-    const FXint index = combo->findItem(text);
-    ASSERT_GT(index, 0) << text;
-    combo->setCurrentItem(index);
-  }
+  void choosePeriod(const char *text) { chooseEntry(edit_->getPeriodCombo(), text); }
+  void chooseEntry(FXComboBox *combo, const char *text) { ASSERT_TRUE(usersteps::pick(combo, text)) << text; }
   std::string text(FXComboBox *combo) { return combo->getText().text(); }
   // What the editor writes into a record holding "on" 77 before.
   be::RecurrencePtr written() {

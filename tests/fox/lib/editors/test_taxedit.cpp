@@ -60,12 +60,12 @@ TEST_F(TaxEditTest, AWholePathOrTheBeginningOfExactlyOnePathNamesATax) {
 }
 
 TEST_F(TaxEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelReportsNothing) {
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ("Select a Tax", selection.title);
   EXPECT_EQ("", shown(edit_));
   EXPECT_EQ(0, owner_.commands);
   selection.answer = vat7_;
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ("VAT 7", shown(edit_));
   EXPECT_EQ(vat7_, edit_->getTaxId());
   EXPECT_EQ(1, owner_.commands);
@@ -82,7 +82,7 @@ TEST_F(TaxEditTest, TaxesOfOneNameAreToldApartWithoutTheirIds) {
   edit_->setText("VAT 7");
   EXPECT_EQ(vat7_, edit_->getTaxId());
   selection.answer = second;
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  guitest::user::click(edit_->getSelectButton());
   EXPECT_EQ("VAT 7 (2)", shown(edit_));
   EXPECT_EQ(second, edit_->getTaxId());
 }

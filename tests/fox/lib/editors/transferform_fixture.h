@@ -4,6 +4,7 @@
 // standing orders, domestic and SEPA, the savings account without limits), own accounts the form must not
 // offer, a partner with three bank accounts, and the bank directory entry of the test bank.
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_recurrence.h>
 #include <engine/lib/book/be_statement.h>
+#include <velkano/text.h>
 #include <widgora/comboedit.h>
 #include <widgora/theme.h>
 #include <zentavo/accountspec.h>
@@ -26,6 +28,7 @@
 #include <editors/ff_recurrenceedit.h>
 #include <editors/ff_transferedit.h>
 
+#include "user_actions.h"
 #include "window_fixture.h"
 
 namespace transfertest {
@@ -183,10 +186,10 @@ protected:
     return form_;
   }
 
-  // Chooses the combo entry as the user does: the combo's command reaches the form.
+  // Chooses the combo entry as the user does: the list opened by a click, the entry taken by
+  // keys; the combo's command reaches the form.
   void choose(FXComboBox *combo, FXint index) {
-    combo->setCurrentItem(index);
-    guitest::command(form_, combo->getSelector(), (void *)combo->getText().text());
+    ASSERT_TRUE(usersteps::pick(combo, combo->getItem(index).text())) << index;
   }
   void chooseAccount(uint32_t accountId) {
     const Entries labels = entries(form_->getLocalAccountCombo());
@@ -195,16 +198,24 @@ protected:
       if (labels[i] == wanted) return choose(form_->getLocalAccountCombo(), (FXint)i);
     ADD_FAILURE() << "no entry " << wanted;
   }
+  // Types the partner's name into the partner field and takes it with Return.
   void choosePartner() {
-    form_->getPartnerEdit()->setPartnerId(partnerId_);
-    guitest::command(form_, FF_TransferEdit::ID_PARTNER);
+    usersteps::retype(form_->getPartnerEdit(), "Garden Supplies");
+    guitest::user::key(KEY_Return);
+    EXPECT_EQ(partnerId_, form_->getPartnerEdit()->getPartnerId());
   }
-  // Puts text into a field as typing does: the form hears of the change; with complete also
-  // of the completion (Enter, or leaving the changed field).
+  // Types text over the field's text, as a user does; with complete also Return, which
+  // completes the field as leaving it does. Bytes that are no UTF-8 text, which no key
+  // gives, are put in as a paste from another program leaves them.
   void typeInto(FXTextField *field, const char *value, bool complete = false) {
-    field->setText(value);
-    form_->handle(field, FXSEL(SEL_CHANGED, field->getSelector()), (void *)field->getText().text());
-    if (complete) form_->handle(field, FXSEL(SEL_COMMAND, field->getSelector()), (void *)field->getText().text());
+    if (!VELK_Text_IsXmlText(value, static_cast<uint32_t>(strlen(value)))) {
+      field->setText(value);
+      // not a user's step: no key types these bytes; the field's own message to the form
+      form_->handle(field, FXSEL(SEL_CHANGED, field->getSelector()), (void *)field->getText().text());
+      return;
+    }
+    usersteps::retype(field, value);
+    if (complete) guitest::user::key(KEY_Return);
   }
 
   // A complete SEPA transfer from the giro account.

@@ -239,9 +239,11 @@ TEST_F(TransactionTableTest, FlagIconsHaveTipsInWords) {
   const FXuint pause = foxtest::app()->getTooltipPause();
   foxtest::app()->setTooltipPause(10);
   // The window as wide as the table's columns, so that the Flags column is on the screen.
-  window_->resize(table->getHeader()->getTotalSize() + 40, window_->getHeight());
+  // A window manager answers the resize in its own time.
+  const FXint wide = table->getHeader()->getTotalSize() + 40;
+  window_->resize(wide, window_->getHeight());
   window_->layout();
-  guitest::flush();
+  guitest::user::waitUntil([&] { return window_->getWidth() == wide; });
   ASSERT_LT(table->getHeader()->getItemOffset(flags) + left, window_->getWidth());
   auto pointAt = [&](int row, FXint x) { guitest::user::move(table, x, table->rowY(row) + table->rowHeight(row) / 2); };
   auto tipShown = [&] { return tip->shown() ? tip->getText() : FXString("<none>"); };

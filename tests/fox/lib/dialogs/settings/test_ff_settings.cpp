@@ -76,14 +76,17 @@ TEST_F(SettingsTest, ChangingTheExperimentalModulesSaysTheyNeedARestart) {
     FXGroupBox *group = guitest::findChild<FXGroupBox>(d, [](FXGroupBox *) { return true; });
     ASSERT_NE(nullptr, group);
     const FXint groupHeight = group->getHeight(), checkY = d->getExperimentalCheck()->getY();
+    // A window manager may hold a click a while before it hands it over: wait for its effect.
     guitest::user::click(d->getExperimentalCheck());
-    shownWhenEnabled = !label->getText().empty() && d->getExperimentalCheck()->getCheck() == TRUE;
+    shownWhenEnabled = guitest::user::waitUntil(
+        [&] { return !label->getText().empty() && d->getExperimentalCheck()->getCheck() == TRUE; });
     note = label->getText().text();
     guitest::flush();
     whole = label->getWidth() >= label->getFont()->getTextWidth(label->getText()) && label->shown();
     unmoved = group->getHeight() == groupHeight && d->getExperimentalCheck()->getY() == checkY;
     guitest::user::click(d->getExperimentalCheck());
-    hiddenWhenBack = label->getText().empty();
+    hiddenWhenBack = guitest::user::waitUntil(
+        [&] { return label->getText().empty() && d->getExperimentalCheck()->getCheck() == FALSE; });
     guitest::user::key(KEY_Escape);
   }));
   EXPECT_TRUE(whole);
