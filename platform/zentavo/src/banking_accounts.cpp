@@ -13,6 +13,9 @@
 #include <velkano/fslock.h>
 #include <velkano/logger.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,7 +40,11 @@ int zv::withLockedFile(const std::string &path, bool write,
     return rv;
   }
   velk::DbNodePtr tree(VELK_DB_Group_new("root"));
-  rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
+  // A file never written is an empty one: no read, no error logged. Any other reason the
+  // file cannot be read is left to the read, which names it.
+  struct stat st;
+  const bool neverWritten = stat(path.c_str(), &st) != 0 && errno == ENOENT;
+  rv = neverWritten ? VELK_ERROR_NOT_FOUND : VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read \"%s\" (%d)", path.c_str(), rv);
     return rv;

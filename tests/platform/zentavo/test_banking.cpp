@@ -3,6 +3,7 @@
 
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/logger.h>
 
 #include <gtest/gtest.h>
 
@@ -155,13 +156,21 @@ TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
   EXPECT_STREQ(ZV_AccountSpec_GetAccountName(ZV_AccountSpec_List_First(after.get())), "Renamed");
 }
 
+// No account file yet (a first start) is an empty list: no failure, no error line logged.
 TEST(AccountSpecs, ListNeedsInitAndCopesWithNoFile) {
   TempDir dir;
   ZV_BANKING *banking = ZV_Banking_new("Brindor", dir.path().c_str(), 0);
   ZV_ACCOUNTSPEC_LIST *raw = nullptr;
   EXPECT_EQ(ZV_Banking_GetAccountSpecList(banking, &raw), -33);
   ASSERT_EQ(ZV_Banking_Init(banking), 0);
+  static int errorLines = 0;
+  errorLines = 0;
+  VELK_LOGGER_HOOK_FN outer = VELK_Logger_SetHookFn([](const char *, int level, const char *) {
+    if (level <= VELK_LoggerLevel_Error) errorLines++;
+  });
   ASSERT_EQ(ZV_Banking_GetAccountSpecList(banking, &raw), 0);
+  VELK_Logger_SetHookFn(outer);
+  EXPECT_EQ(errorLines, 0);
   zv::AccountSpecListPtr list(raw);
   EXPECT_EQ(ZV_AccountSpec_List_First(list.get()), nullptr);
   ZV_Banking_free(banking);

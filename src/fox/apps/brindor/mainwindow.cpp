@@ -355,7 +355,7 @@ bool MainWindow::settleWaitingJobs() {
 int MainWindow::closeDb() {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Closing DB");
   if (book == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No database open");
     return VELK_ERROR_NOT_OPEN;
   }
   if (ffApp) ffApp->signalBookClosing();

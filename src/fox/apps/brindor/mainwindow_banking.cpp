@@ -86,7 +86,7 @@ long MainWindow::onMenuExtraOnlineSetup(FXObject *, FXSelector, void *) {
 
 long MainWindow::onMenuExtraAssignPartners(FXObject *, FXSelector sel, void *) {
   if (book == nullptr || ffApp == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No database open");
     return 1;
   }
   const bool transfers = FXSELID(sel) == ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS;

@@ -147,7 +147,7 @@ int MainWindow::checkDatabase(VELK_BUFFER *report) {
 
 long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No database open");
     return 1;
   }
   velk::BufferPtr report = velk::newBuffer(256);

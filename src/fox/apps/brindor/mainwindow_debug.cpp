@@ -83,7 +83,7 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
 
 void MainWindow::showBankAccountTest() {
   if (book == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No database open");
     return;
   }
   FF_Dialog dialog(getApp(), FF_Tr("Test"), DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);

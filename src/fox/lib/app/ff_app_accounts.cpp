@@ -202,7 +202,7 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
                          bool quiet) {
   for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s)) {
     if (BE_Split_GetAccountId(s) == 0) {
-      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Account id 0");
+      VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Account id 0");
       if (!quiet) FF_ShowErrorBox(this, owner, "Input Error", FF_Tr("At least one split has no account."));
       return false;
     }

@@ -166,7 +166,7 @@ bool FF_App::askAndDeleteRecord(FXWindow *owner, int tableType, uint32_t id) {
   stv::ObjectPtr asked = ffReadAskedVersion(this, tableType, id);
   if (FXXQuestion(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(deletion->caption), FF_Tr(deletion->question)) !=
       MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return false;
   }
   const bool deleted = ffDeleteAskedRecord(this, tableType, id, asked.get());

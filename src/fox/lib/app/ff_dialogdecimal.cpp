@@ -17,7 +17,7 @@ FF_DecimalText ffReadDecimalText(const FXString &typed, stv::ValuePtr &value) {
   if (text.empty()) return FF_DecimalText::Empty;
   const FXint comma = text.find(',');
   if (comma >= 0 && text.find('.') >= 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Both types of comma detected.");
     return FF_DecimalText::BothMarks;
   }
   if (comma >= 0) text[comma] = '.';

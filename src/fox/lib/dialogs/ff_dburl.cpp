@@ -12,17 +12,17 @@ int ffDbUrlFromInput(int index, const FXString &pathText, bool quiet, FXString &
   FXString path = pathText;
   path.trim();
   if (path.empty()) {
-    if (!quiet) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty path");
+    if (!quiet) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Empty path");
     return VELK_ERROR_INVALID;
   }
   if (index < 0 || index >= kFF_DbModuleCount) {
-    if (!quiet) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unknown module selected");
+    if (!quiet) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Unknown module selected");
     return VELK_ERROR_INVALID;
   }
   const FXString candidate = FXString(kFF_DbModules[index].prefix) + path;
   velk::UrlPtr parsed(VELK_Url_fromString(candidate.text()));
   if (!parsed) {
-    if (!quiet) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad URL");
+    if (!quiet) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad URL");
     return VELK_ERROR_INVALID;
   }
   url = candidate;

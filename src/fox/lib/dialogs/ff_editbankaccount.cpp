@@ -158,7 +158,7 @@ int FF_EditBankAccount::checkInput(bool quiet) {
   const FXString bankCode = ffSimplifiedText(bankCodeField);
   const FXString iban = compact(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Missing info");
     if (!quiet)
       FF_ShowInputError(this, ibanField,
                         FF_N_("Please enter IBAN or a valid combination of bank code and account number."),
@@ -166,7 +166,7 @@ int FF_EditBankAccount::checkInput(bool quiet) {
     return VELK_ERROR_NO_DATA;
   }
   if (currencyEdit->getCommodityCode().empty()) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Missing info");
     if (!quiet) FF_ShowInputError(this, currencyEdit, FF_N_("Please select a currency."), FF_N_("Missing Input"));
     return VELK_ERROR_NO_DATA;
   }
@@ -179,7 +179,7 @@ int FF_EditBankAccount::checkInput(bool quiet) {
                                      "Do you still want to use the information entered?")))
         return VELK_ERROR_BAD_DATA;
     } else if (rv == 1) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s]", iban.text());
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Invalid IBAN [%s]", iban.text());
       if (quiet || !keepAnyway(this, FF_N_("Input Error"),
                                FF_N_("The given IBAN seems to be invalid.\nPlease verify your input.\n"
                                      "Do you still want to use the information entered?")))
@@ -223,10 +223,10 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
     BE_BankAccount_SubFlags(ba, BE_BANKACCOUNT_FLAGS_INACTIVE);
   if (groupTree) {
     if (BE_GROUP *group = groupTree->getFirstSelectedGroup()) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Current group: %d", (int)BE_Group_GetId(group));
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Current group: %d", (int)BE_Group_GetId(group));
       BE_BankAccount_SetGroupId(ba, BE_Group_GetId(group));
     } else if (groupsRead) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "No current group");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No current group");
       BE_BankAccount_SetGroupId(ba, 0);
     }
   }

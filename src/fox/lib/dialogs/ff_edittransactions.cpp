@@ -176,7 +176,7 @@ int FF_EditTransactions::checkInput(bool quiet) {
       }
     }
     if (bookable) continue;
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Row %d cannot be booked", row);
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Row %d cannot be booked", row);
     table->setCurrentItem(row, 0);
     table->selectRows(row, row);
     table->makeRowVisible(row);
@@ -187,7 +187,7 @@ int FF_EditTransactions::checkInput(bool quiet) {
 
 void FF_EditTransactions::automatch() {
   if (table->getNumberOfRows() == 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transactions");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No transactions");
     return;
   }
   BE_BOOK *book = app ? app->getBook() : nullptr;

@@ -119,7 +119,7 @@ int FF_PickStartDate::fromGui(FXDate *result) {
   }
   FXDate date;
   if (!chosenDate(date)) return VELK_ERROR_INVALID;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Date: %04d / %02d / %02d", date.year(), date.month(), date.day());
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Date: %04d / %02d / %02d", date.year(), date.month(), date.day());
   if (!isAcceptedDate(date, FF_DateEdit::currentDate())) return VELK_ERROR_INVALID;
   *result = date;
   return 0;
@@ -134,7 +134,7 @@ void FF_PickStartDate::updateOk() {
 
 long FF_PickStartDate::onCmdChoice(FXObject *, FXSelector sel, void *ptr) {
   const bool on = static_cast<FXint>(reinterpret_cast<FXival>(ptr)) != 0;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Button (%s)", on ? "on" : "off");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Button (%s)", on ? "on" : "off");
   if (on) {
     showChoice(FXSELID(sel) - ID_NODATE);
     updateOk();

@@ -68,7 +68,8 @@ void FF_AccountEdit::reloadList() {
   BE_BOOK *book = ffPickerBook(getApp());
   int rv = book ? BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accountTree.get()) : VELK_ERROR_INVALID;
   if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
+    // Without a book the list is empty, as it should be; only a failed read is an error.
+    if (book) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     BE_Account_Tree_Clear(accountTree.get());
   } else {
     // Depth-first: every account before its children.

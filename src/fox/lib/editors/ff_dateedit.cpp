@@ -29,6 +29,12 @@ bool badDate() {
   return false;
 }
 
+// A typed text that is no date (yet) is normal work while the user types.
+bool unreadableDate() {
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad date");
+  return false;
+}
+
 // The text a writer appended to a new buffer, or false when it failed.
 template <class Write>
 bool writeText(FXString &out, Write write) {
@@ -214,14 +220,14 @@ bool FF_DateEdit::stringToFxDate(const FXString &text, const FXString &tmpl, FXD
 
 bool FF_DateEdit::stringToDate(const FXString &text, const FXString &tmpl, VELK_DATE **out) {
   VELK_DATE *d = VELK_Date_fromStringWithTemplate(text.text(), tmpl.text());
-  if (d == nullptr) return badDate();
+  if (d == nullptr) return unreadableDate();
   *out = d;
   return true;
 }
 
 bool FF_DateEdit::stringToTime(const FXString &text, const FXString &tmpl, VELK_TIME **out) {
   VELK_TIME *t = VELK_Time_fromString(text.text(), tmpl.text());
-  if (t == nullptr) return badDate();
+  if (t == nullptr) return unreadableDate();
   *out = t;
   return true;
 }

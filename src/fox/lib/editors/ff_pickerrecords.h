@@ -81,7 +81,7 @@ public:
     rows.clear();
     int rv = book ? Fns::readList(book, tableType, list.get()) : VELK_ERROR_INVALID;
     if (rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the records of the picker (%d)", rv);
+      if (book) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the records of the picker (%d)", rv);
       Fns::clear(list.get());
     }
     std::vector<FXString> paths;

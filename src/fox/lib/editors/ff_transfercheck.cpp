@@ -62,10 +62,10 @@ std::string_view characterAt(std::string_view text, size_t i) {
 int refuseAt(std::string_view text, size_t i) {
   const std::string_view character = characterAt(text, i);
   if (character.empty()) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "String not properly UTF-8 encoded");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "String not properly UTF-8 encoded");
   } else {
     const std::string shown(character);
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid character in string: '%s'", shown.c_str());
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Invalid character in string: '%s'", shown.c_str());
   }
   return VELK_ERROR_BAD_DATA;
 }
@@ -185,7 +185,7 @@ int parseAmount(const std::string &text, stv::ValuePtr &out) {
   if (first == std::string::npos) return VELK_ERROR_NO_DATA;
   std::string amount = text.substr(first, text.find_last_not_of(' ') - first + 1);
   if (hasBothSeparators(amount)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Both types of comma detected.");
     return VELK_ERROR_BAD_DATA;
   }
   if (const size_t comma = amount.find(','); comma != std::string::npos) amount[comma] = '.';

@@ -73,7 +73,7 @@ int FF_TransferEdit::checkOwnAccountInput(bool quiet, bool complete) {
   const FXint current = localAccountCombo->getCurrentItem();
   const BE_BANKACCOUNT *account = currentLocalAccount();
   if (complete && current <= 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing account");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Missing account");
     if (localAccountCombo->getNumItems() <= 1)
       return FF_RefuseInput(quiet, this, localAccountCombo,
                             FF_N_("None of your bank accounts is set up for online banking. Set one up first (Extra > "
@@ -82,18 +82,18 @@ int FF_TransferEdit::checkOwnAccountInput(bool quiet, bool complete) {
     return FF_RefuseInput(quiet, this, localAccountCombo, FF_N_("Please select a local account"), VELK_ERROR_NO_DATA);
   }
   if (complete && !account) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing account");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Missing account");
     return FF_RefuseInput(quiet, this, localAccountCombo, FF_N_("Missing local account"), VELK_ERROR_NO_DATA);
   }
   if (complete && isSepa()) {
     if (!ffHasText(BE_BankAccount_GetIban(account))) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account missing IBAN");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Account missing IBAN");
       return FF_RefuseInput(quiet, this, localAccountCombo,
                             FF_N_("Local account has no IBAN, please edit your bank account settings first."),
                             VELK_ERROR_NO_DATA);
     }
     if (!ffHasText(BE_BankAccount_GetBic(account))) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account missing BIC");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Account missing BIC");
       return FF_RefuseInput(quiet, this, localAccountCombo,
                             FF_N_("Local account has no BIC, please edit your bank account settings first."),
                             VELK_ERROR_NO_DATA);
@@ -170,7 +170,7 @@ int FF_TransferEdit::checkBankDataInput(bool quiet, bool /*complete*/) {
       question =
           FF_N_("The given remote IBAN could not be checked.\nDo you still want to use the information entered?");
     } else if (rv == 1) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", remoteAccount.text());
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", remoteAccount.text());
       question = FF_N_(
           "The given remote IBAN seems to be invalid.\nPlease verify your input.\nDo you still want to "
           "use the information entered?");
@@ -180,19 +180,19 @@ int FF_TransferEdit::checkBankDataInput(bool quiet, bool /*complete*/) {
     switch (rv) {
     case ZV_AccountCheck_Valid: break;
     case ZV_AccountCheck_Invalid:
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid combination of bank code and account number for remote account");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Invalid combination of bank code and account number for remote account");
       question = FF_N_(
           "The given combination of bank code and account number seems to be invalid.\nPlease verify "
           "your input.\nDo you still want to use the information entered?");
       break;
     case ZV_AccountCheck_UnknownBank:
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Remote bank code is unknown");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Remote bank code is unknown");
       question = FF_N_(
           "The given bank code is unknown.\nPlease verify your input.\nDo you still want to use the "
           "information entered?");
       break;
     case ZV_AccountCheck_Undetermined:
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Indifferent result for remote account check");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Indifferent result for remote account check");
       question = FF_N_(
           "The validity of the given combination of bank code and account couldn't be established.\n"
           "Please verify your input.\nDo you still want to use the information entered?");
@@ -269,7 +269,7 @@ int FF_TransferEdit::checkAmountInput(bool quiet, bool complete) {
   if (amountText.empty()) {
     if (complete) return FF_RefuseInput(quiet, this, amountField, FF_N_("Missing amount"), VELK_ERROR_NO_DATA);
   } else if (fftransfer::hasBothSeparators(amountText.text())) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Both types of comma detected.");
     return FF_RefuseInput(quiet, this, amountField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
   } else {
     stv::ValuePtr value;

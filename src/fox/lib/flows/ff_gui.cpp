@@ -172,7 +172,7 @@ int FF_Gui::getTanImage(const char *title, const char *text, char *buffer, int m
 
 int FF_Gui::takeTan(bool entered, FXString &tan, char *buffer, int minLen, int maxLen, const char *dialogName) {
   if (!entered) {
-    VELK_LOG_ERROR(kLogDomain, "GetTAN aborted by user");
+    VELK_LOG_DEBUG(kLogDomain, "GetTAN aborted by user");
     return VELK_ERROR_USER_ABORTED;
   }
   const int n = tan.length();

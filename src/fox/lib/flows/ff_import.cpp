@@ -220,7 +220,7 @@ int storeRulesAgain(BE_BOOK *book, BE_RULE_LIST *rules) {
   for (BE_RULE *r = BE_Rule_List_First(rules); r; r = BE_Rule_List_Next(r)) {
     if (BE_Rule_GetOwnerType(r) == BE_BOOK_TABLE_TYPE_ACCOUNT &&
         BE_Account_List_GetById(accounts.get(), BE_Rule_GetOwnerId(r)) == nullptr) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Rule %u dropped: its account was made by the discarded import", BE_Rule_GetId(r));
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Rule %u dropped: its account was made by the discarded import", BE_Rule_GetId(r));
       continue;
     }
     BE_Rule_SetId(r, 0);

@@ -118,7 +118,7 @@ FXTabItem *FF_ModTabBook::closeIconItem(FXObject *sender, void *ptr) const {
   auto *event = static_cast<FXEvent *>(ptr);
   if (item == nullptr || event == nullptr) return nullptr;
   if (!item->isEnabled()) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Not enabled");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Not enabled");
     return nullptr;
   }
   if (closeIcon == nullptr) {
@@ -138,7 +138,7 @@ long FF_ModTabBook::onTabItemPressed(FXObject *sender, FXSelector, void *ptr) {
     return 0;
   }
   if (!page->isCloseable()) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Page %s not closeable", page->getName().text());
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Page %s not closeable", page->getName().text());
     return 0;
   }
   closePage(page);

@@ -295,7 +295,7 @@ FXWindow *FF_ItemTable::getEditor(int row, int col) {
     picker->reloadList();
     if (item && BE_Item_GetCode(item)) picker->setText(BE_Item_GetCode(item));
     picker->selectAll();
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Using code editor");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Using code editor");
     return picker;
   }
   if (type == COLUMN_AMOUNT) {

@@ -138,7 +138,7 @@ void FF_SplitTable::writeAmount(BE_SPLIT *split, int type, const FXString &text)
   STV_VALUE *raw = nullptr;
   BE_COMMODITY *named = nullptr;
   if (BE_Utils_AmountFromString(text.text(), commodities.get(), &raw, &named) < 0 || !raw) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad strng [%s] (no amount)", text.text());
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad strng [%s] (no amount)", text.text());
     return;
   }
   stv::ValuePtr value(raw);

@@ -461,7 +461,7 @@ FXWindow *FF_TransactionTable::getEditor(int row, int col) {
 bool FF_TransactionTable::writeAccountPath(BE_TRANSACTION *t, int type, const FXString &path, uint32_t id) {
   if (path.empty()) return false;
   if (id == 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account [%s] not found", path.text());
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Account [%s] not found", path.text());
     return false;
   }
   BE_SPLIT *s = accountSplit(t, type);
@@ -480,7 +480,7 @@ bool FF_TransactionTable::writeAmount(BE_TRANSACTION *t, int type, const FXStrin
   STV_VALUE *raw = nullptr;
   BE_COMMODITY *named = nullptr;
   if (BE_Utils_AmountFromString(text.text(), commodities.get(), &raw, &named) < 0 || !raw) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad amount");
     return false;
   }
   stv::ValuePtr ownValue(raw);
@@ -553,7 +553,7 @@ void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
       const uint32_t id = picker->getAccountId();
       readBookData();
       if (id == 0) {
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "No account id");
+        VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No account id");
       } else {
         if (BE_SPLIT *counter = BE_Transaction_GetCounterSplit(t, accountId)) assignAccount(t, counter, id);
         rebuild();

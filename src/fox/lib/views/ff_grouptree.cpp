@@ -209,7 +209,7 @@ void FF_GroupTree::dump(int indent) const { ffDumpTree(this, "FF_GroupTree", ind
 
 void ffShowRememberedItem(FXFoldingList *tree, FXFoldingItem *item) {
   if (item == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Item not found");
     return;
   }
   tree->selectItem(item, false);

@@ -66,7 +66,7 @@ void FF_GroupView::reloadGroups() {
     tree->makeItemVisible(item);
     tree->setCurrentItem(item, FALSE);
   } else {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Item not found");
   }
 }
 

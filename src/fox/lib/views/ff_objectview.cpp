@@ -250,7 +250,7 @@ void FF_ObjectView::endReload() {
 
 bool FF_ObjectView::askDelete(const char *caption, const char *text) {
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(caption), FF_Tr(text)) == MBOX_CLICKED_YES) return true;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
   return false;
 }
 

@@ -166,7 +166,7 @@ long ffEditObject(FF_ObjectView *v) {
     // Stored: the row shows the record; otherwise the owner reads the book again.
     auto *item = stored == FF_VIEW_STORED ? Rows::find(ffViewTree<Rows>(v), rec) : nullptr;
     if (item) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", v->getKind().modifiedLog);
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "%s", v->getKind().modifiedLog);
       // Rows whose text is made when drawn have nothing to rebuild.
       if constexpr (requires { item->updateText(); }) item->updateText();
       v->getGroupTree()->updateItem(item);

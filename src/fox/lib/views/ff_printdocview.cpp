@@ -65,7 +65,7 @@ void FF_PrintDocView::sortItems() { tree->sortItems(); }
 std::string FF_PrintDocView::reserveTemplateFile(const std::string &folder, const char *name) {
   velk::BufferPtr escaped(VELK_Buffer_new(nullptr, 256, 0, 1));
   if (!name || !*name || VELK_Text_EscapeToBuffer(name, escaped.get()) < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No name");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No name");
     VELK_Buffer_Reset(escaped.get());
     VELK_Buffer_AppendString(escaped.get(), "unnamed");
   }
@@ -148,7 +148,7 @@ long FF_PrintDocView::onCmdEditDoc(FXObject *, FXSelector, void *) {
     EditingScope scope(this);
     if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->editDialogTitle()), doc)) return 1;
   }
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Modified doc");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Modified doc");
   if (const char *file = BR_PrintDoc_GetFileName(doc); file && *file)
     writeDoc(doc, file);
   else

@@ -134,6 +134,6 @@ long FF_RuleView::onCmdDeleteRule(FXObject *, FXSelector, void *) {
 }
 
 long FF_RuleView::onCmdTestRules(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Test");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Test");
   return 1;
 }

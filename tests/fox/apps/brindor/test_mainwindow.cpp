@@ -299,15 +299,27 @@ T *findShown(FXWindow *w) {
   return nullptr;
 }
 
-// A plain session with every module of the program: the book opened, an account added from
-// the accounts page's context menu by keys, the book closed and the window closed. A session
-// that goes well logs nothing at error level.
+// A plain session with every module of the program: the book opened, every module's page
+// shown in turn from the module list by keys, an account added from the accounts page's
+// context menu by keys, the book closed and the window closed. A session that goes well logs
+// nothing at error level.
 TEST_F(MainWindowTest, APlainSessionLogsNoErrorLine) {
   ErrorLines errors;
   make();
   registerModules(foxtest::app(), win->getModuleManager());
   guitest::showWindow(win);
   ASSERT_EQ(0, win->openDb(makeBook("session").c_str()));
+  FF_ModuleManager *manager = win->getModuleManager();
+  FXList *moduleList = manager->getModuleList();
+  FXint top = 0;
+  while (top < moduleList->getHeight() && moduleList->getItemAt(10, top) != 0) top++;
+  ASSERT_LT(top, moduleList->getHeight());
+  guitest::user::click(moduleList, 10, top + 2);
+  EXPECT_EQ(manager->getModules()[0], manager->getCurrentModule());
+  for (size_t i = 1; i < manager->getModules().size(); i++) {
+    guitest::user::key(KEY_Down);
+    EXPECT_EQ(manager->getModules()[i], manager->getCurrentModule()) << i;
+  }
   be::AccountPtr expenses(BE_Account_new());
   BE_Account_SetName(expenses.get(), "Expenses");
   BE_Account_SetType(expenses.get(), BE_AccountType_Expense);

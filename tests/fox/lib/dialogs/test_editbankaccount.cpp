@@ -253,6 +253,27 @@ TEST_F(EditBankAccountTest, IbanAndBicAreStoredCompactAndArrowKeysChooseTheGroup
   }
 }
 
+// Typing an IBAN and a BIC key by key, choosing a group and Ok is normal work: nothing of it
+// is logged at error level.
+TEST_F(EditBankAccountTest, TypingAnIbanAndAcceptingLogsNoErrorLine) {
+  const uint32_t family = addGroup("Family");
+  brindortest::LogCapture log;
+  guitest::later([&] {
+    auto *d = guitest::user::waitForModal<FF_EditBankAccount>();
+    ASSERT_NE(nullptr, d);
+    usersteps::retype(d->getIbanField(), "DE04 9999 9901 0012 3456 78");
+    usersteps::retype(d->getBicField(), "TESTDE99XXX");
+    FF_GroupTree *groups = d->getGroupTree();
+    ASSERT_TRUE(usersteps::clickRow(groups, groups->findGroupItemById(static_cast<int>(family))));
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+  });
+  ASSERT_TRUE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit",
+                                                  DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP, record_.get()));
+  EXPECT_STREQ("DE04999999010012345678", BE_BankAccount_GetIban(record_.get()));
+  EXPECT_EQ(family, BE_BankAccount_GetGroupId(record_.get()));
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, ""));
+}
+
 TEST_F(EditBankAccountTest, TheChosenCountryIsStored) {
   BE_BankAccount_SetIban(record_.get(), "DE04999999010012345678");
   FF_EditBankAccount *d = open();

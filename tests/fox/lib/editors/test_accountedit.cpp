@@ -146,7 +146,7 @@ TEST_F(AccountEditTest, WithoutABookTheListStaysEmptyAndNoTextResolves) {
   foxtest::app()->setBook(nullptr);
   LogCapture log;
   edit_->reloadList();
-  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Unable to read the account tree"));
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, ""));  // nothing failed: there is nothing to read
   EXPECT_TRUE(entries(edit_).empty());
   edit_->setText("Assets");
   EXPECT_EQ(0u, edit_->getAccountId());

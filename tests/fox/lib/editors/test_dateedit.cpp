@@ -130,7 +130,8 @@ TEST_F(DateEditTest, GettersParseTheTextAndRefuseWhatIsNoDate) {
     VELK_DATE *d = nullptr;
     EXPECT_FALSE(field->getDate(&d)) << bad;
     EXPECT_EQ(nullptr, d);
-    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Bad date")) << bad;
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Debug, "Bad date")) << bad;
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "")) << bad;
   }
 }
 

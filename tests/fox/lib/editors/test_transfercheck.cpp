@@ -49,7 +49,7 @@ TEST(TransferCheck, SepaCharacterSetsAndWhatTheLogSaysAboutARefusedText) {
     const char *text;
     int restricted;
     int rv;
-    const char *logged;  // part of the error logged, nullptr when nothing is refused
+    const char *logged;  // part of the debug line logged, nullptr when nothing is refused
   } cases[] = {
       {"Rent December 2026", 1, 0, nullptr},
       {"$%:?,-(+.)/ 09azAZ", 1, 0, nullptr},
@@ -76,11 +76,9 @@ TEST(TransferCheck, SepaCharacterSetsAndWhatTheLogSaysAboutARefusedText) {
   for (const Case &c : cases) {
     LogCapture log;
     EXPECT_EQ(c.rv, fftransfer::_checkStringForSepaCharset(c.text, c.restricted)) << c.text;
-    if (c.logged) {
-      EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, c.logged)) << c.text;
-    } else {
-      EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "")) << c.text;
-    }
+    // A refused text is the user's input, checked as it is typed: no failure of the program.
+    if (c.logged) EXPECT_TRUE(log.contains(VELK_LoggerLevel_Debug, c.logged)) << c.text;
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "")) << c.text;
   }
 }
 
@@ -132,8 +130,9 @@ TEST(TransferCheck, AmountTexts) {
     if (c.value) {
       EXPECT_EQ(brindortest::valueText(c.value), brindortest::text(value.get())) << c.text;
     }
-    EXPECT_EQ(fftransfer::hasBothSeparators(c.text), log.contains(VELK_LoggerLevel_Error, "Both types of comma"))
+    EXPECT_EQ(fftransfer::hasBothSeparators(c.text), log.contains(VELK_LoggerLevel_Debug, "Both types of comma"))
         << c.text;
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "")) << c.text;
   }
 }
 

@@ -203,8 +203,9 @@ TEST_F(TransferChecksTest, LiveChecksColourTheFieldsWhileTyping) {
     typeInto((form_->*c.field)(), c.typed);
     EXPECT_EQ(c.colour, (form_->*c.field)()->getBackColor()) << c.typed;
     if (c.logged) {
-      EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, c.logged)) << c.typed;
+      EXPECT_TRUE(log.contains(VELK_LoggerLevel_Debug, c.logged)) << c.typed;
     }
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "")) << c.typed;
   }
   typeInto(form_->getPurposeField(1), "mail@example");
   EXPECT_EQ(kRed, form_->getPurposeField(1)->getBackColor());

@@ -102,7 +102,7 @@ TEST_F(SplitTableTest, AmountsTakeTheirSignAndCommodity) {
   LogCapture log;
   for (const char *typed : {"", "ten"}) ASSERT_TRUE(enter(table, 0, col(FF_SplitTable::COLUMN_AMOUNT), typed));
   EXPECT_EQ(valueText("-2"), text(BE_Split_GetAmount(table->getSplit(0))));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Bad strng [ten] (no amount)"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Debug, "Bad strng [ten] (no amount)"));
   // The editors show what the cell shows.
   auto *field = open<FXTextField>(table, 0, col(FF_SplitTable::COLUMN_CREDIT_AMOUNT));
   ASSERT_NE(nullptr, field);

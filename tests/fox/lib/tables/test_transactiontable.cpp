@@ -143,7 +143,7 @@ TEST_F(TransactionTableTest, JournalAmountsAreBookedWithOppositeSigns) {
   EXPECT_EQ(ids.usd, BE_Split_GetCommodityId(split(0, 1)));
   LogCapture log;
   ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DEBIT), "seven"));
-  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Bad amount"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Debug, "Bad amount"));
   EXPECT_EQ(valueText("7"), amountOf(split(0, 0)));
 }
 
@@ -338,9 +338,11 @@ TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {
   {
     LogCapture log;
     ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_COUNTER_ACCOUNT), "Assets/"));  // two paths
-    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "No account id"));
+    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Debug, "No account id"));
     ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DEBIT_ACCOUNT), "Nowhere"));
-    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account [Nowhere] not found"));
+    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Debug, "Account [Nowhere] not found"));
+    // What the user typed is refused, nothing failed.
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, ""));
   }
   EXPECT_EQ(ids.cash, BE_Split_GetAccountId(split(0, 1)));
   ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_CREDIT_ACCOUNT), "Card"));

@@ -108,7 +108,7 @@ TEST(Transaction, SampleCommoditiesInOrderOfFirstAppearance) {
   EXPECT_EQ(5u, ids[1]);
   EXPECT_EQ(7u, ids[2]);
   EXPECT_EQ(99u, ids[3]);
-  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "No commodity id in amount"));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Debug, "No commodity id in amount"));
 
   uint32_t two[2] = {0, 0};
   EXPECT_EQ(2, BE_Transaction_SampleCommodities(t.get(), two, 2));

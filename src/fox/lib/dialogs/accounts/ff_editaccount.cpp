@@ -80,12 +80,12 @@ FF_EditAccount::FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &tit
 FF_EditAccount::~FF_EditAccount() = default;
 
 long FF_EditAccount::onRuleInserted(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Rule inserted");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Rule inserted");
   return 1;
 }
 
 long FF_EditAccount::onRuleReplaced(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Rule replaced");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Rule replaced");
   return 1;
 }
 
@@ -183,7 +183,7 @@ int FF_EditAccount::fromGui(BE_ACCOUNT *a) {
   if (parentsRead) {
     const BE_ACCOUNT *parent = parentTree->getFirstSelectedAccount();
     const uint32_t parentId = parent ? BE_Account_GetId(parent) : 0;
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Got parent id %08x", parentId);
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Got parent id %08x", parentId);
     BE_Account_SetParentId(a, parentId);
   }
 

@@ -41,7 +41,7 @@ int storeRule(BE_BOOK *book, BE_RULE *rule, AddedRecords &added) {
   if (BE_Rule_GetRuntimeFlags(rule) & BE_RULE_RTFLAGS_DELETED)
     return BE_Book_DeleteRule(book, BE_BOOK_TABLE_TYPE_RULE, rule, 0);
   if (BE_Rule_GetId(rule) != 0) return BE_Book_WriteRule(book, BE_BOOK_TABLE_TYPE_RULE, rule, 0);
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Rule added");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Rule added");
   int rv = BE_Book_AddRule(book, BE_BOOK_TABLE_TYPE_RULE, rule, 0);
   if (rv >= 0) added.rules.push_back(rule);
   return rv;

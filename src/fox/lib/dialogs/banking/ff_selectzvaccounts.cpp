@@ -54,7 +54,7 @@ BE_BANKACCOUNT_LIST *FF_SelectZvAccounts::getCheckedAccounts() const {
       BE_BankAccount_List_Add(BE_BankAccount_dup(item->getBankAccount()), list.get());
   }
   if (BE_BankAccount_List_GetCount(list.get()) == 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No account selected");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No account selected");
     return nullptr;
   }
   return list.release();

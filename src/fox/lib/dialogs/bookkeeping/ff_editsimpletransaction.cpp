@@ -95,9 +95,9 @@ long FF_EditSimpleTransaction::onCmdFollowUp(FXObject *, FXSelector sel, void *)
   static const char *const logs[] = {"Another on same day", "Another on next day", "Another on next week",
                                      "Another on next month"};
   const int choice = FXSELID(sel) - ID_SAMEDAY + FF_FOLLOWUP_SAME_DAY;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", logs[choice - FF_FOLLOWUP_SAME_DAY]);
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "%s", logs[choice - FF_FOLLOWUP_SAME_DAY]);
   if (checkInput(false) != 0) return 1;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "GUI data seems to be ok");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "GUI data seems to be ok");
   followUp = choice;
   getApp()->stopModal(this, 1);
   return 1;
@@ -106,10 +106,10 @@ long FF_EditSimpleTransaction::onCmdFollowUp(FXObject *, FXSelector sel, void *)
 long FF_EditSimpleTransaction::onCmdBookingDate(FXObject *, FXSelector, void *) {
   FXDate date;
   if (bookingDate->getFxDate(date)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Setting valuta date to booking date");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Setting valuta date to booking date");
     valutaDate->setFxDate(date, false);
   } else {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No valid date yet");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No valid date yet");
   }
   return 1;
 }
@@ -196,14 +196,14 @@ int FF_EditSimpleTransaction::fromGui(BE_TRANSACTION *t, bool quiet) {
 
   VELK_DATE *raw = nullptr;
   if (!bookingDate->getDate(&raw)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad booking date");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad booking date");
     return FF_RefuseInput(quiet, this, bookingDate, FF_N_("Bad booking date input"), VELK_ERROR_BAD_DATA);
   }
   velk::DatePtr date(raw);
   BE_Transaction_SetDate(t, date.get());
   raw = nullptr;
   if (!valutaDate->getDate(&raw)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad valuta date");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad valuta date");
     return FF_RefuseInput(quiet, this, valutaDate, FF_N_("Bad valuta date input"), VELK_ERROR_BAD_DATA);
   }
   date.reset(raw);
@@ -213,13 +213,13 @@ int FF_EditSimpleTransaction::fromGui(BE_TRANSACTION *t, bool quiet) {
 
   const uint32_t fromId = fromAccount->getAccountId();
   if (fromId == 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No \"from\" account");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No \"from\" account");
     return FF_RefuseInput(quiet, this, fromAccount, FF_N_("Missing source account"), VELK_ERROR_BAD_DATA);
   }
   BE_Split_SetAccountId(from, fromId);
   const uint32_t toId = toAccount->getAccountId();
   if (toId == 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No \"to\" account");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No \"to\" account");
     return FF_RefuseInput(quiet, this, toAccount, FF_N_("Missing destination account"), VELK_ERROR_BAD_DATA);
   }
   BE_Split_SetAccountId(to, toId);

@@ -107,13 +107,13 @@ long FF_EditTransaction::onSplitReplaced(FXObject *, FXSelector, void *ptr) {
   const int row = info->getRow();
   const int rows = splitTable->getNumberOfRows();
   if (row + 1 != rows) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Row %d is not the last row (%d)", row, rows);
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Row %d is not the last row (%d)", row, rows);
     return 1;
   }
   // An edit the table refused (an unknown account) leaves the new-split row as it was.
   const BE_SPLIT *split = splitTable->getSplit(row);
   if (!split || !(BE_Split_GetRuntimeFlags(split) & BE_SPLIT_RTFLAGS_MODIFIED)) return 1;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Adding empty split");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Adding empty split");
   splitTable->addSplit(BE_Split_new());
   splitTable->rebuild();
   return 1;
@@ -131,13 +131,13 @@ long FF_EditTransaction::onSplitRightBtnRelease(FXObject *, FXSelector, void *pt
 }
 
 long FF_EditTransaction::onCmdDeleteSplit(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Delete split");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Delete split");
   const int row = splitTable->getCurrentRow();
   // The new-split row stays: the table always ends with it.
   if (row < 0 || row + 1 >= splitTable->getNumberOfRows() || !splitTable->getSplit(row) || !app->getBook()) return 1;
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Split"),
                   FF_Tr("Are you sure you want to delete the selected split?")) != MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   splitTable->removeSplit(row);
@@ -168,7 +168,7 @@ int FF_EditTransaction::checkInput(bool quiet) {
   velk::DatePtr date;
   VELK_DATE *raw = nullptr;
   if (!dateField->getDate(&raw)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad date");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad date");
     if (quiet)
       dateField->setFocus();
     else

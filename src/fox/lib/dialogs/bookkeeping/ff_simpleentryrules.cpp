@@ -34,7 +34,7 @@ FF_SimpleAmount ffReadSimpleAmount(const FXString &typed, const BE_COMMODITY_LIS
   text.simplify();
   if (text.empty()) return refused(FF_N_("Please enter an amount."));
   if (text.find(',') >= 0 && text.find('.') >= 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Both types of comma detected.");
     return refused(FF_N_("Multiple types of comma detected, use only one comma type."));
   }
   if (FXint comma = text.find(','); comma >= 0) text[comma] = '.';
@@ -42,12 +42,12 @@ FF_SimpleAmount ffReadSimpleAmount(const FXString &typed, const BE_COMMODITY_LIS
   STV_VALUE *value = nullptr;
   BE_COMMODITY *named = nullptr;
   if (int rv = BE_Utils_AmountFromString(text.text(), commodities, &value, &named); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the amount and its currency (%d)", rv);
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Unable to read the amount and its currency (%d)", rv);
     return refused(FF_N_("Invalid amount entered."));
   }
   a.value.reset(value);
   if (named == nullptr && hasUnit(text.text())) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Commodity [%s] not found", text.text());
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Commodity [%s] not found", text.text());
     return refused(FF_N_("The amount names no currency of this book."));
   }
   const uint32_t currency = named ? BE_Commodity_GetId(named) : (fromCurrency ? fromCurrency : toCurrency);

@@ -174,13 +174,13 @@ int FF_EditItem::toGui(const BE_ITEM *item) {
 
 int FF_EditItem::readInput(bool quiet, Input &in) {
   if (ffSimplifiedText(codeField).empty()) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty name");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Empty name");
     return FF_RefuseInput(quiet, this, codeField, "Missing Code", VELK_ERROR_INVALID);
   }
   STV_VALUE *quantity = nullptr;
   if (int rv = BE_Utils_ValueAndItemUnitsFromString(ffSimplifiedText(amountField).text(), &quantity, &in.units);
       rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the quantity and its units (%d)", rv);
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Unable to read the quantity and its units (%d)", rv);
     return FF_RefuseInput(quiet, this, amountField, "Invalid amount", VELK_ERROR_INVALID);
   }
   in.quantity.reset(quantity);

@@ -333,7 +333,7 @@ long FF_EditJob::onCmdTextField(FXObject *, FXSelector, void *) {
 }
 
 long FF_EditJob::onItemTableReplaced(FXObject *, FXSelector, void *ptr) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD ItemTable");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "CMD ItemTable");
   const auto *info = static_cast<const FXXTable::ColumnInfo *>(ptr);
   const int rows = itemTable->getNumberOfRows();
   // An edit the table refused leaves the empty line empty, and the table ends with it still.
@@ -366,7 +366,7 @@ long FF_EditJob::onCmdDeleteItem(FXObject *, FXSelector, void *) {
     return 1;
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Item"),
                   FF_Tr("Are you sure you want to delete the selected item?")) != MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   itemTable->removeItem(row);

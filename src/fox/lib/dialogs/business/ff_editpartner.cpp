@@ -131,7 +131,7 @@ int FF_EditPartner::toGui(const BE_PARTNER *partner) {
 
 int FF_EditPartner::checkInput(bool quiet) {
   if (currency->getCommodityId() != 0) return 0;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "No commodity id");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No commodity id");
   if (!quiet) FF_ShowInputError(this, currency, "Please select a currency");
   return VELK_ERROR_BAD_DATA;
 }

@@ -43,7 +43,7 @@ AmountText readAmount(const FF_ValueEdit *field, const BE_COMMODITY_LIST *commod
   if (amount.empty()) return AmountText::Empty;
   STV_VALUE *raw = nullptr;
   if (BE_Utils_AmountFromString(amount.text(), commodities, &raw, commodity) < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad amount");
     return AmountText::Bad;
   }
   value.reset(raw);
@@ -115,7 +115,7 @@ int FF_EditPayment::checkInput(bool quiet) {
   case AmountText::Read: break;
   }
   if (commodity == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad amount");
     return FF_RefuseInput(quiet, this, amountEdit, FF_N_("Missing currency in amount."), VELK_ERROR_INVALID);
   }
   return 0;

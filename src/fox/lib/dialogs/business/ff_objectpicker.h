@@ -118,7 +118,7 @@ Record *ffRunPicker(Picker &picker, Record *(*current)(const Picker &), uint32_t
             return 0;
           },
           nullptr)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "User aborted");
     return nullptr;
   }
   Record *r = current(picker);

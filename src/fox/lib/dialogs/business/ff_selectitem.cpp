@@ -38,7 +38,7 @@ int FF_SelectItem::storeReplaced(void *record, const char **stepText) {
   return replaceIn(BE_Book_ReplaceItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, record);
 }
 
-void FF_SelectItem::opened(void *) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item opened"); }
+void FF_SelectItem::opened(void *) { VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Item opened"); }
 
 BE_ITEM *FF_SelectItem::selectItem(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts) {
   FF_SelectItem picker(app, ffDialogOwner(owner), title, opts);

@@ -148,7 +148,7 @@ int FF_SelectPartner::storeReplaced(void *record, const char **stepText) {
 }
 
 void FF_SelectPartner::opened(void *record) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Partner opened");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Partner opened");
   if (int rv = BE_Book_ReadPartnerSubObjects(app->getBook(), static_cast<BE_PARTNER *>(record)); rv < 0)
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the accounts and addresses of the partner (%d)", rv);
 }

@@ -37,7 +37,7 @@ int FF_SelectTax::storeReplaced(void *record, const char **stepText) {
   return replaceIn(BE_Book_ReplaceTax, BE_BOOK_TABLE_TYPE_TAX, record);
 }
 
-void FF_SelectTax::opened(void *) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Tax opened"); }
+void FF_SelectTax::opened(void *) { VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Tax opened"); }
 
 BE_TAX *FF_SelectTax::selectTax(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts) {
   FF_SelectTax picker(app, ffDialogOwner(owner), title, opts);

@@ -87,7 +87,7 @@ int FF_GroupDialog::toGui(const BE_GROUP *group) {
 
 int FF_GroupDialog::checkInput(bool quiet) {
   if (!FXString(nameField->getText()).simplify().empty()) return 0;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty name");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Empty name");
   if (!quiet) FF_ShowInputError(this, nameField, FF_N_("Please enter a name for the group."));
   return VELK_ERROR_INVALID;
 }

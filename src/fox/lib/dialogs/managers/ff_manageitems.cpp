@@ -28,7 +28,7 @@ FF_ManageItems::~FF_ManageItems() = default;
 
 void FF_ManageItems::manageItems(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts) {
   FF_ManageItems dialog(app, ffDialogOwner(owner), title, opts);
-  if (!dialog.run()) VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
+  if (!dialog.run()) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "User aborted");
 }
 
 void FF_ManageItems::reload() {

@@ -132,7 +132,7 @@ void FF_Report2GeneralPage::toGui(const BR_REPORT2_SETTINGS *s) {
 
 bool FF_Report2GeneralPage::readPictureSize(FXTextField *field, const char *what, int *value) {
   if (ffReadWholeNumber(field->getText(), value) && ffReport2PictureSizeValid(*value)) return true;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad %s [%s]", what, field->getText().text());
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad %s [%s]", what, field->getText().text());
   FF_ShowInputError(getShell(), field,
                     FXStringFormat(FF_Tr("The %s must be a whole number of pixels from %d to %d."), FF_Tr(what),
                                    FF_REPORT2_MIN_PICTURE_SIZE, FF_REPORT2_MAX_PICTURE_SIZE)
@@ -149,7 +149,7 @@ bool FF_Report2GeneralPage::fromGui(BR_REPORT2_SETTINGS *s) {
 
   const int span = choiceValue(dateSpan.spanBox);
   if (span < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Select date span");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Select date span");
     FF_ShowInputError(getShell(), dateSpan.spanBox, FF_N_("Please select a date span."));
     return false;
   }
@@ -170,7 +170,7 @@ bool FF_Report2GeneralPage::fromGui(BR_REPORT2_SETTINGS *s) {
   if (dateUnitsBox) {
     const int units = choiceValue(dateUnitsBox);
     if (units < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Select date units");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Select date units");
       FF_ShowInputError(getShell(), dateUnitsBox, FF_N_("Please select the date units."));
       return false;
     }

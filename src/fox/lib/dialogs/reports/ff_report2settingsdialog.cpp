@@ -97,7 +97,7 @@ void FF_Report2SettingsDialog::toGui(const BR_REPORT2_SETTINGS *s) {
 
 bool FF_Report2SettingsDialog::fromGui(BR_REPORT2_SETTINGS *s) {
   if (!adminPage->fromGui(s) || !generalPage->fromGui(s)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error on page fromGui()");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Error on page fromGui()");
     return false;
   }
   BR_REPORT2_SETTINGS_GRAPH_LIST *lines = BR_Report2_SettingsGraph_List_new();
@@ -106,19 +106,19 @@ bool FF_Report2SettingsDialog::fromGui(BR_REPORT2_SETTINGS *s) {
     BR_REPORT2_SETTINGS_GRAPH *line = BR_Report2_SettingsGraph_new();
     if (!page->fromGui(line)) {
       BR_Report2_SettingsGraph_free(line);
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error on graph page fromGui()");
+      VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Error on graph page fromGui()");
       return false;
     }
     BR_Report2_SettingsGraph_List_Add(line, lines);
   }
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "fromGui(): Ok");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "fromGui(): Ok");
   return true;
 }
 
 int FF_Report2SettingsDialog::checkInput(bool) {
   br::Report2SettingsPtr scratch(BR_Report2_Settings_new());
   if (!fromGui(scratch.get())) return VELK_ERROR_INVALID;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Data ok, closing");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Data ok, closing");
   return 0;
 }
 

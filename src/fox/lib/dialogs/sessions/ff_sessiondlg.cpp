@@ -86,7 +86,7 @@ int FF_SessionDlg::rollback() {
   const uint32_t id = STV_SessionDescr_GetSessionId(session);
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Rollback Changes?"), FF_Tr(kRollbackQuestion)) !=
       MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 0;
   }
   const int rv = STV_DB_UndoSession(BE_Book_GetDataBase(book), id);

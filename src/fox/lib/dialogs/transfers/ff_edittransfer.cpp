@@ -108,7 +108,7 @@ long FF_EditTransfer::onCmdLoadTmpl(FXObject *, FXSelector, void *) {
 }
 
 long FF_EditTransfer::onCmdSaveTmpl(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Button: Save Template");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Button: Save Template");
   if (form->checkInputForMode(false, kTemplateMode) < 0) return 1;
   be::StatementPtr st(BE_Statement_new());
   if (int rv = form->fromGuiForMode(st.get(), kTemplateMode); rv < 0) {

@@ -77,7 +77,7 @@ int FF_EditCounterType::toGui(const BE_COUNTER_TYPE *ct) {
 
 int FF_EditCounterType::checkInput(bool quiet) {
   if (ffSimplifiedText(nameField).empty()) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty name");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Empty name");
     if (!quiet) FF_ShowInputError(this, nameField, FF_N_("Missing counter type name"));
     return VELK_ERROR_INVALID;
   }

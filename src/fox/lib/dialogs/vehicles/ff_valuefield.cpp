@@ -28,7 +28,7 @@ bool applyCommaRule(const FXString &typed, FXString &text) {
   text.simplify();
   const FXint comma = text.find(',');
   if (comma >= 0 && text.find('.') >= 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Both types of comma detected.");
     return false;
   }
   if (comma >= 0) text[comma] = '.';
@@ -56,7 +56,7 @@ int ffParseValue(bool needed, const FXString &typed, FF_ParsedValue &out) {
   if (!applyCommaRule(typed, text)) return VELK_ERROR_BAD_DATA;
   if (text.empty()) {
     if (!needed) return 0;
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No data when needed");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No data when needed");
     return VELK_ERROR_NO_DATA;
   }
   STV_VALUE *value = nullptr;
@@ -95,7 +95,7 @@ int ffParseAmount(const FXString &typed, const BE_COMMODITY_LIST *commodities, s
   STV_VALUE *parsed = nullptr;
   BE_COMMODITY *found = nullptr;
   if (int rv = BE_Utils_AmountFromString(text.text(), commodities, &parsed, &found); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the amount and its currency (%d)", rv);
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Unable to read the amount and its currency (%d)", rv);
     return rv;
   }
   stv::ValuePtr held(parsed);

@@ -189,7 +189,7 @@ long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
   stv::ObjectPtr asked = ffReadAskedVersion(app, BE_BOOK_TABLE_TYPE_ACCOUNT, id);
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Account"),
                   FF_Tr("Are you sure you want to delete the selected account?")) != MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   // The solutions of the deletion's conflicts may change any table.

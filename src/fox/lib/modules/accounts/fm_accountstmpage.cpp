@@ -223,7 +223,7 @@ long FM_AccountStmPage::onTableReplaced(FXObject *, FXSelector, void *ptr) {
   if (book == nullptr) return 1;
   if (!(BE_Transaction_GetRuntimeFlags(t) &
         (BE_TRANSACTION_RTFLAGS_MODIFIED | BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED))) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Transaction not modified");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Transaction not modified");
     return 1;
   }
   be::TransactionPtr stored;
@@ -337,7 +337,7 @@ long FM_AccountStmPage::onCmdDeleteTransactions(FXObject *, FXSelector, void *) 
   if (app == nullptr || app->getBook() == nullptr || BE_Transaction_List_GetCount(chosen.get()) == 0) return 1;
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Transactions"),
                   FF_Tr("Are you sure you want to delete the selected transaction(s)?")) != MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   const int rv = deleteTransactions(chosen.get());

@@ -206,7 +206,7 @@ int FM_BankAccountAccPage::queueRequest(const BE_BANKACCOUNT *ba, const void *sp
     return 0;
   }
   if (ZV_AccountSpec_GetTransactionLimitsForCommand(spec, command) == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Job is not available (%d)", command);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Job is not available (%d)", command);
     return 0;
   }
   zv::TransactionPtr job(ZV_Transaction_new());

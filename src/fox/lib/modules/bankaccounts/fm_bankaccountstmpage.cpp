@@ -386,7 +386,7 @@ long FM_BankAccountStmPage::onCmdDeleteStatement(FXObject *, FXSelector, void *)
   be::StatementPtr st(BE_Statement_dup(shown));
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Statement"),
                   FF_Tr("Are you sure you want to delete the selected statement?")) != MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   // Only as the user saw it: one another program changed or deleted meanwhile is refused.

@@ -34,7 +34,7 @@ namespace {
 bool addEmailBody(FF_App *app, FXWindow *owner, const BE_JOB *job, VELK_DB_NODE *args) {
   br::PrintTableDescrPtr descr(BE_ReadPsInvoiceForPartner(BE_Job_GetPartnerId(job)));
   if (!descr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No invoice template readable, e-mail without body");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No invoice template readable, e-mail without body");
     return true;
   }
   const char *body = BR_PrintTableDescr_GetEmailBody(descr.get());

@@ -444,7 +444,7 @@ long FM_BusinessTaskPage::onCmdDeleteTask(FXObject *, FXSelector, void *) {
   const BE_JOB *job = jobTree->getCurrentJob();
   if (app == nullptr || app->getBook() == nullptr) return 1;
   if (job == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No current job");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No current job");
     return 1;
   }
   const uint32_t taskId = BE_Job_GetTaskId(job);

@@ -111,5 +111,5 @@ void FM_CountersValueTab::addRecords() {
   be::CounterValuePtr tmpl(BE_CounterValue_new());
   BE_CounterValue_SetCounterId(tmpl.get(), BE_CounterType_GetId(counterType.get()));
   if (ffDialogs().editCounterValues(getFFApp(), this, addTitle(), tmpl.get()))
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Added value(s)");
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Added value(s)");
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <engine/lib/book/be_group.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 #include <zentavo/holders.h>
@@ -82,7 +83,7 @@ void FM_OutboxPage::rebuildJobTree() {
     if (current == nullptr) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Item not found");
   } else if (currentGroupId != 0) {
     current = jobTree->findGroupItemById(static_cast<int>(currentGroupId));
-    if (current == nullptr) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
+    if (current == nullptr) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Item not found");
   }
   if (current) {
     jobTree->selectItem(current, false);
@@ -113,7 +114,7 @@ void FM_OutboxPage::sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
   }
   app->signalOutboxChanged();
   if (newJobs.empty()) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Nothing to send");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Nothing to send");
     return;
   }
   // The session's jobs carry its number; jobs queued from now on belong to the next one.
@@ -124,7 +125,9 @@ void FM_OutboxPage::sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
   }
   sessionCounter++;
   int rv = ffSendJobs(app, this, list.get());
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to send the jobs of the outbox (%d)", rv);
+  // A session the user cancelled is no failure.
+  if (rv < 0 && rv != VELK_ERROR_USER_ABORTED)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to send the jobs of the outbox (%d)", rv);
   // A job the session never handed on is new again, to be sent another time.
   bool reset = false;
   for (ZV_TRANSACTION *job : newJobs) {

@@ -174,7 +174,7 @@ int FM_PartnerPage::storePartner(BE_PARTNER *partner, const BE_PARTNER *base, co
 }
 
 long FM_PartnerPage::storeFromView(void *ptr, bool isNew) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", isNew ? "Partner inserted" : "Partner replaced");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "%s", isNew ? "Partner inserted" : "Partner replaced");
   auto *partner = static_cast<BE_PARTNER *>(ptr);
   FF_App *app = getFFApp();
   if (app == nullptr || app->getBook() == nullptr || partner == nullptr) return FF_VIEW_STORED;
@@ -196,7 +196,7 @@ long FM_PartnerPage::onPartnerInserted(FXObject *, FXSelector, void *ptr) { retu
 long FM_PartnerPage::onPartnerReplaced(FXObject *, FXSelector, void *ptr) { return storeFromView(ptr, false); }
 
 long FM_PartnerPage::onPartnerOpened(FXObject *, FXSelector, void *ptr) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Partner opened");
+  VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Partner opened");
   auto *partner = static_cast<BE_PARTNER *>(ptr);
   FF_App *app = getFFApp();
   // The dialog shows the partner's addresses, bank accounts and rules.

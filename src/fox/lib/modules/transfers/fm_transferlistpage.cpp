@@ -196,7 +196,7 @@ int FM_TransferListPage::deleteSelected(int tableType, std::vector<uint32_t> *id
   if (BE_Statement_List_GetCount(selected.get()) == 0) return 0;
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Transfer(s)"),
                   FF_Tr("Are you sure you want to delete the selected transfer(s)?")) != MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 0;
   }
   FF_App *app = getFFApp();

@@ -91,7 +91,7 @@ void FM_TransferPlannedPage::executeCurrentTransfer() {
   // The copy the module works on outlives a reload of this page's tree.
   be::StatementPtr planned(BE_Statement_dup(current));
   if (!module->executePlannedTransfer(this, planned.get()))
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Planned transfer not executed, it stays");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Planned transfer not executed, it stays");
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
 }
 

@@ -105,7 +105,7 @@ long FM_Transfers::onCmdCreateFromStatement(FXObject *sender, FXSelector, void *
   if (entry == nullptr || entry->getUserData() == nullptr) return 1;
   FXWindow *owner = getApp() ? getApp()->getActiveWindow() : nullptr;
   if (!createTransferFromStatement(owner, static_cast<BE_STATEMENT *>(entry->getUserData())))
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transfer created from the statement");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No transfer created from the statement");
   return 1;
 }
 

@@ -169,7 +169,7 @@ const FM_StandingOrderRequest deleteRequest = {
 
 int FM_TransferStoPage::request(FF_App *app, BE_STATEMENT *order, const FM_StandingOrderRequest &r, bool sepa) {
   if (!(ffDialogs().*r.edit[sepa])(app, 0, this, FF_Tr(r.title[sepa]), order, DECOR_ALL)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "User aborted");
     return VELK_ERROR_USER_ABORTED;
   }
   return sendRequest(order, r.command[sepa], r.notOfferedText[sepa], r.confirmation);
@@ -237,14 +237,18 @@ long FM_TransferStoPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) 
 
 long FM_TransferStoPage::onCmdCreate(FXObject *, FXSelector, void *) {
   const int rv = createStandingOrder();
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create the standing order (%d)", rv);
+  // A cancelled dialog is the user's choice, no failure.
+  if (rv < 0 && rv != VELK_ERROR_USER_ABORTED)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create the standing order (%d)", rv);
   return 1;
 }
 
 long FM_TransferStoPage::onCmdModify(FXObject *, FXSelector, void *) {
   if (const BE_STATEMENT *order = tree->getCurrentTransfer()) {
     const int rv = modifyStandingOrder(order);
-    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to change the standing order (%d)", rv);
+    // A cancelled dialog is the user's choice, no failure.
+    if (rv < 0 && rv != VELK_ERROR_USER_ABORTED)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to change the standing order (%d)", rv);
   }
   return 1;
 }

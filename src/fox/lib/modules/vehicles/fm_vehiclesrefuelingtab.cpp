@@ -49,5 +49,5 @@ void FM_VehiclesRefuelingTab::addRecords() {
   BE_Refueling_SetVehicleId(tmpl.get(), BE_Vehicle_GetId(vehicle.get()));
   BE_Refueling_SetFuelType(tmpl.get(), BE_Vehicle_GetFuelType(vehicle.get()));
   if (ffDialogs().editRefuelings(getFFApp(), this, addTitle(), tmpl.get()))
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Added refueling(s)");
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Added refueling(s)");
 }

@@ -228,7 +228,7 @@ TYPED_TEST(SelectTaxItemTest, AGroupItemOrCancelChoosesNothing) {
       usersteps::press(p, c.button);
     });
     EXPECT_EQ(nullptr, Kind::select(Kind::kTitle));
-    EXPECT_EQ(c.aborted, log.contains(VELK_LoggerLevel_Error, "User aborted"));
+    EXPECT_EQ(c.aborted, log.contains(VELK_LoggerLevel_Debug, "User aborted"));
   }
 }
 

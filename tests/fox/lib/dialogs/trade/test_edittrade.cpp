@@ -135,7 +135,7 @@ TEST_F(EditTradeTest, AnUnreadableDateIsRefusedAfterTheIdsWereStored) {
   dialog->getDateEdit()->setText("17.05.2024");
   LogCapture log;
   EXPECT_EQ(VELK_ERROR_INVALID, dialog->fromGui(trade.get()));
-  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Bad date"));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Debug, "Bad date"));
   EXPECT_EQ(acme, BE_Trade_GetCommodityId(trade.get()));
   EXPECT_EQ(main, BE_Trade_GetTmpStorageId(trade.get()));
   EXPECT_EQ(nullptr, BE_Trade_GetDate(trade.get()));

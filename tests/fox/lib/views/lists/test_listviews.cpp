@@ -476,7 +476,7 @@ TEST_F(PartnerViewTest, DeleteAsksFirst) {
   answerQuestion(FXMessageBox::ID_CLICKED_NO, &title);
   useractions::press(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Delete Partner", title);
-  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Aborted"));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Debug, "Aborted"));
   EXPECT_TRUE(signals().empty());
   EXPECT_NE(nullptr, partnerItem(kBaker));
 }
@@ -602,7 +602,7 @@ TEST_F(GroupViewTest, AFailedWriteIsShownAndTheReloadShowsTheBook) {
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to edit group: "));
-  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Item not found"));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Debug, "Item not found"));  // the deleted group is gone
   EXPECT_EQ((std::vector<std::string>{"North"}), foxtest::treeRows(view_->getGroupTree()));
   EXPECT_TRUE(signals().empty());
 }
@@ -1092,7 +1092,7 @@ TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
   answerQuestion(FXMessageBox::ID_CLICKED_NO, &title);
   useractions::press(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   EXPECT_EQ("Delete Currency", title);
-  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Aborted"));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Debug, "Aborted"));
   EXPECT_EQ(2u, codes().size());
   // An account in USD keeps it.
   be::AccountPtr account(BE_Account_new());

@@ -107,7 +107,7 @@ int FF_SetupWiz_Currency::toGui(const FXString &code) {
 
 int FF_SetupWiz_Currency::checkInput(bool) {
   if (currencyCombo->getCurrentItem() <= 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No currency selected");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No currency selected");
     return VELK_ERROR_BAD_DATA;
   }
   return 0;

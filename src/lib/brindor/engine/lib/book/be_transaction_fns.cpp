@@ -103,7 +103,8 @@ int BE_Transaction_SampleCommodities(const BE_TRANSACTION *t, uint32_t *ids, int
   int count = 0;
   for (BE_SPLIT *s = BE_Split_List_First(t->splitList); s; s = BE_Split_List_Next(s)) {
     if (s->commodityId == 0) {
-      VELK_LOG_ERROR(nullptr, "No commodity id in amount");
+      // A split not assigned yet (a new row, an imported booking's counter split) has none.
+      VELK_LOG_DEBUG(nullptr, "No commodity id in amount");
       continue;
     }
     bool known = false;

@@ -153,7 +153,7 @@ std::string bankAssetDescription(const BE_BANKACCOUNT *ba) {
 uint32_t bankAccountCommodityId(const BE_BANKACCOUNT *ba, const BE_COMMODITY_LIST *commodities) {
   const char *currency = BE_BankAccount_GetCurrency(ba);
   if (!hasText(currency)) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "No currency in bank account, assuming EUR");
+    VELK_LOG_WARN(BE_LOGDOMAIN, "No currency in bank account, assuming EUR");
     currency = "EUR";
   }
   const BE_COMMODITY *commodity = commodityByCodeOrSymbol(commodities, currency);
