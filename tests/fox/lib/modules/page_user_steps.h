@@ -61,9 +61,50 @@ inline bool chooseCommandAt(FXWindow *w, FXint x, FXint y, FXObject *target, FXS
   return *chosen;
 }
 
-// A y of tree (window coordinates) below its rows, at x 40.
+// The point of the label of item's row in tree (window coordinates), the row brought into
+// view → whether it was found. A click there selects the row where one at a fixed x may hit
+// the box that folds a deep row.
+inline bool labelPoint(FXFoldingList *tree, FXFoldingItem *item, FXint &x, FXint &y) {
+  if (item == nullptr) return false;
+  usersteps::bringOnScreen(tree);
+  tree->makeItemVisible(item);
+  guitest::flush();
+  y = usersteps::middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == item; });
+  if (y < 0) return false;
+  // The text (hit code 2), else the icon (1), else past the fold box (3): a row whose cells
+  // draw its texts has no text of its own.
+  for (FXint code : {2, 1}) {
+    FXint first = -1, last = -1;
+    for (FXint px = 0; px < tree->getWidth() && (first < 0 || last == px - 1); px++) {
+      if (tree->hitItem(item, px, y) != code) continue;
+      if (first < 0) first = px;
+      last = px;
+    }
+    if (first >= 0) {
+      x = first + (FXMIN(last, first + 40) - first) / 2;
+      return true;
+    }
+  }
+  FXint box = -1;
+  for (FXint px = 0; px < tree->getWidth(); px++)
+    if (tree->hitItem(item, px, y) == 3) box = px;
+  x = box < 0 ? 40 : box + 12;
+  return true;
+}
+
+// Clicks (clicks 2: double-clicks) the label of item's row in tree, with modifiers held →
+// whether the row could be clicked.
+inline bool clickLabel(FXFoldingList *tree, FXFoldingItem *item, FXint clicks = 1, FXuint modifiers = 0) {
+  FXint x = 0, y = 0;
+  if (!labelPoint(tree, item, x, y)) return false;
+  guitest::user::click(tree, x, y, clicks, modifiers);
+  return true;
+}
+
+// A y of tree (window coordinates) below its rows, at x 40, above a horizontal scroll bar.
 inline FXint belowRows(FXFoldingList *tree) {
-  FXint y = tree->getViewportHeight() - 4;
+  FXScrollBar *bar = tree->horizontalScrollBar();
+  FXint y = (bar->shown() ? bar->getY() : tree->getHeight()) - 4;
   while (y > tree->getHeader()->getHeight() && tree->getItemAt(40, y) != nullptr) y--;
   return y;
 }
@@ -79,13 +120,8 @@ inline void clickBelowRows(FXFoldingList *tree) {
 // row, brought into view, or below its rows when none is current.
 inline FXint menuRow(FXFoldingList *tree) {
   usersteps::bringOnScreen(tree);
-  if (FXFoldingItem *current = tree->getCurrentItem()) {
-    tree->makeItemVisible(current);
-    guitest::flush();
-    const FXint y = usersteps::middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == current; });
-    if (y >= 0) return y;
-  }
-  return belowRows(tree);
+  FXint x = 0, y = 0;
+  return labelPoint(tree, tree->getCurrentItem(), x, y) ? y : belowRows(tree);
 }
 
 // Opens the pop-up menu of tree by a right click on its current row (below the rows when
@@ -99,21 +135,12 @@ inline bool chooseCommand(FXFoldingList *tree, FXObject *target, FXSelector id) 
 // Clicks the row of the first item and Ctrl+clicks the rows of the others, as a user selects
 // several rows → whether every row could be clicked. The last one is current.
 inline bool selectRows(FXFoldingList *tree, std::initializer_list<FXFoldingItem *> items) {
-  bool first = true;
+  FXuint modifiers = 0;
   for (FXFoldingItem *item : items) {
-    if (item == nullptr) return false;
-    if (first) {
-      if (!usersteps::clickRow(tree, item)) return false;
-      first = false;
-      continue;
-    }
-    tree->makeItemVisible(item);
-    guitest::flush();
-    const FXint y = usersteps::middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == item; });
-    if (y < 0) return false;
-    guitest::user::click(tree, 40, y, 1, CONTROLMASK);
+    if (!clickLabel(tree, item, 1, modifiers)) return false;
+    modifiers = CONTROLMASK;
   }
-  return !first;
+  return modifiers != 0;
 }
 
 // Clicks the tab of page (the item before it in its tab book) at its left end, away from a
