@@ -1,8 +1,9 @@
 #pragma once
 // Steps of a user on the pages of the modules, made of the clicks and keys of guitest::user:
 // choosing the entry of a page's pop-up menu that sends a command (also from a submenu),
-// opened at the tree's current row or below its rows; selecting rows by clicks (Ctrl+click
-// adds one, a click below the rows clears them); switching to a tab and closing it by its close icon.
+// opened at the tree's current row or below its rows; selecting rows by clicks on their
+// labels (Ctrl+click adds one, a click below the rows clears them); switching to a tab and
+// closing it by its close icon.
 #include <initializer_list>
 #include <memory>
 

@@ -536,10 +536,13 @@ TEST_F(TransfersTest, DeletingASentTransferAbortsItsWaitingJob) {
   ZV_Transaction_SetStatus(queued[1], ZV_Transaction_StatusSent);
   showTab(FM_TransferPage::TAB_TRANSFERS);
   FF_TransferTree *tree = sentPage()->getTree();
-  for (ZV_TRANSACTION *job : queued) tree->selectTransfer((int)ZV_Transaction_GetIdForApplication(job), true);
+  auto rowOf = [tree](ZV_TRANSACTION *job) {
+    return tree->findTransferItemById((int)ZV_Transaction_GetIdForApplication(job));
+  };
+  ASSERT_TRUE(pagesteps::selectRows(tree, {rowOf(queued[0]), rowOf(queued[1])}));
   for (FXuint answer : {FXMessageBox::ID_CLICKED_NO, FXMessageBox::ID_CLICKED_YES}) {
     guitest::laterWithModal<FXMessageBox>([answer](FXMessageBox *box) { useractions::press(box, answer); });
-    EXPECT_EQ(0, sentPage()->deleteSelectedTransfers());
+    ASSERT_TRUE(pagesteps::chooseCommand(tree, sentPage(), FM_TransferStmPage::ID_DELETE));
     if (answer == FXMessageBox::ID_CLICKED_NO) {
       EXPECT_EQ(2u, stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).size());
       EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(queued[0]));
@@ -602,7 +605,7 @@ TEST_F(TransfersTest, StandingOrderRequestsQueueTheirJobs) {
   showTab(FM_TransferPage::TAB_STANDING_ORDERS);
   FF_TransferTree *tree = stoPage()->getTree();
   foxtest::MessageBoxes boxes;
-  EXPECT_EQ(0, stoPage()->createStandingOrder());
+  clickCreateOrder();
   for (uint32_t id : {domesticId, sepaId}) {
     clickTransfer(tree, id);
     ASSERT_TRUE(usersteps::press(stoPage(), FM_TransferStoPage::ID_MODIFY));
