@@ -38,15 +38,8 @@ protected:
     book->addPage(page, closeable);
     return page;
   }
-  // A press on a tab item at x (the close icon sits at its right end).
-  void pressTab(int index, FXint x) {
-    FXEvent ev{};
-    ev.type = SEL_LEFTBUTTONPRESS;
-    ev.win_x = ev.click_x = x;
-    ev.win_y = ev.click_y = 5;
-    ev.code = ev.click_button = LEFTBUTTON;
-    items[index]->handle(items[index], FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-  }
+  // A user's click on a tab item at x (the close icon sits at its right end).
+  void pressTab(int index, FXint x) { guitest::user::click(items[index], x, items[index]->getHeight() / 2); }
   FXint rightEnd(int index) { return items[index]->getWidth() - 3; }
   void show() { guitest::showWindow(window_); }
   FF_ModTabBook *book = nullptr;
@@ -64,12 +57,12 @@ TEST_F(TabBookTest, HiddenPagesReloadOnceWhenShown) {
   EXPECT_EQ(3, first->reloads);  // the shown page reloads at once
   EXPECT_EQ(0, second->reloads);
 
-  book->getTabBook()->setCurrent(1, true);  // the user chooses the second tab
+  pressTab(1, 6);  // the user chooses the second tab
   EXPECT_EQ(second, book->getCurrentPage());
   EXPECT_EQ(1, second->reloads);
   EXPECT_FALSE(first->isActive());
-  book->getTabBook()->setCurrent(0, true);
-  book->getTabBook()->setCurrent(1, true);
+  pressTab(0, 6);
+  pressTab(1, 6);
   EXPECT_EQ(1, second->reloads);
 }
 

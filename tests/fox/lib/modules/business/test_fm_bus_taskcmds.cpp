@@ -32,6 +32,7 @@
 #include <velkano/holders.h>
 #include <views/ff_jobtree.h>
 
+#include "../page_user_steps.h"
 #include "module_fixture.h"
 #include "recording_module.h"
 #include "user_actions.h"
@@ -90,8 +91,15 @@ protected:
     const BE_JOB *j = side(buys)->getJobTree()->getCurrentJob();
     return j ? BE_Job_GetId(j) : 0;
   }
-  void command(bool buys, FXSelector id, void *data = nullptr) {
-    side(buys)->handle(side(buys), FXSEL(SEL_COMMAND, id), data);
+  // Chooses the entry of the page's pop-up menu that sends id, at the current row (a check
+  // entry sends its new state).
+  void command(bool buys, FXSelector id) {
+    ASSERT_TRUE(pagesteps::chooseCommand(side(buys)->getJobTree(), side(buys), id)) << id;
+  }
+  // Clicks the job's row, which makes it current.
+  void clickJob(bool buys, uint32_t jobId) {
+    FF_JobTree *tree = side(buys)->getJobTree();
+    ASSERT_TRUE(pagesteps::clickLabel(tree, tree->findJobItemById((int)jobId)));
   }
   // A task on the page's side with one job of the type holding one line of amount.
   uint32_t startTask(bool buys, FXSelector id) {
@@ -125,12 +133,12 @@ TEST_F(TaskCommandsTest, CommandsBroadcastEveryTableTheyWrote) {
   command(true, FM_BusinessTaskPage::ID_ADD_INVOICE);
   EXPECT_EQ(taskJobItems, events_);
   events_.clear();
-  side(true)->getJobTree()->setCurrentJob((int)orderId, FALSE);
+  clickJob(true, orderId);
   command(true, FM_BusinessTaskPage::ID_EDIT_JOB);
   EXPECT_EQ("Edit Order", titles_.back());
   EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11", "rec:tableChanged13"}), events_);
   events_.clear();
-  command(true, FM_BusinessTaskPage::ID_MARK_MAILED, (void *)1);
+  command(true, FM_BusinessTaskPage::ID_MARK_MAILED);
   EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11"}), events_);
 }
 
@@ -173,7 +181,7 @@ TEST_F(TaskCommandsTest, OfferAddedOnAnOrderRowIsAnUnbookedCopy) {
   BE_Job_SetDocName(order.get(), "order.pdf");
   ASSERT_EQ(0, BE_Book_WriteJob(book_.get(), BE_BOOK_TABLE_TYPE_JOB, order.get(), 1));
   side(false)->reload();
-  side(false)->getJobTree()->setCurrentJob((int)orderId, FALSE);
+  clickJob(false, orderId);
 
   command(false, FM_BusinessTaskPage::ID_ADD_OFFER);
   const uint32_t offerId = currentJobId(false);
@@ -198,7 +206,7 @@ TEST_F(TaskCommandsTest, PaymentForAnInvoiceHoldsItsOpenSum) {
   const uint32_t invoiceId = startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
   addLine(invoiceId, "119.00");
   side(true)->reload();
-  side(true)->getJobTree()->setCurrentJob((int)invoiceId, FALSE);
+  clickJob(true, invoiceId);
 
   command(true, FM_BusinessTaskPage::ID_ADD_PAYMENT);
   EXPECT_EQ("Create Payment for Invoice", titles_.back());
@@ -219,10 +227,10 @@ TEST_F(TaskCommandsTest, PaymentForAnInvoiceHoldsItsOpenSum) {
 
 TEST_F(TaskCommandsTest, MarkingPrintedAndMailedReachesBookAndRow) {
   const uint32_t jobId = startTask(false, FM_BusinessTaskPage::ID_NEW_TASK_DELIVERY);
-  command(false, FM_BusinessTaskPage::ID_MARK_PRINTED, (void *)1);
-  command(false, FM_BusinessTaskPage::ID_MARK_MAILED, (void *)1);
+  command(false, FM_BusinessTaskPage::ID_MARK_PRINTED);
+  command(false, FM_BusinessTaskPage::ID_MARK_MAILED);
   EXPECT_EQ(BE_JOB_FLAGS_PRINTED | BE_JOB_FLAGS_MAILED, BE_Job_GetFlags(storedJob(jobId, false).get()));
-  command(false, FM_BusinessTaskPage::ID_MARK_PRINTED, nullptr);
+  command(false, FM_BusinessTaskPage::ID_MARK_PRINTED);
   EXPECT_EQ(BE_JOB_FLAGS_MAILED, BE_Job_GetFlags(storedJob(jobId, false).get()));
   FF_JobTreeItem *row = side(false)->getJobTree()->findJobItemById((int)jobId);
   ASSERT_NE(nullptr, row);
@@ -234,10 +242,7 @@ TEST_F(TaskCommandsTest, MarkingPrintedAndMailedReachesBookAndRow) {
 TEST_F(TaskCommandsTest, ClosedTaskLeavesThePageButStaysInTheBook) {
   startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
   // A hasty Return keeps the task: No is the question's default.
-  guitest::later([] {
-    ASSERT_NE(nullptr, guitest::user::waitForModal<FXMessageBox>());
-    guitest::user::key(KEY_Return);
-  });
+  guitest::laterWithModal<FXMessageBox>([](FXMessageBox *) { guitest::user::key(KEY_Return); });
   command(true, FM_BusinessTaskPage::ID_CLOSE_TASK);
   EXPECT_NE(0, (int)foxtest::treeRows(side(true)->getJobTree()).size());
   guitest::laterWithModal<FXMessageBox>(
@@ -296,7 +301,7 @@ TEST_F(TaskCommandsTest, AJobStoreOverAnotherProgramsChangeKeepsTheInputAndOffer
     BE_Job_SetMemo(job, "typed by A");
     return true;
   };
-  side(true)->getJobTree()->setCurrentJob((int)orderId, FALSE);
+  clickJob(true, orderId);
   command(true, FM_BusinessTaskPage::ID_EDIT_JOB);
   EXPECT_EQ((std::vector<std::string>{"", "typed by A"}), memosShown);
   ASSERT_EQ(2u, boxes.boxes().size());
@@ -395,7 +400,7 @@ protected:
     const uint32_t id = startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
     addLine(id, "119.00");
     side(true)->reload();
-    side(true)->getJobTree()->setCurrentJob((int)id, FALSE);
+    clickJob(true, id);
     return id;
   }
   size_t stored(int tableType) {
@@ -434,7 +439,7 @@ TEST_F(TaskLifecycleTest, DeletingATaskThroughTheConflictsDialog) {
 
   passes = 0;
   events_.clear();
-  side(true)->getJobTree()->setCurrentItem(side(true)->getJobTree()->getFirstItem(), FALSE);  // the task row
+  ASSERT_TRUE(pagesteps::clickLabel(side(true)->getJobTree(), side(true)->getJobTree()->getFirstItem()));  // the task row
   answerConflicts(true, &passes);
   command(true, FM_BusinessTaskPage::ID_DELETE_TASK);
   EXPECT_EQ(2, passes);
@@ -489,7 +494,7 @@ TEST_F(TaskLifecycleTest, PaymentsMeetTheRealPaymentDialogOnTheirSidesPrice) {
     const uint32_t invoiceId = startTask(buys, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
     addLine(invoiceId, "119.00");
     side(buys)->reload();
-    side(buys)->getJobTree()->setCurrentJob((int)invoiceId, FALSE);
+    clickJob(buys, invoiceId);
     std::vector<std::string> shown;
     auto answer = [&shown](const char *typed) {
       guitest::laterWithModal<FF_EditPayment>([&shown, typed](FF_EditPayment *d) {

@@ -24,6 +24,7 @@
 #include <views/ff_countervaluetree.h>
 
 #include "../../dialogs/user_steps.h"
+#include "../page_user_steps.h"
 #include "module_fixture.h"
 
 namespace {
@@ -66,11 +67,11 @@ protected:
     BE_CounterValue_SetValueX(cv.get(), v.get());
     EXPECT_EQ(0, BE_Book_AddCounterValue(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv.get(), 1));
   }
+  // Double-clicks the meter's row in the meter tab, as a user opens its readings → the tab shown then.
   FM_CountersValueTab *open(uint32_t meter) {
     FM_CountersCounterTab *tab = page_->getCounterTab();
-    FXFoldingItem *item = tab->getTree()->findCounterTypeItemById((int)meter);
-    EXPECT_NE(nullptr, item);
-    tab->handle(tab->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_ShellTab::ID_TREE), item);
+    if (page_->getCurrentPage() != tab) EXPECT_TRUE(pagesteps::clickTab(tab));
+    EXPECT_TRUE(usersteps::clickRow(tab->getTree(), tab->getTree()->findCounterTypeItemById((int)meter), 2));
     return dynamic_cast<FM_CountersValueTab *>(page_->getCurrentPage());
   }
   std::vector<std::string> tabTitles() { return foxtest::tabTitles(page_->getTabBook()); }
@@ -138,17 +139,18 @@ TEST_F(CountersModuleTest, CommandsGoThroughTheDialogTableAndFailuresAreShown) {
     return true;
   };
   FM_CountersCounterTab *tab = page_->getCounterTab();
-  guitest::command(tab, FM_CountersCounterTab::ID_ADD_OBJECT);
+  ASSERT_TRUE(pagesteps::chooseCommand(tab->getTree(), tab, FM_CountersCounterTab::ID_ADD_OBJECT));
   EXPECT_EQ(3, tab->getTree()->getNumItems());
   FM_CountersValueTab *power = open(power_);
   ASSERT_NE(nullptr, power);
-  guitest::command(power, FM_CountersValueTab::ID_ADD_RECORD);
+  ASSERT_TRUE(pagesteps::chooseCommand(power->getTree(), power, FM_CountersValueTab::ID_ADD_RECORD));
   EXPECT_EQ(power_, counterId);
   EXPECT_EQ((std::vector<std::string>{"Add Counter Type", "Add Value"}), titles);
 
   foxtest::MessageBoxes boxes;
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, 0));
-  guitest::command(tab, FM_CountersCounterTab::ID_ADD_OBJECT);
+  ASSERT_TRUE(pagesteps::clickTab(tab));
+  ASSERT_TRUE(pagesteps::chooseCommand(tab->getTree(), tab, FM_CountersCounterTab::ID_ADD_OBJECT));
   EXPECT_TRUE(boxes.any("Database Error"));
 }
 
@@ -177,8 +179,7 @@ TEST_F(CountersModuleTest, TheUserDeletesAReadingAMeterAndAGroup) {
   EXPECT_EQ(2u, readings());
 
   FM_CountersCounterTab *tab = page_->getCounterTab();
-  page_->setCurrentPage(tab);
-  guitest::flush();
+  ASSERT_TRUE(pagesteps::clickTab(tab));
   ASSERT_TRUE(usersteps::chooseFromMenu(tab->getTree(), tab->getTree()->findCounterTypeItemById((int)power_),
                                         "Delete Counter"));
   EXPECT_EQ(0u, readings());

@@ -31,6 +31,7 @@
 #include <velkano/holders.h>
 #include <views/ff_bankingjobtree.h>
 
+#include "../page_user_steps.h"
 #include "foxbank.h"
 #include "session_answers.h"
 
@@ -56,7 +57,12 @@ protected:
     ffEnqueueTransaction(app, requestJob_);
     app->signalOutboxChanged();
   }
-  void sendAll() { guitest::command(module_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
+  // Clicks the page's button that sends id.
+  void press(FXSelector id) { ASSERT_TRUE(usersteps::press(module_->getPage(), id)); }
+  void sendAll() { press(FM_OutboxPage::ID_SEND_ALL); }
+  FF_BankingJobTreeItem *rowOf(const ZV_TRANSACTION *job) {
+    return tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(job));
+  }
 
   // The stored account balances, as exact texts.
   std::vector<std::string> accountBalances() {
@@ -204,9 +210,8 @@ INSTANTIATE_TEST_SUITE_P(AtPinOrTan, OutboxAbortTest, ::testing::Bool());
 TEST_F(OutboxPageTest, AbortSelectedCancelsOnlyJobsNotAtTheBank) {
   queueTransferAndRequest();
   ZV_Transaction_SetStatus(requestJob_, ZV_Transaction_StatusSent);
-  tree()->selectJob((int)ZV_Transaction_GetUniqueId(transferJob_), true);
-  tree()->selectJob((int)ZV_Transaction_GetUniqueId(requestJob_), true);
-  guitest::command(module_->getPage(), FM_OutboxPage::ID_ABORT_SELECTED);
+  ASSERT_TRUE(pagesteps::selectRows(tree(), {rowOf(transferJob_), rowOf(requestJob_)}));
+  press(FM_OutboxPage::ID_ABORT_SELECTED);
   EXPECT_EQ(ZV_Transaction_StatusAborted, ZV_Transaction_GetStatus(transferJob_));
   EXPECT_EQ(BE_Statement_Status_Aborted, transferStatus(transferId_));
   EXPECT_EQ(ZV_Transaction_StatusSent, ZV_Transaction_GetStatus(requestJob_));
@@ -227,8 +232,8 @@ TEST_F(OutboxPageTest, JobsAreGroupedByTheirSession) {
   EXPECT_EQ("Session-01", sessionOf(transferJob_));
   EXPECT_EQ("Session-02", sessionOf(second));
 
-  tree()->selectJob((int)ZV_Transaction_GetUniqueId(second), true);
-  guitest::command(module_->getPage(), FM_OutboxPage::ID_ABORT_SELECTED);
+  ASSERT_TRUE(pagesteps::clickLabel(tree(), rowOf(second)));
+  press(FM_OutboxPage::ID_ABORT_SELECTED);
   ZV_TRANSACTION *third = newRequest(ZV_Transaction_CommandGetBalance);
   ffEnqueueTransaction(foxtest::app(), third);
   foxtest::app()->signalOutboxChanged();
@@ -242,18 +247,15 @@ TEST_F(OutboxPageTest, JobsAreGroupedByTheirSession) {
 
 TEST_F(OutboxPageTest, ARebuildKeepsTheCurrentJobAndSelectedFoldersSendNothing) {
   queueTransferAndRequest();
-  FF_BankingJobTreeItem *item = tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(requestJob_));
-  ASSERT_NE(nullptr, item);
-  tree()->setCurrentItem(item);
+  ASSERT_TRUE(pagesteps::clickLabel(tree(), rowOf(requestJob_)));
   foxtest::app()->signalOutboxChanged();
   EXPECT_EQ(requestJob_, tree()->getCurrentJob());
   EXPECT_TRUE(tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(requestJob_))->isSelected());
 
   // Only the session folder selected: none of its jobs is sent.
-  tree()->killSelection();
-  tree()->selectItem(tree()->getFirstItem());
+  ASSERT_TRUE(pagesteps::clickLabel(tree(), tree()->getFirstItem()));
   foxtest::SessionAnswers answers;
-  guitest::command(module_->getPage(), FM_OutboxPage::ID_SEND_SELECTED);
+  press(FM_OutboxPage::ID_SEND_SELECTED);
   EXPECT_TRUE(answers.state().seen.empty());
   EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(transferJob_));
   EXPECT_EQ(0, keptContexts());

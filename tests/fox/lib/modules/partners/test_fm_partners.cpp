@@ -53,7 +53,7 @@ protected:
       BE_Partner_SetCommodityId(p, eurId_);
       return true;
     };
-    guitest::command(view(), FF_OBJECTVIEW_ID_ADD_OBJECT);
+    EXPECT_TRUE(usersteps::press(view(), FF_OBJECTVIEW_ID_ADD_OBJECT));
     return idOf(lastName);
   }
   uint32_t idOf(const char *lastName) {
@@ -91,10 +91,13 @@ protected:
       out.push_back(i->getText().section('\t', 0).text());
     return out;
   }
+  // Clicks the partner's row, which makes it current.
   void makeCurrent(uint32_t id) {
     FF_PartnerTree *tree = view()->getPartnerTree();
-    tree->setCurrentItem(tree->findPartnerItemById((int)id), true);
+    ASSERT_TRUE(usersteps::clickRow(tree, tree->findPartnerItemById((int)id)));
   }
+  // Clicks the view's Edit button.
+  void clickEdit() { ASSERT_TRUE(usersteps::press(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT)); }
 
   FF_DialogEntriesScope scope_;
   uint32_t eurId_ = 0;
@@ -162,7 +165,7 @@ TEST_F(PartnersModuleTest, EditingMakesOnlyTheAccountsAPartnerLacks) {
     };
     const size_t before = accountCount();
     makeCurrent(c.id);
-    guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    clickEdit();
     EXPECT_EQ(1, opened);
     EXPECT_EQ(before + c.newAccounts, accountCount());
     be::PartnerPtr p = storedPartner(c.id);
@@ -185,7 +188,7 @@ TEST_F(PartnersModuleTest, APartnerTableChangeDuringTheViewsDialogDoesNotRebuild
     return true;
   };
   makeCurrent(idOf("Miller"));
-  guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  clickEdit();
   ASSERT_NE(nullptr, firstBefore);
   EXPECT_EQ(firstBefore, firstDuring);
 }
@@ -242,7 +245,7 @@ TEST_F(PartnersModuleTest, AFailedStoreIsShownAndWritesNothing) {
   };
   const size_t accounts = accountCount();
   foxtest::MessageBoxes boxes;
-  guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  clickEdit();
   EXPECT_TRUE(boxes.any("Changed in Another Program"));
   EXPECT_EQ(2, opened);
   EXPECT_FALSE(storedPartner(miller));
@@ -268,7 +271,7 @@ TEST_F(PartnersModuleTest, AnAddressAnotherProgramAddedWhileTheDialogWasOpenStay
   };
   makeCurrent(miller);
   foxtest::MessageBoxes boxes;
-  guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  clickEdit();
   EXPECT_TRUE(boxes.boxes().empty());
   be::PartnerPtr stored = brindortest::readPartnerWithSubObjects(book_.get(), miller);
   EXPECT_STREQ("Ann", BE_Partner_GetFirstName(stored.get()));
@@ -302,7 +305,7 @@ TEST_F(PartnersModuleTest, AStoreOverAnotherProgramsChangeIsRefusedAndOffersToRe
     return true;
   };
   makeCurrent(miller);
-  guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  clickEdit();
   EXPECT_EQ((std::vector<std::string>{"", "Ann"}), firstNamesShown);
   ASSERT_EQ(2u, boxes.boxes().size());
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("another program")) << boxes.boxes()[0].text;
@@ -332,7 +335,7 @@ TEST_F(PartnersModuleTest, AStoreWhileTheBookIsBusyKeepsTheInputAndSaysWhy) {
   };
   makeCurrent(miller);
   foxtest::MessageBoxes boxes;
-  guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  clickEdit();
   EXPECT_EQ((std::vector<std::string>{"", "Ann"}), firstNamesShown);
   ASSERT_EQ(1u, boxes.boxes().size());
   const std::string text = boxes.boxes()[0].text;

@@ -30,6 +30,7 @@
 #include <velkano/holders.h>
 #include <views/ff_report2settingstree.h>
 
+#include "../page_user_steps.h"
 #include "module_fixture.h"
 
 namespace reportstest {
@@ -116,15 +117,11 @@ protected:
     return out;
   }
   static FXTabItem *tabItemOf(FF_ModTabPage *p) { return dynamic_cast<FXTabItem *>(p->getPrev()); }
-  // Presses the close icon of a closeable tab.
-  static void closeTab(FF_ModTabPage *p) {
-    FXTabItem *item = tabItemOf(p);
-    FXEvent ev{};
-    ev.type = SEL_LEFTBUTTONPRESS;
-    ev.win_x = ev.click_x = item->getWidth() - 3;
-    ev.win_y = ev.click_y = 5;
-    ev.code = ev.click_button = LEFTBUTTON;
-    item->handle(item, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
+  // Clicks the close icon of a closeable tab.
+  static void closeTab(FF_ModTabPage *p) { pagesteps::closeTab(tabItemOf(p)); }
+  // Clicks the tab of p unless it is shown.
+  void showTab(FF_ModTabPage *p) const {
+    if (page()->getCurrentPage() != p) EXPECT_TRUE(pagesteps::clickTab(p));
   }
 
   uint32_t eurId_ = 0, bankId_ = 0, foodId_ = 0;

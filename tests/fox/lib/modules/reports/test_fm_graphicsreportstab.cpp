@@ -57,14 +57,20 @@ protected:
     for (const std::string &r : foxtest::treeRows(t->getTree())) out.push_back(r.substr(0, r.find('\t')));
     return out;
   }
-  static void command(FM_GraphicsReportsTab *t, FXSelector id) { t->handle(t, FXSEL(SEL_COMMAND, id), nullptr); }
-  static void selectProfile(FM_GraphicsReportsTab *t, const char *name) {
-    FF_Report2SettingsTreeItem *item = t->getTree()->findSettingsItemByName(name);
-    ASSERT_NE(nullptr, item);
-    t->getTree()->killSelection(false);
-    t->getTree()->selectItem(item, false);
-    t->getTree()->setCurrentItem(item, false);
+  // Chooses the entry of the tab's pop-up menu that sends id, at the current row.
+  void command(FM_GraphicsReportsTab *t, FXSelector id) {
+    showTab(t);
+    ASSERT_TRUE(pagesteps::chooseCommand(t->getTree(), t, id)) << id;
   }
+  // Clicks (clicks 2: double-clicks) the row of the profile or group with the name.
+  void clickRow(FM_GraphicsReportsTab *t, const char *name, FXint clicks = 1) {
+    FXFoldingItem *item = t->getTree()->findSettingsItemByName(name);
+    if (item == nullptr) item = t->getTree()->findGroupItemByName(name);
+    ASSERT_NE(nullptr, item) << name;
+    showTab(t);
+    ASSERT_TRUE(pagesteps::clickLabel(t->getTree(), item, clicks));
+  }
+  void selectProfile(FM_GraphicsReportsTab *t, const char *name) { clickRow(t, name); }
   void rename(const char *name) {
     editProfile_ = [name](BR_REPORT2_SETTINGS *s) { BR_Report2_Settings_SetName(s, name); };
   }
@@ -158,20 +164,18 @@ TEST_F(ProfilesTabTest, ReportsOpenFromTheProfileOrFromACopyOnDoubleClick) {
   EXPECT_EQ((std::vector<std::string>{"Food this year"}), rows(t));  // until the next reload
   EXPECT_EQ((std::vector<std::string>{"Food"}), storedNames(37));
 
-  FXFoldingItem *item = t->getTree()->findSettingsItemByName("Food this year");
   rename("Copy");
-  t->handle(t->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_GraphicsReportsTab::ID_TREE), item);
+  clickRow(t, "Food this year", 2);
   ASSERT_EQ(5, page()->getPageCount());
   EXPECT_STREQ("Copy, 01/2024\u201312/2024", tabItemOf(page()->getPageAt(4))->getText().text());
   EXPECT_EQ((std::vector<std::string>{"Food this year"}), rows(t));
 
   accept_ = false;
-  t->handle(t->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_GraphicsReportsTab::ID_TREE), item);
+  clickRow(t, "Food this year", 2);
   // A group row opens nothing either.
   accept_ = true;
   command(t, FM_GraphicsReportsTab::ID_ADD_GROUP);
-  t->handle(t->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_GraphicsReportsTab::ID_TREE),
-            t->getTree()->findGroupItemByName("Household"));
+  clickRow(t, "Household", 2);
   EXPECT_EQ(5, page()->getPageCount());
 }
 

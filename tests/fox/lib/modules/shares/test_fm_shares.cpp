@@ -33,6 +33,7 @@
 #include <views/ff_tradetree.h>
 
 #include "../../dialogs/user_steps.h"
+#include "../page_user_steps.h"
 #include "user_actions.h"
 #include "module_fixture.h"
 #include "recording_module.h"
@@ -83,14 +84,12 @@ protected:
     VELK_DB_SetCharValue(presets.get(), 0, "profile", profile);
     ASSERT_EQ(0, foxtest::app()->setConfigGroup("importprefs", kind, presets.get(), true, true));
   }
-  // Presses the tab's button and drives the importer wizard: the file typed (when given),
+  // Clicks the tab's button and drives the importer wizard: the file typed (when given),
   // its pages passed and the import finished, or the wizard cancelled on its first page.
   void importThroughDialog(FXSelector button, const std::string &file, bool finish = true) {
     std::string title;
-    guitest::later([&] {
+    guitest::laterWithModal<FOX16_DialogRunner>([&](FOX16_DialogRunner *runner) {
       guitest::flush();
-      auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
-      ASSERT_NE(nullptr, runner);
       title = runner->getTitle().text();
       if (!finish) {
         useractions::clickCancel(runner);
@@ -108,7 +107,7 @@ protected:
       useractions::clickOk(runner);
     });
     testing::internal::CaptureStderr();  // the trade import lists what it stored
-    guitest::command(tab_, button);
+    usersteps::press(tab_, button);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(button == FM_SharesMainTab::ID_IMPORT_TRADES ? "Import Trades" : "Import Prices", title);
   }
@@ -167,6 +166,8 @@ protected:
     }
     return nullptr;
   }
+  // Chooses the entry of the tab's pop-up menu that sends id, at the current row.
+  bool choose(FXSelector id) { return pagesteps::chooseCommand(tab_->getTree(), tab_, id); }
   std::vector<std::string> broadcasts() {
     std::vector<std::string> out;
     for (const std::string &e : events_)
@@ -272,13 +273,13 @@ TEST_F(SharesModuleTest, WithoutAnImporterDialogOrABookNothingHappens) {
   foxtest::app()->setBanking(nullptr);  // the importer dialog cannot be made
   foxtest::MessageBoxes boxes;
   testing::internal::CaptureStderr();
-  guitest::command(tab_, FM_SharesMainTab::ID_IMPORT_PRICES);
+  usersteps::press(tab_, FM_SharesMainTab::ID_IMPORT_PRICES);
   EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("Could not create dialog\n"));
   foxtest::app()->setBanking(banking);
   foxtest::app()->setBook(nullptr);
-  guitest::command(tab_, FM_SharesMainTab::ID_IMPORT_TRADES);  // no modal dialog: it would hang
-  guitest::command(tab_, FM_SharesMainTab::ID_ADD_SHARE);
-  guitest::command(tab_, FM_SharesMainTab::ID_ADD_GROUP);
+  usersteps::press(tab_, FM_SharesMainTab::ID_IMPORT_TRADES);  // no modal dialog: it would hang
+  EXPECT_TRUE(choose(FM_SharesMainTab::ID_ADD_SHARE));
+  EXPECT_TRUE(choose(FM_SharesMainTab::ID_ADD_GROUP));
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_TRUE(broadcasts().empty());
 }
@@ -322,20 +323,16 @@ TEST_F(SharesModuleTest, GroupAndShareCommandsStoreAndFailingStoresShowTheBox) {
     return true;
   };
   FF_TradeTree *tree = tab_->getTree();
-  tree->killSelection(false);
-  guitest::command(tab_, FM_SharesMainTab::ID_ADD_GROUP);
+  pagesteps::clickBelowRows(tree);
+  ASSERT_TRUE(choose(FM_SharesMainTab::ID_ADD_GROUP));
   EXPECT_EQ((std::vector<std::string>{"Pension", "Savings"}), rows());
 
-  FXXBaseTreeItem *item = tree->findGroupItemById((int)pension);
-  ASSERT_NE(nullptr, item);
-  tree->selectItem(item, false);
-  guitest::command(tab_, FM_SharesMainTab::ID_EDIT_GROUP);
+  ASSERT_TRUE(usersteps::clickRow(tree, tree->findGroupItemById((int)pension)));
+  ASSERT_TRUE(choose(FM_SharesMainTab::ID_EDIT_GROUP));
   // The rebuild after the edit keeps no group selected: select it again.
   EXPECT_EQ(nullptr, tree->getFirstSelectedGroup());
-  item = tree->findGroupItemById((int)pension);
-  ASSERT_NE(nullptr, item);
-  tree->selectItem(item, false);
-  guitest::command(tab_, FM_SharesMainTab::ID_ADD_SHARE);
+  ASSERT_TRUE(usersteps::clickRow(tree, tree->findGroupItemById((int)pension)));
+  ASSERT_TRUE(choose(FM_SharesMainTab::ID_ADD_SHARE));
   EXPECT_EQ(pension, shareGroup);
   EXPECT_EQ((std::vector<std::string>{"Add Share Group", "Edit Share Group", "Add Share"}), titles);
   // The new share stands in the overview, not in its group.
@@ -345,16 +342,19 @@ TEST_F(SharesModuleTest, GroupAndShareCommandsStoreAndFailingStoresShowTheBox) {
   EXPECT_EQ("  Gamma", r[3].substr(0, 7));
 
   foxtest::MessageBoxes boxes;
+  boxes.answer("Delete Group", FXMessageBox::ID_CLICKED_YES);
+  ASSERT_TRUE(pagesteps::clickLabel(tree, rowNamed("Savings")));
+  ASSERT_TRUE(choose(FM_SharesMainTab::ID_DELETE_GROUP));
+  EXPECT_FALSE(boxes.any("Not Implemented"));
+  EXPECT_EQ(nullptr, rowNamed("Savings"));
+
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, 0));
-  guitest::command(tab_, FM_SharesMainTab::ID_ADD_SHARE);
+  ASSERT_TRUE(choose(FM_SharesMainTab::ID_ADD_SHARE));
   EXPECT_TRUE(boxes.any("Database Error"));
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SHAREGROUP, 0));
-  guitest::command(tab_, FM_SharesMainTab::ID_ADD_GROUP);
+  ASSERT_TRUE(choose(FM_SharesMainTab::ID_ADD_GROUP));
   EXPECT_EQ(2, std::count_if(boxes.boxes().begin(), boxes.boxes().end(),
                              [](const auto &b) { return b.title == "Database Error"; }));
-  boxes.answer("Delete Group", FXMessageBox::ID_CLICKED_YES);
-  guitest::command(tab_, FM_SharesMainTab::ID_DELETE_GROUP);
-  EXPECT_FALSE(boxes.any("Not Implemented"));
 }
 
 // The user deletes from the menu: a share with its price (through the conflicts dialog),
@@ -423,8 +423,7 @@ TEST_F(SharesModuleTest, TheCurrentNodeSurvivesARebuildAndTheTreeEmptiesWithTheB
   ASSERT_NE(nullptr, lot);
   const uint32_t lotId =
       BE_ShareInfo_GetId(static_cast<BE_SHAREINFO *>(static_cast<FXXBaseTreeItem *>(lot)->getData()));
-  tree->selectItem(lot, false);
-  tree->setCurrentItem(lot, false);
+  ASSERT_TRUE(pagesteps::clickLabel(tree, lot));
   foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_LOT);
   ASSERT_NE(nullptr, tree->getCurrentShareInfo());
   EXPECT_EQ(lotId, BE_ShareInfo_GetId(tree->getCurrentShareInfo()));

@@ -44,6 +44,7 @@
 #include <widgora/theme.h>
 
 #include "../../dialogs/user_steps.h"
+#include "../page_user_steps.h"
 #include "user_actions.h"
 #include "foxbank.h"
 #include "session_answers.h"
@@ -152,7 +153,16 @@ protected:
     }
     return out;
   }
-  void sendAll() { guitest::command(outbox_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
+  // Clicks Send All on the outbox page, then shows the transfers again.
+  void sendAll() {
+    foxtest::moduleManager()->selectModule(FF_MODULE_ID_OUTBOX);  // the module list is not under test
+    EXPECT_TRUE(usersteps::press(outbox_->getPage(), FM_OutboxPage::ID_SEND_ALL));
+    foxtest::moduleManager()->selectModule(FF_MODULE_ID_TRANSFERS);
+  }
+  // Clicks the transfer's row in tree, which makes it current.
+  static void clickTransfer(FF_TransferTree *tree, uint32_t id) {
+    ASSERT_TRUE(pagesteps::clickLabel(tree, tree->findTransferItemById((int)id)));
+  }
   // Clicks the standing-order page's button "Create Order" as a user.
   void clickCreateOrder() {
     clickOnOrderPage(guitest::findChild<FXButton>(stoPage(), [](FXButton *b) {
@@ -256,7 +266,7 @@ TEST_F(TransfersTest, NewTransfersAreStoredQueuedAndAnsweredByTheBank) {
     ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
     calls_.clear();
     amount_ = c.amount;
-    guitest::command(sentPage(), c.button);
+    ASSERT_TRUE(usersteps::press(sentPage(), c.button));
     ASSERT_EQ(1u, calls_.size());
     EXPECT_EQ(c.entry, calls_[0].entry);
     EXPECT_EQ(c.title, calls_[0].title);
@@ -358,11 +368,6 @@ TEST_F(TransfersTest, APlannedTransferExecutesOnce) {
       addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "Tax", nextMonth.get());
   showTab(FM_TransferPage::TAB_PLANNED);
   FF_TransferTree *tree = plannedPage()->getTree();
-  auto current = [&] {
-    FF_TransferTreeItem *item = tree->findTransferItemById((int)plannedId);
-    ASSERT_NE(nullptr, item);
-    tree->setCurrentItem(item, true);
-  };
 
   // Nothing selected: the transfer buttons are not offered; the user's click offers them.
   EXPECT_FALSE(plannedPage()->getEditButton()->isEnabled());
@@ -371,16 +376,15 @@ TEST_F(TransfersTest, APlannedTransferExecutesOnce) {
   EXPECT_TRUE(plannedPage()->getEditButton()->isEnabled());
   EXPECT_TRUE(plannedPage()->getExecuteButton()->isEnabled());
 
-  current();
   accept_ = false;
-  guitest::command(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE);
+  ASSERT_TRUE(usersteps::press(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE));
   EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED).size());
   EXPECT_TRUE(jobs().empty());
 
-  current();
+  clickTransfer(tree, plannedId);
   accept_ = true;
   calls_.clear();
-  guitest::command(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE);
+  ASSERT_TRUE(usersteps::press(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE));
   ASSERT_EQ(1u, calls_.size());
   EXPECT_EQ("SEPA Transfer", calls_[0].title);
   EXPECT_EQ(0, calls_[0].mode);
@@ -393,8 +397,8 @@ TEST_F(TransfersTest, APlannedTransferExecutesOnce) {
   EXPECT_EQ(1u, jobs().size());
   EXPECT_EQ(nullptr, tree->findTransferItemById((int)plannedId));
 
-  // Nothing current any more: a second execute does nothing.
-  guitest::command(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE);
+  // Nothing current any more: Execute is not offered, and a click on it does nothing.
+  EXPECT_FALSE(usersteps::press(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE));
   EXPECT_EQ(1u, jobs().size());
   EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).size());
 }
@@ -414,7 +418,7 @@ TEST_F(TransfersTest, APlannedTransferThatCannotBeRemovedIsNotSent) {
 
 TEST_F(TransfersTest, PreparedTransfersAreStoredAsPlanned) {
   showTab(FM_TransferPage::TAB_PLANNED);
-  guitest::command(plannedPage(), FM_TransferPlannedPage::ID_NEW_INTERNAL);
+  ASSERT_TRUE(usersteps::press(plannedPage(), FM_TransferPlannedPage::ID_NEW_INTERNAL));
   ASSERT_EQ(1u, calls_.size());
   EXPECT_EQ("Prepare Internal Bank Transfer", calls_[0].title);
   EXPECT_EQ(1, calls_[0].mode);
@@ -511,10 +515,8 @@ TEST_F(TransfersTest, StatusChangesWriteEverySelectedTransfer) {
   const int untouched = transferStatus(c);
   showTab(FM_TransferPage::TAB_TRANSFERS);
   FF_TransferTree *tree = sentPage()->getTree();
-  tree->selectTransfer((int)a, true);
-  tree->selectTransfer((int)b, true);
-  tree->setCurrentItem(tree->findTransferItemById((int)b), false);
-  guitest::command(sentPage(), FM_TransferStmPage::ID_STATUS_REVOKED);
+  ASSERT_TRUE(pagesteps::selectRows(tree, {tree->findTransferItemById((int)a), tree->findTransferItemById((int)b)}));
+  ASSERT_TRUE(pagesteps::chooseCommand(tree, sentPage(), FM_TransferStmPage::ID_STATUS_REVOKED));
   EXPECT_EQ(BE_Statement_Status_Revoked, transferStatus(a));
   EXPECT_EQ(BE_Statement_Status_Revoked, transferStatus(b));
   EXPECT_EQ(untouched, transferStatus(c));
@@ -534,10 +536,13 @@ TEST_F(TransfersTest, DeletingASentTransferAbortsItsWaitingJob) {
   ZV_Transaction_SetStatus(queued[1], ZV_Transaction_StatusSent);
   showTab(FM_TransferPage::TAB_TRANSFERS);
   FF_TransferTree *tree = sentPage()->getTree();
-  for (ZV_TRANSACTION *job : queued) tree->selectTransfer((int)ZV_Transaction_GetIdForApplication(job), true);
+  auto rowOf = [tree](ZV_TRANSACTION *job) {
+    return tree->findTransferItemById((int)ZV_Transaction_GetIdForApplication(job));
+  };
+  ASSERT_TRUE(pagesteps::selectRows(tree, {rowOf(queued[0]), rowOf(queued[1])}));
   for (FXuint answer : {FXMessageBox::ID_CLICKED_NO, FXMessageBox::ID_CLICKED_YES}) {
-    guitest::laterWithModal<FXMessageBox>([answer](FXMessageBox *box) { guitest::command(box, answer); });
-    EXPECT_EQ(0, sentPage()->deleteSelectedTransfers());
+    guitest::laterWithModal<FXMessageBox>([answer](FXMessageBox *box) { useractions::press(box, answer); });
+    ASSERT_TRUE(pagesteps::chooseCommand(tree, sentPage(), FM_TransferStmPage::ID_DELETE));
     if (answer == FXMessageBox::ID_CLICKED_NO) {
       EXPECT_EQ(2u, stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).size());
       EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(queued[0]));
@@ -554,23 +559,23 @@ TEST_F(TransfersTest, RepeatingAndCopyingKeepTheParties) {
                                 brindortest::date("20240305").get(), UINT32_MAX, 7);
   showTab(FM_TransferPage::TAB_TRANSFERS);
   FF_TransferTree *tree = sentPage()->getTree();
-  tree->setCurrentItem(tree->findTransferItemById((int)id), false);
-  guitest::command(sentPage(), FM_TransferStmPage::ID_REPEAT);
+  clickTransfer(tree, id);
+  ASSERT_TRUE(usersteps::press(sentPage(), FM_TransferStmPage::ID_REPEAT));
   ASSERT_EQ(1u, calls_.size());
   EXPECT_EQ("editTransfer", calls_[0].entry);
   EXPECT_EQ("Bank Transfer", calls_[0].title);
   EXPECT_EQ(1u, jobs().size());
   EXPECT_EQ(ZV_Transaction_CommandTransfer, ZV_Transaction_GetCommand(jobs()[0]));
 
-  tree->setCurrentItem(tree->findTransferItemById((int)id), false);
-  guitest::command(sentPage(), FM_TransferStmPage::ID_COPY_AS_PLANNED);
+  clickTransfer(tree, id);
+  ASSERT_TRUE(usersteps::press(sentPage(), FM_TransferStmPage::ID_COPY_AS_PLANNED));
   EXPECT_EQ("Create Planned Bank Transfer", calls_.back().title);
   std::vector<be::StatementPtr> planned = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
   ASSERT_EQ(1u, planned.size());
   EXPECT_EQ(7u, BE_Statement_GetGroupId(planned[0].get()));
 
-  tree->setCurrentItem(tree->findTransferItemById((int)id), false);
-  guitest::command(sentPage(), FM_TransferStmPage::ID_SAVE_TEMPLATE);
+  clickTransfer(tree, id);
+  ASSERT_TRUE(pagesteps::chooseCommand(tree, sentPage(), FM_TransferStmPage::ID_SAVE_TEMPLATE));
   std::vector<be::StatementPtr> templates = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
   ASSERT_EQ(1u, templates.size());
   EXPECT_EQ(0u, BE_Statement_GetGroupId(templates[0].get()));
@@ -600,12 +605,12 @@ TEST_F(TransfersTest, StandingOrderRequestsQueueTheirJobs) {
   showTab(FM_TransferPage::TAB_STANDING_ORDERS);
   FF_TransferTree *tree = stoPage()->getTree();
   foxtest::MessageBoxes boxes;
-  EXPECT_EQ(0, stoPage()->createStandingOrder());
+  clickCreateOrder();
   for (uint32_t id : {domesticId, sepaId}) {
-    tree->setCurrentItem(tree->findTransferItemById((int)id), false);
-    guitest::command(stoPage(), FM_TransferStoPage::ID_MODIFY);
-    tree->setCurrentItem(tree->findTransferItemById((int)id), false);
-    guitest::command(stoPage(), FM_TransferStoPage::ID_DELETE);
+    clickTransfer(tree, id);
+    ASSERT_TRUE(usersteps::press(stoPage(), FM_TransferStoPage::ID_MODIFY));
+    clickTransfer(tree, id);
+    ASSERT_TRUE(usersteps::press(stoPage(), FM_TransferStoPage::ID_DELETE));
   }
   std::vector<int> commands;
   for (ZV_TRANSACTION *job : jobs()) commands.push_back(ZV_Transaction_GetCommand(job));

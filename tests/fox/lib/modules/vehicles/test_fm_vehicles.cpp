@@ -25,6 +25,7 @@
 #include <views/ff_vehicletree.h>
 
 #include "../../dialogs/user_steps.h"
+#include "../page_user_steps.h"
 #include "module_fixture.h"
 
 namespace {
@@ -70,11 +71,13 @@ protected:
     BE_Refueling_SetPetrolStation(r.get(), station);
     EXPECT_EQ(0, BE_Book_AddRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, r.get(), 1));
   }
+  // Double-clicks the vehicle's row in the vehicle tab, as a user opens its refuelings.
   void doubleClick(uint32_t vehicleId) {
-    FXFoldingItem *item = tab_->getTree()->findVehicleItemById((int)vehicleId);
-    ASSERT_NE(nullptr, item);
-    tab_->handle(tab_->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_ShellTab::ID_TREE), item);
+    if (page_->getCurrentPage() != tab_) ASSERT_TRUE(pagesteps::clickTab(tab_));
+    ASSERT_TRUE(usersteps::clickRow(tab_->getTree(), tab_->getTree()->findVehicleItemById((int)vehicleId), 2));
   }
+  // Chooses the entry of the vehicle tab's menu that sends id, at the current row.
+  bool choose(FXSelector id) { return pagesteps::chooseCommand(tab_->getTree(), tab_, id); }
   // The tree's rows depth first: group names, vehicle names, children indented.
   std::vector<std::string> rows() {
     return foxtest::treeLines(tab_->getTree(), [](FXFoldingItem *item) {
@@ -163,23 +166,27 @@ TEST_F(VehiclesModuleTest, GroupCommandsStoreAndAFailingStoreShowsTheBox) {
     BE_Group_SetName(g, "Trucks");
     return true;
   };
-  tab_->getTree()->killSelection(false);
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_GROUP);
+  // With no group selected the group is added at the top level.
+  pagesteps::clickBelowRows(tab_->getTree());
+  ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_ADD_GROUP));
   EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "Trucks", "-", "-", "-"}), rows());
   const BE_GROUP *current = tab_->getTree()->getCurrentGroup();
   ASSERT_NE(nullptr, current);
   EXPECT_STREQ("Trucks", BE_Group_GetName(current));
 
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_GROUP);
+  ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_EDIT_GROUP));
   EXPECT_EQ((std::vector<std::string>{"Add Vehicle Group", "Edit Vehicle Group"}), titles);
 
   foxtest::MessageBoxes boxes;
-  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, 0));
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_GROUP);
-  EXPECT_TRUE(boxes.any("Database Error"));
   boxes.answer("Delete Group", FXMessageBox::ID_CLICKED_YES);
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_DELETE_GROUP);
+  ASSERT_TRUE(usersteps::clickRow(tab_->getTree(), tab_->getTree()->findGroupItemByName("Trucks")));
+  ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_DELETE_GROUP));
   EXPECT_FALSE(boxes.any("Not Implemented"));
+  EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "-", "-", "-"}), rows());
+
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, 0));
+  ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_ADD_GROUP));
+  EXPECT_TRUE(boxes.any("Database Error"));
 }
 
 // The user deletes from the menus: a refueling in the vehicle's tab, then the vehicle (its
@@ -197,8 +204,7 @@ TEST_F(VehiclesModuleTest, TheUserDeletesARefuelingTheVehicleAndItsGroup) {
   ASSERT_TRUE(usersteps::chooseFromMenu(golfTab->getTree(), golfTab->getTree()->getFirstItem(), "Delete Refueling"));
   EXPECT_EQ(1u, refuelingCount());
 
-  page_->setCurrentPage(tab_);
-  guitest::flush();
+  ASSERT_TRUE(pagesteps::clickTab(tab_));
   ASSERT_TRUE(usersteps::chooseFromMenu(tab_->getTree(), tab_->getTree()->findVehicleItemById((int)golf_),
                                         "Delete Vehicle"));
   EXPECT_EQ(3u, vehicleIds().size());
@@ -225,23 +231,19 @@ TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurv
     return true;
   };
   FF_VehicleTree *tree = tab_->getTree();
-  tree->killSelection(false);
-  tree->selectGroup((int)cars_, TRUE);
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_OBJECT);
+  ASSERT_TRUE(usersteps::clickRow(tree, tree->findGroupItemById((int)cars_)));
+  ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_ADD_OBJECT));
   EXPECT_EQ(1, units);
   EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "  Polo", "-", "-", "-"}), rows());
 
-  FXFoldingItem *golf = tree->findVehicleItemById((int)golf_);
-  tree->killSelection(false);
-  tree->selectItem(golf, false);
-  tree->setCurrentItem(golf, false);
+  ASSERT_TRUE(usersteps::clickRow(tree, tree->findVehicleItemById((int)golf_)));
   foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_VEHICLE);
   ASSERT_NE(nullptr, tree->getCurrentVehicle());
   EXPECT_EQ(golf_, BE_Vehicle_GetId(tree->getCurrentVehicle()));
 
   foxtest::MessageBoxes boxes;
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, 0));
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_OBJECT);
+  ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_EDIT_OBJECT));
   EXPECT_TRUE(boxes.any("Database Error"));
 }
 
@@ -302,7 +304,7 @@ TEST_F(VehiclesModuleTest, NewRefuelingsTakeTheVehicleAsTheTabOpenedIt) {
     fuelType = BE_Refueling_GetFuelType(tmpl);
     return true;
   };
-  guitest::command(golfTab, FM_VehiclesRefuelingTab::ID_ADD_RECORD);
+  ASSERT_TRUE(pagesteps::chooseCommand(golfTab->getTree(), golfTab, FM_VehiclesRefuelingTab::ID_ADD_RECORD));
   EXPECT_EQ(golf_, vehicleId);
   EXPECT_EQ(8, fuelType);
   // A change of the currencies reloads the tab; a new refueling shows.

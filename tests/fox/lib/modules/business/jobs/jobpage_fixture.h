@@ -1,7 +1,7 @@
 #pragma once
 // The business module on a book with a currency, a partner and an income and an expense
 // account, both task pages active; jobs of a task stored directly in the book with one
-// item line, and the page's commands sent as a menu entry sends them.
+// item line, and the page's commands chosen from its pop-up menu as a user chooses them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -30,6 +30,7 @@
 #include <velkano/holders.h>
 #include <views/ff_jobtree.h>
 
+#include "../../page_user_steps.h"
 #include "module_fixture.h"
 #include "recording_module.h"
 
@@ -100,13 +101,22 @@ protected:
   }
   uint32_t taskOf(uint32_t jobId) { return BE_Job_GetTaskId(storedJob(jobId).get()); }
 
-  // Reloads the side and makes the job's row current, as a click does.
+  // Reloads the side and clicks the job's row, which makes it current.
   void pick(bool buys, uint32_t jobId) {
     side(buys)->reload();
-    side(buys)->getJobTree()->setCurrentJob((int)jobId, FALSE);
-    ASSERT_NE(nullptr, side(buys)->getJobTree()->getCurrentJob());
+    FF_JobTree *tree = side(buys)->getJobTree();
+    ASSERT_TRUE(pagesteps::clickLabel(tree, tree->findJobItemById((int)jobId)));
+    ASSERT_NE(nullptr, tree->getCurrentJob());
   }
-  void command(bool buys, FXSelector id) { side(buys)->handle(side(buys), FXSEL(SEL_COMMAND, id), nullptr); }
+  // Chooses the entry of the page's pop-up menu that sends id, at the current row → whether
+  // the menu offered it.
+  bool command(bool buys, FXSelector id) { return pagesteps::chooseCommand(side(buys)->getJobTree(), side(buys), id); }
+  // Sends id to the page as its menu entry does, for the page's own refusal of a command the
+  // menu does not offer on the current row.
+  void sendCommand(bool buys, FXSelector id) {
+    // not a user's step: the entry is disabled on this row; the handler's own check is tested
+    side(buys)->handle(side(buys), FXSEL(SEL_COMMAND, id), nullptr);
+  }
   // The job of the job's row as the page shows it now.
   const BE_JOB *rowJob(bool buys, uint32_t jobId) {
     FF_JobTreeItem *row = side(buys)->getJobTree()->findJobItemById((int)jobId);

@@ -219,7 +219,8 @@ TEST_F(BookingTest, CancelledBookingStoresNothing) {
   EXPECT_TRUE(balancesByType().empty());
 }
 
-// Commands on a row they do not apply to: a box, no dialog, nothing written.
+// Commands on a row they do not apply to: the menu does not offer them; sent all the same,
+// a box, no dialog, nothing written.
 TEST_F(BookingTest, WrongRowsAreRefusedWithABox) {
   const uint32_t orderId = addJob(true, BE_Job_Type_Order, "10");
   const uint32_t paymentId = addJob(true, BE_Job_Type_Payment, "10");
@@ -243,7 +244,8 @@ TEST_F(BookingTest, WrongRowsAreRefusedWithABox) {
   for (const auto &c : cases) {
     foxtest::MessageBoxes boxes;
     pick(true, c.jobId);
-    command(true, c.command);
+    EXPECT_FALSE(command(true, c.command)) << c.title;  // the menu does not offer it on this row
+    sendCommand(true, c.command);
     ASSERT_EQ(1u, boxes.boxes().size()) << c.title;
     EXPECT_EQ(c.title, boxes.boxes()[0].title);
     EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find(c.text)) << boxes.boxes()[0].text;
