@@ -72,8 +72,10 @@ void FF_AccountTreeItem::drawColumn(const FXXCheckTree *t, FXDC &dc, FXint col, 
 // Messages the map does not handle go to the folding list's handler.
 FXDEFMAP(FF_AccountTree) FF_AccountTreeMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE, FF_AccountTree::onCmdHeader),
-    // The metaclass names the toolkit's list as base: the library list's keys are mapped here.
+    // The metaclass names the toolkit's list as base: the library list's keys and right click
+    // are mapped here.
     FXMAPFUNC(SEL_KEYPRESS, 0, FXXFoldingList::onKeyPress),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXXFoldingList::onRightBtnPress),
 };
 FXIMPLEMENT(FF_AccountTree, FXFoldingList, FF_AccountTreeMap, ARRAYNUMBER(FF_AccountTreeMap))
 

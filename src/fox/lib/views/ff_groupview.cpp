@@ -126,8 +126,9 @@ long FF_GroupView::onCmdEditGroup(FXObject *, FXSelector, void *) {
 long FF_GroupView::onCmdDeleteGroup(FXObject *, FXSelector, void *) { return 1; }
 
 long FF_GroupView::onChgTree(FXObject *, FXSelector, void *ptr) {
-  // No current item (a click below the rows) leaves nothing to edit.
-  auto *g = dynamic_cast<FF_GroupTreeItem *>(static_cast<FXFoldingItem *>(ptr));
+  auto *item = static_cast<FXFoldingItem *>(ptr);
+  if (!item) return 1;
+  auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
   setObjectButtons(g && !g->isObjectItem());
   return 1;
 }

@@ -195,8 +195,9 @@ void FF_ObjectView::setGroupButtons(bool on) {
 }
 
 long FF_ObjectView::onChgTree(FXObject *, FXSelector, void *ptr) {
-  // No current item (a click below the rows) leaves nothing to edit.
-  auto *g = dynamic_cast<FF_GroupTreeItem *>(static_cast<FXFoldingItem *>(ptr));
+  auto *item = static_cast<FXFoldingItem *>(ptr);
+  if (!item) return 1;
+  auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
   setObjectButtons(g && g->isObjectItem());
   setGroupButtons(g && !g->isObjectItem());
   return 1;

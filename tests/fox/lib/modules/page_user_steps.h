@@ -110,11 +110,11 @@ inline FXint belowRows(FXFoldingList *tree) {
   return y;
 }
 
-// Clicks tree below its rows, as a user clears the selection of a tree that selects several
-// rows.
-inline void clickBelowRows(FXFoldingList *tree) {
+// Opens the pop-up menu of tree by a right click below its rows, where nothing is chosen, and
+// chooses the entry that sends id to target → whether it was there and enabled.
+inline bool chooseCommandBelowRows(FXFoldingList *tree, FXObject *target, FXSelector id) {
   usersteps::bringOnScreen(tree);
-  guitest::user::click(tree, 40, belowRows(tree));
+  return chooseCommandAt(tree, 40, belowRows(tree), target, id);
 }
 
 // Where a right click on tree lands (window coordinates, x 40): the middle of its current

@@ -14,6 +14,7 @@
 #include <engine/lib/book/be_group.h>
 
 #include "../../dialogs/user_steps.h"
+#include "../journal_user_steps.h"
 
 namespace {
 
@@ -64,6 +65,19 @@ TEST_F(OverviewMenuTest, DeleteAccountGoesWithItsStatementsOnlyWhenTheConflictsA
   EXPECT_EQ(statementsBefore - 1, statementCount());
   EXPECT_EQ(nullptr, tree()->findBankAccountItemById((int)cash));
   EXPECT_EQ("Giro", storedName(bankAccountId)) << "the other bank account is kept";
+}
+
+// The menu acts on the row the user right-clicked, not on the row that was current before.
+TEST_F(OverviewMenuTest, DeleteAccountActsOnTheRightClickedRow) {
+  const uint32_t cash = addBankAccount("Cash Box", "999", nullptr, 0);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  ASSERT_TRUE(usersteps::clickRow(tree(), tree()->findBankAccountItemById((int)bankAccountId)));
+  std::vector<std::string> seen;
+  usersteps::answerDeletion(true, &seen);
+  ASSERT_TRUE(journalsteps::chooseOnRow(tree(), tree()->findBankAccountItemById((int)cash), "Delete Account"));
+  guitest::dropPendingActions();
+  EXPECT_EQ("<deleted>", storedName(cash));
+  EXPECT_EQ("Giro", storedName(bankAccountId));
 }
 
 TEST_F(OverviewMenuTest, EditAccountChangedMeanwhileByAnotherProgramKeepsTheirChangeAndSaysSo) {

@@ -10,6 +10,7 @@
 #include <dialogs/reports/ff_report2options.h>
 #include <engine/lib/book/be_group.h>
 
+#include "../journal_user_steps.h"
 #include "../../dialogs/user_steps.h"
 #include "reports_fixture.h"
 
@@ -179,7 +180,8 @@ TEST_F(ProfilesTabTest, ReportsOpenFromTheProfileOrFromACopyOnDoubleClick) {
   EXPECT_EQ(5, page()->getPageCount());
 }
 
-// The menu's entries follow the current row: none, a group, a profile inside a group.
+// The menu's entries follow the row right-clicked: none (below the rows), a group, a profile
+// inside a group.
 TEST_F(ProfilesTabTest, ContextMenuEnablesTheEntriesOfTheCurrentRow) {
   FM_GraphicsReportsTab *t = tab(37);
   command(t, FM_GraphicsReportsTab::ID_ADD_GROUP);
@@ -196,7 +198,6 @@ TEST_F(ProfilesTabTest, ContextMenuEnablesTheEntriesOfTheCurrentRow) {
     if (c.current)
       item = c.profile ? static_cast<FXFoldingItem *>(t->getTree()->findSettingsItemByName(c.current))
                        : t->getTree()->findGroupItemByName(c.current);
-    t->getTree()->setCurrentItem(item, false);
     std::vector<std::pair<std::string, bool>> entries;
     guitest::laterWithModal<FXMenuPane>([&entries](FXMenuPane *pane) {
       for (FXWindow *e = pane->getFirst(); e; e = e->getNext())
@@ -205,7 +206,9 @@ TEST_F(ProfilesTabTest, ContextMenuEnablesTheEntriesOfTheCurrentRow) {
       guitest::user::key(KEY_Escape);
     });
     usersteps::bringOnScreen(t->getTree());
-    guitest::user::rightClick(t->getTree(), 40, t->getTree()->getHeight() - 5);  // below the rows: the current row stays
+    const FXint y = item ? journalsteps::rowOnScreen(t->getTree(), item) : t->getTree()->getHeight() - 5;
+    ASSERT_GE(y, 0);
+    guitest::user::rightClick(t->getTree(), 40, y);
     const std::vector<std::pair<std::string, bool>> expected = {{"Create Report from Profile", c.profile},
                                                                 {"Add Group", true},
                                                                 {"Add Profile", true},

@@ -323,8 +323,7 @@ TEST_F(SharesModuleTest, GroupAndShareCommandsStoreAndFailingStoresShowTheBox) {
     return true;
   };
   FF_TradeTree *tree = tab_->getTree();
-  pagesteps::clickBelowRows(tree);
-  ASSERT_TRUE(choose(FM_SharesMainTab::ID_ADD_GROUP));
+  ASSERT_TRUE(pagesteps::chooseCommandBelowRows(tree, tab_, FM_SharesMainTab::ID_ADD_GROUP));
   EXPECT_EQ((std::vector<std::string>{"Pension", "Savings"}), rows());
 
   ASSERT_TRUE(usersteps::clickRow(tree, tree->findGroupItemById((int)pension)));

@@ -166,9 +166,8 @@ TEST_F(VehiclesModuleTest, GroupCommandsStoreAndAFailingStoreShowsTheBox) {
     BE_Group_SetName(g, "Trucks");
     return true;
   };
-  // With no group selected the group is added at the top level.
-  pagesteps::clickBelowRows(tab_->getTree());
-  ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_ADD_GROUP));
+  // Chosen below the rows, where no group is, the group is added at the top level.
+  ASSERT_TRUE(pagesteps::chooseCommandBelowRows(tab_->getTree(), tab_, FM_VehiclesVehicleTab::ID_ADD_GROUP));
   EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "Trucks", "-", "-", "-"}), rows());
   const BE_GROUP *current = tab_->getTree()->getCurrentGroup();
   ASSERT_NE(nullptr, current);
