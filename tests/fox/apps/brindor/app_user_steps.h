@@ -3,7 +3,6 @@
 // a command chosen from the window's menus with the mouse, a file chooser answered by
 // typing the file's name, and the setup wizard's database page filled in.
 #include <initializer_list>
-#include <memory>
 #include <string>
 
 #include <fx.h>
