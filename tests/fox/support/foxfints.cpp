@@ -23,6 +23,7 @@
 #include <zentavo/holders.h>
 #include <zentavo/transaction.h>
 
+#include "../apps/brindor/app_user_steps.h"
 #include "guitest.h"
 #include "mainwindow.h"
 
@@ -33,9 +34,8 @@ const char *const kSavingsIban = "DE18120300001234567891";
 const char *const kPayeeIban = "DE59100200309876543210";
 
 void press(FOX16_DialogRunner *runner, const char *button) {
-  FXWindow *w = runner->widget(button);
-  if (w != nullptr && w->getTarget() != nullptr)
-    w->getTarget()->handle(w, FXSEL(SEL_COMMAND, w->getSelector()), nullptr);
+  if (FXWindow *w = runner->widget(button))
+    usersteps::clickOn(w);
 }
 
 std::string textOf(FOX16_DialogRunner *runner, const char *name) {
@@ -49,38 +49,40 @@ std::string textOf(FOX16_DialogRunner *runner, const char *name) {
 
 namespace {
 
-// Chooses the entry with that text in the combo box, as a user's choice does.
+// Chooses the entry with that text in the combo box, as a user does: the list opened with a
+// click, the entry taken by keys.
 bool choose(FOX16_DialogRunner *runner, const char *name, const char *entry) {
   auto *combo = dynamic_cast<FXComboBox *>(runner->widget(name));
-  const FXint at = combo ? combo->findItem(entry) : -1;
-  if (at < 0)
-    return false;
-  combo->setCurrentItem(at, true);
-  return true;
+  return combo != nullptr && usersteps::pick(combo, entry);
 }
 
 bool enter(FOX16_DialogRunner *runner, const char *name, const std::string &text) {
   auto *field = dynamic_cast<FXTextField *>(runner->widget(name));
   if (field == nullptr)
     return false;
-  field->setText("");
-  guitest::type(field, text);
+  usersteps::retype(field, text);
   return true;
 }
 
-// Clicks the check box of every bank account of the tree → how many were ticked.
+// Clicks the middle of the check box of every bank account of the tree → how many were
+// ticked.
 int tickAll(FF_BankAccountTree *tree) {
   int ticked = 0;
   for (FXint y = 0; y < tree->getHeight(); y++) {
     auto *item = dynamic_cast<FF_BankAccountTreeItem *>(tree->getItemAt(10, y));
     if (item == nullptr || item->isChecked())
       continue;
+    FXint first = -1, last = -1;
     for (FXint x = 0; x < 80; x++)
       if (tree->hitItem(item, x, y) == FXXCheckTreeItem::HIT_CHECKBOX) {
-        guitest::click(tree, x, y);
-        ticked += item->isChecked();
-        break;
+        if (first < 0)
+          first = x;
+        last = x;
       }
+    if (first < 0)
+      continue;
+    guitest::user::click(tree, (first + last) / 2, y);
+    ticked += item->isChecked();
   }
   return ticked;
 }
@@ -119,11 +121,7 @@ std::string enterUser(FOX16_DialogRunner *runner, const std::string &url, const 
 std::vector<std::string> setUpUser(MainWindow *win, const std::string &url, const std::string &caFile,
                                    const SetupPictures &pictures) {
   std::vector<std::string> statuses;
-  guitest::later([&] {
-    guitest::flush();
-    auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
-    if (runner == nullptr)
-      return;
+  guitest::laterWithModal<FOX16_DialogRunner>([&](FOX16_DialogRunner *runner) {
     if (enterUser(runner, url, caFile).empty()) {
       for (const char *button : {"tanMethods", "fetchAccounts"}) {
         press(runner, button);
@@ -140,33 +138,28 @@ std::vector<std::string> setUpUser(MainWindow *win, const std::string &url, cons
         pictures(runner, "setup-accounts");
       }
     }
-    guitest::command(runner, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(runner);
   });
-  guitest::command(win, MainWindow::ID_EXTRA_ONLINE_SETUP);
+  appsteps::choose(win, "Extra", {"Online Banking Setup"});
   return statuses;
 }
 
 int createBookWithOnlineAccounts(MainWindow *win, const std::string &path) {
-  guitest::command(win, MainWindow::ID_FILE_CLOSE);
+  appsteps::choose(win, "File", {"Close Database"});
   int ticked = 0;
-  guitest::later([&] {
-    auto *wiz = dynamic_cast<FF_SetupWiz *>(guitest::findModal());
-    if (wiz == nullptr)
-      return;
+  guitest::laterWithModal<FF_SetupWiz>([&](FF_SetupWiz *wiz) {
     for (int page = 0; page < 6 && wiz->getNextButton()->getText() != "Finish"; page++) {
-      if (auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz->getCurrentPage())) {
-        db->getModuleCombo()->setCurrentItem(1, true);
-        db->getPathField()->setText(path.c_str(), true);
-      }
+      if (auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz->getCurrentPage()))
+        appsteps::enterDatabase(db, path);
       if (auto *banks = dynamic_cast<FF_SetupWiz_Bank *>(wiz->getCurrentPage())) {
         guitest::flush();
         ticked = tickAll(banks->getBankAccountTree());
       }
-      guitest::command(wiz, FF_Wizard::ID_NEXT);
+      guitest::user::click(wiz->getNextButton());
     }
-    guitest::command(wiz, FF_Wizard::ID_NEXT);
+    guitest::user::click(wiz->getNextButton());
   });
-  guitest::command(win, MainWindow::ID_FILE_CREATE);
+  appsteps::choose(win, "File", {"Create Database"});
   return ticked;
 }
 
@@ -235,7 +228,7 @@ void sendAll(MainWindow *win) {
       mm->selectModuleAt(int(i));
       appOf(win)->signalOutboxChanged();
       guitest::flush();
-      guitest::command(outbox->getPage(), FM_OutboxPage::ID_SEND_ALL);
+      usersteps::press(outbox->getPage(), FM_OutboxPage::ID_SEND_ALL);
       return;
     }
 }

@@ -24,7 +24,7 @@ extern const char *const kGiroIban;
 extern const char *const kSavingsIban;
 extern const char *const kPayeeIban;
 
-// Sends the command of the setup dialog's push button with that name.
+// Clicks the setup dialog's push button with that name.
 void press(FOX16_DialogRunner *runner, const char *button);
 // The text the setup dialog shows in the label (or text field) with that name.
 std::string textOf(FOX16_DialogRunner *runner, const char *name);

@@ -6,6 +6,7 @@
 
 #include "ff_about.h"
 #include "ff_askupdate.h"
+#include "user_actions.h"
 #include "window_fixture.h"
 
 namespace {
@@ -49,14 +50,14 @@ TEST_F(DialogTest, EachDialogKeepsItsOwnSize) {
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(640, dialog->getWidth());
     dialog->resize(700, 520);
-    guitest::click(dialog->getAbortButton(), 3, 3);
+    guitest::user::click(dialog->getAbortButton());
   });
   updated = FF_AskUpdate::askUpdate(foxtest::app(), window_, "Update", "1.2.0 (stable)");
   EXPECT_FALSE(updated);
   EXPECT_EQ(700, storedWidth("FF_AskUpdate"));
   EXPECT_EQ(-1, storedWidth("FF_About"));
 
-  guitest::later([] { guitest::command(guitest::findModal(), FXDialogBox::ID_ACCEPT); });
+  guitest::later([] { usersteps::ok(guitest::findModal()); });
   EXPECT_EQ(0, FF_About::showAbout(foxtest::app(), window_, "About"));
   EXPECT_NE(-1, storedWidth("FF_About"));
 }
@@ -72,7 +73,7 @@ TEST_F(DialogTest, AbortIsTheDefaultAndOnlyUpdateSaysYes) {
   guitest::later([] {
     auto *d = dynamic_cast<FF_AskUpdate *>(guitest::findModal());
     ASSERT_NE(nullptr, d);
-    guitest::click(d->getUpdateButton(), 3, 3);
+    guitest::user::click(d->getUpdateButton());
   });
   EXPECT_TRUE(FF_AskUpdate::askUpdate(foxtest::app(), window_, "Update", "1.2.0"));
 }

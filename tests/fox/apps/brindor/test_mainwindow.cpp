@@ -32,6 +32,7 @@
 #include <widgora/theme.h>
 #include <widgora/workarea.h>
 
+#include "app_user_steps.h"
 #include "foxbook.h"
 #include "foxtest.h"
 #include "mainwindow.h"
@@ -230,7 +231,7 @@ TEST_F(MainWindowTest, OpeningAndClosingTellTheModulesInOrder) {
   EXPECT_EQ(std::vector<std::string>{"m:bookOpened"}, events);
   EXPECT_EQ(0, win->getTitle().find("Brindor v1.1.9 - ")) << win->getTitle().text();
 
-  guitest::command(win, MainWindow::ID_VIEW_REFRESH);
+  appsteps::choose(win, "View", {"Refresh"});
   ASSERT_EQ(0, win->closeDb());
   EXPECT_EQ((std::vector<std::string>{"m:bookOpened", "m:tableChanged0", "m:bookClosing", "m:bookClosed"}), events);
   EXPECT_EQ(nullptr, app->getBook());
@@ -551,24 +552,21 @@ TEST_F(MainWindowTest, FileNewRunsTheSetupWizardAndOpensTheNewBook) {
   makeWithModule();
   const std::string path = home_.file("fromwizard");
   bool driven = false;
-  guitest::later([&] {
-    auto *wiz = dynamic_cast<FF_SetupWiz *>(guitest::findModal());
-    ASSERT_NE(nullptr, wiz);
-    guitest::command(wiz, FF_Wizard::ID_NEXT);
+  guitest::laterWithModal<FF_SetupWiz>([&](FF_SetupWiz *wiz) {
+    guitest::user::click(wiz->getNextButton());
     auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz->getCurrentPage());
     ASSERT_NE(nullptr, db);
-    db->getModuleCombo()->setCurrentItem(1, true);
-    db->getPathField()->setText(path.c_str(), true);
+    ASSERT_TRUE(appsteps::enterDatabase(db, path));
     for (int page = 0; page < 4; page++)  // currency (EUR), accounts, bank accounts, last page
-      guitest::command(wiz, FF_Wizard::ID_NEXT);
+      guitest::user::click(wiz->getNextButton());
     if (wiz->getNextButton()->getText() != "Finish") {
-      guitest::command(wiz, FXDialogBox::ID_CANCEL);
+      usersteps::cancel(wiz);
       return;
     }
-    guitest::command(wiz, FF_Wizard::ID_NEXT);
+    guitest::user::click(wiz->getNextButton());
     driven = true;
   });
-  guitest::command(win, MainWindow::ID_FILE_CREATE);
+  appsteps::choose(win, "File", {"Create Database"});
   ASSERT_TRUE(driven);
   ASSERT_NE(nullptr, win->getBook());
   EXPECT_EQ("dir://" + path, std::string(win->getLastOpened().text()));
@@ -641,11 +639,8 @@ TEST_F(MainWindowTest, SettingsAreWrittenWhenTheDialogIsAccepted) {
   make();
   guitest::showWindow(win);
   foxtest::app()->setPdfViewer("viewer-of-the-test");
-  guitest::later([] {
-    ASSERT_NE(nullptr, guitest::user::waitForModal<FXDialogBox>());
-    guitest::user::key(KEY_Return);
-  });
-  guitest::command(win, MainWindow::ID_EDIT_SETTINGS);
+  guitest::laterWithModal<FXDialogBox>([](FXDialogBox *) { guitest::user::key(KEY_Return); });
+  appsteps::choose(win, "Edit", {"Settings"});
   VELK_DB_NODE *g = nullptr;
   ASSERT_EQ(0, VELK_ConfigMgr_GetGroup(BE_GetConfigManager(), "main", "app", &g));
   DbNode stored(g);

@@ -34,6 +34,7 @@
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 
+#include "app_user_steps.h"
 #include "foxbook.h"
 #include "mainwindow.h"
 #include "user_windows.h"
@@ -84,31 +85,32 @@ protected:
   // and the question answered Yes) → whether it showed.
   bool importFile(bool typeFile, bool accept = true) {
     return runAcceptingCheckDialog(
-        MainWindow::ID_FILE_IMPORT,
-        [this, typeFile] {
-          guitest::flush();
-          auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
-          ASSERT_NE(nullptr, runner);
+        "Import File",
+        [this, typeFile](FOX16_DialogRunner *runner) {
           EXPECT_EQ(FXString("Import Transactions"), runner->getTitle());
-          if (typeFile) guitest::type(runner->widget("file"), file_);
-          guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
-          guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+          if (typeFile) usersteps::retype(runner->widget("file"), file_);
+          usersteps::press(runner, FOX16_DialogRunner::ID_NEXT);
+          usersteps::press(runner, FOX16_DialogRunner::ID_NEXT);
           ASSERT_EQ(2, runner->getPage());
-          guitest::command(runner, FXDialogBox::ID_ACCEPT);
+          usersteps::ok(runner);
         },
         accept);
   }
-  // Sends the window the command; first answers what before does (nothing when it is
-  // empty), then accepts the check dialog of new statements when it shows → whether it
+  // Chooses the entry of the File menu; first answers the dialog the entry opens with before
+  // (when given), then accepts the check dialog of new statements when it shows → whether it
   // showed.
-  bool runAcceptingCheckDialog(FXSelector id, const std::function<void()> &before = nullptr, bool accept = true) {
+  bool runAcceptingCheckDialog(const char *fileEntry, const std::function<void(FOX16_DialogRunner *)> &before = nullptr,
+                               bool accept = true) {
     auto watch = std::make_shared<CheckDialogWatch>();
     watch->accept = accept;
-    guitest::later([before, watch] {
-      if (before) before();
+    if (before)
+      guitest::laterWithModal<FOX16_DialogRunner>([before, watch](FOX16_DialogRunner *runner) {
+        before(runner);
+        acceptCheckDialog(watch);
+      });
+    else
       acceptCheckDialog(watch);
-    });
-    guitest::command(win, id);
+    appsteps::choose(win, "File", {fileEntry});
     // Queued looks for the check dialog end once the command returned.
     watch->done = true;
     toldNothingNew = watch->nothingNew;
@@ -136,14 +138,12 @@ protected:
       }
       watch->checked = true;
       if (watch->accept) {
-        guitest::command(edit, FXDialogBox::ID_ACCEPT);
+        usersteps::ok(edit);
         return;
       }
-      guitest::later([] {
-        if (auto *question = dynamic_cast<FXMessageBox *>(guitest::findModal()))
-          guitest::command(question, FXMessageBox::ID_CLICKED_YES);
-      });
-      guitest::command(edit, FXDialogBox::ID_CANCEL);
+      guitest::laterWithModal<FXMessageBox>(
+          [](FXMessageBox *question) { usersteps::press(question, FXMessageBox::ID_CLICKED_YES); });
+      usersteps::cancel(edit);
     });
   }
   // Whether the last command said that nothing in its file was new.
@@ -282,16 +282,13 @@ TEST_F(ImportFileTest, AUtf16FileLandsWithItsUmlauts) {
 
 TEST_F(ImportFileTest, OnlineBankingSetupShowsTheBankingLayersSetupDialog) {
   bool shown = false;
-  guitest::later([&shown] {
-    guitest::flush();
-    auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
-    ASSERT_NE(nullptr, runner);
+  guitest::laterWithModal<FOX16_DialogRunner>([&shown](FOX16_DialogRunner *runner) {
     shown = true;
     EXPECT_EQ(FXString("Online Banking Setup"), runner->getTitle());
     EXPECT_NE(nullptr, runner->widget("user"));
-    guitest::command(runner, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(runner);
   });
-  guitest::command(win, MainWindow::ID_EXTRA_ONLINE_SETUP);
+  appsteps::choose(win, "Extra", {"Online Banking Setup"});
   EXPECT_TRUE(shown);
 }
 
@@ -301,10 +298,9 @@ TEST_F(ImportFileTest, PinTanUserOpensTheSetupAndTheEntriesOfMissingMeansAreDisa
   std::string shown;
   guitest::laterWithModal<FOX16_DialogRunner>([&shown](FOX16_DialogRunner *runner) {
     shown = runner->getTitle().text();
-    guitest::command(runner, FXDialogBox::ID_CANCEL);
+    usersteps::cancel(runner);
   });
-  guitest::showWindow(win);
-  foxtest::clickMenuEntry(win->getMenuBar(), "Extra", {"HBCI...", "Setup a PIN/TAN User"});
+  appsteps::choose(win, "Extra", {"HBCI...", "Setup a PIN/TAN User"});
   EXPECT_EQ("Online Banking Setup", shown);
 
   const char *const missing[] = {"fileImportTransfers", "mkExistingChipCardUser", "mkExistingKeyFileUser",
@@ -322,18 +318,22 @@ TEST_F(ImportFileTest, PinTanUserOpensTheSetupAndTheEntriesOfMissingMeansAreDisa
 
 TEST_F(ImportFileTest, AssignPartnersGivesTheStoredRecordsOfItsTablePartners) {
   const struct {
+    const char *entry;  // of Extra > Database Maintenance...; NULL: the command has no menu entry
     int command;
     int tableType;
   } cases[] = {
-      {MainWindow::ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS, BE_BOOK_TABLE_TYPE_BANKTRANSFER},
-      {MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, BE_BOOK_TABLE_TYPE_BANKSTATEMENT},
+      {"Assign Partners to Transfers", MainWindow::ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS, BE_BOOK_TABLE_TYPE_BANKTRANSFER},
+      {nullptr, MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, BE_BOOK_TABLE_TYPE_BANKSTATEMENT},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.tableType);
     be::StatementPtr stored(BE_Statement_new());
     BE_Statement_SetRemoteName(stored.get(), "Corner Bakery");
     ASSERT_EQ(0, BE_Book_AddStatement(win->getBook(), c.tableType, stored.get(), 1));
-    guitest::command(win, c.command);
+    if (c.entry)
+      appsteps::choose(win, "Extra", {"Database Maintenance...", c.entry});
+    else
+      guitest::command(win, c.command);  // not a user's step: the command is in no menu; its handler is tested
     be::StatementListPtr list(BE_Statement_List_new());
     ASSERT_EQ(0, BE_Book_ReadStatementList(win->getBook(), c.tableType, list.get()));
     ASSERT_EQ(1u, BE_Statement_List_GetCount(list.get()));
@@ -342,7 +342,7 @@ TEST_F(ImportFileTest, AssignPartnersGivesTheStoredRecordsOfItsTablePartners) {
 }
 
 TEST_F(ImportHestrelTest, StatementsLandOnceWithTheirCategories) {
-  EXPECT_TRUE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
+  EXPECT_TRUE(runAcceptingCheckDialog("Import From Hestrel"));
   const std::map<std::string, std::string> expected = {
       {"Inspection", "expense:Expenses/Car"}, {"Salary January", "income:Salary"}, {"Bread", ""}};
   EXPECT_EQ(expected, statementCategories());
@@ -354,7 +354,7 @@ TEST_F(ImportHestrelTest, StatementsLandOnceWithTheirCategories) {
 
   // A second run finds nothing new and says so in one box.
   foxtest::MessageBoxes boxes;
-  EXPECT_FALSE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
+  EXPECT_FALSE(runAcceptingCheckDialog("Import From Hestrel"));
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Nothing New", boxes.boxes()[0].title);
   EXPECT_EQ(3u, statements());
@@ -384,7 +384,7 @@ TEST_F(ImportHestrelTest, MissingOrUnreadableDataIsShownInOneBoxAndNothingIsImpo
     else
       std::filesystem::remove(path);
     foxtest::MessageBoxes boxes;
-    EXPECT_FALSE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
+    EXPECT_FALSE(runAcceptingCheckDialog("Import From Hestrel"));
     // One box, saying what went wrong.
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ(c.title, boxes.boxes()[0].title);
@@ -396,13 +396,12 @@ TEST_F(ImportHestrelTest, MissingOrUnreadableDataIsShownInOneBoxAndNothingIsImpo
 // Extra > HBCI > Test Flicker Graphic shows the flicker dialog on its fixed code.
 TEST_F(ImportFileTest, TestFlickerGraphicShowsTheFlickerDialog) {
   bool shown = false;
-  guitest::later([&shown] {
-    auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
-    shown = dialog != nullptr;
-    if (dialog) guitest::command(dialog, FXDialogBox::ID_CANCEL);
+  guitest::laterWithModal<FF_FlickerDialog>([&shown](FF_FlickerDialog *dialog) {
+    shown = true;
+    usersteps::cancel(dialog);
   });
   foxtest::MessageBoxes boxes;
-  guitest::command(win, MainWindow::ID_EXTRA_TEST_FLICKER);
+  appsteps::choose(win, "Extra", {"HBCI...", "Test Flicker Graphic"});
   EXPECT_TRUE(shown);
   EXPECT_TRUE(boxes.boxes().empty());  // no "Not Available"
 }
@@ -410,7 +409,10 @@ TEST_F(ImportFileTest, TestFlickerGraphicShowsTheFlickerDialog) {
 TEST_F(ImportHestrelTest, WithoutABookNothingHappens) {
   ASSERT_EQ(0, win->closeDb());
   foxtest::MessageBoxes boxes;
-  EXPECT_FALSE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
+  // A user finds the entry disabled; the command itself does nothing either.
+  EXPECT_FALSE(win->getAction("fileImportFromHst")->isEnabled());
+  // not a user's step: a disabled entry sends nothing; the command's own guard is tested
+  guitest::command(win, MainWindow::ID_FILE_IMPORT_FROM_HST);
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(nullptr, foxtest::app()->getBook());
 }

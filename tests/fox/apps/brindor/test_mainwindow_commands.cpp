@@ -31,6 +31,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <views/ff_bankaccounttree2.h>
 
+#include "app_user_steps.h"
 #include "ff_textreport.h"
 #include "foxbook.h"
 #include "foxtest.h"
@@ -54,20 +55,6 @@ protected:
     return templateName != nullptr;
   }
 };
-
-// Answers the next file chooser with path (empty: cancels it).
-void answerFileDialog(const std::string &path) {
-  guitest::later([path] {
-    auto *dialog = dynamic_cast<FXFileDialog *>(guitest::findModal());
-    ASSERT_NE(nullptr, dialog);
-    if (path.empty()) {
-      guitest::command(dialog, FXDialogBox::ID_CANCEL);
-      return;
-    }
-    dialog->setFilename(path.c_str());
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
-  });
-}
 
 class MainWindowCommandsTest : public foxtest::BookTest {
 protected:
@@ -103,8 +90,8 @@ TEST_F(MainWindowCommandsTest, WriteXmlFromTheMenuMakesAnOwnerOnlyDumpThatANewBo
   make();
   openBookWithEuro();
   const std::string dump = home_.file("book.xml");
-  answerFileDialog(dump);
-  guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
+  appsteps::answerFileChooser(dump);
+  appsteps::choose(win, "Extra", {"Database Maintenance...", "Write Database to XML"});
   struct stat st;
   ASSERT_EQ(0, stat(dump.c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
@@ -113,8 +100,8 @@ TEST_F(MainWindowCommandsTest, WriteXmlFromTheMenuMakesAnOwnerOnlyDumpThatANewBo
   // Create Database from XML: a new book, opened, filled from the dump.
   win->closeDb();
   win->newDbUrl = url("restored").c_str();
-  answerFileDialog(dump);
-  guitest::command(win, MainWindow::ID_FILE_FROMXML);
+  appsteps::answerFileChooser(dump);
+  appsteps::choose(win, "File", {"Create Database from XML"});
   ASSERT_NE(nullptr, win->getBook());
   EXPECT_EQ(win->newDbUrl, win->getLastOpened());
   be::CommodityListPtr restored(BE_Commodity_List_new());
@@ -127,15 +114,15 @@ TEST_F(MainWindowCommandsTest, WriteXmlRefusesTheBooksFolderAndCancelWritesNothi
   openBookWithEuro();
   const std::string inside = home_.file("source") + "/dump.xml";
   foxtest::MessageBoxes boxes;
-  answerFileDialog(inside);
-  guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
+  appsteps::answerFileChooser(inside);
+  appsteps::choose(win, "Extra", {"Database Maintenance...", "Write Database to XML"});
   struct stat st;
   EXPECT_NE(0, stat(inside.c_str(), &st));
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
 
-  answerFileDialog("");
-  guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
+  appsteps::answerFileChooser("");
+  appsteps::choose(win, "Extra", {"Database Maintenance...", "Write Database to XML"});
   EXPECT_EQ(1u, boxes.boxes().size());
 }
 
@@ -150,24 +137,15 @@ TEST_F(MainWindowCommandsTest, WriteXmlAsksBeforeReplacingAFile) {
     foxtest::MessageBoxes boxes;
     boxes.answer("Replace File", replace ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO);
     bool typed = false, offeredAgain = false;
-    guitest::laterWithModal<FXFileDialog>([&](FXFileDialog *chooser) {
-      auto *name = guitest::findChild<FXTextField>(chooser, [](FXTextField *f) { return f->isEditable(); });
-      ASSERT_NE(nullptr, name);
-      guitest::user::click(name);
-      guitest::user::key(KEY_Home);
-      guitest::user::key(KEY_End, SHIFTMASK);
-      guitest::user::type(dump);
-      guitest::user::key(KEY_Return);
-      typed = true;
-    });
+    appsteps::answerFileChooser(dump, &typed);
     if (!replace)
       guitest::laterWithModal(
           [&](FXWindow *w) { return typed && dynamic_cast<FXFileDialog *>(w) != nullptr && w->shown(); },
           [&](FXWindow *w) {
             offeredAgain = true;
-            guitest::command(w, FXDialogBox::ID_CANCEL);
+            usersteps::cancel(w);
           });
-    guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
+    appsteps::choose(win, "Extra", {"Database Maintenance...", "Write Database to XML"});
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Replace File", boxes.boxes()[0].title);
     EXPECT_EQ(!replace, offeredAgain);
@@ -197,14 +175,13 @@ TEST_F(MainWindowCommandsTest, DocumentTemplatesAreStoredOnlyWhenTheEditorAccept
   br::PrintTableDescrPtr initial(BR_PrintTableDescr_new());
   BR_PrintTableDescr_SetName(initial.get(), "initial");
   BE_SetPsOffer(initial.get());
-  const int offers = MainWindow::ID_EDIT_DOCTMPL_FIRST + 2;
 
-  guitest::command(win, offers);  // cancelled: nothing stored
+  appsteps::choose(win, "Edit", {"Document Templates...", "Offers"});  // cancelled: nothing stored
   EXPECT_EQ(FXString("Template for Offers"), win->editedTitle);
   EXPECT_STREQ("initial", BR_PrintTableDescr_GetName(BE_GetPsOffer()));
 
   win->templateName = "edited";
-  guitest::command(win, offers);  // no book needed
+  appsteps::choose(win, "Edit", {"Document Templates...", "Offers"});  // no book needed
   EXPECT_STREQ("edited", BR_PrintTableDescr_GetName(BE_GetPsOffer()));
 }
 
@@ -221,7 +198,8 @@ TEST_F(MainWindowCommandsTest, DocumentTemplateEntriesOpenTheDescriptionEditor) 
   BE_SetPsSellOrder(sellOrders.get());
   auto *plain = new MainWindow(foxtest::app(), "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600);
   plain->create();
-  guitest::command(plain, MainWindow::ID_EDIT_DOCTMPL_FIRST);
+  appsteps::choose(plain, "Edit", {"Document Templates...", "Invoices"});
+  // not a user's step: the sell orders' template has a command but no menu entry
   guitest::command(plain, MainWindow::ID_EDIT_DOCTMPL_LAST);
   delete plain;
   EXPECT_EQ((std::vector<std::string>{"Template for Invoices", "Template for Sell Orders"}), titles);
@@ -232,21 +210,19 @@ TEST_F(MainWindowCommandsTest, DocumentTemplateEntriesOpenTheDescriptionEditor) 
 TEST_F(MainWindowCommandsTest, CheckDatabaseShowsTheReport) {
   make();
   foxtest::MessageBoxes boxes;
-  guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);  // no book: nothing
+  appsteps::choose(win, "Extra", {"Database Maintenance...", "Check Database"});  // no book: nothing
   EXPECT_TRUE(boxes.boxes().empty());
   openBookWithEuro();
   // One line per table: the report scrolls in a box that fits a 768 pixel high screen.
   std::string title, report;
   FXint height = 0;
-  guitest::later([&] {
-    auto *dialog = dynamic_cast<FF_TextReport *>(guitest::findModal());
-    ASSERT_NE(nullptr, dialog);
+  guitest::laterWithModal<FF_TextReport>([&](FF_TextReport *dialog) {
     title = dialog->getTitle().text();
     report = dialog->getText()->getText().text();
     height = dialog->getHeight();
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
-  guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);
+  appsteps::choose(win, "Extra", {"Database Maintenance...", "Check Database"});
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ("Database Check", title);
   EXPECT_LT(40, std::count(report.begin(), report.end(), '\n'));
@@ -277,13 +253,11 @@ TEST_F(MainWindowCommandsTest, CheckDatabaseListsAccountsWhoseBalanceDiffersFrom
   ASSERT_EQ(0, BE_Book_AddSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, orphan.get(), 1));
 
   std::string report;
-  guitest::later([&] {
-    auto *dialog = dynamic_cast<FF_TextReport *>(guitest::findModal());
-    ASSERT_NE(nullptr, dialog);
+  guitest::laterWithModal<FF_TextReport>([&](FF_TextReport *dialog) {
     report = dialog->getText()->getText().text();
-    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    usersteps::ok(dialog);
   });
-  guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);
+  appsteps::choose(win, "Extra", {"Database Maintenance...", "Check Database"});
   EXPECT_NE(std::string::npos, report.find("\"Giro\"")) << report;
   EXPECT_NE(std::string::npos, report.find("189.13")) << report;
   EXPECT_NE(std::string::npos, report.find("table \"split\", id 1: its transaction 77 does not exist")) << report;
@@ -339,7 +313,7 @@ TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
       headers.push_back(tree->getHeaderText(i).text());
       EXPECT_GE(tree->getHeaderSize(i), header->getFont()->getTextWidth(tree->getHeaderText(i))) << headers.back();
     }
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    guitest::user::key(KEY_Escape);  // the dialog has no buttons
   });
   win->showBankAccountTest();
   EXPECT_EQ(2, shown);
@@ -349,19 +323,18 @@ TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
 }
 
 TEST_F(MainWindowCommandsTest, TradeTestOpensTheTradeDialogOnANewTradeOnlyWithABook) {
+  testsupport::ScopedEnv debugMenu("BR_DEBUG_FNS", "1");  // the Debug menu holds the trade test
   make();
   EXPECT_FALSE(win->showTradeTest());  // no book: no dialog
   openBookWithEuro();
   std::vector<std::string> titles;
   for (FXSelector answer : {FXDialogBox::ID_ACCEPT, FXDialogBox::ID_CANCEL}) {
-    guitest::later([&titles, answer] {
-      auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
-      ASSERT_NE(nullptr, dialog);
+    guitest::laterWithModal<FF_EditTrade>([&titles, answer](FF_EditTrade *dialog) {
       titles.push_back(dialog->getTitle().text());
-      guitest::command(dialog, answer);
+      usersteps::press(dialog, answer);
     });
     brindortest::LogCapture log;
-    guitest::command(win, MainWindow::ID_DEBUG_FIRST + 2);
+    appsteps::choose(win, "Debug", {"Debug Fn 3"});
     EXPECT_EQ(answer == FXDialogBox::ID_ACCEPT, log.contains(VELK_LoggerLevel_Info, "EditTrade: Ok"));
   }
   EXPECT_EQ((std::vector<std::string>{"Edit Trade", "Edit Trade"}), titles);

@@ -26,6 +26,7 @@
 #include "foxbank.h"
 #include "mainwindow.h"
 #include "session_answers.h"
+#include "user_actions.h"
 #include "user_windows.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST_F(WaitingJobsTest, QuitWithoutWaitingJobsAsksNothing) {
   guitest::later([&title] {
     if (auto *question = dynamic_cast<FOX16_MessageDialog *>(guitest::findModal())) {
       title = question->getTitle().text();
-      guitest::command(question, FOX16_MessageDialog::ID_BUTTON3);
+      usersteps::press(question, FOX16_MessageDialog::ID_BUTTON3);
     }
   });
   clickFileMenu("Quit");

@@ -14,6 +14,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
+#include "app_user_steps.h"
 #include "ff_askupdate.h"
 #include "foxtest.h"
 #include "http_server.h"
@@ -89,18 +90,24 @@ protected:
   }
   std::string current() { return testsupport::readFile(root_.file("program/current")); }
 
-  // Answers the ask-update dialog (install or not) and records its text (left empty when
-  // none is shown).
-  void answerAskUpdate(bool install, std::string *text) {
-    guitest::later([install, text] {
-      auto *ask = dynamic_cast<FF_AskUpdate *>(guitest::findModal());
-      if (ask == nullptr) return;
+  // Answers the ask-update dialog (a click on Update or Abort) and records its text (left
+  // empty when none is shown). With waitForIt the answer waits for the dialog (a menu
+  // entry opens it after a while), else it looks once.
+  void answerAskUpdate(bool install, std::string *text, bool waitForIt = false) {
+    auto answer = [install, text](FF_AskUpdate *ask) {
       *text = ask->getText()->getText().text();
-      guitest::command(ask, install ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+      guitest::user::click(install ? ask->getUpdateButton() : ask->getAbortButton());
+    };
+    if (waitForIt) {
+      guitest::laterWithModal<FF_AskUpdate>(answer);
+      return;
+    }
+    guitest::later([answer] {
+      if (auto *ask = dynamic_cast<FF_AskUpdate *>(guitest::findModal())) answer(ask);
     });
   }
 
-  // Answers the restart question once it shows.
+  // Answers the restart question once it shows, with a click on Yes or No.
   void answerRestart(bool yes, int waited = 0) {
     guitest::later([this, yes, waited] {
       auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
@@ -108,7 +115,7 @@ protected:
         if (waited < 500) answerRestart(yes, waited + 1);
         return;
       }
-      box->handle(box, FXSEL(SEL_COMMAND, yes ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO), nullptr);
+      usersteps::press(box, yes ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO);
     });
   }
 
@@ -180,9 +187,9 @@ TEST_F(MainWindowUpdateTest, AfterAnInstallationYesRestartsAndNoKeepsRunning) {
   for (bool restart : {false, true}) {
     writeFile(root_.file("program/current"), std::string(kInstalled) + "\n");
     std::string asked;
-    answerAskUpdate(true, &asked);
+    answerAskUpdate(true, &asked, true);
     answerRestart(restart);
-    guitest::command(win, MainWindow::ID_EXTRA_UPDATE);
+    appsteps::choose(win, "Extra", {"Check for Update"});
     EXPECT_NE(std::string(kInstalled) + "\n", current());
     EXPECT_EQ(restart, foxtest::app()->getRestartRequested());
     if (restart) win = nullptr;  // the window closed itself
@@ -193,7 +200,7 @@ TEST_F(MainWindowUpdateTest, AfterAnInstallationYesRestartsAndNoKeepsRunning) {
 TEST_F(MainWindowUpdateTest, ReturnAtTheRestartQuestionKeepsRunning) {
   publish({release(2, 0)});
   std::string asked, question;
-  answerAskUpdate(true, &asked);
+  answerAskUpdate(true, &asked, true);
   std::function<void(int)> pressReturn = [&](int waited) {
     guitest::later([&, waited] {
       auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
@@ -206,7 +213,7 @@ TEST_F(MainWindowUpdateTest, ReturnAtTheRestartQuestionKeepsRunning) {
     });
   };
   pressReturn(0);
-  guitest::command(win, MainWindow::ID_EXTRA_UPDATE);
+  appsteps::choose(win, "Extra", {"Check for Update"});
   EXPECT_EQ("Restart Required", question);
   EXPECT_FALSE(foxtest::app()->getRestartRequested());
 }
