@@ -232,21 +232,6 @@ FXWindow *topOf(FXWindow *w) {
   return w;
 }
 
-// Whether a window manager manages the screen: it names its check window on the root.
-bool windowManagerRuns() {
-  const Atom check = XInternAtom(display(), "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
-  const bool runs = XGetWindowProperty(display(), DefaultRootWindow(display()), check, 0, 1, False, XA_WINDOW, &type,
-                                       &format, &count, &after, &data) == Success &&
-                    count == 1;
-  if (data) XFree(data);
-  return runs;
-}
-
 // The parent of an X window (None for the root or when it is gone).
 Window parentOf(Window w) {
   Window root = None, parent = None, *children = nullptr;
@@ -509,6 +494,20 @@ void strikeSymbol(KeySym sym) {
 }
 
 }  // namespace
+
+bool windowManagerRuns() {
+  const Atom check = XInternAtom(display(), "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  const bool runs = XGetWindowProperty(display(), DefaultRootWindow(display()), check, 0, 1, False, XA_WINDOW, &type,
+                                       &format, &count, &after, &data) == Success &&
+                    count == 1;
+  if (data) XFree(data);
+  return runs;
+}
 
 void click(FXWindow *w, FXint x, FXint y, FXint clicks, FXuint modifiers) { button(w, x, y, 1, clicks, modifiers); }
 
@@ -793,11 +792,17 @@ void setServerWorkArea(FXint x, FXint y, FXint w, FXint h) {
 }
 
 void setMaximisedState(FXTopWindow *w) {
+  // A window manager answers the toolkit's request itself and owns the state of a mapped
+  // window: wait for its answer instead of writing over it.
+  if (user::windowManagerRuns()) {
+    user::waitUntil([w] { return w->isMaximized() != FALSE; });
+    return;
+  }
   Display *d = static_cast<Display *>(app()->getDisplay());
   const Atom states[2] = {XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False),
                           XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
-  XChangeProperty(d, static_cast<Window>(w->id()), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char *>(states), 2);
+  XChangeProperty(d, static_cast<Window>(w->id()), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char *>(states), 2);
   XSync(d, False);
 }
 

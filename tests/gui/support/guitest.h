@@ -85,6 +85,9 @@ bool waitForFocus(FXWindow *w, int ms = 5000);
 // Waits until the innermost modal window is a T → it, or NULL after ms milliseconds.
 template <class T>
 T *waitForModal(int ms = 5000);
+// Whether a window manager manages the screen (it names its check window on the root): it
+// then places, frames and maximises top-level windows itself.
+bool windowManagerRuns();
 }  // namespace user
 
 // Runs dialog->execute() while action runs once the dialog is shown (from the event loop,
@@ -150,7 +153,7 @@ void showWindow(FXTopWindow *w);
 // with panels does; a width or height of 0 deletes it again.
 void setServerWorkArea(FXint x, FXint y, FXint w, FXint h);
 // Sets the window's _NET_WM_STATE to maximised, as a window manager does when the toolkit
-// asks for it (the virtual server has none).
+// asks for it (the virtual server has none); under a window manager, waits for its answer.
 void setMaximisedState(FXTopWindow *w);
 
 // Saves a picture of what window shows to path (PNG) → false on failure.

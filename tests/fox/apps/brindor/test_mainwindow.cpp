@@ -193,10 +193,13 @@ TEST_F(MainWindowTest, TheWindowOpensWithinTheWorkAreaAsTheUserLeftIt) {
     win->showAsKept();
     if (c.maximised) guitest::setMaximisedState(win);  // what the window manager does
     guitest::flush();
-    EXPECT_EQ(c.expected.x, win->getX());
-    EXPECT_EQ(c.expected.y, win->getY());
-    EXPECT_EQ(c.expected.w, win->getWidth());
-    EXPECT_EQ(c.expected.h, win->getHeight());
+    // A window manager sizes a maximised window to its own screen.
+    if (!c.maximised || !guitest::user::windowManagerRuns()) {
+      EXPECT_EQ(c.expected.x, win->getX());
+      EXPECT_EQ(c.expected.y, win->getY());
+      EXPECT_EQ(c.expected.w, win->getWidth());
+      EXPECT_EQ(c.expected.h, win->getHeight());
+    }
     win->writeConfig();
     DbNode g = storedMain();
     EXPECT_EQ(win->getX(), VELK_DB_GetIntValue(g.get(), "MainWin/x", 0, -1));

@@ -173,16 +173,20 @@ inline bool press(FXWindow *target, FXSelector id) {
 inline bool ok(FXWindow *dialog) { return press(dialog, FXDialogBox::ID_ACCEPT); }
 inline bool cancel(FXWindow *dialog) { return press(dialog, FXDialogBox::ID_CANCEL); }
 
-// The enabled entry with text of the open menu pane, or of the menu of one of its cascades
-// (*cascade is then set to that cascade), or NULL.
-inline FXMenuCommand *menuEntry(FXPopup *pane, const std::string &text, FXMenuCascade **cascade) {
-  auto isIt = [&text](FXMenuCommand *c) { return c->getText() == text.c_str() && c->isEnabled(); };
+// The enabled entry of the open menu pane that isIt accepts, or of the menu of one of its
+// enabled cascades (*cascade is then set to that cascade), or NULL.
+inline FXMenuCommand *menuEntryWhere(FXPopup *pane, const std::function<bool(FXMenuCommand *)> &isIt,
+                                     FXMenuCascade **cascade) {
+  auto usable = [&isIt](FXMenuCommand *c) { return c->isEnabled() && isIt(c); };
   *cascade = nullptr;
-  if (FXMenuCommand *entry = guitest::findChild<FXMenuCommand>(pane, isIt)) return entry;
+  for (FXWindow *w = pane->getFirst(); w; w = w->getNext()) {
+    auto *entry = dynamic_cast<FXMenuCommand *>(w);
+    if (entry && usable(entry)) return entry;
+  }
   for (FXWindow *w = pane->getFirst(); w; w = w->getNext()) {
     auto *c = dynamic_cast<FXMenuCascade *>(w);
-    FXMenuCommand *entry = c && c->getMenu() ? guitest::findChild<FXMenuCommand>(c->getMenu(), isIt) : nullptr;
-    if (entry && c->isEnabled()) {
+    if (c == nullptr || !c->isEnabled() || c->getMenu() == nullptr) continue;
+    if (FXMenuCommand *entry = guitest::findChild<FXMenuCommand>(c->getMenu(), usable)) {
       *cascade = c;
       return entry;
     }
@@ -190,15 +194,20 @@ inline FXMenuCommand *menuEntry(FXPopup *pane, const std::string &text, FXMenuCa
   return nullptr;
 }
 
-// Right-clicks x, y of w to open its pop-up menu, then clicks the menu's entry with text (in
-// a submenu: the pointer rests on its cascade first), all as a user → whether the entry was
-// there and enabled (else the menu is closed by Escape).
-inline bool chooseAt(FXWindow *w, FXint x, FXint y, const char *text) {
+// The enabled entry with text of the open menu pane or of one of its cascades' menus.
+inline FXMenuCommand *menuEntry(FXPopup *pane, const std::string &text, FXMenuCascade **cascade) {
+  return menuEntryWhere(
+      pane, [&text](FXMenuCommand *c) { return c->getText() == text.c_str(); }, cascade);
+}
+
+// Right-clicks x, y of w to open its pop-up menu, then clicks the menu's entry that isIt
+// accepts (in a submenu: the pointer rests on its cascade first), all as a user → whether the
+// entry was there and enabled (else the menu is closed by Escape).
+inline bool chooseWhere(FXWindow *w, FXint x, FXint y, const std::function<bool(FXMenuCommand *)> &isIt) {
   auto chosen = std::make_shared<bool>(false);
-  const std::string label = text;
-  guitest::laterWithModal<FXMenuPane>([label, chosen](FXMenuPane *pane) {
+  guitest::laterWithModal<FXMenuPane>([isIt, chosen](FXMenuPane *pane) {
     FXMenuCascade *cascade = nullptr;
-    FXMenuCommand *entry = menuEntry(pane, label, &cascade);
+    FXMenuCommand *entry = menuEntryWhere(pane, isIt, &cascade);
     if (cascade) {
       guitest::user::move(cascade, cascade->getWidth() / 2, cascade->getHeight() / 2);
       guitest::user::waitUntil([entry] { return entry->getShell()->shown() != FALSE; });
@@ -213,6 +222,12 @@ inline bool chooseAt(FXWindow *w, FXint x, FXint y, const char *text) {
   bringOnScreen(w);
   guitest::user::rightClick(w, x, y);
   return *chosen;
+}
+
+// The same for the entry with text.
+inline bool chooseAt(FXWindow *w, FXint x, FXint y, const char *text) {
+  const std::string label = text;
+  return chooseWhere(w, x, y, [label](FXMenuCommand *c) { return c->getText() == label.c_str(); });
 }
 
 // Opens the menu that holds entry by a click on its menu button below w and clicks entry
@@ -238,7 +253,8 @@ inline bool chooseEntry(FXWindow *w, FXMenuCommand *entry) {
 // Clicks the arrow of spinner that counts up (up false: down).
 inline void spin(FXSpinner *spinner, bool up = true) {
   const FXuint style = up ? ARROW_UP : ARROW_DOWN;
-  clickOn(guitest::findChild<FXArrowButton>(spinner, [style](FXArrowButton *a) { return (a->getArrowStyle() & style) != 0; }));
+  clickOn(guitest::findChild<FXArrowButton>(spinner,
+                                            [style](FXArrowButton *a) { return (a->getArrowStyle() & style) != 0; }));
 }
 
 // Clicks the row of item in tree, then chooses the entry with text of the tree's pop-up menu

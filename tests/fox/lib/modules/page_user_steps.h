@@ -16,50 +16,12 @@
 
 namespace pagesteps {
 
-// The enabled entry of the open pane, or of the menu of one of its enabled cascades
-// (*cascade is then set to that cascade), that sends id to target, or NULL.
-inline FXMenuCommand *menuCommand(FXPopup *pane, FXObject *target, FXSelector id, FXMenuCascade **cascade) {
-  auto isIt = [target, id](FXMenuCommand *c) {
-    return c->getTarget() == target && c->getSelector() == id && c->isEnabled();
-  };
-  *cascade = nullptr;
-  for (FXWindow *w = pane->getFirst(); w; w = w->getNext()) {
-    auto *entry = dynamic_cast<FXMenuCommand *>(w);
-    if (entry && isIt(entry)) return entry;
-  }
-  for (FXWindow *w = pane->getFirst(); w; w = w->getNext()) {
-    auto *c = dynamic_cast<FXMenuCascade *>(w);
-    if (c == nullptr || !c->isEnabled() || c->getMenu() == nullptr) continue;
-    if (FXMenuCommand *entry = guitest::findChild<FXMenuCommand>(c->getMenu(), isIt)) {
-      *cascade = c;
-      return entry;
-    }
-  }
-  return nullptr;
-}
-
 // Right-clicks x, y of w to open its pop-up menu, then clicks the entry that sends id to
 // target (in a submenu: the pointer rests on its cascade first), all as a user → whether the
 // entry was there and enabled (else the menu is closed by Escape).
 inline bool chooseCommandAt(FXWindow *w, FXint x, FXint y, FXObject *target, FXSelector id) {
-  auto chosen = std::make_shared<bool>(false);
-  guitest::laterWithModal<FXMenuPane>([target, id, chosen](FXMenuPane *pane) {
-    FXMenuCascade *cascade = nullptr;
-    FXMenuCommand *entry = menuCommand(pane, target, id, &cascade);
-    if (cascade) {
-      guitest::user::move(cascade, cascade->getWidth() / 2, cascade->getHeight() / 2);
-      guitest::user::waitUntil([entry] { return entry->getShell()->shown() != FALSE; });
-    }
-    if (entry) {
-      *chosen = true;
-      guitest::user::click(entry);
-    } else {
-      guitest::user::key(KEY_Escape);
-    }
-  });
-  usersteps::bringOnScreen(w);
-  guitest::user::rightClick(w, x, y);
-  return *chosen;
+  return usersteps::chooseWhere(
+      w, x, y, [target, id](FXMenuCommand *c) { return c->getTarget() == target && c->getSelector() == id; });
 }
 
 // The point of the label of item's row in tree (window coordinates), the row brought into
