@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../dialogs/user_steps.h"
+#include "journal_user_steps.h"
 
 namespace pagesteps {
 
@@ -119,11 +120,10 @@ inline bool clickTab(FXWindow *page) {
   return page->shown() != FALSE;
 }
 
-// Clicks the close icon at the right end of a tab's item.
+// Clicks the close icon at the right end of a tab's item; the tab must go.
 inline void closeTab(FXTabItem *item) {
   ASSERT_NE(nullptr, item);
-  usersteps::bringOnScreen(item);
-  guitest::user::click(item, item->getWidth() - 3, item->getHeight() / 2);
+  EXPECT_TRUE(journalsteps::clickCloseBox(item));
 }
 
 }  // namespace pagesteps
