@@ -204,7 +204,10 @@ void TlsServer::answer(int client) {
     answer.status = 400;
   std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " + reason(answer.status) +
                      "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                     std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+                     std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
+  for (const std::string &line : answer.headers)
+    head += line + "\r\n";
+  head += "\r\n";
   if (sendAll(ssl.get(), head + answer.body))
     SSL_shutdown(ssl.get());
   ERR_clear_error();

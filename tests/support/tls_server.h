@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -19,6 +20,10 @@ struct HttpRequest {
 struct HttpAnswer {
   int status = 200;
   std::string body;
+  std::vector<std::string> headers;  // more header lines, "Name: value"
+
+  HttpAnswer(int status = 200, std::string body = "", std::vector<std::string> headers = {})
+      : status(status), body(std::move(body)), headers(std::move(headers)) {}
 };
 
 class TlsServer {

@@ -76,6 +76,7 @@ struct VELK_HTTPSESSION {
   std::string method = "GET";
   std::string body;
   bool certificateRefused = false;
+  std::string redirectUrl;
   velk::Owned<CURL, cleanupCurl> curl;
 };
 
@@ -137,9 +138,42 @@ std::string withPort(const std::string &url, int port) {
   return result;
 }
 
+// Runs what is set up on the handle within the session's deadline and progress function →
+// curl's result, with the session's certificate flag and curl's error text.
+CURLcode run(VELK_HTTPSESSION *s, char (&errorText)[CURL_ERROR_SIZE]) {
+  CURL *c = s->curl.get();
+  setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(s->deadlineMs));
+  Progress progress{s->progressFn, s->progressData};
+  setopt(c, CURLOPT_NOPROGRESS, s->progressFn ? 0L : 1L);
+  setopt(c, CURLOPT_XFERINFOFUNCTION, s->progressFn ? reportProgress : nullptr);
+  setopt(c, CURLOPT_XFERINFODATA, &progress);
+  errorText[0] = '\0';
+  setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  CURLcode rc = curlLibrary()->perform(c);
+  setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+  s->certificateRefused = rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE;
+  return rc;
+}
+
+// The session's code for a failed transfer: aborted, past the deadline, or any other fault.
+int failureOf(const VELK_HTTPSESSION *s, CURLcode rc, const char *errorText) {
+  if (rc == CURLE_ABORTED_BY_CALLBACK) {
+    VELK_LOG_INFO(VELK_LOGDOMAIN, "HTTP request to %s aborted", s->url.c_str());
+    return VELK_ERROR_USER_ABORTED;
+  }
+  if (rc == CURLE_OPERATION_TIMEDOUT) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP request to %s timed out", s->url.c_str());
+    return VELK_ERROR_TIMEOUT;
+  }
+  VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP request to %s failed: %s", s->url.c_str(),
+                 errorText[0] ? errorText : curlLibrary()->strerror(rc));
+  return VELK_ERROR_IO;
+}
+
 int perform(VELK_HTTPSESSION *s, Sink &sink) {
   if (!s || !s->curl) return VELK_ERROR_NOT_OPEN;
   CURL *c = s->curl.get();
+  s->redirectUrl.clear();
   sink.maxBody = s->maxBody;
   setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
   setopt(c, CURLOPT_WRITEDATA, &sink);
@@ -153,16 +187,8 @@ int perform(VELK_HTTPSESSION *s, Sink &sink) {
       setopt(c, CURLOPT_POSTFIELDS, s->body.data());
     }
   }
-  setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(s->deadlineMs));
-  Progress progress{s->progressFn, s->progressData};
-  setopt(c, CURLOPT_NOPROGRESS, s->progressFn ? 0L : 1L);
-  setopt(c, CURLOPT_XFERINFOFUNCTION, s->progressFn ? reportProgress : nullptr);
-  setopt(c, CURLOPT_XFERINFODATA, &progress);
-  char errorText[CURL_ERROR_SIZE] = "";
-  setopt(c, CURLOPT_ERRORBUFFER, errorText);
-  CURLcode rc = curlLibrary()->perform(c);
-  setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-  s->certificateRefused = rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE;
+  char errorText[CURL_ERROR_SIZE];
+  CURLcode rc = run(s, errorText);
   if (sink.error) {
     if (sink.error == VELK_ERROR_BAD_DATA)
       VELK_LOG_ERROR(VELK_LOGDOMAIN, "Answer of %s larger than %llu bytes", s->url.c_str(),
@@ -174,21 +200,14 @@ int perform(VELK_HTTPSESSION *s, Sink &sink) {
                    static_cast<unsigned long long>(s->maxBody));
     return VELK_ERROR_BAD_DATA;
   }
-  if (rc == CURLE_ABORTED_BY_CALLBACK) {
-    VELK_LOG_INFO(VELK_LOGDOMAIN, "HTTP request to %s aborted", s->url.c_str());
-    return VELK_ERROR_USER_ABORTED;
-  }
-  if (rc == CURLE_OPERATION_TIMEDOUT) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP request to %s timed out", s->url.c_str());
-    return VELK_ERROR_TIMEOUT;
-  }
-  if (rc != CURLE_OK) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP request to %s failed: %s", s->url.c_str(),
-                   errorText[0] ? errorText : curlLibrary()->strerror(rc));
-    return VELK_ERROR_IO;
-  }
+  if (rc != CURLE_OK)
+    return failureOf(s, rc, errorText);
   long status = 0;
   curlLibrary()->getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  char *location = nullptr;
+  if (status >= 300 && status < 400 && curlLibrary()->getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+      location)
+    s->redirectUrl = location;
   return static_cast<int>(status);
 }
 
@@ -235,6 +254,20 @@ void VELK_HttpSession_SetProgressFn(VELK_HTTPSESSION *s, VELK_HTTPSESSION_PROGRE
 }
 
 int VELK_HttpSession_CertificateRefused(const VELK_HTTPSESSION *s) { return s && s->certificateRefused ? 1 : 0; }
+
+const char *VELK_HttpSession_GetRedirectUrl(const VELK_HTTPSESSION *s) {
+  return s && !s->redirectUrl.empty() ? s->redirectUrl.c_str() : nullptr;
+}
+
+int VELK_HttpSession_Connect(VELK_HTTPSESSION *s) {
+  if (!s || !s->curl) return VELK_ERROR_NOT_OPEN;
+  CURL *c = s->curl.get();
+  setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+  char errorText[CURL_ERROR_SIZE];
+  CURLcode rc = run(s, errorText);
+  setopt(c, CURLOPT_CONNECT_ONLY, 0L);
+  return rc == CURLE_OK ? 0 : failureOf(s, rc, errorText);
+}
 
 void VELK_HttpSession_SetCaFile(VELK_HTTPSESSION *s, const char *path) {
   if (s) s->caFile = path ? path : "";

@@ -276,7 +276,7 @@ private:
 }  // namespace
 
 bool importCamt(const StatementProfile &profile, std::string_view document, ZV_IMEXPORTER_CONTEXT *ctx,
-                StatementError *error) {
+                StatementError *error, CamtOnlyLeftOut onlyLeftOut) {
   if (document.size() > VELK_XML_MAX_DOCUMENT_SIZE) {
     error->message = "document too large";
     return false;
@@ -294,7 +294,7 @@ bool importCamt(const StatementProfile &profile, std::string_view document, ZV_I
   const std::string note = std::to_string(reader.entriesLeftOut()) + " entries left out whose status profile \"" +
                            profile.name + "\" does not read (such as pending)";
   // A document whose every entry is left out would import nothing without saying so.
-  if (reader.statementsRead() == 0) {
+  if (reader.statementsRead() == 0 && onlyLeftOut == CamtOnlyLeftOut::Refuse) {
     error->message = "no booking found (" + note + ")";
     return false;
   }

@@ -6,9 +6,13 @@
 
 namespace zv {
 
+// What a document whose every entry is of a status the profile does not read amounts to: a
+// file that imports nothing is refused; a bank's answer may hold only entries not booked yet.
+enum class CamtOnlyLeftOut { Refuse, Accept };
+
 // Reads the reports or statements of the document into ctx (which should be new) → true,
 // or false with the first fault.
 bool importCamt(const StatementProfile &profile, std::string_view document, ZV_IMEXPORTER_CONTEXT *ctx,
-                StatementError *error);
+                StatementError *error, CamtOnlyLeftOut onlyLeftOut = CamtOnlyLeftOut::Refuse);
 
 }  // namespace zv

@@ -11,6 +11,8 @@ using zv::TanKind;
 namespace {
 
 const AccountRef fintsJobsGiro{"DE02120300001234567890", "BYLADEM1001", "1234567890", "", "12030000"};
+// A credit card without IBAN.
+const AccountRef fintsJobsCard{"", "", "5420123456", "01", "12030000"};
 
 struct WireCase {
   const char *name;
@@ -48,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"TanProcess2Version6", tanProcess2(6, "REF-1"), "HKTAN:3:6+2++++REF-1+N'"},
         WireCase{"BalanceInternational", balanceRequest(7, fintsJobsGiro), "HKSAL:3:7+DE02120300001234567890:BYLADEM1001+N'"},
         WireCase{"BalanceNational", balanceRequest(6, fintsJobsGiro), "HKSAL:3:6+1234567890::280:12030000+N'"},
+        WireCase{"BalanceWithoutIban", balanceRequest(7, fintsJobsCard), "HKSAL:3:7+::5420123456:01:280:12030000+N'"},
+        WireCase{"CamtWithoutIban", camtStatementRequest(1, fintsJobsCard, "urn:c", "20250101", "", ""),
+                 "HKCAZ:3:1+::5420123456:01:280:12030000+urn?:c+N+20250101'"},
         WireCase{"Statements", statementRequest(7, fintsJobsGiro, "20250101", "20250131", ""),
                  "HKKAZ:3:7+DE02120300001234567890:BYLADEM1001+N+20250101+20250131'"},
         WireCase{"StatementsFromTouchdown", statementRequest(7, fintsJobsGiro, "20250101", "20250131", "P2"),
@@ -142,7 +147,7 @@ TEST(FintsAnswers, SepaAccountsMediaStandingOrdersAndCamtDocuments) {
       "J:DE18120300001234567891:BYLADEM1001:1234567891::280:12030000'"
       "HITAB:6:5:4+1+M:1:946:::::::::::Erikas Handy+G:2:921:5555::::::::::Karte 1'"
       "HICDB:7:1:5+DE02120300001234567890:BYLADEM1001+urn?:p+@6@<doc/>+ORD-1+20250301:M:1:15'"
-      "HICSE:8:1:6+DE02120300001234567890:BYLADEM1001+SCHED-7'"
+      "HICSE:8:1:6+SCHED-7'"
       "HICAZ:9:1:7+DE02120300001234567890:BYLADEM1001+urn?:c+@5@<a/>x:@5@<b/>y'");
   std::vector<AccountRef> accounts = readSepaAccounts(answer);
   ASSERT_EQ(accounts.size(), 2u);
@@ -156,8 +161,11 @@ TEST(FintsAnswers, SepaAccountsMediaStandingOrdersAndCamtDocuments) {
   EXPECT_EQ(orders[0].orderId, "ORD-1");
   EXPECT_EQ(orders[0].rule.unit, "M");
   EXPECT_EQ(orders[0].rule.day, 15);
-  EXPECT_EQ(readOrderId(answer, "HICSE"), "SCHED-7");
+  EXPECT_EQ(readOrderId(answer, "HICSE"), "SCHED-7") << "the first data element after the head";
   EXPECT_EQ(readOrderId(answer, "HICDE"), "");
+  // An account group where the id belongs is not taken for one.
+  EXPECT_EQ(readOrderId(parsed("HICDE:4:1:3+DE02120300001234567890:BYLADEM1001+ORD-2'"), "HICDE"), "");
+  EXPECT_EQ(readOrderId(parsed("HICDE:4:1:3+DA-0001'"), "HICDE"), "DA-0001");
   EXPECT_EQ(bookedCamtDocuments(answer), (std::vector<std::string>{"<a/>x", "<b/>y"}));
 }
 

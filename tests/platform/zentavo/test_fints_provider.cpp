@@ -196,7 +196,7 @@ private:
     } else if (process == "2") {
       bool good = signature->text(3, 1) == tan;
       if (good && createdOrder_)
-        out.push_back("HICDE:0:1:" + std::to_string(s.number()) + "+" + kIban + ":TESTDEFFXXX+ORD-2'");
+        out.push_back("HICDE:0:1:" + std::to_string(s.number()) + "+ORD-2'");
       createdOrder_ = false;
       rms(s.number(), good ? "0020::Auftrag ausgefuehrt" : "9941::TAN ungueltig");
     } else if (process == "S") {
@@ -338,14 +338,17 @@ TEST_F(FintsProviderTest, AFirstSessionLearnsTheBankAndALaterOneGoesStraightToTh
   std::vector<std::string> first;
   for (size_t i = 0; i < bank.received.size(); i++)
     first.push_back(bank.orders(i));
-  // The login's TAN segment goes before the synchronisation order.
-  EXPECT_EQ(first, (std::vector<std::string>{"HKIDN HKVVB", "HKEND", "HKIDN HKVVB HKTAN HKSYN", "HKEND",
+  // The first synchronisation goes without TAN segment: the allowed methods come with it.
+  EXPECT_EQ(first, (std::vector<std::string>{"HKIDN HKVVB", "HKEND", "HKIDN HKVVB HKSYN", "HKEND",
                                              "HKIDN HKVVB HKTAN", "HKSAL", "HKEND"}));
-  // Anonymous, then signed with the user's two-step method; the system id once known.
+  // Anonymous, then the synchronisation signed with the PIN only, then the login with the
+  // user's two-step method; the system id once known.
   EXPECT_EQ(bank.find(0, "HKIDN")->text(2), "9999999999");
   EXPECT_EQ(bank.find(0, "HNSHK"), nullptr);
-  EXPECT_EQ(bank.find(2, "HNSHK")->text(1, 1), "2");
-  EXPECT_EQ(bank.find(2, "HNSHK")->text(2), "921");
+  EXPECT_EQ(bank.find(2, "HNSHK")->text(1, 1), "1");
+  EXPECT_EQ(bank.find(2, "HNSHK")->text(2), "999");
+  EXPECT_EQ(bank.find(4, "HNSHK")->text(1, 1), "2");
+  EXPECT_EQ(bank.find(4, "HNSHK")->text(2), "921");
   EXPECT_EQ(bank.find(4, "HKIDN")->text(3), "SYS-1");
   EXPECT_EQ(bank.find(4, "HNSHK")->text(6, 2), "SYS-1");
   EXPECT_EQ(bank.find(4, "HKTAN")->text(2), "HKIDN");

@@ -36,6 +36,8 @@ TEST(FintsTransport, FailuresSayWhatWentWrong) {
   testsupport::TlsServer bank(folder.path(), [](const testsupport::HttpRequest &r) {
     if (r.path == "/broken")
       return testsupport::HttpAnswer{500, ""};
+    if (r.path == "/moved")
+      return testsupport::HttpAnswer{301, "", {"Location: https://bank.example/fints"}};
     return testsupport::HttpAnswer{200, "not base64 at all!"};
   });
   ASSERT_FALSE(bank.url().empty());
@@ -46,6 +48,8 @@ TEST(FintsTransport, FailuresSayWhatWentWrong) {
     const char *failure;
   } cases[] = {
       {"/broken", bank.certFile(), VELK_ERROR_IO, "The bank's server answered with HTTP status 500."},
+      {"/moved", bank.certFile(), VELK_ERROR_IO,
+       "HTTP status 301: it points to another address, https://bank.example/fints. The message was not sent there"},
       {"/fints", "", VELK_ERROR_NOT_AVAILABLE, "The bank's server certificate was refused"},
       {"/fints", bank.certFile(), VELK_ERROR_BAD_DATA, "not in the transport encoding"},
   };
@@ -56,6 +60,13 @@ TEST(FintsTransport, FailuresSayWhatWentWrong) {
         << c.path;
     EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
   }
+  // The connection alone, before anything is sent: the certificate is checked.
+  std::string failure;
+  EXPECT_EQ(checkConnection(bank.url() + "/fints", bank.certFile(), nullptr, exchangeDeadlineMs, &failure), 0);
+  EXPECT_EQ(checkConnection(bank.url() + "/fints", "", nullptr, exchangeDeadlineMs, &failure), VELK_ERROR_NOT_AVAILABLE);
+  EXPECT_NE(failure.find("certificate was refused"), std::string::npos) << failure;
+  EXPECT_EQ(checkConnection("https://127.0.0.1:1/fints", "", nullptr, exchangeDeadlineMs, &failure), VELK_ERROR_IO);
+  EXPECT_EQ(failure, "The bank could not be reached.");
 }
 
 // A bank that takes a second for each answer: the abort check and the deadline end the

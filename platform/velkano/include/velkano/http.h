@@ -59,3 +59,9 @@ int VELK_HttpSession_CertificateRefused(const VELK_HTTPSESSION *s);
 // The same with the body written into a new file at path (created exclusively, mode 0600;
 // an existing file or link fails with VELK_ERROR_FOUND). The file stays, whatever the status.
 int VELK_HttpSession_RecvPacketToFile(VELK_HTTPSESSION *s, const char *path);
+// The address a redirection (a 3xx answer of the last exchange) points to, NULL when the
+// answer named none. It is not followed.
+const char *VELK_HttpSession_GetRedirectUrl(const VELK_HTTPSESSION *s);
+// Connects to the server (for https: the handshake, with the certificate and host name
+// checked) without sending a request → 0, or negative as VELK_HttpSession_RecvPacket.
+int VELK_HttpSession_Connect(VELK_HTTPSESSION *s);

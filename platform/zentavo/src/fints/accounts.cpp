@@ -157,7 +157,9 @@ int FintsSession::reportAccounts() {
       bool offered = pickVersion(cache_.bank, oc.code, {1, 2, 3, 4, 5, 6, 7}) > 0;
       bool allowed = a.allowedJobs.empty() ||
                      std::find(a.allowedJobs.begin(), a.allowedJobs.end(), oc.code) != a.allowedJobs.end();
-      if (!offered || !allowed)
+      // SEPA orders name the paying account by its IBAN: an account without one takes none.
+      const bool sepaOrder = std::string(oc.code) != "HKCAZ" && std::string(oc.code).rfind("HKC", 0) == 0;
+      if (!offered || !allowed || (sepaOrder && iban.empty()))
         continue;
       TransactionLimitsPtr limits = limitsOf(cache_.bank, oc.code);
       for (int command : oc.commands)

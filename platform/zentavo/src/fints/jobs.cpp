@@ -16,17 +16,13 @@ const Segment *find(const std::vector<Segment> &answer, const char *code) {
   return it == answer.end() ? nullptr : &*it;
 }
 
-Element kti(const AccountRef &a) {
-  return Element{Item(a.iban), Item(a.bic)};
-}
-
 Element ktv(const AccountRef &a) {
   return Element{Item(a.accountNumber), Item(a.subAccount), Item("280"), Item(a.bankCode)};
 }
 
 // Account as the job version names it: national (versions below 7) or international.
 Element accountOf(int version, const AccountRef &a) {
-  return version >= 7 ? kti(a) : ktv(a);
+  return version >= 7 ? internationalAccount(a) : ktv(a);
 }
 
 unsigned bigEndian16(const std::string &bytes, size_t at) {
@@ -50,6 +46,12 @@ bool readImage(const std::string &bytes, TanChallenge *c) {
 }
 
 }  // namespace
+
+Element internationalAccount(const AccountRef &a) {
+  if (!a.iban.empty())
+    return Element{Item(a.iban), Item(a.bic)};
+  return Element{Item(""), Item(""), Item(a.accountNumber), Item(a.subAccount), Item("280"), Item(a.bankCode)};
+}
 
 Segment identification(const std::string &bankCode, const std::string &customerId, const std::string &systemId,
                        bool anonymous) {
@@ -143,7 +145,7 @@ Segment sepaAccountsRequest(int version) {
 Segment transferRequest(const char *code, const AccountRef &account, const std::string &painUrn,
                         const std::string &painDocument) {
   Segment s(code, 1);
-  s.add(kti(account)).add({Item(painUrn)}).add({Item::bin(painDocument)});
+  s.add(internationalAccount(account)).add({Item(painUrn)}).add({Item::bin(painDocument)});
   return s;
 }
 

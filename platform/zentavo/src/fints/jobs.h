@@ -14,6 +14,10 @@ struct AccountRef {
   std::string iban, bic, accountNumber, subAccount, bankCode;
 };
 
+// The international account element of the jobs: IBAN and BIC, or without an IBAN the
+// national part (account number, sub-account, country and bank code) after two empty items.
+Element internationalAccount(const AccountRef &account);
+
 // Dialog initialisation: identification (anonymous with an empty user id) and processing
 // preparation with the cached parameter versions, product id and version.
 Segment identification(const std::string &bankCode, const std::string &customerId, const std::string &systemId,

@@ -40,15 +40,6 @@ std::string orEmptyText(const char *s) {
   return s ? s : "";
 }
 
-AccountRef accountRefOf(const ZV_ACCOUNTSPEC *spec) {
-  AccountRef a;
-  a.iban = orEmptyText(ZV_AccountSpec_GetIban(spec));
-  a.bic = orEmptyText(ZV_AccountSpec_GetBic(spec));
-  a.accountNumber = orEmptyText(ZV_AccountSpec_GetAccountNumber(spec));
-  a.bankCode = orEmptyText(ZV_AccountSpec_GetBankCode(spec));
-  return a;
-}
-
 std::string ymd(const VELK_DATE *date) {
   if (date == nullptr)
     return "";
@@ -124,6 +115,36 @@ std::string mt940InUtf8(const std::string &bytes) {
 }
 
 }  // namespace
+
+bool FintsSession::accountRefOf(const ZV_ACCOUNTSPEC *spec, AccountRef *account, std::string *why) const {
+  AccountRef a;
+  a.iban = orEmptyText(ZV_AccountSpec_GetIban(spec));
+  a.bic = orEmptyText(ZV_AccountSpec_GetBic(spec));
+  a.accountNumber = orEmptyText(ZV_AccountSpec_GetAccountNumber(spec));
+  a.bankCode = orEmptyText(ZV_AccountSpec_GetBankCode(spec));
+  if (a.iban.empty() && a.accountNumber.empty()) {
+    *why = "the account has neither an IBAN nor an account number";
+    return false;
+  }
+  // The sub-account is the user parameters' for the account; several different ones for
+  // its number leave it open which account is meant.
+  bool found = false;
+  for (const UserAccount &u : cache_.user.accounts) {
+    const bool same = !a.iban.empty() ? u.iban == a.iban
+                                      : u.accountNumber == a.accountNumber &&
+                                            (u.bankCode.empty() || a.bankCode.empty() || u.bankCode == a.bankCode);
+    if (!same)
+      continue;
+    if (found && u.subAccount != a.subAccount) {
+      *why = "the bank lists several sub-accounts of account " + a.accountNumber + "; it is not known which one is meant";
+      return false;
+    }
+    found = true;
+    a.subAccount = u.subAccount;
+  }
+  *account = std::move(a);
+  return true;
+}
 
 bool FintsSession::allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const {
   const std::string iban = orEmptyText(ZV_AccountSpec_GetIban(spec));
@@ -235,14 +256,18 @@ int FintsSession::runJob(ZV_TRANSACTION *job) {
   };
   if (spec == nullptr)
     return refuse("unknown account");
+  AccountRef account;
+  std::string why;
+  if (!accountRefOf(spec, &account, &why))
+    return refuse(why);
   switch (command) {
   case ZV_Transaction_CommandGetBalance:
-    return balance(job, spec);
+    return balance(job, spec, account);
   case ZV_Transaction_CommandGetTransactions:
-    return statements(job, spec);
+    return statements(job, spec, account);
   case ZV_Transaction_CommandGetStandingOrders:
   case ZV_Transaction_CommandGetSepaStandingOrders:
-    return standingOrders(job, spec);
+    return standingOrders(job, spec, account);
   default:
     break;
   }
@@ -250,10 +275,10 @@ int FintsSession::runJob(ZV_TRANSACTION *job) {
   if (code == nullptr)
     return refuse(std::string("the bank's protocol has no order for command ") +
                   ZV_Transaction_Command_toString(command));
-  return sendTransfer(job, spec, code);
+  return sendTransfer(job, spec, account, code);
 }
 
-int FintsSession::balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
+int FintsSession::balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account) {
   int version = pickVersion(cache_.bank, "HKSAL", {5, 6, 7});
   if (version == 0) {
     session_.setJobStatus(job, ZV_Transaction_StatusError);
@@ -262,7 +287,7 @@ int FintsSession::balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
   session_.setJobStatus(job, ZV_Transaction_StatusSending);
   Verdict verdict;
   Answer answer;
-  int rv = order({balanceRequest(version, accountRefOf(spec))}, needsTan("HKSAL"), &verdict, &answer);
+  int rv = order({balanceRequest(version, account)}, needsTan("HKSAL"), &verdict, &answer);
   if (rv < 0)
     return rv;
   BalanceAnswer booked;
@@ -282,7 +307,7 @@ int FintsSession::balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
   return finishJob(job, verdict, ZV_Transaction_StatusAccepted);
 }
 
-int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
+int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account) {
   // camt where the bank offers it for the account, else MT940.
   int camtVersion = cache_.bank.camtFormats.empty() || !allowedFor(spec, "HKCAZ") ? 0
                                                                                   : pickVersion(cache_.bank, "HKCAZ", {1});
@@ -293,7 +318,6 @@ int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
   }
   const std::string from = ymd(ZV_Transaction_GetFirstDate(job));
   const std::string to = ymd(ZV_Transaction_GetLastDate(job));
-  const AccountRef account = accountRefOf(spec);
   const char *code = camtVersion ? "HKCAZ" : "HKKAZ";
   // The newest camt.052 version the bank names ("….001.08" after "….001.02").
   const std::string newestCamt =
@@ -327,7 +351,7 @@ int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
     if (!mt940.empty())
       read = importMt940(profile, mt940InUtf8(mt940), imported.get(), &error);
     for (const std::string &d : camt)
-      read = read && importCamt(profile, d, imported.get(), &error);
+      read = read && importCamt(profile, d, imported.get(), &error, CamtOnlyLeftOut::Accept);
     // The bank delivered: what reads is kept, and the job says that the rest did not.
     fileImported(session_, spec, imported.get());
     if (!read) {
@@ -368,7 +392,8 @@ int FintsSession::paged(const std::string &code, const std::function<Segment(con
   }
 }
 
-int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const char *code) {
+int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account,
+                               const char *code) {
   const std::string segment = code;
   const bool standing = segment.rfind("HKCD", 0) == 0;
   const bool dated = segment == "HKCSE";
@@ -407,8 +432,8 @@ int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, 
     if (segment != "HKCDE" && orderId.empty())
       return refuse("the bank's id of the standing order is missing");
   }
-  Segment request = standing ? standingOrderRequest(code, accountRefOf(spec), painFormat, document, orderId, rule)
-                             : transferRequest(code, accountRefOf(spec), painFormat, document);
+  Segment request = standing ? standingOrderRequest(code, account, painFormat, document, orderId, rule)
+                             : transferRequest(code, account, painFormat, document);
   session_.setJobStatus(job, ZV_Transaction_StatusSending);
   Verdict verdict;
   Answer answer;
@@ -437,7 +462,7 @@ int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, 
   return finishJob(job, verdict, dated ? ZV_Transaction_StatusPending : ZV_Transaction_StatusAccepted);
 }
 
-int FintsSession::standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
+int FintsSession::standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account) {
   if (pickVersion(cache_.bank, "HKCDB", {1}) == 0) {
     session_.setJobStatus(job, ZV_Transaction_StatusError);
     return session_.progressLog(VELK_LoggerLevel_Error, "The bank offers no list of standing orders");
@@ -467,7 +492,7 @@ int FintsSession::standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec
     }
   };
   int rv = paged(
-      "HKCDB", [&](const std::string &touchdown) { return standingOrderListRequest(accountRefOf(spec), urns, touchdown); },
+      "HKCDB", [&](const std::string &touchdown) { return standingOrderListRequest(account, urns, touchdown); },
       take, &verdict);
   if (rv < 0)
     return rv;

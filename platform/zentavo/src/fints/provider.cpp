@@ -15,15 +15,30 @@
 namespace zv::fints {
 namespace {
 
+std::string serverUrlOf(const ZV_USER *user) {
+  const char *url = ZV_User_GetServerUrl(user);
+  return url ? url : "";
+}
+
+std::string caFileOf(ZV_USER *user) {
+  const char *caFile = VELK_DB_GetCharValue(ZV_User_GetProviderData(user), "caFile", 0, nullptr);
+  return caFile ? caFile : "";
+}
+
 // Posts to the user's bank; the progress display's abort ends an exchange while it runs,
 // except while the dialog ends (*ending): an abort stays set, and the end message is what
 // closes the dialog at the bank.
 Transport defaultTransport(Session &session, const bool *ending) {
-  ZV_USER *user = session.user();
-  const char *url = ZV_User_GetServerUrl(user);
-  const char *caFile = VELK_DB_GetCharValue(ZV_User_GetProviderData(user), "caFile", 0, nullptr);
-  return httpsTransport(url ? url : "", caFile ? caFile : "",
+  return httpsTransport(serverUrlOf(session.user()), caFileOf(session.user()),
                         [&session, ending] { return !*ending && session.checkAbort() < 0; });
+}
+
+// Connects to the user's bank as its messages go, abortable from the progress display.
+ConnectionCheck defaultConnectionCheck(Session &session) {
+  return [&session](std::string *failure) {
+    return checkConnection(serverUrlOf(session.user()), caFileOf(session.user()),
+                           [&session] { return session.checkAbort() < 0; }, exchangeDeadlineMs, failure);
+  };
 }
 
 // Ends the session's dialog and keeps its cache whatever happened before; the first failure
@@ -57,7 +72,7 @@ public:
 
   int getTanMethods(Session &session, std::vector<TanMethod> &methods) override {
     bool ending = false;
-    FintsSession fints(session, transportOf(session, &ending));
+    FintsSession fints(session, transportOf(session, &ending), connectionCheckOf(session));
     int rv = fints.prepare();
     // A bank that gave nothing anonymously tells its methods after the login.
     if (rv == 0 && fints.tanMethods().empty())
@@ -72,7 +87,7 @@ private:
   template <typename Work>
   int inOpenSession(Session &session, Work work) {
     bool ending = false;
-    FintsSession fints(session, transportOf(session, &ending));
+    FintsSession fints(session, transportOf(session, &ending), connectionCheckOf(session));
     int rv = fints.prepare();
     if (rv == 0)
       rv = fints.open();
@@ -83,6 +98,11 @@ private:
 
   Transport transportOf(Session &session, const bool *ending) {
     return tracedTransport(maker_ ? maker_(session.user()) : defaultTransport(session, ending));
+  }
+
+  // A transport made for tests connects as it does; the user's bank is tried first.
+  ConnectionCheck connectionCheckOf(Session &session) const {
+    return maker_ ? nullptr : defaultConnectionCheck(session);
   }
 
   TransportMaker maker_;

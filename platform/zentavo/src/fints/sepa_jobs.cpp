@@ -6,10 +6,6 @@
 namespace zv::fints {
 namespace {
 
-Element kti(const AccountRef &a) {
-  return Element{Item(a.iban), Item(a.bic)};
-}
-
 int ruleNumber(const std::string &text) {
   if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
     return 0;
@@ -37,7 +33,7 @@ StandingOrderRule ruleOf(const Element &e) {
 Segment camtStatementRequest(int version, const AccountRef &account, const std::string &camtUrn,
                              const std::string &fromYmd, const std::string &toYmd, const std::string &touchdown) {
   Segment s("HKCAZ", version);
-  s.add(kti(account))
+  s.add(internationalAccount(account))
       .add({Item(camtUrn)})
       .add({"N"})
       .add({Item(fromYmd)})
@@ -81,7 +77,7 @@ Segment standingOrderRequest(const char *code, const AccountRef &account, const 
                              const std::string &painDocument, const std::string &orderId,
                              const StandingOrderRule &rule) {
   Segment s(code, 1);
-  s.add(kti(account)).add({Item(painUrn)}).add({Item::bin(painDocument)});
+  s.add(internationalAccount(account)).add({Item(painUrn)}).add({Item::bin(painDocument)});
   if (std::string(code) != "HKCDE")
     s.add({Item(orderId)});
   s.add(ruleElement(rule));
@@ -94,7 +90,7 @@ Segment standingOrderListRequest(const AccountRef &account, const std::vector<st
   Element urns;
   for (const std::string &u : painUrns)
     urns.push_back(Item(u));
-  s.add(kti(account)).add(std::move(urns)).add({""}).add({Item(touchdown)});
+  s.add(internationalAccount(account)).add(std::move(urns)).add({""}).add({Item(touchdown)});
   return s;
 }
 
@@ -116,9 +112,11 @@ std::vector<StandingOrderAnswer> readStandingOrders(const std::vector<Segment> &
 }
 
 std::string readOrderId(const std::vector<Segment> &answer, const char *code) {
+  // The order id is the first data element after the head, one item: a group there (an
+  // account) is no id.
   for (const Segment &s : answer)
     if (s.code() == code)
-      return s.text(2);
+      return s.element(1).size() == 1 && !s.element(1)[0].binary ? s.text(1) : "";
   return "";
 }
 

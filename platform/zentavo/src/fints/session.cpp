@@ -69,8 +69,8 @@ std::vector<std::string> allowedMethodsOf(const std::vector<ReturnCode> &codes) 
 
 }  // namespace
 
-FintsSession::FintsSession(Session &session, Transport transport)
-    : session_(session), transport_(std::move(transport)) {}
+FintsSession::FintsSession(Session &session, Transport transport, ConnectionCheck check)
+    : session_(session), transport_(std::move(transport)), checkConnection_(std::move(check)) {}
 
 FintsSession::~FintsSession() {
   wipeSecret(pin_);
@@ -110,6 +110,7 @@ int FintsSession::anonymousDialog() {
                           "", &answer);
   if (rv < 0)
     return checked(anonymous, rv);
+  bankReached_ = true;
   learn(answer);
   Verdict verdict = judge(answer.codes, 0);
   if (verdict.outcome == Outcome::Failed) {
@@ -256,6 +257,10 @@ TanSetup FintsSession::loginTan() const {
 int FintsSession::synchronise() {
   session_.progressLog(VELK_LoggerLevel_Info, "Asking the bank for a customer system id");
   chooseMethod();
+  // Until the bank has said which methods the user may use (3920, which this dialog brings),
+  // it is signed with the PIN only: the first method the bank offers may not be one of them.
+  if (cache_.allowedMethods.empty())
+    tan_ = TanSetup();
   Dialog sync(transport_, party_, securityFunction(), pin_);
   TanUser user = tanUser();
   Verdict verdict;
@@ -284,6 +289,17 @@ int FintsSession::synchronise() {
 }
 
 int FintsSession::open() {
+  // The PIN is asked once the bank is reachable under a certificate that is trusted: a
+  // refused certificate ends the session before the user types anything.
+  if (checkConnection_ && !bankReached_) {
+    std::string failure;
+    int rv = checkConnection_(&failure);
+    if (rv < 0) {
+      session_.progressLog(rv == VELK_ERROR_USER_ABORTED ? VELK_LoggerLevel_Notice : VELK_LoggerLevel_Error,
+                           failure.empty() ? "The bank could not be reached." : failure);
+      return rv;
+    }
+  }
   int rv = session_.askPin(pin_);
   if (rv < 0)
     return rv;

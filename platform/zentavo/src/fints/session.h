@@ -9,9 +9,15 @@
 
 namespace zv::fints {
 
+// Tries the connection to the bank without sending anything → 0, or negative with the
+// reason for the user in *failure.
+using ConnectionCheck = std::function<int(std::string *failure)>;
+
 class FintsSession {
 public:
-  FintsSession(Session &session, Transport transport);
+  // check (may be NULL: none) is tried before the PIN is asked, unless the session has
+  // exchanged messages with the bank already.
+  FintsSession(Session &session, Transport transport, ConnectionCheck check = nullptr);
   ~FintsSession();
   FintsSession(const FintsSession &) = delete;
   FintsSession &operator=(const FintsSession &) = delete;
@@ -76,13 +82,16 @@ private:
   int runJob(ZV_TRANSACTION *job);
   // False when the user parameters name the account and do not allow the order on it.
   bool allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const;
-  int balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
-  int statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+  // The account of the spec as the bank's jobs name it, the sub-account taken from the user
+  // parameters → false with the reason when it cannot be named without guessing.
+  bool accountRefOf(const ZV_ACCOUNTSPEC *spec, AccountRef *account, std::string *why) const;
+  int balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account);
+  int statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account);
   // Fills the IBAN, BIC and name of the user's own account an order names only by bank
   // code and account number (internal transfers).
   void completeOwnAccount(ZV_TRANSACTION *order) const;
-  int sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const char *code);
-  int standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+  int sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account, const char *code);
+  int standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account);
   // Sends the order of each page (request(touchdown point)) until the bank has no more,
   // giving each answer to take → 0 or negative. A touchdown point the bank repeats or leaves
   // out, or more pages than a session follows, make the verdict Incomplete.
@@ -98,6 +107,8 @@ private:
 
   Session &session_;
   Transport transport_;
+  ConnectionCheck checkConnection_;
+  bool bankReached_ = false;  // an exchange of this session got the bank's answer
   Party party_;
   UserCache cache_;
   std::string customerId_;

@@ -17,39 +17,32 @@ int askAborted(void *data, uint64_t, uint64_t) {
   return (*static_cast<const AbortCheck *>(data))() ? 1 : 0;
 }
 
-}  // namespace
-
-int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
-                std::string *answer, const AbortCheck &aborted, uint32_t deadlineMs, std::string *failure) {
-  std::string ignored;
-  std::string &why = failure ? *failure : ignored;
+// A session for the bank's https address with the CA file, deadline and abort check, ready
+// for its exchange → NULL when the address is not https or does not make one.
+velk::HttpSessionPtr bankSession(const std::string &url, const std::string &caFile, const AbortCheck &aborted,
+                                 uint32_t deadlineMs) {
   if (url.size() < 8 || !equalsIgnoreCase(url.substr(0, 8), "https://")) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's address must be an https address");
-    return VELK_ERROR_INVALID;
+    return nullptr;
   }
-  velk::BufferPtr body = velk::newBuffer(uint32_t(message.size() * 4 / 3 + 16));
-  VELK_Base64_Encode(reinterpret_cast<const uint8_t *>(message.data()), uint32_t(message.size()), body.get(), 0);
   velk::HttpSessionPtr session(VELK_HttpSession_new(url.c_str(), "https", 443));
   if (!session)
-    return VELK_ERROR_INVALID;
+    return nullptr;
   VELK_HttpSession_SetMaxBodySize(session.get(), maxMessageBytes / 3 * 4 + 4096);
   if (!caFile.empty())
     VELK_HttpSession_SetCaFile(session.get(), caFile.c_str());
   VELK_HttpSession_SetDeadline(session.get(), deadlineMs);
   if (aborted)
     VELK_HttpSession_SetProgressFn(session.get(), askAborted, const_cast<AbortCheck *>(&aborted));
-  int rv = VELK_HttpSession_Init(session.get());
-  if (rv < 0)
-    return rv;
-  rv = VELK_HttpSession_SendPacket(session.get(), "POST", reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(body.get())),
-                                   VELK_Buffer_GetUsedBytes(body.get()));
-  velk::BufferPtr reply = velk::newBuffer(4096);
-  if (rv >= 0)
-    rv = VELK_HttpSession_RecvPacket(session.get(), reply.get());
-  VELK_HttpSession_Fini(session.get());
-  // A refused certificate ends the exchange before the message is sent: it never reached
-  // the bank.
-  if (rv == VELK_ERROR_IO && VELK_HttpSession_CertificateRefused(session.get())) {
+  if (VELK_HttpSession_Init(session.get()) < 0)
+    return nullptr;
+  return session;
+}
+
+// What the user is told of a failed exchange (rv < 0) → rv; a refused certificate becomes
+// VELK_ERROR_NOT_AVAILABLE: the exchange ended before anything was sent.
+int failedExchange(const VELK_HTTPSESSION *session, int rv, uint32_t deadlineMs, std::string &why) {
+  if (rv == VELK_ERROR_IO && VELK_HttpSession_CertificateRefused(session)) {
     why = "The bank's server certificate was refused (it is not trusted or does not name the server).";
     return VELK_ERROR_NOT_AVAILABLE;
   }
@@ -60,11 +53,56 @@ int postMessage(const std::string &url, const std::string &caFile, const std::st
   else if (rv == VELK_ERROR_BAD_DATA)
     why = "The bank's answer is larger than " + std::to_string(maxMessageBytes / (1024 * 1024)) +
           " MB and was not taken.";
+  return rv;
+}
+
+// The address a redirection names, as it may be shown: printable characters, at most 200.
+std::string shownAddress(const char *url) {
+  std::string shown;
+  for (const char *c = url; *c && shown.size() < 200; c++)
+    shown += *c > 0x20 && *c < 0x7f ? *c : '?';
+  return shown;
+}
+
+}  // namespace
+
+int checkConnection(const std::string &url, const std::string &caFile, const AbortCheck &aborted,
+                    uint32_t deadlineMs, std::string *failure) {
+  std::string ignored;
+  velk::HttpSessionPtr session = bankSession(url, caFile, aborted, deadlineMs);
+  if (!session)
+    return VELK_ERROR_INVALID;
+  int rv = VELK_HttpSession_Connect(session.get());
+  VELK_HttpSession_Fini(session.get());
+  return rv < 0 ? failedExchange(session.get(), rv, deadlineMs, failure ? *failure : ignored) : 0;
+}
+
+int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
+                std::string *answer, const AbortCheck &aborted, uint32_t deadlineMs, std::string *failure) {
+  std::string ignored;
+  std::string &why = failure ? *failure : ignored;
+  velk::HttpSessionPtr session = bankSession(url, caFile, aborted, deadlineMs);
+  if (!session)
+    return VELK_ERROR_INVALID;
+  velk::BufferPtr body = velk::newBuffer(uint32_t(message.size() * 4 / 3 + 16));
+  VELK_Base64_Encode(reinterpret_cast<const uint8_t *>(message.data()), uint32_t(message.size()), body.get(), 0);
+  int rv = VELK_HttpSession_SendPacket(session.get(), "POST", reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(body.get())),
+                                       VELK_Buffer_GetUsedBytes(body.get()));
+  velk::BufferPtr reply = velk::newBuffer(4096);
+  if (rv >= 0)
+    rv = VELK_HttpSession_RecvPacket(session.get(), reply.get());
+  VELK_HttpSession_Fini(session.get());
   if (rv < 0)
-    return rv;
+    return failedExchange(session.get(), rv, deadlineMs, why);
   if (rv != 200) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank answered with HTTP status %d", rv);
     why = "The bank's server answered with HTTP status " + std::to_string(rv) + ".";
+    // A bank that moved names its new address; it is not followed (the message holds the
+    // PIN), the user may check it and change the address.
+    if (const char *moved = VELK_HttpSession_GetRedirectUrl(session.get()))
+      why = "The bank's server answered with HTTP status " + std::to_string(rv) +
+            ": it points to another address, " + shownAddress(moved) +
+            ". The message was not sent there; check the bank's address.";
     return VELK_ERROR_IO;
   }
   velk::BufferPtr decoded = velk::newBuffer(VELK_Buffer_GetUsedBytes(reply.get()) + 16);

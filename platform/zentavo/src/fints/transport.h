@@ -27,6 +27,11 @@ int postMessage(const std::string &url, const std::string &caFile, const std::st
                 std::string *answer, const AbortCheck &aborted = nullptr,
                 uint32_t deadlineMs = exchangeDeadlineMs, std::string *failure = nullptr);
 
+// Connects to the bank's https address (the certificate and host name checked) without
+// sending anything → 0, or negative with the reason as postMessage gives it.
+int checkConnection(const std::string &url, const std::string &caFile, const AbortCheck &aborted = nullptr,
+                    uint32_t deadlineMs = exchangeDeadlineMs, std::string *failure = nullptr);
+
 inline Transport httpsTransport(std::string url, std::string caFile = "", AbortCheck aborted = nullptr,
                                 uint32_t deadlineMs = exchangeDeadlineMs) {
   return [url, caFile, aborted, deadlineMs](const std::string &message, std::string *answer, std::string *failure) {

@@ -139,11 +139,29 @@ const TanMethod *Bank::methodOf(const std::string &securityFunction) const {
   return nullptr;
 }
 
+bool Bank::namesAccount(const Segment &job) const {
+  for (const Item &item : job.element(1))
+    if (!item.value.empty())
+      return true;
+  return false;
+}
+
+// By the IBAN, else by account number, sub-account and bank code: the national part of the
+// international account (after IBAN and BIC), or the national account of balance and
+// statement versions below 7.
 const Account *Bank::accountOf(const Segment &job) const {
-  const std::string &id = job.text(1, 0);
-  for (const Account &a : fixture_.accounts)
-    if (!id.empty() && (a.iban == id || a.accountNumber == id))
+  const Element &named = job.element(1);
+  auto item = [&](size_t i) { return i < named.size() ? named[i].value : std::string(); };
+  const bool international = (job.code() != "HKSAL" && job.code() != "HKKAZ") || job.version() >= 7;
+  const std::string iban = international ? item(0) : "";
+  const size_t national = international ? 2 : 0;
+  const std::string number = item(national), sub = item(national + 1), bankCode = item(national + 3);
+  for (const Account &a : fixture_.accounts) {
+    if (!iban.empty() ? a.iban == iban
+                      : !number.empty() && a.accountNumber == number && a.subAccount == sub &&
+                            bankCode == fixture_.bankCode)
       return &a;
+  }
   return nullptr;
 }
 
@@ -281,6 +299,15 @@ void Bank::handle(const Segment &s, Request &request, DialogState &dialog, Reply
       request.stop = true;
       return;
     }
+    // A user with a list of allowed methods signs with one of them, or with the PIN only.
+    const auto &allowed = user->allowedMethods;
+    if (!allowed.empty() && request.securityFunction != "999" &&
+        std::find(allowed.begin(), allowed.end(), request.securityFunction) == allowed.end()) {
+      reply.messageCodes = {{"9800", "Dialog abgebrochen."}};
+      reply.codes(at, {{"9955", "Sicherheitsverfahren fuer den Benutzer nicht zugelassen."}});
+      request.stop = true;
+      return;
+    }
     if (s.text(3) != "0" && fixture_.systemIdRefusals > 0) {
       fixture_.systemIdRefusals--;
       reply.messageCodes = {{"9800", "Dialog abgebrochen."}};
@@ -311,9 +338,10 @@ void Bank::handle(const Segment &s, Request &request, DialogState &dialog, Reply
         for (const Segment &p : dialog.user->userParams)
           data.push_back(withReference(p, at));
       }
-      Code allowed{"3920", "Zugelassene Zwei-Schritt-Verfahren fuer den Benutzer."};
-      for (const TanMethod &m : fixture_.tanMethods)
-        allowed.params.push_back(m.securityFunction);
+      Code allowed{"3920", "Zugelassene Zwei-Schritt-Verfahren fuer den Benutzer.", dialog.user->allowedMethods};
+      if (allowed.params.empty())
+        for (const TanMethod &m : fixture_.tanMethods)
+          allowed.params.push_back(m.securityFunction);
       codes.push_back(allowed);
     }
     reply.codes(at, codes);
@@ -352,13 +380,15 @@ void Bank::handle(const Segment &s, Request &request, DialogState &dialog, Reply
     return;
   }
   // An order that needs a TAN: checked at once, executed after the TAN steps.
-  if (code == "HKCCS" || code == "HKCSE") {
+  if (code == "HKCCS" || code == "HKCSE" || code.rfind("HKCD", 0) == 0) {
     const Account *account = accountOf(s);
     const std::string &pain = s.text(3);
     const std::string day = executionDay(pain);
     const auto &formats = fixture_.params.sepaFormats;
     Code refusal;
-    if (account == nullptr)
+    if (!namesAccount(s))
+      refusal = {"9010", "Kontoverbindung fehlt."};
+    else if (account == nullptr)
       refusal = {"9010", "Konto unbekannt."};
     else if (std::find(formats.begin(), formats.end(), s.text(2)) == formats.end())
       refusal = {"9010", "SEPA-Format nicht unterstuetzt."};
@@ -366,7 +396,7 @@ void Bank::handle(const Segment &s, Request &request, DialogState &dialog, Reply
       refusal = {"9010", "Auftraggeberkonto passt nicht zum Auftrag."};
     else if (!fixture_.refusedCreditorIban.empty() && xmlText(pain, "CdtrAcct", "IBAN") == fixture_.refusedCreditorIban)
       refusal = {"9210", "Auftrag abgelehnt - Empfaengerkonto gesperrt."};
-    else if ((code == "HKCCS") != (day == "1999-01-01"))
+    else if ((code == "HKCCS" || code == "HKCSE") && (code == "HKCCS") != (day == "1999-01-01"))
       refusal = {"9150", "Ausfuehrungsdatum nicht zulaessig."};
     if (!refusal.code.empty()) {
       reply.codes(at, {refusal});
@@ -485,7 +515,8 @@ void Bank::runJob(const Segment &job, int answerTo, Reply &reply) {
     reply.codes(answerTo, {done});
     Segment a = answering("HISPA", job.version(), answerTo);
     for (const Account &acc : fixture_.accounts)
-      a.add({"J", Item(acc.iban), Item(fixture_.bic), Item(acc.accountNumber), "", "280", Item(fixture_.bankCode)});
+      a.add({acc.iban.empty() ? "N" : "J", Item(acc.iban), Item(acc.iban.empty() ? "" : fixture_.bic),
+             Item(acc.accountNumber), Item(acc.subAccount), "280", Item(fixture_.bankCode)});
     reply.data(std::move(a));
     return;
   }
@@ -502,13 +533,14 @@ void Bank::runJob(const Segment &job, int answerTo, Reply &reply) {
     reply.data(std::move(a));
     return;
   }
-  if (code != "HKSAL" && code != "HKKAZ" && code != "HKCAZ" && code != "HKCCS" && code != "HKCSE") {
+  const bool standing = code == "HKCDE" || code == "HKCDN" || code == "HKCDL";
+  if (code != "HKSAL" && code != "HKKAZ" && code != "HKCAZ" && code != "HKCCS" && code != "HKCSE" && !standing) {
     reply.codes(answerTo, {{"9010", "Geschaeftsvorfall nicht unterstuetzt."}});
     return;
   }
   const Account *account = accountOf(job);
   if (account == nullptr) {
-    reply.codes(answerTo, {{"9010", "Konto unbekannt."}});
+    reply.codes(answerTo, {{"9010", namesAccount(job) ? "Konto unbekannt." : "Kontoverbindung fehlt."}});
     return;
   }
   if (code == "HKSAL") {
@@ -563,12 +595,24 @@ void Bank::runJob(const Segment &job, int answerTo, Reply &reply) {
     reply.data(std::move(a));
     return;
   }
-  reply.codes(answerTo, {done});
-  if (code == "HKCSE") {
-    Segment a = answering("HICSE", job.version(), answerTo);
-    a.add(job.element(1)).add({Item("CSE-" + std::to_string(orderCount_))});
-    reply.data(std::move(a));
+  // A change or deletion names a standing order the bank keeps by its id.
+  const std::string &orderId = job.text(4);
+  if ((code == "HKCDN" || code == "HKCDL") && standingOrders_.count(orderId) == 0) {
+    reply.codes(answerTo, {{"9010", "Dauerauftrag unbekannt."}});
+    return;
   }
+  reply.codes(answerTo, {done});
+  // The id of a new order: the first data element after the head.
+  if (code == "HKCSE" || code == "HKCDE") {
+    const std::string id = (code == "HKCSE" ? "CSE-" : "DA-") + std::to_string(orderCount_);
+    Segment a = answering(code == "HKCSE" ? "HICSE" : "HICDE", job.version(), answerTo);
+    a.add({Item(id)});
+    reply.data(std::move(a));
+    if (code == "HKCDE")
+      standingOrders_.insert(id);
+  }
+  if (code == "HKCDL")
+    standingOrders_.erase(orderId);
 }
 
 std::string Bank::frame(const std::string &dialogId, int messageNumber, bool sign, Reply &reply) const {

@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include <map>
+#include <set>
 
 namespace fintsbank {
 
@@ -15,7 +16,7 @@ public:
   // The bank's answer to a customer message.
   std::string answer(const std::string &message);
   // The fault of the HTTP exchange the last answer goes out with ("http500", "http503",
-  // "oversized", "silent"), "" when none; asking clears it.
+  // "redirect", "oversized", "silent"), "" when none; asking clears it.
   std::string takeHttpFault();
 
 private:
@@ -39,7 +40,10 @@ private:
   void handleTan(const Segment &s, Request &request, DialogState &dialog, Reply &reply);
   // Runs a job (a segment answered under number answerTo) and adds its codes and data.
   void runJob(const Segment &job, int answerTo, Reply &reply);
+  // The account a job names (its first data element), NULL when the bank has none such.
   const Account *accountOf(const Segment &job) const;
+  // False when the job's account element is empty.
+  bool namesAccount(const Segment &job) const;
   const TanMethod *methodOf(const std::string &securityFunction) const;
   std::string frame(const std::string &dialogId, int messageNumber, bool sign, Reply &reply) const;
 
@@ -54,6 +58,7 @@ private:
   std::string httpFault_;
   int dialogCount_ = 0;
   int orderCount_ = 0;
+  std::set<std::string> standingOrders_;  // ids of the standing orders the bank keeps
 };
 
 // Appends the segments of one message to the record file: per segment a line

@@ -122,6 +122,8 @@ bool loadFixture(const std::string &folder, const Variation &variation, Fixture 
     User u;
     u.userId = text(g, "userId");
     u.pinSha256 = text(g, "pinSha256");
+    for (int i = 0; i < VELK_DB_ValueCount(g, "allowedMethods"); i++)
+      u.allowedMethods.push_back(text(g, "allowedMethods", i));
     if (!readSegments(folder + "/" + text(g, "upd"), &u.userParams, error))
       return false;
     zv::fints::UserParams params;
@@ -145,6 +147,7 @@ bool loadFixture(const std::string &folder, const Variation &variation, Fixture 
   for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(bank, "account"); g; g = VELK_DB_FindNextGroup(g, "account")) {
     Account a;
     a.accountNumber = text(g, "accountNumber");
+    a.subAccount = text(g, "subAccount");
     a.iban = text(g, "iban");
     a.productName = text(g, "productName");
     a.balance = text(g, "balance");

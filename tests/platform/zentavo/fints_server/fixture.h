@@ -25,12 +25,15 @@ struct TanMethod {
 struct User {
   std::string userId;
   std::string pinSha256;
+  // The security functions the user may sign with (code 3920); empty: every method of the
+  // bank. A user with a list is refused a message signed under another two-step method.
+  std::vector<std::string> allowedMethods;
   std::vector<Segment> userParams;  // HIUPA and HIUPD
   int userParamsVersion = 0;
 };
 
 struct Account {
-  std::string accountNumber, iban, productName;
+  std::string accountNumber, subAccount, iban, productName;  // iban may be empty
   std::string balance;                  // "C:1523,45:EUR:20261214"
   std::vector<std::string> mt940Pages;  // one page per answer, paged with touchdown points
   std::vector<std::string> camtReports;
@@ -64,9 +67,10 @@ struct Fixture {
 // 3072) at each login outside a synchronisation under the old id, and taken as that user's
 // id from then on. faults ("<kind>:<job code>") spoil the answer to the first message
 // carrying the job after the bank processed it: "cut" leaves out its trailer, "http500" and
-// "http503" answer with that HTTP status, "oversized" with a body larger than any bank
-// message, "silent" not at all (until the server ends), and "timeout" aborts the dialog
-// (9800) for a time-out (9120) without processing the message.
+// "http503" answer with that HTTP status, "redirect" with 307 to "https://fints.example/neu",
+// "oversized" with a body larger than any bank message, "silent" not at all (until the
+// server ends), and "timeout" aborts the dialog (9800) for a time-out (9120) without
+// processing the message.
 struct Variation {
   int pollSeconds = -1;
   std::vector<std::string> hiddenJobs;

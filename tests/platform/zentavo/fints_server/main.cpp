@@ -52,6 +52,8 @@ testsupport::HttpAnswer serve(fintsbank::Bank &bank, const testsupport::HttpRequ
   const std::string fault = bank.takeHttpFault();
   if (fault == "http500" || fault == "http503")
     return {fault == "http500" ? 500 : 503, ""};
+  if (fault == "redirect")
+    return {307, "", {"Location: https://fints.example/neu"}};
   if (fault == "oversized")
     return {200, std::string(24u * 1024u * 1024u, 'A')};
   if (fault == "silent") {

@@ -164,4 +164,26 @@ TEST_F(SavingsBankSession, TanSegmentVersion5) {
   }
 }
 
+// A user the bank allows only the manual method 962, although its parameters list 942
+// first, and whose messages under another two-step method it refuses: the first
+// synchronisation goes with the PIN only, the login and the jobs under the allowed method.
+TEST_F(SavingsBankSession, TheFirstSynchronisationIsSignedWithThePinOnly) {
+  startBank(nullptr, false, "allowedmethods");
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}};
+  ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
+  ASSERT_EQ(0, send({balance}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
+  std::vector<std::string> signedWith;
+  for (const zv::fints::Segment &s : received("HNSHK"))
+    signedWith.push_back(s.text(1, 1) + "/" + s.text(2));
+  ASSERT_GE(signedWith.size(), 3u);
+  EXPECT_EQ("1/999", signedWith[0]) << "the synchronisation";
+  EXPECT_EQ("1/999", signedWith[1]) << "its end";
+  for (size_t i = 2; i < signedWith.size(); i++)
+    EXPECT_EQ("2/962", signedWith[i]) << "the login and its job";
+  ASSERT_EQ(1u, received("HKSYN").size());
+  EXPECT_EQ(1u, received("HKSAL").size());
+}
+
 }  // namespace

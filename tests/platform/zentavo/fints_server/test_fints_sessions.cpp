@@ -93,24 +93,56 @@ protected:
   // The statuses of the order results of the session, by the program's transfer id, as the
   // program reads them back after a restart (the stored form of the result context).
   std::map<uint32_t, int> reloadedTransferStatuses() const {
+    std::map<uint32_t, int> statuses;
+    for (const Reloaded &r : reloaded(ZV_Transaction_TypeTransfer))
+      statuses[r.idForApplication] = r.status;
+    return statuses;
+  }
+  // The results of that type as the program reads them back after a restart, with the
+  // account they are filed under.
+  struct Reloaded {
+    uint32_t idForApplication = 0;
+    int status = 0;
+    std::string fiId, iban, accountNumber;
+  };
+  std::vector<Reloaded> reloaded(int type) const {
     velk::DbNodePtr tree(VELK_DB_Group_new("context"));
     EXPECT_EQ(0, ZV_ImExporterContext_toDb(ctx.get(), tree.get()));
     zv::ContextPtr back(ZV_ImExporterContext_fromDb(tree.get()));
-    std::map<uint32_t, int> statuses;
+    std::vector<Reloaded> results;
     for (ZV_IMEXPORTER_ACCOUNTINFO *info = back ? ZV_ImExporterContext_GetFirstAccountInfo(back.get()) : nullptr; info;
          info = ZV_ImExporterAccountInfo_List_Next(info))
-      for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeTransfer, 0); t;
-           t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeTransfer, 0))
-        statuses[ZV_Transaction_GetIdForApplication(t)] = ZV_Transaction_GetStatus(t);
-    return statuses;
+      for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
+           t = ZV_Transaction_List_FindNextByType(t, type, 0))
+        results.push_back({ZV_Transaction_GetIdForApplication(t), ZV_Transaction_GetStatus(t),
+                           text(ZV_Transaction_GetFiId(t)), text(ZV_ImExporterAccountInfo_GetIban(info)),
+                           text(ZV_ImExporterAccountInfo_GetAccountNumber(info))});
+    return results;
   }
 
-  // The first received segment of that code.
+  // Forgets the stored accounts, fetches the bank's and gives the account specs stored then.
+  zv::AccountSpecListPtr fetchedAccounts() {
+    for (uint32_t id : {giroId, savingsId})
+      EXPECT_EQ(0, ZV_Banking_DeleteAccountSpec(banking.get(), id));
+    EXPECT_EQ(0, ZV_Banking_FetchAccounts(banking.get(), userId));
+    ZV_ACCOUNTSPEC_LIST *list = nullptr;
+    EXPECT_EQ(0, ZV_Banking_GetAccountSpecList(banking.get(), &list));
+    return zv::AccountSpecListPtr(list);
+  }
+
+  // The first and the last received segment of that code.
   zv::fints::Segment first(const std::string &code) const {
     for (const fintstest::Received &r : bank->requests())
       if (r.segment.code() == code)
         return r.segment;
     return zv::fints::Segment();
+  }
+  zv::fints::Segment last(const std::string &code) const {
+    zv::fints::Segment found;
+    for (const fintstest::Received &r : bank->requests())
+      if (r.segment.code() == code)
+        found = r.segment;
+    return found;
   }
 
   std::unique_ptr<fintstest::BankServer> bank;
@@ -147,8 +179,8 @@ TEST_F(FintsSession, BalanceAndCamtStatements) {
   EXPECT_EQ("urn:iso:std:iso:20022:tech:xsd:camt.052.001.08", camt.text(2));
   EXPECT_EQ("20261201", camt.text(4));
   EXPECT_EQ("20261214", camt.text(5));
-  zv::fints::Segment head = first("HNSHK");
-  EXPECT_EQ("921", first("HNSHK").text(2)) << "signed under the chosen TAN method";
+  EXPECT_EQ("999", first("HNSHK").text(2)) << "the first synchronisation: the allowed methods are not known yet";
+  EXPECT_EQ("921", last("HNSHK").text(2)) << "the login and the jobs: signed under the chosen TAN method";
   std::vector<std::string> all = orders();
   EXPECT_EQ("HKEND", all.back()) << "the session ends its dialog";
   EXPECT_EQ(std::string::npos, gui.everythingShown().find(fintsSessionsPin));
@@ -250,6 +282,49 @@ TEST_F(FintsSession, ScheduledTransferKeepsTheBanksOrderId) {
   EXPECT_EQ("CSE-1", text(ZV_Transaction_GetFiId(t)));
   EXPECT_EQ(1u, count("HKTAN:4:HKCSE"));
   EXPECT_NE(std::string::npos, first("HKCSE").text(3).find("2026-12-30")) << "the pain.001 names the day";
+}
+
+// The bank's id of a new standing order is the first data element of its answer: kept in
+// the job and its stored result, it names the order in a later change and deletion.
+TEST_F(FintsSession, StandingOrderKeepsTheBanksIdForItsChangeAndDeletion) {
+  auto standingOrder = [&](int command, const char *fiId) {
+    ZV_TRANSACTION *t = job(command, giroId);
+    ZV_Transaction_SetValue(t, zvtest::value("85", "EUR").get());
+    ZV_Transaction_SetRemoteIban(t, fintsSessionsPayeeIban);
+    ZV_Transaction_SetRemoteName(t, "Sportverein");
+    ZV_Transaction_SetPurpose(t, "Beitrag");
+    ZV_Transaction_SetPeriod(t, 1);
+    ZV_Transaction_SetCycle(t, 1);
+    ZV_Transaction_SetExecutionDay(t, 15);
+    ZV_Transaction_SetFirstDate(t, date("20270115").get());
+    ZV_Transaction_SetIdForApplication(t, 81);
+    if (fiId)
+      ZV_Transaction_SetFiId(t, fiId);
+    return t;
+  };
+  {
+    ScriptedGui gui;
+    gui.passwords = {{0, fintsSessionsPin}, {0, flickerTan}};
+    ZV_TRANSACTION *create = standingOrder(ZV_Transaction_CommandSepaCreateStandingOrder, nullptr);
+    ASSERT_EQ(0, send({create}));
+    EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(create));
+    EXPECT_EQ("DA-1", text(ZV_Transaction_GetFiId(create)));
+  }
+  std::vector<Reloaded> stored = reloaded(ZV_Transaction_TypeStandingOrder);
+  ASSERT_EQ(1u, stored.size());
+  EXPECT_EQ("DA-1", stored[0].fiId) << "the stored result carries the bank's id";
+  EXPECT_EQ(fintsSessionsGiroIban, stored[0].iban);
+
+  ctx.reset(ZV_ImExporterContext_new());
+  ScriptedGui gui;
+  gui.passwords = {{0, fintsSessionsPin}, {0, flickerTan}, {0, flickerTan}};
+  ZV_TRANSACTION *change = standingOrder(ZV_Transaction_CommandSepaModifyStandingOrder, stored[0].fiId.c_str());
+  ZV_TRANSACTION *remove = standingOrder(ZV_Transaction_CommandSepaDeleteStandingOrder, stored[0].fiId.c_str());
+  ASSERT_EQ(0, send({change, remove}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(change));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(remove));
+  EXPECT_EQ("DA-1", first("HKCDN").text(4));
+  EXPECT_EQ("DA-1", first("HKCDL").text(4));
 }
 
 TEST_F(FintsSession, WrongTanRejectsTheTransfer) {
@@ -426,7 +501,7 @@ TEST_F(FintsSession, DecoupledApprovalIsPolledUntilGiven) {
   for (const ScriptedGui::Request &r : gui.requests)
     EXPECT_EQ("PIN_de_12030000_erika", r.token) << "nothing to type for an app approval";
   EXPECT_EQ(3u, count("HKTAN:S")) << "two answers 'still open', then the approval";
-  EXPECT_EQ("946", first("HNSHK").text(2));
+  EXPECT_EQ("946", last("HNSHK").text(2));
   for (const fintstest::Received &r : bank->requests())
     if (r.segment.code() == "HKTAN" && r.segment.text(1) == "4" && r.segment.text(2) == "HKCCS") {
       EXPECT_EQ("Erikas Handy", r.segment.text(11)) << "the method needs the TAN medium name";
@@ -456,9 +531,13 @@ TEST_F(FintsSession, AnApprovalThatComesTooLateLeavesTheOrderSent) {
 
 // A bank that wants a TAN at every login and sends the customer system id, the parameters
 // and the allowed methods with its TAN request: all of it is kept, so that the next session
-// needs no new synchronisation (and no TAN for it).
+// needs no new synchronisation (and no TAN for it). The first synchronisation goes with the
+// PIN only (no TAN can be asked under it); the bank refuses the id it gave once, and the new
+// synchronisation, under the allowed method, gets the id with the TAN request.
 TEST_F(FintsSession, ATanAtLoginKeepsWhatCameWithItsRequest) {
-  startBank(fixtureBank("scalogin"));
+  fintstest::ServerOptions options = fixtureBank("scalogin");
+  options.systemIdRefusals = 1;
+  startBank(options);
   for (int session = 0; session < 2; session++) {
     SCOPED_TRACE(session);
     ScriptedGui gui;
@@ -466,10 +545,10 @@ TEST_F(FintsSession, ATanAtLoginKeepsWhatCameWithItsRequest) {
     ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
     ASSERT_EQ(0, send({balance}));
     EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
-    EXPECT_EQ(session == 0 ? 3u : 2u, gui.requests.size()) << "the PIN and a TAN per login";
+    EXPECT_EQ(session == 0 ? 3u : 2u, gui.requests.size()) << "the PIN and a TAN per login and new synchronisation";
   }
-  EXPECT_EQ(1u, count("HKSYN"));
-  EXPECT_EQ(3u, count("HKTAN:2")) << "the synchronisation and two logins";
+  EXPECT_EQ(2u, count("HKSYN"));
+  EXPECT_EQ(3u, count("HKTAN:2")) << "the new synchronisation and two logins";
   std::vector<std::string> logins;
   for (const fintstest::Received &r : bank->requests())
     if (r.segment.code() == "HKVVB")
@@ -479,7 +558,7 @@ TEST_F(FintsSession, ATanAtLoginKeepsWhatCameWithItsRequest) {
   for (const fintstest::Received &r : bank->requests())
     if (r.segment.code() == "HKIDN" && r.segment.text(2) != "9999999999")
       ids.push_back(r.segment.text(3));
-  EXPECT_EQ((std::vector<std::string>{"0", "SYS-4711", "SYS-4711"}), ids);
+  EXPECT_EQ((std::vector<std::string>{"0", "SYS-4711", "0", "SYS-4711", "SYS-4711"}), ids);
 }
 
 // Parameters that change between sessions count from the login that brings them: the TAN
@@ -525,6 +604,8 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
       {"cut:HKCAZ", ZV_Transaction_CommandGetTransactions, ZV_Transaction_StatusError,
        "incomplete (its header announces"},
       {"http503:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError, "HTTP status 503"},
+      {"redirect:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError,
+       "HTTP status 307: it points to another address, https://fints.example/neu."},
       {"timeout:HKSAL", ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusError,
        "9120: Dialog wegen Zeitueberschreitung beendet, bitte neu anmelden.; 9800: Dialog abgebrochen."},
       {"http500:HKCCS", ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "HTTP status 500"},
@@ -568,15 +649,98 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
   }
 }
 
+// A credit-card account without IBAN: the jobs name it by account number, sub-account,
+// country and bank code, its balance and statements are filed under it, and the SEPA orders
+// the user parameters list for it are not offered (they name the paying account by IBAN).
+TEST_F(FintsSession, AnAccountWithoutIbanIsNamedByItsNationalPart) {
+  startBank(fixtureBank("cardaccount"));
+  ScriptedGui gui;
+  gui.passwords = {{0, fintsSessionsPin}, {0, fintsSessionsPin}};
+  zv::AccountSpecListPtr specs = fetchedAccounts();
+  ASSERT_NE(nullptr, specs);
+  const ZV_ACCOUNTSPEC *card = nullptr;
+  for (ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(specs.get()); s; s = ZV_AccountSpec_List_Next(s))
+    if (text(ZV_AccountSpec_GetAccountNumber(s)) == "5420123456")
+      card = s;
+  ASSERT_NE(nullptr, card);
+  EXPECT_EQ(nullptr, ZV_AccountSpec_GetIban(card));
+  EXPECT_EQ("12030000", text(ZV_AccountSpec_GetBankCode(card)));
+  for (int command : {ZV_Transaction_CommandGetBalance, ZV_Transaction_CommandGetTransactions})
+    EXPECT_NE(nullptr, ZV_AccountSpec_GetTransactionLimitsForCommand(card, command)) << command;
+  for (int command : {ZV_Transaction_CommandSepaTransfer, ZV_Transaction_CommandSepaCreateDatedTransfer})
+    EXPECT_EQ(nullptr, ZV_AccountSpec_GetTransactionLimitsForCommand(card, command)) << command;
+
+  const uint32_t cardId = ZV_AccountSpec_GetUniqueId(card);
+  ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, cardId);
+  ZV_TRANSACTION *statements = job(ZV_Transaction_CommandGetTransactions, cardId);
+  ASSERT_EQ(0, send({balance, statements}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(statements));
+  auto named = [](const zv::fints::Segment &s) {
+    std::string all;
+    for (size_t i = 0; i < s.element(1).size(); i++)
+      all += (i ? ":" : "") + s.element(1)[i].value;
+    return all;
+  };
+  EXPECT_EQ("::5420123456:01:280:12030000", named(last("HKSAL")));
+  EXPECT_EQ("::5420123456:01:280:12030000", named(last("HKKAZ")));
+  ZV_IMEXPORTER_ACCOUNTINFO *info = infoOf(cardId);
+  ASSERT_NE(nullptr, info);
+  ZV_BALANCE_LIST *balances = ZV_ImExporterAccountInfo_GetBalanceList(info);
+  EXPECT_EQ("-312.4", text(ZV_Balance_GetValue(ZV_Balance_List_GetLatestByType(balances, ZV_Balance_TypeBooked))));
+  std::vector<Reloaded> stored = reloaded(ZV_Transaction_TypeStatement);
+  ASSERT_EQ(2u, stored.size()) << "both card payments";
+  for (const Reloaded &r : stored) {
+    EXPECT_EQ("5420123456", r.accountNumber);
+    EXPECT_EQ("", r.iban);
+  }
+}
+
+// A camt answer whose second report holds only entries not booked yet: the job is complete,
+// the booked entry of the first is kept and the pending ones are left out.
+TEST_F(FintsSession, AReportOfOnlyPendingEntriesLeavesTheStatementsComplete) {
+  startBank(fixtureBank("pendingcamt"));
+  ScriptedGui gui;
+  gui.passwords = {{0, fintsSessionsPin}};
+  ZV_TRANSACTION *statements = job(ZV_Transaction_CommandGetTransactions, giroId);
+  ASSERT_EQ(0, send({statements}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(statements));
+  std::vector<Reloaded> stored = reloaded(ZV_Transaction_TypeStatement);
+  ASSERT_EQ(1u, stored.size()) << "the booked entry only";
+  EXPECT_EQ(fintsSessionsGiroIban, stored[0].iban);
+  EXPECT_EQ(std::string::npos, gui.everythingShown().find("cannot be read"));
+}
+
+// A server certificate that is not trusted ends the session before the PIN is asked, also
+// once the bank's parameters are cached (no anonymous dialog goes first); no job is sent.
+TEST_F(FintsSession, ARefusedCertificateEndsTheSessionBeforeThePinIsAsked) {
+  {
+    ScriptedGui gui;
+    gui.passwords = {{0, fintsSessionsPin}};
+    ASSERT_EQ(0, send({job(ZV_Transaction_CommandGetBalance, giroId)}));
+  }
+  ZV_USER *stored = nullptr;
+  ASSERT_EQ(0, ZV_Banking_GetUserByUniqueId(banking.get(), userId, &stored));
+  zv::UserPtr user(stored);
+  // The system's store: the test server's own certificate is not in it.
+  VELK_DB_DeleteVar(ZV_User_GetProviderData(user.get()), "caFile");
+  ASSERT_EQ(0, ZV_Banking_AddUser(banking.get(), user.get()));
+  const size_t before = bank->requests().size();
+  ScriptedGui gui;
+  gui.passwords = {{0, fintsSessionsPin}};
+  ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
+  EXPECT_LT(send({balance}), 0);
+  EXPECT_EQ(0u, gui.requests.size()) << "no PIN asked";
+  EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(balance)) << "not sent, can be sent again";
+  EXPECT_NE(std::string::npos, gui.everythingShown().find("certificate was refused")) << gui.everythingShown();
+  EXPECT_EQ(before, bank->requests().size());
+}
+
 TEST_F(FintsSession, FetchAccountsStoresTheBanksAccounts) {
   ScriptedGui gui;
   gui.passwords = {{0, fintsSessionsPin}};
-  for (uint32_t id : {giroId, savingsId})
-    ASSERT_EQ(0, ZV_Banking_DeleteAccountSpec(banking.get(), id));
-  ASSERT_EQ(0, ZV_Banking_FetchAccounts(banking.get(), userId));
-  ZV_ACCOUNTSPEC_LIST *list = nullptr;
-  ASSERT_EQ(0, ZV_Banking_GetAccountSpecList(banking.get(), &list));
-  zv::AccountSpecListPtr specs(list);
+  zv::AccountSpecListPtr specs = fetchedAccounts();
+  ASSERT_NE(nullptr, specs);
   std::vector<std::string> ibans;
   for (ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(specs.get()); s; s = ZV_AccountSpec_List_Next(s)) {
     ibans.push_back(text(ZV_AccountSpec_GetIban(s)));
