@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -149,6 +150,47 @@ TEST(HttpsCaFileTest, OnlyTheGivenCertificateIsTrusted) {
       EXPECT_EQ("POST /bank ping", body) << c.what;
     }
   }
+}
+
+// A redirection's target is told, not followed; a session that only connects checks the
+// certificate and sends no request.
+TEST(HttpsRedirectAndConnectTest, TargetIsToldAndConnectingSendsNothing) {
+  testsupport::TempDir folder;
+  std::atomic<int> requests{0};
+  testsupport::TlsServer server(folder.path(), [&requests](const testsupport::HttpRequest &r) {
+    requests++;
+    if (r.path == "/moved")
+      return testsupport::HttpAnswer{307, "", {"Location: https://elsewhere.example/bank"}};
+    return testsupport::HttpAnswer{200, "here"};
+  });
+  ASSERT_FALSE(server.url().empty());
+  server.start();
+  for (const char *path : {"/moved", "/bank"}) {
+    velk::HttpSessionPtr s(VELK_HttpSession_new((server.url() + path).c_str(), "https", 0));
+    VELK_HttpSession_SetCaFile(s.get(), server.certFile().c_str());
+    ASSERT_EQ(0, VELK_HttpSession_Init(s.get()));
+    ASSERT_EQ(0, VELK_HttpSession_SendPacket(s.get(), "GET", nullptr, 0));
+    velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
+    const bool moved = std::string(path) == "/moved";
+    EXPECT_EQ(moved ? 307 : 200, VELK_HttpSession_RecvPacket(s.get(), buf.get()));
+    const char *target = VELK_HttpSession_GetRedirectUrl(s.get());
+    EXPECT_EQ(moved ? "https://elsewhere.example/bank" : "", std::string(target ? target : "")) << path;
+  }
+  EXPECT_EQ(2, requests);
+
+  struct Case {
+    std::string caFile;
+    int rv;
+  } cases[] = {{server.certFile(), 0}, {"", VELK_ERROR_IO}};
+  for (const Case &c : cases) {
+    velk::HttpSessionPtr s(VELK_HttpSession_new((server.url() + "/bank").c_str(), "https", 0));
+    VELK_HttpSession_SetCaFile(s.get(), c.caFile.c_str());
+    ASSERT_EQ(0, VELK_HttpSession_Init(s.get()));
+    EXPECT_EQ(c.rv, VELK_HttpSession_Connect(s.get())) << c.caFile;
+    EXPECT_EQ(c.rv < 0 ? 1 : 0, VELK_HttpSession_CertificateRefused(s.get())) << c.caFile;
+    VELK_HttpSession_Fini(s.get());
+  }
+  EXPECT_EQ(2, requests) << "connecting sends no request";
 }
 
 // Bytes received as the progress function last saw them, and when it aborts.
