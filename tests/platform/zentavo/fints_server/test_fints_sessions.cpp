@@ -652,17 +652,22 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
 // A credit-card account without IBAN: the jobs name it by account number, sub-account,
 // country and bank code, its balance and statements are filed under it, and the SEPA orders
 // the user parameters list for it are not offered (they name the paying account by IBAN).
+// Two accounts of one number that only their sub-accounts tell apart are not guessed at.
 TEST_F(FintsSession, AnAccountWithoutIbanIsNamedByItsNationalPart) {
   startBank(fixtureBank("cardaccount"));
   ScriptedGui gui;
   gui.passwords = {{0, fintsSessionsPin}, {0, fintsSessionsPin}};
   zv::AccountSpecListPtr specs = fetchedAccounts();
   ASSERT_NE(nullptr, specs);
-  const ZV_ACCOUNTSPEC *card = nullptr;
-  for (ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(specs.get()); s; s = ZV_AccountSpec_List_Next(s))
+  const ZV_ACCOUNTSPEC *card = nullptr, *savingsBook = nullptr;
+  for (ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(specs.get()); s; s = ZV_AccountSpec_List_Next(s)) {
     if (text(ZV_AccountSpec_GetAccountNumber(s)) == "5420123456")
       card = s;
+    if (text(ZV_AccountSpec_GetAccountNumber(s)) == "7770001")
+      savingsBook = s;
+  }
   ASSERT_NE(nullptr, card);
+  ASSERT_NE(nullptr, savingsBook);
   EXPECT_EQ(nullptr, ZV_AccountSpec_GetIban(card));
   EXPECT_EQ("12030000", text(ZV_AccountSpec_GetBankCode(card)));
   for (int command : {ZV_Transaction_CommandGetBalance, ZV_Transaction_CommandGetTransactions})
@@ -673,9 +678,13 @@ TEST_F(FintsSession, AnAccountWithoutIbanIsNamedByItsNationalPart) {
   const uint32_t cardId = ZV_AccountSpec_GetUniqueId(card);
   ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, cardId);
   ZV_TRANSACTION *statements = job(ZV_Transaction_CommandGetTransactions, cardId);
-  ASSERT_EQ(0, send({balance, statements}));
+  ZV_TRANSACTION *unclear = job(ZV_Transaction_CommandGetBalance, ZV_AccountSpec_GetUniqueId(savingsBook));
+  ASSERT_EQ(0, send({balance, statements, unclear}));
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(statements));
+  EXPECT_EQ(ZV_Transaction_StatusError, ZV_Transaction_GetStatus(unclear));
+  EXPECT_NE(std::string::npos, gui.everythingShown().find("several sub-accounts of account 7770001"));
+  EXPECT_EQ(1u, count("HKSAL")) << "the card's balance only";
   auto named = [](const zv::fints::Segment &s) {
     std::string all;
     for (size_t i = 0; i < s.element(1).size(); i++)
