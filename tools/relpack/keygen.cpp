@@ -22,7 +22,7 @@ std::string hexOf(const BIGNUM *n) {
   char *hex = BN_bn2hex(n);
   std::string text = hex ? hex : "";
   OPENSSL_free(hex);
-  if (text.size() % 2) text.insert(0, "0");
+  if (text.size() % 2) text = "0" + text;
   return text;
 }
 

@@ -238,6 +238,8 @@ bool draw(cairo_t *cr, const std::string &name, double s) {
   static const DocumentIcon documents[] = {
       {"fileprint", kGrey, nullptr}, {"pdf", kRed, "P"}, {"doc24x24", kBlue, nullptr}, {"bill24x24", kOrange, "€"},
       {"payment24x24", kGreen, "$"},
+      // The program's own icon, for desktop menus.
+      {"brindor48x48", kBlue, "B"},
   };
   if (const TileIcon *t = named(tiles, name))
     tile(cr, s, t->color, t->letter);
@@ -282,7 +284,19 @@ const char *const kNames[] = {
     "multicurrency", "!multicurrency", "new",          "!new",           "accept",         "reject",
     "paid_full",     "paid_partial",   "billed_full",  "billed_partial", "delivered_full", "delivered_part",
     "empty16x16",    "retrieve",       "urgent",       "reminded",       "fileprint",      "pdf",
-    "mailappt",      "doc24x24",       "van24x24",     "bill24x24",      "payment24x24"};
+    "mailappt",      "doc24x24",       "van24x24",     "bill24x24",      "payment24x24",
+    "brindor48x48"};
+
+// The size an icon is drawn at: the one its name ends with ("bill24x24"), else 16.
+int sizeOf(const std::string &name) {
+  const std::size_t x = name.rfind('x');
+  if (x == std::string::npos) return 16;
+  std::size_t digits = x;
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') digits--;
+  const std::string width = name.substr(digits, x - digits);
+  if (width.empty() || width != name.substr(x + 1)) return 16;
+  return std::stoi(width);
+}
 
 // Turns the drawn icon into its faded form: every pixel that is not wholly transparent
 // becomes an opaque pale grey of its own lightness, so that the "not" form looks apart from
@@ -337,7 +351,7 @@ int main(int argc, char **argv) {
     std::string name = n;
     bool faded = name[0] == '!';
     std::string base = faded ? name.substr(1) : name;
-    int size = base.find("24x24") != std::string::npos ? 24 : 16;
+    const int size = sizeOf(base);
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t *cr = cairo_create(surface);
     bool ok = draw(cr, base, size);

@@ -1,19 +1,17 @@
 // The update command: lists the releases newer than the installed one and installs the
 // newest whose maturity is accepted, from the configured server with the configured signer
 // key.
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <engine/be_holders.h>
 #include <update/br_update.h>
+#include <update/br_update_root.h>
 #include <update/br_update_settings.h>
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
-#include <velkano/directory.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 
 #include "commands.h"
@@ -29,34 +27,22 @@ const VELK_ARGS kUpdateTable[] = {
     kHelpRow,
 };
 
-// The installation root derived from the running program: its prefix + "/../../" made
-// absolute → 0, or the exit status after an error message.
-int installationRootFromPrefix(std::string &installationRoot) {
-  char prefix[256];
-  if (int rv = VELK_Directory_GetPrefixDirectory(prefix, 255); rv < 0) {
-    fprintf(stderr, "ERROR: Unable to get prefix directory (%d)\n", rv);
+// The installation root the running program was installed in by the release update → 0, or
+// the exit status after an error message.
+int installationRootOfProgram(std::string &installationRoot) {
+  velk::BufferPtr root = velk::newBuffer(256);
+  const int rv = BR_Update_GetInstallationRoot(root.get());
+  if (rv == VELK_ERROR_NOT_FOUND) {
+    fprintf(stderr,
+            "ERROR: This copy was not installed by the release update (its folder does not lie in a folder "
+            "\"program\"): update it the way it was installed, or give an installation root with -D\n");
     return 2;
   }
-  char cwd[256];
-  if (!getcwd(cwd, 255)) {
-    fprintf(stderr, "ERROR: getcwd: %s\n", strerror(errno));
-    return 1;
-  }
-  std::string up = std::string(prefix) + "/../../";
-  if (chdir(up.c_str()) != 0) {
-    fprintf(stderr, "ERROR: chdir(%s): %s\n", up.c_str(), strerror(errno));
+  if (rv < 0) {
+    fprintf(stderr, "ERROR: Unable to find the folder of this program (%d)\n", rv);
     return 2;
   }
-  char folder[256];
-  if (!getcwd(folder, 255)) {
-    fprintf(stderr, "ERROR: getcwd: %s", strerror(errno));
-    return 2;
-  }
-  if (chdir(cwd) != 0) {
-    fprintf(stderr, "ERROR: chdir(%s): %s\n", cwd, strerror(errno));
-    return 2;
-  }
-  installationRoot = folder;
+  installationRoot = VELK_Buffer_GetStart(root.get());
   return 0;
 }
 
@@ -122,7 +108,7 @@ int BRM_Update(ZV_BANKING *, VELK_DB_NODE *args, int argc, char **argv) {
   const char *given = optionText(local, "dataDir");
   if (given && *given) {
     installationRoot = given;
-  } else if (int rv = installationRootFromPrefix(installationRoot); rv != 0) {
+  } else if (int rv = installationRootOfProgram(installationRoot); rv != 0) {
     return rv;
   }
   return runUpdate(maturity, installationRoot);

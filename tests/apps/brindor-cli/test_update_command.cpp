@@ -139,6 +139,31 @@ TEST_F(UpdateCommand, InstallsTheNewestReleaseOfTheAcceptedMaturity) {
   EXPECT_EQ("4", selectedVersion());
 }
 
+// Without -D the root is the one the running copy was installed in: a copy in
+// ROOT/program/<release>/bin updates ROOT; a copy elsewhere (a build folder, a package
+// manager's /usr) refuses in words and writes nothing beside itself.
+TEST_F(UpdateCommand, WithoutARootACopyUpdatesTheRootItWasInstalledIn) {
+  ReleaseIdentity newer = build(2, 0);
+  publish(newer);
+  publishList({newer});
+  const std::filesystem::path release = root_.file(std::string("program/") + kInstalled);
+  std::filesystem::create_directories(release / "bin");
+  std::filesystem::copy_file(testsupport::binPath("brindor-cli"), release / "bin/brindor-cli");
+  std::filesystem::create_directory_symlink(std::filesystem::path(testsupport::binPath("brindor-cli")).parent_path() /
+                                                "../lib",
+                                            release / "lib");
+  RunResult r = testsupport::run({(release / "bin/brindor-cli").string(), "update"});
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("2", selectedVersion());
+
+  const std::string buildFolder =
+      std::filesystem::path(testsupport::binPath("brindor-cli")).parent_path().parent_path().string();
+  RunResult refused = cli({"update"});
+  EXPECT_EQ(2, refused.status) << refused.err;
+  EXPECT_NE(std::string::npos, refused.err.find("not installed by the release update")) << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(buildFolder).parent_path() / "program"));
+}
+
 TEST_F(UpdateCommand, NothingToInstall) {
   struct Case {
     const char *what;

@@ -115,6 +115,9 @@ std::string describe(FXWindow *w) {
   return out + "(" + w->getClassName() + ")";
 }
 
+// The double-click time of the test application, in milliseconds (FOX's default is 400).
+constexpr FXuint kTestClickSpeedMs = 200;
+
 // Starts the watchdog of modal loops (below).
 void startModalWatchdog();
 
@@ -129,6 +132,10 @@ FXXApp *app() {
   static char *argv[] = {arg0, nullptr};
   int argc = 1;
   holder.app->init(argc, argv, true);
+  // Single clicks are kept apart by the double-click time (keepClicksApart); a short one lets
+  // the tests wait less between clicks, while the two presses of a double click, sent at once,
+  // still join.
+  holder.app->setClickSpeed(kTestClickSpeedMs);
   init_theme(holder.app.get());
   holder.app->create();
   VELK_PathManager_AddRelPath("guitest", WIDGORA_PM_LIBNAME, WIDGORA_PM_RESSOURCES, BRINDOR_BUILD_SHARE,

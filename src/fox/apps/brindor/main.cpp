@@ -9,6 +9,7 @@
 #include <engine/be_engine.h>
 #include <strovia/init.h>
 #include <velkano/args.h>
+#include <velkano/dbnode.h>
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -57,6 +58,19 @@ int printHelp(const char *programPath) {
   return 0;
 }
 
+// Whether the command line asks for the usage text. The toolkit's own options (-display and
+// its kin) are not known here, so a line holding them is left to the full check below.
+// The check is quiet: its complaints about such options would be no error of the user's.
+bool asksForHelp(int argc, char **argv) {
+  const int level = VELK_Logger_GetLevel(VELK_LOGDOMAIN);
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  velk::DbNodePtr arguments(VELK_DB_Group_new("arguments"));
+  const int rv = VELK_Args_Check(argc, argv, 1, VELK_ARGS_MODE_ALLOW_FREEPARAM | VELK_ARGS_MODE_STOP_AT_FREEPARAM,
+                                 kOptions, arguments.get());
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, level);
+  return rv == VELK_ARGS_RESULT_HELP;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -72,6 +86,8 @@ int main(int argc, char **argv) {
   VELK_Logger_Open(nullptr, "brindor", nullptr, VELK_LoggerType_Console, VELK_LoggerFacility_User);
   VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Warning);
 
+  // The usage is shown before the toolkit opens the display, so that it needs none.
+  if (asksForHelp(argc, argv)) return printHelp(argv[0]);
   app.init(argc, argv, true);
 
   velk::DbNodePtr arguments(VELK_DB_Group_new("arguments"));

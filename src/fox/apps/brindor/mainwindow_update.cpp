@@ -3,16 +3,15 @@
 // installation whether to restart.
 #include "mainwindow.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include <engine/be_holders.h>
 #include <update/br_update.h>
+#include <update/br_update_root.h>
 #include <update/br_update_release.h>
 #include <update/br_update_settings.h>
-#include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
@@ -27,7 +26,6 @@
 
 namespace {
 
-constexpr size_t kMaxPathBytes = 255;
 constexpr uint32_t kUpdateProgressFlags = VELK_GUI_PROGRESS_KEEP_OPEN | VELK_GUI_PROGRESS_SHOW_LOG |
                                           VELK_GUI_PROGRESS_SHOW_PROGRESS | VELK_GUI_PROGRESS_ALLOW_ABORT |
                                           VELK_GUI_PROGRESS_ALWAYS_SHOW_LOG;
@@ -37,26 +35,20 @@ bool downloadSucceeded(int rv) { return rv == 0 || (rv >= 200 && rv <= 299); }
 }  // namespace
 
 int MainWindow::getUpdateDataFolder(FXString &folder) {
-  char prefix[kMaxPathBytes + 1];
-  int rv = VELK_Directory_GetPrefixDirectory(prefix, kMaxPathBytes);
-  if (rv < 0) {
-    FF_ShowErrorBox(getApp(), this, "Error", FXStringFormat(FF_Tr("Error getting prefix folder (%d)"), rv));
+  velk::BufferPtr root = velk::newBuffer(256);
+  const int rv = BR_Update_GetInstallationRoot(root.get());
+  if (rv == VELK_ERROR_NOT_FOUND) {
+    FF_ShowErrorBox(getApp(), this, FF_N_("Check for Update"),
+                    FF_Tr("This copy of the program was not installed by the release update, so it cannot "
+                          "update itself. Install new versions by the way this program was installed."));
     return rv;
   }
-  const std::string up = std::string(prefix) + "/../../";
-  velk::BufferPtr absolute = velk::newBuffer(256);
-  rv = VELK_Directory_GetAbsoluteFolderPath(up.c_str(), absolute.get());
   if (rv < 0) {
-    FF_ShowErrorBox(getApp(), this, "Error",
-                    FXStringFormat(FF_Tr("Error on VELK_Directory_GetAbsoluteFolderPath(%s): %s (%d)"), up.c_str(),
-                                   strerror(errno), rv));
+    FF_ShowErrorBox(getApp(), this, FF_N_("Check for Update"),
+                    FXStringFormat(FF_Tr("The folder of this program cannot be found (%d)."), rv));
     return rv;
   }
-  if (VELK_Buffer_GetUsedBytes(absolute.get()) > kMaxPathBytes) {
-    FF_ShowErrorBox(getApp(), this, FF_N_("Internal Error"), FF_Tr("Internal buffer too small."));
-    return VELK_ERROR_INTERNAL;
-  }
-  folder = VELK_Buffer_GetStart(absolute.get());
+  folder = VELK_Buffer_GetStart(root.get());
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // a user closes its window, leaves its settings behind and logs nothing at error level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ TEST_F(ProgramTest, HelpEndsWithZeroAndAParseErrorWithOne) {
   EXPECT_NE(std::string::npos, help.err.find("brindor-cli <COMMAND> --help"));
   // Nothing was started: the engine made no user data folder content.
   EXPECT_EQ(std::vector<std::string>{"lsan.supp"}, testsupport::listFolder(home_.path()));
+
+  // A user who asks for the usage on a console without an X server gets it too.
+  const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  testsupport::RunResult noDisplay = testsupport::run({program(), "-h"});
+  setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_EQ(0, noDisplay.status) << noDisplay.err;
+  EXPECT_NE(std::string::npos, noDisplay.err.find("Usage: " + program())) << noDisplay.err;
+  EXPECT_EQ(std::string::npos, noDisplay.err.find("unable to open display")) << noDisplay.err;
 
   testsupport::RunResult bad = testsupport::run({program(), "--nosuchoption"});
   EXPECT_EQ(1, bad.status);

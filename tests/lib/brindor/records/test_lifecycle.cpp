@@ -35,7 +35,7 @@ TEST(RecordLifecycleDeathTest, FreeOfNullDoesNothing) {
 // A record in a list leaves it when it is destroyed: the list's count shows whether a free
 // destroyed the record or only dropped a reference, also without a sanitizer.
 TEST(RecordLifecycle, FreeWithTwoReferencesLeavesTheRecordWithOne) {
-  CommodityList list(BE_Commodity_List_new());
+  LifecycleCommodityList list(BE_Commodity_List_new());
   BE_COMMODITY *c = BE_Commodity_new();
   BE_Commodity_SetCode(c, "EUR");
   BE_Commodity_List_Add(c, list.get());
