@@ -50,14 +50,14 @@ const VELK_ARGS kExportTable[] = {
 
 const char *orEmpty(const char *text) { return text ? text : ""; }
 
-// Gives every account info of the context the bank code and/or account number given. The
-// options name the account: the file's own IBAN, which would name another, no longer counts.
+// Gives every account info of the context the bank code and/or account number given. Both
+// together name the account: the file's own IBAN, which may name another, no longer counts.
 void overrideAccounts(ZV_IMEXPORTER_CONTEXT *context, const char *bankCode, const char *accountNumber) {
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (bankCode) ZV_ImExporterAccountInfo_SetBankCode(info, bankCode);
     if (accountNumber) ZV_ImExporterAccountInfo_SetAccountNumber(info, accountNumber);
-    ZV_ImExporterAccountInfo_SetIban(info, nullptr);
+    if (bankCode && accountNumber) ZV_ImExporterAccountInfo_SetIban(info, nullptr);
   }
 }
 
@@ -200,7 +200,7 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
     if (rv >= 0) {
       if (reportUnmatchedAccounts(book.get(), context.get())) return kStatusNoAccountMatches;
-      if (bankCode || accountNumber) takeOwnAccounts(book.get(), context.get());
+      if (bankCode && accountNumber) takeOwnAccounts(book.get(), context.get());
       rv = BE_StatementImport_ImportContext(book.get(), context.get(), stored.get(), 0);
     }
     if (rv < 0) {

@@ -100,8 +100,8 @@ TEST_F(StatementCommands, ImportForAnotherAccountSaysSo) {
   RunResult r = onBook("dbimport", {"--infile={data}/statements.csv", "--bank", "99999999"});
   EXPECT_EQ(6, r.status) << r.err;
   EXPECT_NE(std::string::npos,
-            r.err.find("WARNING: No bank account of the book matches the account with bank code \"99999999\" and "
-                       "account number \"532013000\";"))
+            r.err.find("WARNING: No bank account of the book matches the account with bank code \"99999999\", "
+                       "account number \"532013000\""))
       << r.err;
   EXPECT_NE(std::string::npos, r.err.find("-b/--bank and -a/--account")) << r.err;
   // Beside it, what the book's own bank accounts hold.
