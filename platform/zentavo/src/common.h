@@ -45,6 +45,12 @@ std::vector<std::string> getTexts(VELK_DB_NODE *group, const char *name);
 // ASCII case-insensitive equality.
 bool equalsIgnoreCase(const std::string &a, const std::string &b);
 
+// Decimals of the currency's minor unit (2 for a code the table does not list).
+int currencyDecimals(const std::string &code);
+// Decimals of an amount text after its decimal mark (the last of marks in it), trailing zeros
+// not counted.
+int significantDecimals(const std::string &amount, const char *marks);
+
 }  // namespace zv
 
 // Defines Prefix_GetName and Prefix_SetName for the optional text member key of Type: the

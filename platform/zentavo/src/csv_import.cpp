@@ -4,6 +4,7 @@
 #include <zentavo/transaction_source.h>
 
 #include "common.h"
+#include "title_row.h"
 #include "statement_file.h"
 #include "value_holder.h"
 
@@ -25,18 +26,44 @@
 namespace zv {
 namespace {
 
-// Amount text with the profile's marks → value, NULL when malformed.
-zv::ValuePtr parseAmount(const CsvProfile &profile, const std::string &cell) {
+// Digits an amount may have before its mark, and in all: longer texts are no amounts a
+// statement holds (and would overflow every figure shown of them).
+constexpr size_t kLongestWhole = 15;
+constexpr size_t kLongestAmount = 30;
+
+// Amount text with the profile's marks → value, NULL with *why when malformed. The exact
+// fraction form "n/d" is read only where exactForm allows it (units and prices of securities).
+zv::ValuePtr parseAmount(const CsvProfile &profile, const std::string &cell, bool exactForm, std::string *why) {
+  *why = "invalid amount";
+  if (exactForm && cell.find('/') != std::string::npos)
+    return cell.size() > kLongestAmount ? nullptr : zv::ValuePtr(ZV_Value_fromString(cell.c_str()));
   std::string text;
-  for (char c : cell) {
-    if (profile.thousandsMark != 0 && c == profile.thousandsMark)
+  bool mark = false;
+  size_t whole = 0, digits = 0;
+  for (size_t i = 0; i < cell.size(); i++) {
+    const char c = cell[i];
+    if (profile.thousandsMark != 0 && c == profile.thousandsMark && !mark)
       continue;
-    if (c == '.' || c == ',') {
-      if (c != profile.decimalMark)
-        return nullptr;
-      c = '.';
+    if (i == 0 && (c == '-' || c == '+')) {
+      text += c;
+      continue;
     }
+    if (c == profile.decimalMark && !mark) {
+      mark = true;
+      text += '.';
+      continue;
+    }
+    if (!isdigit(static_cast<unsigned char>(c)))
+      return nullptr;
+    digits++;
+    whole += mark ? 0 : 1;
     text += c;
+  }
+  if (digits == 0)
+    return nullptr;
+  if (whole > kLongestWhole || digits > kLongestAmount) {
+    *why = "amount too long";
+    return nullptr;
   }
   return zv::ValuePtr(ZV_Value_fromString(text.c_str()));
 }
@@ -76,7 +103,16 @@ struct RowExtras {
   std::string payerName;
   std::string payeeName;
   std::string bookingState;
+  // Money amounts as written, to be checked against the currency once it is known.
+  std::vector<std::pair<const CsvField *, std::string>> money;
 };
+
+std::string trimmedCell(const std::string &cell) {
+  const size_t first = cell.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return "";
+  return cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+}
 
 class RowReader {
 public:
@@ -86,8 +122,12 @@ public:
   // Fills t and extras from the record → false with the fault set.
   bool read(ZV_TRANSACTION *t, RowExtras *extras) {
     for (size_t i = 0; i < profile_.columns.size(); i++) {
-      const std::string &cell = record_.fields[i];
-      if (!cell.empty() && !readCell(*profile_.columns[i], cell, t, extras))
+      // Blanks around a date, amount or mark are read over, also inside quotes.
+      const CsvField &field = *profile_.columns[i];
+      const std::string cell = field.kind == CsvFieldKind::Text && !isIbanField(field)
+                                   ? record_.fields[i]
+                                   : trimmedCell(record_.fields[i]);
+      if (!cell.empty() && !readCell(field, cell, t, extras))
         return false;
     }
     if (!applySign(t, extras))
@@ -108,9 +148,46 @@ private:
     return false;
   }
 
-  bool amount(const CsvField &field, const std::string &cell, zv::ValuePtr *out) {
-    *out = parseAmount(profile_, cell);
-    return *out ? true : fault(field, "invalid amount", cell);
+  static bool isIbanField(const CsvField &field) {
+    return std::string(field.name) == "localIban" || std::string(field.name) == "remoteIban";
+  }
+
+  bool amount(const CsvField &field, const std::string &cell, zv::ValuePtr *out, RowExtras *extras) {
+    const bool exactForm = field.kind == CsvFieldKind::Value && field.getValue != ZV_Transaction_GetValue &&
+                           field.getValue != ZV_Transaction_GetFees && field.getValue != ZV_Transaction_GetTaxes;
+    std::string why;
+    *out = parseAmount(profile_, cell, exactForm, &why);
+    if (!*out)
+      return fault(field, why.c_str(), cell);
+    if (!exactForm)
+      extras->money.emplace_back(&field, cell);
+    return true;
+  }
+
+  // An IBAN column may hold an account number (exports of older accounts): it becomes the
+  // account number of that side, never an IBAN. A number of IBAN form must check.
+  bool ibanCell(const CsvField &field, const std::string &cell, ZV_TRANSACTION *t) {
+    std::string compact;
+    for (char c : cell)
+      if (c != ' ')
+        compact += c;
+    const bool local = std::string(field.name) == "localIban";
+    if (compact.size() >= 4 && isalpha(static_cast<unsigned char>(compact[0])) &&
+        isalpha(static_cast<unsigned char>(compact[1])) && isdigit(static_cast<unsigned char>(compact[2])) &&
+        isdigit(static_cast<unsigned char>(compact[3]))) {
+      if (ZV_Banking_CheckIban(compact.c_str()) != 0)
+        return fault(field, "IBAN with wrong check digits or length", cell);
+      field.setText(t, compact.c_str());
+      return true;
+    }
+    if (compact.find_first_not_of("0123456789") != std::string::npos)
+      return fault(field, "neither IBAN nor account number", cell);
+    const CsvField *number = findCsvField(local ? "localAccountNumber" : "remoteAccountNumber");
+    const char *given = number->getText(t);
+    if (given && std::string(given) != compact)
+      return fault(field, "account number other than the row's", cell);
+    number->setText(t, compact.c_str());
+    return true;
   }
 
   bool readCell(const CsvField &field, const std::string &cell, ZV_TRANSACTION *t, RowExtras *extras) {
@@ -118,6 +195,8 @@ private:
     case CsvFieldKind::Ignore:
       return true;
     case CsvFieldKind::Text: {
+      if (isIbanField(field))
+        return ibanCell(field, cell, t);
       // Several purpose columns make one purpose of several lines.
       const char *old = field.getText(t);
       field.setText(t, old && std::string(field.name) == "purpose" ? (std::string(old) + "\n" + cell).c_str()
@@ -147,7 +226,7 @@ private:
     }
     case CsvFieldKind::Value: {
       zv::ValuePtr v;
-      if (!amount(field, cell, &v))
+      if (!amount(field, cell, &v, extras))
         return false;
       field.setValue(t, v.get());
       extras->hasAmount = true;
@@ -157,9 +236,9 @@ private:
       extras->currency = cell;
       return true;
     case CsvFieldKind::BookedBalance:
-      return amount(field, cell, &extras->bookedBalance);
+      return amount(field, cell, &extras->bookedBalance, extras);
     case CsvFieldKind::NotedBalance:
-      return amount(field, cell, &extras->notedBalance);
+      return amount(field, cell, &extras->notedBalance, extras);
     case CsvFieldKind::DebitMark:
       extras->debitMark = cell;
       return true;
@@ -175,7 +254,7 @@ private:
     case CsvFieldKind::DebitValue:
     case CsvFieldKind::CreditValue: {
       zv::ValuePtr v;
-      if (!amount(field, cell, &v))
+      if (!amount(field, cell, &v, extras))
         return false;
       if (ZV_Transaction_GetValue(t) != nullptr)
         return fault(field, "second amount", cell);
@@ -302,47 +381,61 @@ void fileBalances(std::vector<RowBalance> *balances) {
       file(*it);
 }
 
-// The first IBAN in text (printed with or without blanks), or "".
-std::string firstIban(const std::string &text) {
-  for (size_t i = 0; i + 4 <= text.size(); i++) {
-    if (!isupper(static_cast<unsigned char>(text[i])) || !isupper(static_cast<unsigned char>(text[i + 1])) ||
-        !isdigit(static_cast<unsigned char>(text[i + 2])) || !isdigit(static_cast<unsigned char>(text[i + 3])) ||
-        (i > 0 && isalnum(static_cast<unsigned char>(text[i - 1]))))
-      continue;
-    std::string compact;
-    for (size_t j = i; j < text.size() && compact.size() < 34; j++) {
-      if (text[j] == ' ')
-        continue;
-      if (!isalnum(static_cast<unsigned char>(text[j])))
-        break;
-      compact += text[j];
-    }
-    // Text may follow the number after a blank: the longest run that checks is the IBAN.
-    for (size_t len = compact.size(); len >= 15; len--)
-      if (ZV_Banking_CheckIban(compact.substr(0, len).c_str()) == 0)
-        return compact.substr(0, len);
-  }
-  return "";
+// Whether the profile reads the amount of a booking (a "value" or debit/credit column).
+bool readsAmounts(const CsvProfile &profile) {
+  for (const CsvField *f : profile.columns)
+    if (f->getValue == ZV_Transaction_GetValue || f->kind == CsvFieldKind::DebitValue ||
+        f->kind == CsvFieldKind::CreditValue)
+      return true;
+  return false;
 }
 
-// The own account's IBAN from the profile's account line among the ignored lines, or "".
-std::string headerIban(const CsvProfile &profile, const std::vector<CsvRecord> &records) {
-  auto label = [](std::string text) {
-    while (!text.empty() && (text.back() == ':' || text.back() == ' '))
-      text.pop_back();
-    return text;
-  };
-  for (const CsvRecord &record : records) {
-    if (record.line > profile.ignoreLines)
-      break;
-    if (record.fields.size() < 2 || !isOneOf(label(record.fields[0]), profile.accountLines))
-      continue;
-    std::string rest;
-    for (size_t i = 1; i < record.fields.size(); i++)
-      rest += record.fields[i] + " ";
-    return firstIban(rest);
-  }
-  return "";
+// A money amount with more decimals than its currency has is no amount of that currency.
+bool checkDecimals(const CsvProfile &profile, const RowExtras &extras, const std::string &currency, int line,
+                   CsvError *error) {
+  const int allowed = currencyDecimals(currency);
+  const char mark[] = {profile.decimalMark, 0};
+  for (const auto &[field, cell] : extras.money)
+    if (significantDecimals(cell, mark) > allowed) {
+      error->line = line;
+      error->message = "amount \"" + cell + "\" in column \"" + field->name + "\" has more decimals than " +
+                       (currency.empty() ? std::string("a currency") : currency) + " has (" +
+                       std::to_string(allowed) + ")";
+      return false;
+    }
+  return true;
+}
+
+// The record, its fields in the order of the profile's columns.
+CsvRecord inProfileOrder(const CsvRecord &record, const CsvLayout &layout) {
+  CsvRecord ordered{record.line, {}};
+  for (int from : layout.source)
+    ordered.fields.push_back(from < 0 ? std::string() : record.fields[size_t(from)]);
+  return ordered;
+}
+
+// A profile that counts its head lines: the last of them must not read as a booking, or the
+// file's head is shorter than the profile expects and a booking would be lost.
+bool headEndsBeforeBookings(const CsvProfile &profile, const std::vector<CsvRecord> &records,
+                            const CsvLayout &layout, CsvError *error) {
+  if (layout.titleLine != 0 || layout.firstRecord == 0)
+    return true;
+  const CsvRecord &last = records[layout.firstRecord - 1];
+  if (last.fields.size() != profile.columns.size())
+    return true;
+  CsvError ignored;
+  zv::TransactionPtr t(ZV_Transaction_new());
+  RowExtras extras;
+  if (!RowReader(profile, last, &ignored).read(t.get(), &extras))
+    return true;
+  if (ZV_Transaction_GetDate(t.get()) == nullptr && ZV_Transaction_GetValutaDate(t.get()) == nullptr)
+    return true;
+  if (!extras.hasAmount && !extras.bookedBalance && !extras.notedBalance)
+    return true;
+  error->line = last.line;
+  error->message = "reads as a booking, but the profile skips the first " + std::to_string(profile.ignoreLines) +
+                   " lines as the file's head: the head is shorter than the profile expects";
+  return false;
 }
 
 }  // namespace
@@ -352,67 +445,91 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
   std::vector<CsvRecord> records;
   if (!splitCsv(text, profile.separator, profile.quote, &records, error))
     return false;
+  CsvLayout layout;
+  if (!findCsvLayout(profile, records, &layout, error) || !headEndsBeforeBookings(profile, records, layout, error))
+    return false;
   std::string ownIban;
   if (!profile.accountLines.empty()) {
-    ownIban = headerIban(profile, records);
-    if (ownIban.empty()) {
-      error->line = 0;
-      error->message = "no line \"" + profile.accountLines.front() + "\" with the account's IBAN before line " +
-                       std::to_string(profile.ignoreLines + 1);
+    ownIban = headIban(profile, records, layout, error);
+    if (ownIban.empty())
       return false;
-    }
   }
+  const bool needsAmount = readsAmounts(profile) && profile.type != ZV_Transaction_TypeSecurity;
   std::vector<RowBalance> balances;
   int rows = 0;
   int pending = 0;
   int firstPendingLine = 0;
-  for (const CsvRecord &record : records) {
-    // ignoreLines counts the lines of the file, empty ones included, as an editor numbers them.
-    if (record.line <= profile.ignoreLines)
-      continue;
+  int endLine = 0;
+  size_t afterEnd = 0;
+  for (size_t r = layout.firstRecord; r < records.size(); r++) {
+    const CsvRecord &record = records[r];
     // A line of separators only (spreadsheets write them for empty rows) holds no row.
     if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string &f) { return f.empty(); }))
       continue;
-    if (record.fields.size() != profile.columns.size()) {
+    if (endLine != 0) {
+      afterEnd++;
+      continue;
+    }
+    // The closing line of the bookings (an old balance, say): the records end there.
+    if (isLabelLine(record, profile.endLines)) {
+      endLine = record.line;
+      continue;
+    }
+    if (record.fields.size() != layout.fileColumns) {
       error->line = record.line;
-      error->message = "expected " + std::to_string(profile.columns.size()) + " columns, found " +
+      error->message = "expected " + std::to_string(layout.fileColumns) + " columns, found " +
                        std::to_string(record.fields.size());
       return false;
     }
+    const CsvRecord row = inProfileOrder(record, layout);
     zv::TransactionPtr t(ZV_Transaction_new());
     ZV_Transaction_SetType(t.get(), profile.type);
     ZV_Transaction_SetSourceLine(t.get(), int(record.line));
     if (!ownIban.empty())
       ZV_Transaction_SetLocalIban(t.get(), ownIban.c_str());
     RowExtras extras;
-    if (!RowReader(profile, record, error).read(t.get(), &extras))
+    if (!RowReader(profile, row, error).read(t.get(), &extras))
       return false;
     if (isOneOf(extras.bookingState, profile.pendingStates)) {
       if (pending++ == 0)
         firstPendingLine = record.line;
       continue;
     }
-    applyCurrency(t.get(), &extras, profile.currency);
+    if (!profile.bookedStates.empty() && !isOneOf(extras.bookingState, profile.bookedStates)) {
+      error->line = record.line;
+      error->message = "unknown booking state \"" + shortened(extras.bookingState) + "\"";
+      return false;
+    }
     // A record with a balance but no amount of its own only reports the balance.
     bool balanceOnly = !extras.hasAmount && (extras.bookedBalance || extras.notedBalance);
+    if (needsAmount && !extras.hasAmount && !balanceOnly) {
+      error->line = record.line;
+      error->message = "no amount";
+      return false;
+    }
+    applyCurrency(t.get(), &extras, profile.currency);
+    if (!checkDecimals(profile, extras, extras.currency.empty() ? profile.currency : extras.currency, record.line, error))
+      return false;
     takeBalances(ctx, t.get(), &extras, &balances);
     rows++;
     if (!balanceOnly)
       ZV_ImExporterContext_AddTransaction(ctx, t.release());
   }
+  const int headEnd = layout.titleLine ? layout.titleLine : profile.ignoreLines;
   const std::string pendingNote = pending == 0 ? ""
                                                : std::to_string(pending) + " pending row(s) left out, the first on line " +
                                                      std::to_string(firstPendingLine);
   if (rows == 0) {
     error->line = 0;
-    error->message = std::string("no booking found") +
-                     (profile.ignoreLines ? " after line " + std::to_string(profile.ignoreLines) : "") +
+    error->message = std::string("no booking found") + (headEnd ? " after line " + std::to_string(headEnd) : "") +
                      (pending ? " (" + pendingNote + ")" : "");
     return false;
   }
   fileBalances(&balances);
   if (pending)
     VELK_LOG_WARN(ZV_LOGDOMAIN, "%s", pendingNote.c_str());
+  if (afterEnd)
+    VELK_LOG_WARN(ZV_LOGDOMAIN, "%zu line(s) after the closing line %d not read", afterEnd, endLine);
   return true;
 }
 

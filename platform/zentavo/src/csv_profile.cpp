@@ -120,6 +120,10 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile) {
   p.pendingStates = getTexts(group, "pendingStates");
   if (p.pendingStates.empty() != !hasKind(CsvFieldKind::BookingState))
     return fail(p.name, "a \"bookingState\" column and pendingStates go together");
+  p.bookedStates = getTexts(group, "bookedStates");
+  if (!p.bookedStates.empty() && p.pendingStates.empty())
+    return fail(p.name, "bookedStates need a \"bookingState\" column and pendingStates");
+  p.endLines = getTexts(group, "endLine");
   *profile = std::move(p);
   return 0;
 }

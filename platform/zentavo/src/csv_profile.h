@@ -34,8 +34,12 @@ struct CsvProfile {
   // Labels of a line before the records (among the ignored lines) that names the own
   // account: the first IBAN after the label becomes every record's local IBAN.
   std::vector<std::string> accountLines;
-  // Values of the "bookingState" column of rows the bank has not booked yet.
+  // Values of the "bookingState" column of rows the bank has not booked (yet).
   std::vector<std::string> pendingStates;
+  // Values of that column of booked rows: when given, a row of another state is refused.
+  std::vector<std::string> bookedStates;
+  // Labels of a line that closes the records (an old balance below the bookings).
+  std::vector<std::string> endLines;
 };
 
 // Reads one "profile" group → 0, or VELK_ERROR_BAD_DATA with the fault logged.

@@ -85,6 +85,7 @@ public:
   RecordReader(ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error) : ctx_(ctx), error_(error) {}
 
   bool read(const std::vector<Field> &fields) {
+    bool opened = false, closed = false;
     for (size_t i = 0; i < fields.size(); i++) {
       const Field &f = fields[i];
       line_ = f.line;
@@ -98,6 +99,7 @@ public:
       } else if (f.tag == "60F" || f.tag == "60M" || f.tag == "62F" || f.tag == "62M") {
         if (!readBalance(f.content))
           return false;
+        (f.tag[1] == '0' ? opened : closed) = true;
       } else if (f.tag == "34F") {
         // Intraday statements name their currency only with the floor limit.
         if (account_.currency.empty() && f.content.size() >= 3)
@@ -114,6 +116,12 @@ public:
     }
     if (info() == nullptr)
       return fault("statement without account (:25:)");
+    // A statement with an opening balance ends with its closing balance: without it the
+    // statement was cut, and what was read of its last booking may be incomplete.
+    if (opened && !closed) {
+      line_ = fields.back().line;
+      return fault("statement ends without its closing balance (:62F:)");
+    }
     return true;
   }
 
@@ -344,6 +352,7 @@ bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_
                  StatementError *error) {
   std::vector<Field> record;
   int records = 0;
+  int lastLine = 0;
   auto flush = [&]() {
     if (record.empty())
       return true;
@@ -354,6 +363,12 @@ bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_
   };
   for (auto [number, line] : splitLines(text)) {
     std::string tag, rest;
+    // Blanks at a line's end are read over; in the details they may belong to the text.
+    std::string_view bare = line;
+    while (!bare.empty() && (bare.back() == ' ' || bare.back() == '\t'))
+      bare.remove_suffix(1);
+    if (!bare.empty())
+      lastLine = number;
     // A record's end "-" with the next record's first field on the same line.
     if (line.size() > 1 && line[0] == '-' && tagOf(line.substr(1), &tag, &rest)) {
       if (!flush())
@@ -363,18 +378,27 @@ bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_
     if (tagOf(line, &tag, &rest)) {
       if (tag == "20" && !flush())
         return false;
+      if (tag != "86")
+        rest = trimmedBlanks(rest);
       record.push_back(Field{tag, rest, number});
-    } else if (line == "-" || line.substr(0, 2) == "-}") {
+    } else if (bare == "-" || bare.substr(0, 2) == "-}") {
       if (!flush())
         return false;
     } else if (!record.empty()) {
       record.back().content += "\n";
-      record.back().content += line;
+      record.back().content += record.back().tag == "86" ? line : bare;
     }
     // Lines outside a record (transmission headers, blank lines) are skipped.
   }
+  // The last statement ends with its line "-": a file that ends before it was cut.
+  const bool cut = !record.empty();
   if (!flush())
     return false;
+  if (cut) {
+    error->line = lastLine;
+    error->message = "the file ends inside a statement (no closing line \"-\")";
+    return false;
+  }
   if (records == 0) {
     error->line = 0;
     error->message = "no MT940 statement found";

@@ -159,6 +159,9 @@ ValuePtr amountValue(const std::string &text, const std::string &currency, bool 
     s.insert(0, 1, '0');  // as one character, which GCC 12 does not misread (-Wrestrict)
   if (s.back() == ',' || s.back() == '.')
     s.pop_back();
+  // A fraction of the currency's smallest unit is no amount a bank books.
+  if (!currency.empty() && significantDecimals(s, ".,") > currencyDecimals(currency))
+    return nullptr;
   ValuePtr v(ZV_Value_fromString(s.c_str()));
   if (!v)
     return nullptr;

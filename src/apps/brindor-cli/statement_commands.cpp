@@ -50,12 +50,34 @@ const VELK_ARGS kExportTable[] = {
 
 const char *orEmpty(const char *text) { return text ? text : ""; }
 
-// Gives every account info of the context the bank code and/or account number given.
+// Gives every account info of the context the bank code and/or account number given. Both
+// together name the account: the file's own IBAN, which may name another, no longer counts.
 void overrideAccounts(ZV_IMEXPORTER_CONTEXT *context, const char *bankCode, const char *accountNumber) {
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (bankCode) ZV_ImExporterAccountInfo_SetBankCode(info, bankCode);
     if (accountNumber) ZV_ImExporterAccountInfo_SetAccountNumber(info, accountNumber);
+    if (bankCode && accountNumber) ZV_ImExporterAccountInfo_SetIban(info, nullptr);
+  }
+}
+
+// Files the bookings of every assigned account info under the own account of the book that
+// the options named: its bank code, account number and IBAN become theirs.
+void takeOwnAccounts(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    BE_BANKACCOUNT *read = nullptr;
+    const uint32_t id = ZV_ImExporterAccountInfo_GetAccountId(info);
+    if (id == 0 || BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, id, &read) < 0 || !read) continue;
+    be::BankAccountPtr account(read);
+    ZV_ImExporterAccountInfo_SetIban(info, BE_BankAccount_GetIban(account.get()));
+    for (int type : {ZV_Transaction_TypeStatement, ZV_Transaction_TypeTransfer})
+      for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
+           t = ZV_Transaction_List_FindNextByType(t, type, 0)) {
+        ZV_Transaction_SetLocalBankCode(t, BE_BankAccount_GetBankCode(account.get()));
+        ZV_Transaction_SetLocalAccountNumber(t, BE_BankAccount_GetAccountNumber(account.get()));
+        ZV_Transaction_SetLocalIban(t, BE_BankAccount_GetIban(account.get()));
+      }
   }
 }
 
@@ -178,6 +200,7 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
     if (rv >= 0) {
       if (reportUnmatchedAccounts(book.get(), context.get())) return kStatusNoAccountMatches;
+      if (bankCode && accountNumber) takeOwnAccounts(book.get(), context.get());
       rv = BE_StatementImport_ImportContext(book.get(), context.get(), stored.get(), 0);
     }
     if (rv < 0) {

@@ -13,6 +13,7 @@
 
 #include <engine/be_engine.h>
 #include <engine/be_holders.h>
+#include <engine/lib/book/be_bankbalance.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
 #include <strovia/sharing.h>
@@ -171,24 +172,42 @@ void expectNoErrorLine(const RunResult &r) {
   EXPECT_EQ(std::string::npos, r.err.find(kErrorLevelMark)) << "a success logged at error level:\n" << r.err;
 }
 
-std::vector<std::string> statementLines(const std::string &bookUrl, int tableType) {
+// One line per record of a table, read through the engine into list, in id order.
+template <typename List, typename Record>
+std::vector<std::string> tableRecordLines(const std::string &bookUrl, int tableType, List *list,
+                                     int (*read)(BE_BOOK *, int, List *), Record *(*first)(const List *),
+                                     Record *(*next)(const Record *), std::string (*line)(const Record *)) {
   Engine engine;
   std::vector<std::string> lines;
   ReadOnlyBook book = openTable(bookUrl, tableType);
   if (!book) return lines;
-  be::StatementListPtr list(BE_Statement_List_new());
-  int rv = BE_Book_ReadStatementList(book.get(), tableType, list.get());
+  int rv = read(book.get(), tableType, list);
   EXPECT_TRUE(rv == 0 || rv == -51) << rv;
-  for (BE_STATEMENT *s = BE_Statement_List_First(list.get()); s; s = BE_Statement_List_Next(s)) {
-    const VELK_DATE *date = BE_Statement_GetDate(s);
-    lines.push_back((date ? std::string(VELK_Date_GetString(date)) : "-") + " " +
-                    valueText(BE_Statement_GetValue(s)) + " " + orDash(BE_Statement_GetCurrency(s)) + " " +
-                    std::to_string(BE_Statement_GetStatus(s)) + " " +
-                    std::to_string(BE_Statement_GetBankAccountId(s)) + " " +
-                    std::to_string(BE_Statement_GetTransferId(s)) + " " +
-                    orDash(BE_Statement_GetRemoteName(s)));
-  }
+  for (Record *r = first(list); r; r = next(r)) lines.push_back(line(r));
   return lines;
+}
+
+static std::string dateOrDash(const VELK_DATE *date) { return date ? std::string(VELK_Date_GetString(date)) : "-"; }
+
+std::vector<std::string> statementLines(const std::string &bookUrl, int tableType) {
+  be::StatementListPtr list(BE_Statement_List_new());
+  return tableRecordLines(bookUrl, tableType, list.get(), BE_Book_ReadStatementList, BE_Statement_List_First,
+                     BE_Statement_List_Next, +[](const BE_STATEMENT *s) {
+                       return dateOrDash(BE_Statement_GetDate(s)) + " " + valueText(BE_Statement_GetValue(s)) + " " +
+                              orDash(BE_Statement_GetCurrency(s)) + " " + std::to_string(BE_Statement_GetStatus(s)) +
+                              " " + std::to_string(BE_Statement_GetBankAccountId(s)) + " " +
+                              std::to_string(BE_Statement_GetTransferId(s)) + " " +
+                              orDash(BE_Statement_GetRemoteName(s));
+                     });
+}
+
+std::vector<std::string> balanceLines(const std::string &bookUrl, int tableType) {
+  be::BankBalanceListPtr list(BE_BankBalance_List_new());
+  return tableRecordLines(bookUrl, tableType, list.get(), BE_Book_ReadBankBalanceList, BE_BankBalance_List_First,
+                     BE_BankBalance_List_Next, +[](const BE_BANKBALANCE *b) {
+                       return dateOrDash(BE_BankBalance_GetDate(b)) + " " + valueText(BE_BankBalance_GetValue(b)) + " " +
+                              orDash(BE_BankBalance_GetCurrency(b)) + " " + std::to_string(BE_BankBalance_GetAccountId(b));
+                     });
 }
 
 int objectCount(const std::string &bookUrl, int tableType) {

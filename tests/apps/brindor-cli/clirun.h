@@ -66,6 +66,9 @@ std::vector<std::string> expand(const CliHome &home, const std::vector<std::stri
 // statement table ("date value currency status bankAccountId transferId remoteName"),
 // in id order.
 std::vector<std::string> statementLines(const std::string &bookUrl, int tableType);
+// The bank balances of a balance table, one line each ("date value currency bankAccountId"),
+// in id order.
+std::vector<std::string> balanceLines(const std::string &bookUrl, int tableType);
 // Number of objects in a table of the book.
 int objectCount(const std::string &bookUrl, int tableType);
 // Runs run while another program imports into the book: a handle of the test holds the

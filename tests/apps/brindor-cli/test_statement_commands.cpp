@@ -2,6 +2,8 @@
 // restored from a dump, then reconciled, listed and exported.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <engine/lib/book/be_book_tabletypes.h>
@@ -249,6 +251,109 @@ TEST_F(StatementCommands, ImportsMt940AndCamtFiles) {
   EXPECT_EQ(4, broken.status);
   EXPECT_NE(std::string::npos, broken.err.find("Error importing file (-101)")) << broken.err;
   EXPECT_EQ(10u, statementLines(book(), kStatements).size());
+}
+
+}  // namespace
+}  // namespace clitest
+
+namespace clitest {
+namespace {
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+size_t occurrences(const std::string &text, const std::string &part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+  return n;
+}
+
+// A statement file cut inside a statement stores nothing and ends with status 4; the whole
+// file imported later stores every booking with its other party and purpose.
+TEST_F(StatementCommands, ACutStatementFileStoresNothing) {
+  const std::string whole = testsupport::readFile(testsupport::dataPath("zentavo/statements.mt940"));
+  testsupport::writeFile(home_.file("cut.sta"), whole.substr(0, 400));
+  RunResult cut = onBook("dbimport", {"--importer", "swift", "-f", "{home}/cut.sta"});
+  EXPECT_EQ(4, cut.status) << cut.err;
+  EXPECT_NE(std::string::npos, cut.err.find("line 10: statement ends without its closing balance")) << cut.err;
+  EXPECT_TRUE(statementLines(book(), kStatements).empty());
+  EXPECT_TRUE(balanceLines(book(), kBookedBalances).empty());
+
+  RunResult r = onBook("dbimport", {"--importer", "swift", "-f", "{data}/../zentavo/statements.mt940"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(statementLines(book(), kStatements),
+            (std::vector<std::string>{"20241230 -49.9 EUR 0 1 0 Power Supply Ltd", "20241231 2500 EUR 0 1 0 Payroll Dept Employer Inc",
+                                      "20241231 12.5 EUR 0 1 0 -", "20250103 -100 EUR 0 1 0 -"}));
+  EXPECT_NE(std::string::npos, onBook("dblisttrans").out.find("Salary December")) << "purpose of the cut booking";
+}
+
+// A file of another currency for the account (an older file in CHF) stores its bookings, but
+// its balance never replaces the account's balance in EUR; the import says so.
+TEST_F(StatementCommands, ABalanceInAnotherCurrencyDoesNotReplaceTheAccounts) {
+  ASSERT_EQ(0, onBook("dbimport", {"-f", "{data}/statements.csv"}).status);
+  const std::vector<std::string> balance = balanceLines(book(), kBookedBalances);
+  ASSERT_EQ(1u, balance.size());
+  EXPECT_NE(std::string::npos, balance[0].find(" EUR 1")) << balance[0];
+  testsupport::writeFile(home_.file("chf.sta"), ":20:X\n:25:37040044/532013000\n:60F:C240401CHF400,00\n"
+                                                ":61:2404010401C87,50NTRFNONREF\n:86:Refund\n:62F:C240401CHF487,50\n-\n");
+  RunResult r = onBook("dbimport", {"--importer", "swift", "-f", "{home}/chf.sta"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("in CHF is not stored: the bank account's currency is EUR")) << r.err;
+  EXPECT_EQ(balance, balanceLines(book(), kBookedBalances));
+  EXPECT_EQ(3u, statementLines(book(), kStatements).size());
+}
+
+// With -b/-a the bookings of a file of another account go to the named account of the book,
+// under its bank code, account number and IBAN; the same file again adds nothing, a file that
+// overlaps adds only its new booking.
+TEST_F(StatementCommands, TheAccountNamedByOptionsTakesTheBookings) {
+  const std::vector<std::string> giro = {"-b", "37040044", "-a", "532013000", "--profile", "ing", "-f"};
+  auto importAs = [&](const std::string &file) {
+    std::vector<std::string> args = giro;
+    args.push_back(file);
+    return onBook("dbimport", args);
+  };
+  const std::vector<std::string> bookings = {"20240314 -100 EUR 0 1 0 B\xc3\xa4" "ckerei M\xc3\xbcller",
+                                             "20240315 -278.11 EUR 0 1 0 Stadtwerke Musterstadt",
+                                             "20240315 225.05 EUR 0 1 0 Arbeitgeber GmbH"};
+  for (const char *file : {"ing-short-head.csv", "ing.csv", "ing-long-head.csv"}) {
+    SCOPED_TRACE(file);
+    RunResult r = importAs(std::string("{data}/../zentavo/banks/") + file);
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(bookings, sorted(statementLines(book(), kStatements)));
+    EXPECT_EQ(std::vector<std::string>{"20240315 14846.94 EUR 1"}, balanceLines(book(), kBookedBalances));
+  }
+  RunResult list = onBook("dblisttrans");
+  EXPECT_EQ(3u, occurrences(list.out, ";37040044;532013000;DE89370400440532013000;")) << list.out;
+  EXPECT_EQ(std::string::npos, list.out.find("DE02120300000000202051")) << list.out;
+
+  std::string newer = testsupport::readFile(testsupport::dataPath("zentavo/banks/ing.csv"));
+  const size_t firstRow = newer.find("15.03.2024;15.03.2024;Stadtwerke");
+  ASSERT_NE(std::string::npos, firstRow);
+  newer.insert(firstRow, "16.03.2024;16.03.2024;Kiosk am Markt;Lastschrift;Zeitung;14.841,94;EUR;-5,00;EUR\r\n");
+  testsupport::writeFile(home_.file("newer.csv"), newer);
+  RunResult r = importAs("{home}/newer.csv");
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(4u, statementLines(book(), kStatements).size());
+  EXPECT_EQ(std::vector<std::string>{"20240316 14841.94 EUR 1"}, balanceLines(book(), kBookedBalances));
+}
+
+// A Sparkasse export of an older account holds its account number where the IBAN stands: it
+// matches the book's account of that number and is stored as no IBAN.
+TEST_F(StatementCommands, AnAccountNumberInTheIbanColumnMatchesTheAccountNumber) {
+  std::string file = testsupport::readFile(testsupport::dataPath("zentavo/banks/sparkasse.csv"));
+  for (size_t at; (at = file.find("\"DE02120300000000202051\"")) != std::string::npos;)
+    file.replace(at, 24, "\"532013000\"");
+  testsupport::writeFile(home_.file("old.csv"), file);
+  RunResult r = onBook("dbimport", {"--profile", "sparkasse", "-f", "{home}/old.csv"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(sorted(statementLines(book(), kStatements)),
+            (std::vector<std::string>{"20240314 1225.05 EUR 0 1 0 Arbeitgeber GmbH",
+                                      "20240315 -278.11 EUR 0 1 0 Stadtwerke Musterstadt"}));
+  RunResult list = onBook("dblisttrans");
+  EXPECT_EQ(2u, occurrences(list.out, "\n;;532013000;;")) << list.out;
 }
 
 }  // namespace

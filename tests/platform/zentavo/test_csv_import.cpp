@@ -190,7 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"QuoteLeftOpen", "01.02.2024;1,00;A;1\n01.02.2024;1,00;\"open\n\n", 2, "quoted field left open"},
         BadFile{"TextAfterQuote", "01.02.2024;1,00;\"A\"B;1\n", 1, "text after the closing quote"},
         BadFile{"QuotedNewlineCountsLines", "01.02.2024;1,00;\"two\nlines\";1\n01.02.2024;x;A;1\n", 3,
-                "invalid amount \"x\""}),
+                "invalid amount \"x\""},
+        // Amounts no statement holds are refused, never stored as something else.
+        BadFile{"EmptyAmount", "01.02.2024;1,00;A;1\n01.02.2024;;A;1\n", 2, "no amount"},
+        BadFile{"FractionAmount", "01.02.2024;1/3;A;1\n", 1, "invalid amount \"1/3\""},
+        BadFile{"MoreDecimalsThanTheCurrency", "01.02.2024;0,001;A;1\n", 1,
+                "amount \"0,001\" in column \"value\" has more decimals than a currency has (2)"},
+        BadFile{"AbsurdlyLongAmount", "01.02.2024;1111111111111111111111111111111111111111;A;1\n", 1,
+                "amount too long"}),
     [](const ::testing::TestParamInfo<BadFile> &info) { return std::string(info.param.name); });
 
 TEST(CsvImport, MalformedProfilesAreRefused) {
@@ -386,17 +393,29 @@ TEST_P(ShippedBankProfiles, ReadBookingsAccountAndBalance) {
 
 const char *const kOwnIban = "DE02120300000000202051";
 
+// What the bank files hold, booking by booking, in file order.
+const std::vector<std::string> kDkbBookings = {
+    "20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|DE89370400440532013000||Strom M\xc3\xa4rz||KR-77|",
+    "20240314|20240314|1225.05 EUR|Arbeitgeber GmbH|DE44500105175407324931||Lohn M\xc3\xa4rz|||"};
+const std::vector<std::string> kIngBookings = {
+    "20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|||Strom M\xc3\xa4rz Kunde 4711|||Lastschrift",
+    "20240315|20240315|225.05 EUR|Arbeitgeber GmbH|||Lohn M\xc3\xa4rz|||Gehalt/Rente",
+    "20240314|20240314|-100 EUR|B\xc3\xa4" "ckerei M\xc3\xbcller|||Kartenzahlung|||Lastschrift"};
+const std::vector<std::string> kVolksbankBookings = {
+    "20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|DE89370400440532013000|COBADEFFXXX|Strom M\xc3\xa4rz|||"
+    "Lastschrift",
+    "20240315|20240315|225.05 EUR|Arbeitgeber GmbH|DE44500105175407324931|BYLADEM1001|Lohn M\xc3\xa4rz|||"
+    "Gutschrift",
+    "20240314|20240314|-100 EUR|B\xc3\xa4" "ckerei M\xc3\xbcller|||Br\xc3\xb6tchen|||Kartenzahlung"};
+
 INSTANTIATE_TEST_SUITE_P(
     Banks, ShippedBankProfiles,
     testing::Values(
         BankExport{"dkb", "dkb.csv", kOwnIban,
-                   {"20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|DE89370400440532013000||Strom M\xc3\xa4rz||KR-77|",
-                    "20240314|20240314|1225.05 EUR|Arbeitgeber GmbH|DE44500105175407324931||Lohn M\xc3\xa4rz|||"},
+                   kDkbBookings,
                    "", "1 pending row(s) left out, the first on line 6"},
         BankExport{"ing", "ing.csv", kOwnIban,
-                   {"20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|||Strom M\xc3\xa4rz Kunde 4711|||Lastschrift",
-                    "20240315|20240315|225.05 EUR|Arbeitgeber GmbH|||Lohn M\xc3\xa4rz|||Gehalt/Rente",
-                    "20240314|20240314|-100 EUR|B\xc3\xa4" "ckerei M\xc3\xbcller|||Kartenzahlung|||Lastschrift"},
+                   kIngBookings,
                    "20240315 14846.94", ""},
         BankExport{"sparkasse", "sparkasse.csv", kOwnIban,
                    {"20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|DE89370400440532013000|COBADEFFXXX|Strom M\xc3\xa4rz|"
@@ -409,13 +428,37 @@ INSTANTIATE_TEST_SUITE_P(
                     "20240314|20240314|1225.05 EUR||||Arbeitgeber GmbH Lohn M\xc3\xa4rz|||Gutschrift"},
                    "", ""},
         BankExport{"volksbank", "volksbank.csv", kOwnIban,
-                   {"20240315|20240315|-278.11 EUR|Stadtwerke Musterstadt|DE89370400440532013000|COBADEFFXXX|Strom M\xc3\xa4rz|||"
-                    "Lastschrift",
-                    "20240315|20240315|225.05 EUR|Arbeitgeber GmbH|DE44500105175407324931|BYLADEM1001|Lohn M\xc3\xa4rz|||"
-                    "Gutschrift",
-                    "20240314|20240314|-100 EUR|B\xc3\xa4" "ckerei M\xc3\xbcller|||Br\xc3\xb6tchen|||Kartenzahlung"},
+                   kVolksbankBookings,
+                   "20240315 14846.94", ""},
+        // A head a line shorter or longer than the bank's usual one: the title row is found
+        // where the file has it, no booking is taken for a head line.
+        BankExport{"ing", "ing-short-head.csv", kOwnIban,
+                   kIngBookings,
+                   "20240315 14846.94", ""},
+        BankExport{"ing", "ing-long-head.csv", kOwnIban,
+                   kIngBookings,
+                   "20240315 14846.94", ""},
+        BankExport{"dkb", "dkb-short-head.csv", kOwnIban,
+                   kDkbBookings,
+                   "", "1 pending row(s) left out, the first on line 4"},
+        // Every state of a row the bank has not booked is left out.
+        BankExport{"dkb", "dkb-not-booked.csv", kOwnIban,
+                   kDkbBookings,
+                   "", "2 pending row(s) left out, the first on line 6"},
+        // The layout of 18 columns, read by its titles.
+        BankExport{"volksbank", "volksbank-18.csv", kOwnIban,
+                   kVolksbankBookings,
                    "20240315 14846.94", ""}),
-    [](const testing::TestParamInfo<BankExport> &info) { return std::string(info.param.profile); });
+    [](const testing::TestParamInfo<BankExport> &info) {
+      // The profile's name, and the file's where it is not the profile's usual file.
+      std::string name = info.param.profile;
+      const std::string file = info.param.file;
+      if (file != name + ".csv")
+        name = file.substr(0, file.rfind('.'));
+      for (char &c : name)
+        c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 // ignoreLines counts the lines of the file as an editor numbers them, empty ones included;
 // a file without any booking after them, or whose rows are all pending, is refused with words.
@@ -455,11 +498,188 @@ TEST(CsvImport, IgnoredLinesAndFilesWithoutBookings) {
 // its bookings would belong to no account.
 TEST(CsvImport, AccountLineMissingIsRefused) {
   Banking b;
-  testsupport::writeFile(b.dir().path() + "/other.csv", "\"Konto\";\"no IBAN here\"\n\n\n\n\"titles\"\n");
+  std::string dkb = testsupport::readFile(dataPath("zentavo/banks/dkb.csv"));
+  const std::string titles = dkb.substr(dkb.find("\"Buchungsdatum\""));
+  testsupport::writeFile(b.dir().path() + "/other.csv", "\"Konto\";\"no IBAN here\"\n\n\n\n" + titles);
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
   EXPECT_EQ(importFile(b.get(), ctx.get(), "dkb", b.dir().path() + "/other.csv"), -101);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
   EXPECT_NE(log.all().find("no line \"Girokonto\" with the account's IBAN before line 6"), std::string::npos)
       << log.all();
+}
+
+namespace {
+
+// One row of the "default" profile: own account, date, the amount as written, currency EUR.
+std::string defaultRow(const std::string &amount) {
+  return "de;37040044;532013000;DE89370400440532013000;;;2024-03-02;;" + amount + ";EUR;;;;;;Shop" +
+         std::string(14, ';') + "\n";
+}
+
+std::string withDefaultTitles(const std::string &rows) {
+  std::string titles = testsupport::readFile(dataPath("zentavo/statements.csv"));
+  return titles.substr(0, titles.find('\n') + 1) + rows;
+}
+
+}  // namespace
+
+// The "default" profile refuses, with the line, an amount that is empty, a fraction, finer than
+// a cent or absurdly long; a whole number of cents is read.
+TEST(CsvImport, DefaultProfileRefusesAmountsAStatementCannotHold) {
+  struct Case {
+    std::string amount;
+    const char *logged;
+  } cases[] = {
+      {"", "line 3: no amount"},
+      {"1/3", "line 3: invalid amount \"1/3\""},
+      {"0.001", "line 3: amount \"0.001\" in column \"value\" has more decimals than EUR has (2)"},
+      {std::string(400, '9'), "line 3: amount too long"},
+      {"12.340", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.amount.substr(0, 10));
+    Banking b;
+    testsupport::writeFile(b.dir().file("in.csv"), withDefaultTitles(defaultRow("1.00") + defaultRow(c.amount)));
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    LogCatcher log;
+    const int rv = importFile(b.get(), ctx.get(), "default", b.dir().file("in.csv"));
+    if (*c.logged) {
+      EXPECT_EQ(rv, -101);
+      EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+      EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
+      continue;
+    }
+    ASSERT_EQ(rv, 0) << log.all();
+    auto rows = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(text(ZV_Transaction_GetValue(rows[1])), "12.34");
+  }
+}
+
+// A profile that counts its head lines and has no titles refuses a file whose head is shorter:
+// the booking on the last head line would be lost. The line is named.
+TEST(CsvImport, AHeadShorterThanTheProfileCountsIsRefused) {
+  Banking b;
+  testsupport::writeFile(b.dir().file("p.conf"), "profile {\n name = \"p\"\n ignoreLines = 3\n dateFormat = \"DD.MM.YYYY\"\n"
+                                                 " decimalMark = \",\"\n columns = \"date\", \"value\"\n}\n");
+  testsupport::writeFile(b.dir().file("in.csv"), "Export\ndate;value\n02.01.2025;1,00\n01.01.2025;2,00\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), -101);
+  EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+  EXPECT_NE(log.all().find("line 3: reads as a booking, but the profile skips the first 3 lines"), std::string::npos)
+      << log.all();
+}
+
+// A bank's export changed where the profile cannot read it is refused in words: no title row,
+// an own IBAN with wrong check digits, a booking state that is neither booked nor not booked.
+TEST(CsvImport, ABankExportItCannotReadIsRefusedInWords) {
+  struct Case {
+    const char *profile;
+    std::string from;  // a text of the bank's file …
+    std::string to;    // … replaced by this
+    const char *logged;
+  } cases[] = {
+      {"ing", "Buchung;Valuta;Auftraggeber/Empf\xe4nger;Buchungstext;Verwendungszweck;Saldo;W\xe4hrung;Betrag;W\xe4hrung\r\n",
+       "", "no title row \"Buchung\", \"Valuta\", ... found (expected on line 15)"},
+      {"dkb", "DE02 1203", "DE03 1203", "line 1: the IBAN in \"DE03 1203 0000 0000 2020 51\" has wrong check digits"},
+      {"dkb", "\"Gebucht\"", "\"Storniert\"", "line 7: unknown booking state \"Storniert\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.logged);
+    std::string file = testsupport::readFile(dataPath(std::string("zentavo/banks/") + c.profile + ".csv"));
+    const size_t at = file.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, c.from.size(), c.to);
+    Banking b;
+    testsupport::writeFile(b.dir().file("in.csv"), file);
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    LogCatcher log;
+    EXPECT_EQ(importFile(b.get(), ctx.get(), c.profile, b.dir().file("in.csv")), -101);
+    EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+    EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
+  }
+}
+
+// Exports of older accounts hold the account number in the IBAN column: it becomes the own or
+// the other party's account number, never an IBAN; an IBAN there must check.
+TEST(CsvImport, AnAccountNumberInAnIbanColumnIsNoIban) {
+  std::string file = testsupport::readFile(dataPath("zentavo/banks/sparkasse.csv"));
+  for (size_t at; (at = file.find("\"DE02120300000000202051\"")) != std::string::npos;)
+    file.replace(at, 24, "\"12345678\"");
+  const size_t remote = file.find("\"DE44500105175407324931\"");
+  ASSERT_NE(remote, std::string::npos);
+  file.replace(remote, 24, "\"0987654321\"");
+  Banking b;
+  testsupport::writeFile(b.dir().file("in.csv"), file);
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "sparkasse", b.dir().file("in.csv")), 0) << log.all();
+  auto infos = infosOf(ctx.get());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(ZV_ImExporterAccountInfo_GetIban(infos[0]), nullptr);
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetAccountNumber(infos[0]), "12345678");
+  auto rows = transactionsOf(infos[0], 128);
+  ASSERT_EQ(rows.size(), 2u);
+  for (ZV_TRANSACTION *t : rows) {
+    EXPECT_EQ(ZV_Transaction_GetLocalIban(t), nullptr);
+    EXPECT_STREQ(ZV_Transaction_GetLocalAccountNumber(t), "12345678");
+  }
+  EXPECT_STREQ(ZV_Transaction_GetRemoteIban(rows[0]), "DE89370400440532013000");
+  EXPECT_EQ(ZV_Transaction_GetRemoteIban(rows[1]), nullptr);
+  EXPECT_STREQ(ZV_Transaction_GetRemoteAccountNumber(rows[1]), "0987654321");
+
+  file.replace(file.find("\"DE89370400440532013000\""), 24, "\"DE88370400440532013000\"");
+  testsupport::writeFile(b.dir().file("in.csv"), file);
+  zv::ContextPtr refused(ZV_ImExporterContext_new());
+  EXPECT_EQ(importFile(b.get(), refused.get(), "sparkasse", b.dir().file("in.csv")), -101);
+  EXPECT_NE(log.all().find("line 3: IBAN with wrong check digits or length \"DE88370400440532013000\""),
+            std::string::npos)
+      << log.all();
+}
+
+namespace {
+
+// The profile PROFILES.md gives for the CSV export of comdirect, word for word.
+const char *const kComdirectProfile = R"P(profile {
+  name = "comdirect"
+  shortDescr = "comdirect: Umsätze als CSV"
+  export = 0
+  ignoreLines = 5
+  charset = "WINDOWS-1252"
+  dateFormat = "DD.MM.YYYY"
+  decimalMark = ","
+  thousandsMark = "."
+  currency = "EUR"
+  columns = "date", "valutaDate", "transactionText", "purpose", "value"
+  titles = "Buchungstag", "Wertstellung (Valuta)", "Vorgang", "Buchungstext", "Umsatz in EUR"
+  endLine = "Alter Kontostand"
+}
+)P";
+
+}  // namespace
+
+// A comdirect export: blanks inside the quotes of its dates, a separator at each line's end,
+// the old balance below the bookings. It is read with the profile the documentation gives.
+TEST(CsvImport, AComdirectExportIsReadWithTheDocumentedProfile) {
+  Banking b;
+  testsupport::writeFile(b.dir().file("p.conf"), kComdirectProfile);
+  testsupport::writeFile(b.dir().file("in.csv"),
+                         ";\r\n\"Ums\xe4tze Girokonto\";\"Zeitraum: 30 Tage\";\r\n\"Neuer Kontostand\";\"1.234,56 EUR\";\r\n"
+                         ";\r\n\"Buchungstag\";\"Wertstellung (Valuta)\";\"Vorgang\";\"Buchungstext\";\"Umsatz in EUR\";\r\n"
+                         "\"21.05.2013 \";\"21.05.2013\";\"Lastschrift / Belastung\";\"Stadtwerke Strom Mai\";\"-45,00\";\r\n"
+                         "\"20.05.2013 \";\"20.05.2013\";\"\xdc" "bertrag / \xdc" "berweisung\";\"Arbeitgeber GmbH Lohn\";"
+                         "\"1.279,56\";\r\n;\r\n\"Alter Kontostand\";\"0,00 EUR\";\r\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "comdirect", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), 0)
+      << log.all();
+  std::vector<std::string> got;
+  for (ZV_TRANSACTION *t : transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128))
+    got.push_back(bookingLine(t));
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "20130521|20130521|-45 EUR||||Stadtwerke Strom Mai|||Lastschrift / Belastung",
+                     "20130520|20130520|1279.56 EUR||||Arbeitgeber GmbH Lohn|||\xc3\x9c" "bertrag / \xc3\x9c" "berweisung"}));
+  EXPECT_EQ(log.all().find("not read"), std::string::npos) << log.all();
 }

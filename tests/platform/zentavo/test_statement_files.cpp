@@ -174,6 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"Mt940BookingWithoutAccount", "swift", ":20:X\n:61:250101C1,NTRFNONREF\n", "booking before the account"},
         BrokenFile{"Mt940SecondAccount", "swift", goodHead + ":25:12030000/2\n:61:250101C1,NTRFNONREF\n",
                    "line 4: second account (:25:) in one statement"},
+        // A file that ends inside a statement was cut: nothing of it is taken.
+        BrokenFile{"Mt940OnlyHeadOfAStatement", "swift", goodHead,
+                   "line 3: statement ends without its closing balance (:62F:)"},
+        BrokenFile{"Mt940CutInsideDetails", "swift",
+                   goodHead + ":61:250101C1,NTRFNONREF\n:86:166?00GUTSCHRIFT?20Lo",
+                   "line 5: statement ends without its closing balance (:62F:)"},
+        BrokenFile{"Mt940WithoutClosingLine", "swift", goodHead + ":61:250101C1,NTRFNONREF\n:62F:C250101EUR1,\n",
+                   "line 5: the file ends inside a statement (no closing line \"-\")"},
+        BrokenFile{"Mt940SecondStatementCut", "swift",
+                   goodHead + ":62F:C250101EUR0,\n-\n:20:Y\n:25:37040044/1\n:60F:C250102EUR0,\n:61:250102C1,",
+                   "line 9: invalid booking line"},
         BrokenFile{"CamtNotXml", "camt", "<Document><BkToCstmrStmt>", "not well-formed XML"},
         BrokenFile{"CamtOtherDocument", "camt", "<Document><CstmrCdtTrfInitn/></Document>", "not a camt.052 or camt.053"},
         BrokenFile{"CamtEntityDeclaration", "camt",
@@ -345,4 +356,23 @@ TEST(Mt940Import, BookingsAsBanksWriteThem) {
     ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", path), 0);
     EXPECT_EQ(statementsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get())), std::vector<std::string>{c.expected});
   }
+}
+
+// Blanks at the end of a line (some banks pad every line) are read over.
+TEST(StatementFiles, Mt940LinesEndingInBlanksAreRead) {
+  Banking b;
+  std::string path = b.dir().path() + "/padded.sta";
+  testsupport::writeFile(path, ":20:STARTUMS  \r\n:25:37040044/532013000 \r\n:28C:1/1 \r\n"
+                               ":60F:C031002PLN40000,00 \r\n:61:0310021002C1000,50NTRFNONREF//B-1  \r\n"
+                               ":86:Zwrot\r\n:62F:C031003PLN41000,50 \r\n- \r\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", path), 0) << log.all();
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+  ASSERT_NE(info, nullptr);
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetAccountNumber(info), "532013000");
+  EXPECT_EQ(statementsOf(info), std::vector<std::string>{"20031002|20031002|1000.5 PLN||||Zwrot||0||||B-1|"});
+  ZV_BALANCE *booked = ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(info), 2);
+  ASSERT_NE(booked, nullptr);
+  EXPECT_EQ(text(ZV_Balance_GetValue(booked)), "41000.5");
 }

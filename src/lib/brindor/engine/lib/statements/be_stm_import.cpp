@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_bankbalance.h>
 #include <engine/lib/book/be_book_fieldreads.h>
 #include <engine/lib/book/be_statement.h>
@@ -290,7 +291,30 @@ int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT
   return 0;
 }
 
-// The latest balance of one type into its balance table; nothing when there is none.
+std::string text(const VELK_DATE *date) {
+  char buf[16] = "";
+  if (date)
+    snprintf(buf, sizeof(buf), "%04d-%02d-%02d", VELK_Date_GetYear(date), VELK_Date_GetMonth(date),
+             VELK_Date_GetDay(date));
+  return buf;
+}
+
+// The currency of the bank account: its own, else that of its stored balance ("" when neither
+// names one).
+std::string accountCurrency(BE_BOOK *book, uint32_t bankAccountId, const BE_BANKBALANCE *stored) {
+  BE_BANKACCOUNT *read = nullptr;
+  if (BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &read) >= 0 && read) {
+    be::BankAccountPtr account(read);
+    if (be_stm::hasText(BE_BankAccount_GetCurrency(account.get())))
+      return BE_BankAccount_GetCurrency(account.get());
+  }
+  if (stored && be_stm::hasText(BE_BankBalance_GetCurrency(stored)))
+    return BE_BankBalance_GetCurrency(stored);
+  return "";
+}
+
+// The latest balance of one type into its balance table; nothing when there is none, or when
+// its currency is not the account's.
 int importBalance(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, int balanceType, int tableType,
                   uint32_t bankAccountId) {
   const ZV_BALANCE *zb =
@@ -309,12 +333,20 @@ int importBalance(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, int balanceTyp
       balance.reset(stored);
     }
   }
+  const ZV_VALUE *zvalue = ZV_Balance_GetValue(zb);
+  const std::string currency = accountCurrency(book, bankAccountId, balance.get());
+  const char *given = ZV_Value_GetCurrency(zvalue);
+  if (!currency.empty() && be_stm::hasText(given) && currency != given) {
+    // Another currency's balance (an older file of the account, say) is no balance of it.
+    VELK_LOG_WARN(BE_LOGDOMAIN, "The balance of %s in %s is not stored: the bank account's currency is %s",
+                  text(ZV_Balance_GetDate(zb)).c_str(), given, currency.c_str());
+    return 0;
+  }
   if (!balance) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "Creating new balance");
     balance.reset(BE_BankBalance_new());
     BE_BankBalance_SetAccountId(balance.get(), bankAccountId);
   }
-  const ZV_VALUE *zvalue = ZV_Balance_GetValue(zb);
   stv::ValuePtr value(be_stm::valueFromBanking(zvalue));
   BE_BankBalance_SetValue(balance.get(), value.get());
   BE_BankBalance_SetCurrency(balance.get(), ZV_Value_GetCurrency(zvalue));

@@ -1,0 +1,144 @@
+// The head of a csv file: the lines before the records, the title row and the account line.
+#include "title_row.h"
+
+#include "common.h"
+
+#include <zentavo/bankinfo.h>
+
+#include <cctype>
+
+namespace zv {
+namespace {
+
+// A title or label as compared: without surrounding blanks and a trailing colon.
+std::string bareLabel(std::string text) {
+  while (!text.empty() && (text.back() == ':' || text.back() == ' ' || text.back() == '\t'))
+    text.pop_back();
+  size_t first = text.find_first_not_of(" \t");
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+// Maps the record's fields onto the profile's titles → true when the record is the title row:
+// every column the profile reads is there. A title the profile gives twice is matched by its
+// occurrences in order; columns of other titles (a bank's newer layout) are read over.
+bool mapTitles(const CsvProfile &profile, const CsvRecord &record, std::vector<int> *source) {
+  std::vector<int> map(profile.columns.size(), -1);
+  for (size_t j = 0; j < record.fields.size(); j++) {
+    const std::string title = bareLabel(record.fields[j]);
+    if (title.empty())
+      continue;  // an untitled column (a separator at the line end) is read over
+    size_t i = 0;
+    while (i < profile.titles.size() && (map[i] != -1 || !equalsIgnoreCase(bareLabel(profile.titles[i]), title)))
+      i++;
+    if (i < profile.titles.size())
+      map[i] = int(j);
+  }
+  for (size_t i = 0; i < profile.columns.size(); i++)
+    if (map[i] == -1 && profile.columns[i]->kind != CsvFieldKind::Ignore)
+      return false;
+  *source = std::move(map);
+  return true;
+}
+
+bool isIbanStart(const std::string &text, size_t i) {
+  return i + 4 <= text.size() && isupper(static_cast<unsigned char>(text[i])) &&
+         isupper(static_cast<unsigned char>(text[i + 1])) && isdigit(static_cast<unsigned char>(text[i + 2])) &&
+         isdigit(static_cast<unsigned char>(text[i + 3])) && (i == 0 || !isalnum(static_cast<unsigned char>(text[i - 1])));
+}
+
+// The first IBAN in text (printed with or without blanks, text may follow it) → true with it;
+// *misprinted set when a number of IBAN form was found whose check digits are wrong.
+bool firstIban(const std::string &text, std::string *iban, bool *misprinted) {
+  for (size_t i = 0; i < text.size(); i++) {
+    if (!isIbanStart(text, i))
+      continue;
+    std::string compact;
+    for (size_t j = i; j < text.size() && compact.size() < 34; j++) {
+      if (text[j] == ' ')
+        continue;
+      if (!isalnum(static_cast<unsigned char>(text[j])))
+        break;
+      compact += text[j];
+    }
+    // Text may follow the number after a blank: the longest run that checks is the IBAN.
+    for (size_t len = compact.size(); len >= 15; len--)
+      if (ZV_Banking_CheckIban(compact.substr(0, len).c_str()) == 0) {
+        *iban = compact.substr(0, len);
+        return true;
+      }
+    if (compact.size() >= 15)
+      *misprinted = true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isLabelLine(const CsvRecord &record, const std::vector<std::string> &labels) {
+  if (record.fields.empty())
+    return false;
+  const std::string label = bareLabel(record.fields[0]);
+  for (const std::string &l : labels)
+    if (equalsIgnoreCase(bareLabel(l), label))
+      return true;
+  return false;
+}
+
+bool findCsvLayout(const CsvProfile &profile, const std::vector<CsvRecord> &records, CsvLayout *layout,
+                   CsvError *error) {
+  CsvLayout found;
+  // A profile that also exports writes its titles; the files it reads may title otherwise.
+  if (profile.titles.empty() || profile.ignoreLines == 0 || profile.canExport) {
+    while (found.firstRecord < records.size() && records[found.firstRecord].line <= profile.ignoreLines)
+      found.firstRecord++;
+    found.fileColumns = profile.columns.size();
+    for (size_t i = 0; i < profile.columns.size(); i++)
+      found.source.push_back(int(i));
+    *layout = std::move(found);
+    return true;
+  }
+  // The head may be a line longer or shorter than the profile expects: the title row is
+  // looked for, never counted.
+  for (size_t r = 0; r < records.size(); r++) {
+    if (!mapTitles(profile, records[r], &found.source))
+      continue;
+    found.firstRecord = r + 1;
+    found.fileColumns = records[r].fields.size();
+    found.titleLine = records[r].line;
+    *layout = std::move(found);
+    return true;
+  }
+  error->line = 0;
+  error->message = "no title row \"" + profile.titles.front() + "\", \"" +
+                   profile.titles[profile.titles.size() > 1 ? 1 : 0] + "\", ... found (expected on line " +
+                   std::to_string(profile.ignoreLines) + ")";
+  return false;
+}
+
+std::string headIban(const CsvProfile &profile, const std::vector<CsvRecord> &records, const CsvLayout &layout,
+                     CsvError *error) {
+  const int headEnd = (layout.titleLine ? layout.titleLine : profile.ignoreLines) + 1;
+  for (size_t r = 0; r < layout.firstRecord && r < records.size(); r++) {
+    const CsvRecord &record = records[r];
+    if (record.fields.size() < 2 || !isLabelLine(record, profile.accountLines))
+      continue;
+    std::string rest;
+    for (size_t i = 1; i < record.fields.size(); i++)
+      rest += record.fields[i] + " ";
+    std::string iban;
+    bool misprinted = false;
+    if (firstIban(rest, &iban, &misprinted))
+      return iban;
+    if (misprinted) {
+      error->line = record.line;
+      error->message = "the IBAN in \"" + bareLabel(rest) + "\" has wrong check digits";
+      return "";
+    }
+  }
+  error->line = 0;
+  error->message = "no line \"" + profile.accountLines.front() + "\" with the account's IBAN before line " +
+                   std::to_string(headEnd);
+  return "";
+}
+
+}  // namespace zv
