@@ -25,6 +25,9 @@ int postMessage(const std::string &url, const std::string &caFile, const std::st
   std::string &why = failure ? *failure : ignored;
   if (url.size() < 8 || !equalsIgnoreCase(url.substr(0, 8), "https://")) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's address must be an https address");
+    why = url.size() >= 7 && equalsIgnoreCase(url.substr(0, 7), "http://")
+              ? "The bank's address is plain HTTP (http://), which is refused: PIN and TANs go only over https."
+              : "The bank's address is no https address; nothing was sent.";
     return VELK_ERROR_INVALID;
   }
   velk::BufferPtr body = velk::newBuffer(uint32_t(message.size() * 4 / 3 + 16));
