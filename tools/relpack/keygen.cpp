@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -31,15 +32,21 @@ std::string hexOf(const BIGNUM *n) {
 namespace relpack {
 
 int makeSigningKey(const std::string &privateKeyPath, int bits, std::string &modulusHex, std::string &exponentHex) {
-  velk::EvpPkeyPtr key(EVP_RSA_gen(static_cast<unsigned>(bits)));
-  if (!key) return -1;
-  // The private key is created new and owner-only; an existing file is never replaced.
-  int fd = open(privateKeyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return -2;
+  // The private key is created new and owner-only, before the key is made (which takes a
+  // while); an existing file is never replaced.
+  int fd = open(privateKeyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return errno == EEXIST ? kKeyFileExists : -2;
   velk::FilePtr out(fdopen(fd, "w"));
   if (!out) {
     close(fd);
+    unlink(privateKeyPath.c_str());
     return -2;
+  }
+  velk::EvpPkeyPtr key(EVP_RSA_gen(static_cast<unsigned>(bits)));
+  if (!key) {
+    out.reset();
+    unlink(privateKeyPath.c_str());
+    return -1;
   }
   if (PEM_write_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1 ||
       fclose(out.release()) != 0) {
@@ -63,7 +70,12 @@ int keygenCommand(const std::string &privateKeyPath, int bits) {
     return 1;
   }
   std::string modulus, exponent;
-  if (int rv = makeSigningKey(privateKeyPath, bits, modulus, exponent); rv < 0) {
+  int rv = makeSigningKey(privateKeyPath, bits, modulus, exponent);
+  if (rv == kKeyFileExists) {
+    fprintf(stderr, "ERROR: the file %s exists already; a key is never written over it\n", privateKeyPath.c_str());
+    return 2;
+  }
+  if (rv < 0) {
     fprintf(stderr, "ERROR: could not make the key %s (%d)\n", privateKeyPath.c_str(), rv);
     return 2;
   }

@@ -16,6 +16,7 @@
 #include <velkano/holders.h>
 #include <velkano/outfile.h>
 #include <velkano/outfile_target.h>
+#include <velkano/private_path.h>
 #include <velkano/regular_file.h>
 #include <velkano/sar.h>
 
@@ -125,10 +126,17 @@ int packCommand(const std::string &folder, const std::string &outputPath, const 
     fprintf(stderr, "ERROR: Cannot replace \"%s\": %s.\n", outputPath.c_str(), why);
     return 2;
   }
-  if (velk::FilePtr key(VELK_RegularFile_OpenForReading(privateKeyPath.c_str())); !key) {
+  velk::FilePtr key(VELK_RegularFile_OpenForReading(privateKeyPath.c_str()));
+  if (!key) {
     fprintf(stderr, "ERROR: cannot read the key %s: %s\n", privateKeyPath.c_str(), strerror(errno));
     return 2;
   }
+  // The signing key is a secret as a PIN file is: refused when others may read it.
+  if (const char *why = VELK_PrivatePath_SecretFileProblem(fileno(key.get()))) {
+    fprintf(stderr, "ERROR: The key %s is not used: %s.\n", privateKeyPath.c_str(), why);
+    return 2;
+  }
+  key.reset();
   velk::MDigestPtr digest(VELK_MDigest_Rmd160_new());
   if (!digest || VELK_MDigest_WriteFileTreeList(digest.get(), folder.c_str(), "checksums.rmd") < 0) {
     fprintf(stderr, "ERROR: could not write the digest list of %s\n", folder.c_str());

@@ -4,8 +4,11 @@
 
 namespace relpack {
 
+// makeSigningKey's answer when privateKeyPath exists already (it is never replaced).
+constexpr int kKeyFileExists = -3;
+
 // Writes a new RSA private key of bits bits to privateKeyPath (created new, mode 0600) and
-// gives its public half in hex → 0 or negative.
+// gives its public half in hex → 0, kKeyFileExists or another negative.
 int makeSigningKey(const std::string &privateKeyPath, int bits, std::string &modulusHex, std::string &exponentHex);
 
 // Packs every folder and file below folder, in path order, into a signed archive at

@@ -10,6 +10,7 @@
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/private_path.h>
 
 #include <openssl/rand.h>
 
@@ -102,6 +103,17 @@ int makeFolder(const std::string &path) {
   return rv;
 }
 
+// The settings folder, the group's folder and the file are the user's and closed to
+// others (own folders are made owner-only); what is missing is not checked further.
+int checkPrivate(const std::string &settings, const std::string &groupFolder, const std::string &file) {
+  for (const std::string *path : {&settings, &groupFolder, &file}) {
+    int rv = VELK_PrivatePath_Check(path->c_str(), path != &file);
+    if (rv == VELK_ERROR_NOT_FOUND) return 0;
+    if (rv < 0) return rv;
+  }
+  return 0;
+}
+
 }  // namespace
 
 VELK_CONFIGMGR *VELK_ConfigMgr_Factory(const char *url) {
@@ -123,9 +135,14 @@ int VELK_ConfigMgr_GetGroup(VELK_CONFIGMGR *mgr, const char *group, const char *
   *out = nullptr;
   const std::string base = mgr->entryBase(group, id);
   if (base.empty()) return VELK_ERROR_INVALID;
+  int rv = checkPrivate(mgr->folder, mgr->groupFolder(group), base + ".conf");
+  if (rv < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Settings [%s/%s] are not read: other users may change them", group, id);
+    return rv;
+  }
   std::string content;
   int systemError = 0;
-  int rv = velk_db::readWholeFile((base + ".conf").c_str(), content, systemError);
+  rv = velk_db::readWholeFile((base + ".conf").c_str(), content, systemError);
   if (rv == VELK_ERROR_NOT_FOUND) {
     content.clear();  // never written: an empty group
   } else if (rv < 0) {

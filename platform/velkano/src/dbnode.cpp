@@ -4,7 +4,6 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 
-#include <unordered_set>
 
 namespace velk_db {
 
@@ -85,6 +84,33 @@ VELK_DB_NODE *findChild(const VELK_DB_NODE *parent, NodeKind kind, std::string_v
   return nullptr;
 }
 
+ChildIndex::ChildIndex(const VELK_DB_NODE *parent, NodeKind k) : kind(k) {
+  byName.reserve(parent->children.size());
+  for (const NodePtr &child : parent->children) add(child.get());
+}
+
+std::string ChildIndex::key(std::string_view name) {
+  std::string lower(name);
+  for (char &c : lower) c = lowerAscii(c);
+  return lower;
+}
+
+VELK_DB_NODE *ChildIndex::find(std::string_view name) const {
+  auto it = byName.find(key(name));
+  if (it == byName.end() || it->second.next == it->second.nodes.size()) return nullptr;
+  return it->second.nodes[it->second.next];
+}
+
+void ChildIndex::add(VELK_DB_NODE *child) {
+  if (child->kind == kind) byName[key(child->name)].nodes.push_back(child);
+}
+
+VELK_DB_NODE *ChildIndex::take(std::string_view name) {
+  VELK_DB_NODE *first = find(name);
+  if (first) byName.find(key(name))->second.next++;
+  return first;
+}
+
 NodePtr dupNode(const VELK_DB_NODE *node) {
   NodePtr copy = newNode(node->kind, node->name);
   copy->values = node->values;
@@ -100,16 +126,15 @@ void clearChildren(VELK_DB_NODE *node) {
 void mergeChildren(VELK_DB_NODE *dst, VELK_DB_NODE *src, uint32_t flags) {
   // Only groups dst held before may receive a merge, each at most once: the n-th group of a
   // name in src merges into the n-th one of dst, so repeated groups stay separate groups.
-  std::unordered_set<const VELK_DB_NODE *> existing;
-  for (const NodePtr &child : dst->children)
-    if (child->kind == NodeKind::Group) existing.insert(child.get());
+  ChildIndex existing(dst, NodeKind::Group);
+  ChildIndex vars(dst, NodeKind::Var);
 
   while (!src->children.empty()) {
     NodePtr child = detach(src->children.front().get());
     if (child->kind == NodeKind::Var) {
-      VELK_DB_NODE *var = findChild(dst, NodeKind::Var, child->name);
+      VELK_DB_NODE *var = vars.find(child->name);
       if (!var) {
-        appendChild(dst, std::move(child));
+        vars.add(appendChild(dst, std::move(child)));
       } else if (flags & VELK_DB_FLAGS_OVERWRITE_VARS) {
         var->values = std::move(child->values);
       } else {
@@ -117,15 +142,7 @@ void mergeChildren(VELK_DB_NODE *dst, VELK_DB_NODE *src, uint32_t flags) {
       }
       continue;
     }
-    VELK_DB_NODE *target = nullptr;
-    if (!(flags & VELK_DB_FLAGS_CREATE_GROUP)) {
-      for (VELK_DB_NODE *g = findChild(dst, NodeKind::Group, child->name); g;
-           g = findChild(dst, NodeKind::Group, child->name, g))
-        if (existing.erase(g)) {
-          target = g;
-          break;
-        }
-    }
+    VELK_DB_NODE *target = (flags & VELK_DB_FLAGS_CREATE_GROUP) ? nullptr : existing.take(child->name);
     if (target)
       mergeChildren(target, child.get(), flags);
     else

@@ -106,6 +106,7 @@ public:
   explicit Parser(std::string_view text) : text_(text) {}
 
   bool parseGroupBody(VELK_DB_NODE *group, int depth, int openLine) {
+    ChildIndex vars(group, NodeKind::Var);  // a repeated name adds to its variable
     for (;;) {
       if (!skipBlanks()) return false;
       if (atEnd()) {
@@ -130,8 +131,11 @@ public:
         if (!parseGroupBody(child, depth + 1, line)) return false;
       } else if (peek() == '=') {
         ++pos_;
-        VELK_DB_NODE *var = findChild(group, NodeKind::Var, name);
-        if (!var) var = appendChild(group, newNode(NodeKind::Var, name));
+        VELK_DB_NODE *var = vars.find(name);
+        if (!var) {
+          var = appendChild(group, newNode(NodeKind::Var, name));
+          vars.add(var);
+        }
         if (!parseValues(var->values)) return false;
       } else {
         return fail("expected \"=\" or \"{\" after the name");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct VELK_DB_NODE;
@@ -44,6 +45,30 @@ NodePtr detach(VELK_DB_NODE *node);
 // First child of a kind and name after `after` (nullptr: from the start).
 VELK_DB_NODE *findChild(const VELK_DB_NODE *parent, NodeKind kind, std::string_view name,
                         const VELK_DB_NODE *after = nullptr);
+// The children of one kind of a group by name (ASCII case ignored), in their order, for
+// lookups in bulk (reading and merging a whole text): built in time linear in the children,
+// each lookup in constant time. The caller adds what it appends while it uses the index.
+class ChildIndex {
+public:
+  ChildIndex(const VELK_DB_NODE *parent, NodeKind kind);
+  // The first child of that name, or nullptr.
+  VELK_DB_NODE *find(std::string_view name) const;
+  // Indexes child as the last of its name.
+  void add(VELK_DB_NODE *child);
+  // The first child of that name, taken out of the index (not out of the tree), or nullptr.
+  VELK_DB_NODE *take(std::string_view name);
+
+private:
+  static std::string key(std::string_view name);
+  // The children of one name in their order; those before next were taken.
+  struct Slot {
+    std::vector<VELK_DB_NODE *> nodes;
+    size_t next = 0;
+  };
+  NodeKind kind;
+  std::unordered_map<std::string, Slot> byName;
+};
+
 NodePtr dupNode(const VELK_DB_NODE *node);
 void clearChildren(VELK_DB_NODE *node);
 

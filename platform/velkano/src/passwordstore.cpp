@@ -3,6 +3,9 @@
 //   "scrypt <N> <r> <p> <salt hex>"
 //   "check <nonce hex> <ciphertext+tag hex>"   a known text, to recognise a wrong key
 //   "entry <nonce hex> <ciphertext+tag hex>"   one per secret: token NUL secret
+//   "aside <hex>"   a token whose entry is no longer handed out: SHA-256 of the scrypt line,
+//                   a newline and the token (written without the key, when a PIN the user
+//                   typed in place of the kept one could not be kept)
 // Every record is AES-256-GCM with a fresh random nonce; the first two lines are the
 // additional authenticated data of every record, so they cannot be changed unnoticed.
 #include <velkano/passwordstore.h>
@@ -13,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,8 +47,10 @@ constexpr std::size_t kKeyLen = 32;
 constexpr std::size_t kSaltLen = 16;
 constexpr std::size_t kNonceLen = 12;
 constexpr std::size_t kTagLen = 16;
-constexpr int kMasterMin = 4;
+constexpr int kMasterMin = 4;     // of a store made before new ones needed more
+constexpr int kNewMasterMin = 8;  // a master password chosen for a new store
 constexpr int kMasterMax = 128;
+constexpr int kMasterTries = 3;   // wrong master passwords before the store gives up
 
 // A byte string wiped when it goes away.
 struct Secret {
@@ -157,7 +163,21 @@ struct FileData {
   std::string kdf;
   std::string check;                 // sealed
   std::vector<std::string> entries;  // sealed
+  std::vector<std::string> aside;    // hex digests of tokens set aside
 };
+
+std::string asideDigest(const std::string &kdfLine, const std::string &token) {
+  std::string in = kdfLine + "\n" + token;
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  if (EVP_Digest(in.data(), in.size(), md, &len, EVP_sha256(), nullptr) != 1) return "";
+  return toHex(std::string(reinterpret_cast<char *>(md), len));
+}
+
+bool isAside(const FileData &data, const std::string &token) {
+  std::string digest = asideDigest(data.kdf, token);
+  return std::find(data.aside.begin(), data.aside.end(), digest) != data.aside.end();
+}
 
 // → 0, VELK_ERROR_NOT_FOUND when there is no file, VELK_ERROR_IO when it cannot be read (also
 // when it is no regular file: a pipe would block the reader, a device is no store),
@@ -180,6 +200,10 @@ int readFile(const std::string &path, FileData &data) {
     std::istringstream words(line);
     std::string kind, nonce, body, sealed;
     words >> kind >> nonce >> body;
+    if (kind == "aside" && body.empty() && nonce.size() == 64 && fromHex(nonce, sealed)) {
+      data.aside.push_back(nonce);
+      continue;
+    }
     if (!fromHex(nonce + body, sealed) || (kind != "check" && kind != "entry")) return VELK_ERROR_BAD_DATA;
     if (kind == "check")
       data.check = sealed;
@@ -205,20 +229,29 @@ bool deriveKey(const Secret &master, const std::string &kdfLine, Secret &key) {
   return true;
 }
 
-// Asks the master password through the installed GUI.
-int askMaster(VELK_PASSWORD_STORE *store, bool isNew, Secret &master) {
+// Asks the master password through the installed GUI; wasWrong says the one typed before was.
+int askMaster(VELK_PASSWORD_STORE *store, bool isNew, bool wasWrong, Secret &master) {
   if (store->asking) return VELK_ERROR_NOT_AVAILABLE;  // a GUI asking the store back
   store->asking = true;
   std::vector<char> buf(kMasterMax + 1, 0);
+  const char *text = isNew ? "Please choose a master password for the password store (at least 8 characters).\n"
+                             "It protects the PINs you let the program keep."
+                     : wasWrong ? "The master password was wrong.\n"
+                                  "Please enter the master password of the password store again."
+                                : "Please enter the master password of the password store.";
+  int minLen = isNew ? kNewMasterMin : kMasterMin;
   int rv = VELK_Gui_GetPassword(VELK_GUI_INPUT_FLAGS_NOCACHE | (isNew ? VELK_GUI_INPUT_FLAGS_CONFIRM : 0u),
-                                VELK_PASSWORD_STORE_TOKEN, "Password Store",
-                                isNew ? "Please choose a master password for the password store. "
-                                        "It protects the PINs you let the program keep."
-                                      : "Please enter the master password of the password store.",
-                                buf.data(), kMasterMin, kMasterMax + 1, VELK_Gui_PasswordMethod_Text, nullptr, 0);
+                                VELK_PASSWORD_STORE_TOKEN, "Password Store", text, buf.data(), minLen, kMasterMax + 1,
+                                VELK_Gui_PasswordMethod_Text, nullptr, 0);
   store->asking = false;
   if (rv >= 0) master.data.assign(buf.data());
   OPENSSL_cleanse(buf.data(), buf.size());
+  // A GUI that does not check the length (a console) must not make a weak store either.
+  if (rv >= 0 && static_cast<int>(master.data.size()) < minLen) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "The master password is shorter than %d characters", minLen);
+    master.wipe();
+    return VELK_ERROR_INVALID;
+  }
   return rv;
 }
 
@@ -248,9 +281,11 @@ int unlock(VELK_PASSWORD_STORE *store, bool create, FileData &data) {
                  std::to_string(kScryptP) + " " + toHex(salt);
     }
   }
-  if (store->key.data.empty()) {
+  // A wrong master password is said in the next question, up to kMasterTries times.
+  for (int tries = 0; store->key.data.empty(); tries++) {
+    if (tries == kMasterTries) return VELK_ERROR_BAD_DATA;
     Secret master;
-    rv = askMaster(store, isNew, master);
+    rv = askMaster(store, isNew, tries > 0, master);
     if (rv < 0) return rv;
     Secret key;
     if (!deriveKey(master, data.kdf, key)) return VELK_ERROR_BAD_DATA;
@@ -258,7 +293,7 @@ int unlock(VELK_PASSWORD_STORE *store, bool create, FileData &data) {
       Secret probe;
       if (!open(key, aadOf(data.kdf), data.check, probe) || probe.data != kCheckText) {
         VELK_LOG_WARN(VELK_LOGDOMAIN, "Wrong master password for the password store");
-        return VELK_ERROR_BAD_DATA;
+        continue;
       }
     }
     store->key.data.swap(key.data);
@@ -292,22 +327,37 @@ int readEntries(VELK_PASSWORD_STORE *store, bool create, FileData &data, std::ve
   return decryptEntries(store, data, entries);
 }
 
-// Writes the store to a new file beside the old one and renames it over it (the one writer
-// of such files, which refuses a target that is not a regular file).
-int writeStore(VELK_PASSWORD_STORE *store, const FileData &data, const std::vector<Entry> &entries) {
-  std::string text = std::string(kMagic) + "\n" + data.kdf + "\n";
-  text += "check " + toHex(data.check.substr(0, kNonceLen)) + " " + toHex(data.check.substr(kNonceLen)) + "\n";
-  for (const auto &e : entries) {
-    Secret plain(e.token + std::string(1, '\0') + e.secret.data);
-    std::string sealed = seal(store->key, aadOf(data.kdf), plain.data);
-    if (sealed.empty()) return VELK_ERROR_INTERNAL;
-    text += "entry " + toHex(sealed.substr(0, kNonceLen)) + " " + toHex(sealed.substr(kNonceLen)) + "\n";
-  }
+std::string sealedLine(const char *kind, const std::string &sealed) {
+  return std::string(kind) + " " + toHex(sealed.substr(0, kNonceLen)) + " " + toHex(sealed.substr(kNonceLen)) + "\n";
+}
+
+// Writes data as it is to a new file beside the old one and renames it over it (the one
+// writer of such files, which refuses a target that is not a regular file).
+int writeData(VELK_PASSWORD_STORE *store, const FileData &data) {
+  std::string text = std::string(kMagic) + "\n" + data.kdf + "\n" + sealedLine("check", data.check);
+  for (const auto &sealed : data.entries) text += sealedLine("entry", sealed);
+  for (const auto &digest : data.aside) text += "aside " + digest + "\n";
   if (VELK_OutFile_WriteWhole(store->fileName.c_str(), text.data(), text.size()) < 0) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot write the password store");
     return VELK_ERROR_IO;
   }
   return 0;
+}
+
+// Seals entries under the store's key and writes them with the rest of data.
+int writeStore(VELK_PASSWORD_STORE *store, FileData &data, const std::vector<Entry> &entries) {
+  data.entries.clear();
+  for (const auto &e : entries) {
+    Secret plain(e.token + std::string(1, '\0') + e.secret.data);
+    std::string sealed = seal(store->key, aadOf(data.kdf), plain.data);
+    if (sealed.empty()) return VELK_ERROR_INTERNAL;
+    data.entries.push_back(sealed);
+  }
+  return writeData(store, data);
+}
+
+void dropAside(FileData &data, const std::string &token) {
+  std::erase(data.aside, asideDigest(data.kdf, token));
 }
 
 bool tokenOk(const char *token) { return token && *token && std::strlen(token) < 1024; }
@@ -333,6 +383,11 @@ int VELK_PasswordStore_GetPassword(VELK_PASSWORD_STORE *store, const char *token
   buffer[0] = 0;
   FileData data;
   std::vector<Entry> entries;
+  if (readFile(store->fileName, data) == 0 && isAside(data, token)) {
+    VELK_LOG_NOTICE(VELK_LOGDOMAIN, "The kept secret was replaced in an earlier run and is not used");
+    return VELK_ERROR_NOT_FOUND;
+  }
+  data = FileData();
   int rv = readEntries(store, false, data, entries);
   if (rv < 0) return rv;
   for (const auto &e : entries) {
@@ -364,6 +419,7 @@ int VELK_PasswordStore_SetPassword(VELK_PASSWORD_STORE *store, const char *token
     e.secret.data = secret;
     entries.push_back(std::move(e));
   }
+  dropAside(data, token);
   return writeStore(store, data, entries);
 }
 
@@ -375,6 +431,21 @@ int VELK_PasswordStore_RemovePassword(VELK_PASSWORD_STORE *store, const char *to
   if (rv < 0) return rv;
   std::size_t before = entries.size();
   std::erase_if(entries, [&](const Entry &e) { return e.token == token; });
-  if (entries.size() == before) return VELK_ERROR_NOT_FOUND;
+  bool wasAside = isAside(data, token);
+  dropAside(data, token);
+  if (entries.size() == before && !wasAside) return VELK_ERROR_NOT_FOUND;
   return writeStore(store, data, entries);
+}
+
+int VELK_PasswordStore_SetAside(VELK_PASSWORD_STORE *store, const char *token) {
+  if (!store || !tokenOk(token)) return VELK_ERROR_INVALID;
+  FileData data;
+  int rv = readFile(store->fileName, data);
+  if (rv == VELK_ERROR_NOT_FOUND) return 0;  // nothing kept, nothing to set aside
+  if (rv < 0) return rv;
+  if (isAside(data, token)) return 0;
+  std::string digest = asideDigest(data.kdf, token);
+  if (digest.empty()) return VELK_ERROR_INTERNAL;
+  data.aside.push_back(digest);
+  return writeData(store, data);
 }

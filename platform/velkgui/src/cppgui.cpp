@@ -1,5 +1,7 @@
 #include <velkgui/cppgui.h>
 
+#include <string>
+
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
@@ -53,6 +55,16 @@ int cLog(VELK_GUI *g, const char *domain, int level, const char *text) {
 }
 int cExecDialog(VELK_GUI *g, VELK_DIALOG *dlg, uint32_t guiid) { return self(g)->execDialog(dlg, guiid); }
 
+// Why a PIN the user asked to keep was not kept, for the user.
+std::string notKeptText(int rv) {
+  const char *why = rv == VELK_ERROR_BAD_DATA       ? "the master password was wrong"
+                    : rv == VELK_ERROR_USER_ABORTED ? "no master password was given"
+                    : rv == VELK_ERROR_INVALID      ? "the master password was too short"
+                                                    : "the password store could not be written";
+  return std::string("The PIN could not be kept in the password store:\n") + why +
+         ".\nA PIN kept there before will not be used; the PIN will be asked next time.";
+}
+
 bool isTextMethod(VELK_GUI_PASSWORD_METHOD m) {
   return (m & VELK_Gui_PasswordMethod_Mask) == VELK_Gui_PasswordMethod_Text;
 }
@@ -94,13 +106,21 @@ int CppGui::getPassword(uint32_t flags, const char *token, const char *title, co
                         int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *, uint32_t guiid) {
   bool storable = passwordStore && token && *token && isTextMethod(methodId) &&
                   !(flags & (VELK_GUI_INPUT_FLAGS_CONFIRM | VELK_GUI_INPUT_FLAGS_NOCACHE));
-  if (storable && VELK_PasswordStore_GetPassword(passwordStore, token, buffer, minLen, maxLen) == 0) return 0;
+  int storeRv =
+      storable ? VELK_PasswordStore_GetPassword(passwordStore, token, buffer, minLen, maxLen) : VELK_ERROR_NOT_FOUND;
+  if (storable && storeRv == 0) return 0;
   bool remember = false;
   int rv = askPassword(flags, token, title, text, buffer, minLen, maxLen, storable, &remember, guiid);
-  if (rv == 0 && storable && remember) {
-    int srv = VELK_PasswordStore_SetPassword(passwordStore, token, buffer);
-    if (srv < 0) VELK_LOG_WARN(kLogDomain, "Could not keep the PIN in the password store (%d)", srv);
+  if (rv != 0 || !storable) return rv;
+  int srv = remember ? VELK_PasswordStore_SetPassword(passwordStore, token, buffer) : 0;
+  if (srv < 0) {
+    VELK_LOG_WARN(kLogDomain, "Could not keep the PIN in the password store (%d)", srv);
+    messageBox(VELK_GUI_MSG_FLAGS_TYPE_ERROR, "Password Store", notKeptText(srv).c_str(), "Ok", nullptr, nullptr,
+               guiid);
   }
+  // A PIN typed in place of a kept one that could not be read (or replaced) may differ from
+  // it: the kept one is no longer handed out unasked.
+  if (srv < 0 || (!remember && storeRv != VELK_ERROR_NOT_FOUND)) VELK_PasswordStore_SetAside(passwordStore, token);
   return rv;
 }
 

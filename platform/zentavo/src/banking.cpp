@@ -8,6 +8,7 @@
 #include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/private_path.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,16 +41,7 @@ int prepareHome(const std::string &home) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot create folder \"%s\" (%d)", home.c_str(), rv);
     return rv;
   }
-  struct stat st;
-  if (stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return VELK_ERROR_IO;
-  if (st.st_uid != geteuid()) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Folder \"%s\" belongs to another user", home.c_str());
-    return VELK_ERROR_INVALID;
-  }
-  if ((st.st_mode & 077) != 0 && chmod(home.c_str(), 0700) != 0)
-    return VELK_ERROR_IO;
-  return 0;
+  return VELK_PrivatePath_Check(home.c_str(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include <velkano/private_path.h>
+
 #include "console_gui.h"
 
 namespace brindorcli {
@@ -46,12 +48,10 @@ private:
   std::string text_;
 };
 
-// Checks the open file: a regular file of the user that nobody else may read or write.
-// → nullptr when it may be used, else the reason.
-const char *unsafeReason(const struct stat &st) {
-  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-  if (st.st_uid != geteuid()) return "it belongs to another user";
-  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) return "others may access it (use chmod 600)";
+// Checks the open file: a regular file of the user that nobody else may read or write, and
+// not too large. → nullptr when it may be used, else the reason.
+const char *unsafeReason(int fd, const struct stat &st) {
+  if (const char *why = VELK_PrivatePath_SecretFileProblem(fd)) return why;
   if (st.st_size > kMaxPinFileSize) return "it is too large";
   return nullptr;
 }
@@ -92,7 +92,7 @@ velk::DbNodePtr readPinFile(const char *path) {
   else if (fstat(file.get(), &st) != 0)
     reason = strerror(errno);
   else
-    reason = unsafeReason(st);
+    reason = unsafeReason(file.get(), st);
   SecretText content;
   if (!reason && !readAll(file.get(), content)) reason = "it cannot be read";
 

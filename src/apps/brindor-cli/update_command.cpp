@@ -85,7 +85,12 @@ int runUpdate(int maturity, const std::string &installationRoot) {
     return 0;
   }
   if (rv = BR_Update_InstallRelease(update.get(), chosen, 0); rv != 0) {
-    fprintf(stderr, "ERROR: Error downloading release (%d)\n", rv);
+    // Names the release and what of it was refused, with the step's own words.
+    const char *why = BR_Update_GetFailure(update.get());
+    fprintf(stderr, "ERROR: Release %d.%d.%d.%d-%d not installed: %s\n", BR_UpdateRelease_GetVersionMajor(chosen),
+            BR_UpdateRelease_GetVersionMinor(chosen), BR_UpdateRelease_GetVersionPatchLevel(chosen),
+            BR_UpdateRelease_GetVersionBuild(chosen), BR_UpdateRelease_GetMaturityLevel(chosen),
+            *why ? why : ("error " + std::to_string(rv)).c_str());
     return 3;
   }
   return 0;

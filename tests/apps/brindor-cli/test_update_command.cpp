@@ -175,6 +175,8 @@ TEST_F(UpdateCommand, NothingToInstall) {
       {"only less mature ones (stable by default)",
        {build(2, 1), build(3, 2)},
        "There are newer releases, but none of those match the requested maturity level.\n"},
+      // Compared before anything is offered or downloaded (its archive is not even there).
+      {"an older release listed after the installed one", {build(0, 0)}, "No new releases.\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,6 +185,7 @@ TEST_F(UpdateCommand, NothingToInstall) {
     RunResult r = update();
     EXPECT_EQ(0, r.status);
     EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("(candidate)")) << r.err;
     expectNoErrorLine(r);
     EXPECT_EQ(std::string(kInstalled) + "\n", current());
   }
@@ -242,26 +245,31 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
          ASSERT_EQ(0, mkfifo(settingsFile().c_str(), 0600));
        },
        {}, 2, "ERROR: Unable to read the update settings (-103)\n"},
-      {"archive 404", [&] { std::filesystem::remove(nextArchive); }, {}, 3, "ERROR: Error downloading release (404)\n"},
+      {"archive 404", [&] { std::filesystem::remove(nextArchive); }, {}, 3,
+       "ERROR: Release 1.0.0.2-0 not installed: Error downloading update file (404)\n"},
       {"truncated gzip",
        [&] { writeFile(nextArchive, readFile(nextArchive).substr(0, 200)); }, {}, 3,
-       "ERROR: Error downloading release (-101)\n"},
-      {"bad signature", [&] { packWith(stranger.pemPath, nullptr); }, {}, 3, "ERROR: Error downloading release (-101)\n"},
-      {"missing key", [&] { writeSettings(false); }, {}, 3, "ERROR: Error downloading release (-6)\n"},
+       "ERROR: Release 1.0.0.2-0 not installed: Error unzipping update file (-101)"},
+      {"bad signature", [&] { packWith(stranger.pemPath, nullptr); }, {}, 3,
+       "ERROR: Release 1.0.0.2-0 not installed: The update archive is not signed by the configured signer key "
+       "(-101)\n"},
+      {"missing key", [&] { writeSettings(false); }, {}, 3,
+       "ERROR: Release 1.0.0.2-0 not installed: The update archive cannot be checked: no signer key is set up (-6)\n"},
       {"unstable release listed as stable",
        [&] {
          ReleaseIdentity unstable = next;
          unstable.maturity = 2;
          packAs(unstable, pem(), nullptr);
        },
-       {"-M", "stable"}, 3, "ERROR: Error downloading release (-101)\n"},
+       {"-M", "stable"}, 3, "ERROR: Release 1.0.0.2-0 not installed: Update package holds another release (1.0.0.2-2)"},
       {"the installed release listed as newer",
-       [&] { packAs(ReleaseIdentity(), pem(), nullptr); }, {}, 3, "ERROR: Error downloading release (-101)\n"},
+       [&] { packAs(ReleaseIdentity(), pem(), nullptr); }, {}, 3,
+       "ERROR: Release 1.0.0.2-0 not installed: Update package holds another release"},
       {"checksum mismatch",
        [&] {
          packWith(pem(), [](const std::string &f) { writeFile(f + "/share/doc/README", "x"); });
        },
-       {}, 3, "ERROR: Error downloading release (-101)\n"},
+       {}, 3, "ERROR: Release 1.0.0.2-0 not installed: Integrity check on update package failed, not updating\n"},
       {"archive with ../ paths",
        [&] {
          std::string folder = work_.file("release");
@@ -273,7 +281,7 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
          VELK_SarWriter_free(w);
          testsupport::gzipFile(work_.file("a.sar"), nextArchive);
        },
-       {}, 3, "ERROR: Error downloading release (-101)\n"},
+       {}, 3, "ERROR: Release 1.0.0.2-0 not installed: Error while checking consistency of the update archive"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -49,10 +49,28 @@ void shootDialogs(const std::string &dir) {
     save(&dlg, dir, "dialog-password");
   }
   {
-    FOX16_PasswordDialog dlg(owner, "Password Store", "Please choose a master password for the password store.",
-                             true, true, false, 4, 64);
+    FOX16_PasswordDialog dlg(owner, "Password Store",
+                             "Please choose a master password for the password store (at least 8 characters).\n"
+                             "It protects the PINs you let the program keep.",
+                             true, true, false, 8, 129);
     guitest::showWindow(&dlg);
     save(&dlg, dir, "dialog-password-new");
+  }
+  {
+    FOX16_PasswordDialog dlg(owner, "Password Store",
+                             "The master password was wrong.\n"
+                             "Please enter the master password of the password store again.",
+                             true, false, false, 4, 129);
+    guitest::showWindow(&dlg);
+    save(&dlg, dir, "dialog-password-wrong-master");
+  }
+  {
+    FOX16_MessageDialog dlg(owner, VELK_GUI_MSG_FLAGS_TYPE_ERROR, "Password Store",
+                            "The PIN could not be kept in the password store:\nthe master password was wrong.\n"
+                            "A PIN kept there before will not be used; the PIN will be asked next time.",
+                            "Ok", nullptr, nullptr);
+    guitest::showWindow(&dlg);
+    save(&dlg, dir, "dialog-pin-not-kept");
   }
   {
     FOX16_ProgressDialog dlg(owner,

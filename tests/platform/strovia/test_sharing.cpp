@@ -4,8 +4,11 @@
 
 #include <strovia/sharing.h>
 
+#include <velkano/logger.h>
+
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace stvtest;
@@ -157,4 +160,45 @@ TEST(Sharing, OpeningForWritingOnReadOnlyStorageSaysSo) {
   DbPtr db = Factory(book.url());
   EXPECT_EQ(VELK_ERROR_NOT_AVAILABLE, STV_DB_Open(db.get(), STV_DB_FLAG_READ | STV_DB_FLAG_WRITE));
   EXPECT_EQ(STV_FAULT_READ_ONLY, STV_LastFault());
+}
+
+namespace {
+
+std::vector<std::string> warnings;
+void recordWarnings(const char *, int level, const char *text) {
+  if (level <= VELK_LoggerLevel_Warning) warnings.emplace_back(text);
+}
+
+}  // namespace
+
+// In a folder other users may write (played by mode 0777), links planted at the names of
+// the markers are never followed: opening the book and marking an import make nothing
+// where they point, and the book is named in a warning.
+TEST(Sharing, LinksPlantedAtTheMarkersAreNotFollowed) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  const std::string folder = book.dir().path();
+  ASSERT_EQ(0, chmod(folder.c_str(), 0777));
+  const std::string openTarget = folder + "/planted-open", importTarget = folder + "/planted-import";
+  ::unlink((book.path() + "-open").c_str());
+  ASSERT_EQ(0, symlink(openTarget.c_str(), (book.path() + "-open").c_str()));
+  warnings.clear();
+  VELK_LOGGER_HOOK_FN previous = VELK_Logger_SetHookFn(recordWarnings);
+  book.reopen();
+  // The import marker, with the presence marker a plain file again.
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  ASSERT_EQ(0, ::unlink((book.path() + "-open").c_str()));
+  ::unlink((book.path() + "-import").c_str());
+  ASSERT_EQ(0, symlink(importTarget.c_str(), (book.path() + "-import").c_str()));
+  book.reopen();
+  EXPECT_EQ(0, STV_DB_HoldImportMark(book.db()));  // the import goes on without its mark
+  VELK_Logger_SetHookFn(previous);
+  EXPECT_NE(0, access(openTarget.c_str(), F_OK));
+  EXPECT_NE(0, access(importTarget.c_str(), F_OK));
+  std::string all;
+  for (const std::string &line : warnings) all += line + "\n";
+  EXPECT_NE(std::string::npos, all.find("lies in a folder other users may write")) << all;
+  EXPECT_NE(std::string::npos, all.find(book.path())) << all;
+  EXPECT_NE(std::string::npos, all.find("book.db-import\" is no plain file")) << all;
+  ASSERT_EQ(0, chmod(folder.c_str(), 0700));
 }

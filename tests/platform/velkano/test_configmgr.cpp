@@ -6,6 +6,7 @@
 #include <velkano/fslock.h>
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -250,6 +251,44 @@ TEST(ConfigMgr, DamagedStoredFileIsKeptBesideAndTheNextReadIsEmpty) {
     velk::DbNodePtr fresh = load(mgr.get(), "main", "main");
     ASSERT_NE(nullptr, fresh) << c.what;
     EXPECT_EQ(nullptr, VELK_DB_GetFirstVar(fresh.get())) << c.what;
+  }
+}
+
+// Settings another user owns or may write are refused, never read; own folders open to
+// others are made owner-only. A second user is played by chown where the test runs as root.
+TEST(ConfigMgr, SettingsOthersMayChangeAreRefused) {
+  const bool root = geteuid() == 0;
+  const struct {
+    const char *what;
+    const char *path;  // below the store's folder
+    mode_t mode;
+    bool otherOwner;
+    int expected;
+  } cases[] = {
+      {"file of mode 0644", "update/server.conf", 0644, false, 0},
+      {"file others may write", "update/server.conf", 0666, false, VELK_ERROR_INVALID},
+      {"file the group may write", "update/server.conf", 0620, false, VELK_ERROR_INVALID},
+      {"file of another user", "update/server.conf", 0600, true, VELK_ERROR_INVALID},
+      {"own group folder open to all", "update", 0777, false, 0},
+      {"group folder of another user", "update", 0700, true, VELK_ERROR_INVALID},
+      {"store folder of another user", "", 0755, true, VELK_ERROR_INVALID},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherOwner && !root) continue;  // no second user to play
+    testsupport::TempDir dir;
+    velk::ConfigMgrPtr mgr = openStore(dir.path());
+    velk::DbNodePtr node(VELK_DB_Group_new("server"));
+    VELK_DB_SetCharValue(node.get(), VELK_DB_FLAGS_DEFAULT, "url", "https://updates.example.org/");
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "update", "server", node.get()));
+    const std::string path = dir.path() + (*c.path ? "/" : "") + c.path;
+    ASSERT_EQ(0, chmod(path.c_str(), c.mode));
+    if (c.otherOwner) ASSERT_EQ(0, chown(path.c_str(), 4242, 4242));
+    VELK_DB_NODE *out = nullptr;
+    EXPECT_EQ(c.expected, VELK_ConfigMgr_GetGroup(mgr.get(), "update", "server", &out));
+    velk::DbNodePtr read(out);
+    EXPECT_EQ(c.expected == 0, read != nullptr);
+    if (c.expected == 0 && !c.otherOwner && strchr(c.path, '.') == nullptr) EXPECT_EQ(0700u, modeOf(path));
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -25,10 +26,13 @@ int asked = 0;
 uint32_t lastFlags = 0;
 bool cancel = false;
 
-int answerPassword(VELK_GUI *, uint32_t flags, const char *token, const char *, const char *, char *buffer, int,
+std::string lastText;
+
+int answerPassword(VELK_GUI *, uint32_t flags, const char *token, const char *, const char *text, char *buffer, int,
                    int maxLen, VELK_GUI_PASSWORD_METHOD, VELK_DB_NODE *, uint32_t) {
   asked++;
   lastFlags = flags;
+  lastText = text ? text : "";
   EXPECT_STREQ(token, VELK_PASSWORD_STORE_TOKEN);
   if (cancel) return VELK_ERROR_USER_ABORTED;
   std::snprintf(buffer, maxLen, "%s", answer.c_str());
@@ -132,6 +136,50 @@ TEST_F(PasswordStoreTest, WrongMasterPasswordIsAnError) {
   VELK_PasswordStore_Lock(store.get());
   EXPECT_EQ(get(store.get(), "PIN_1"), "pin-one");
   EXPECT_EQ(asked, count + 1);
+}
+
+// A wrong master password is said in the next question, three times at most; a new store
+// takes none shorter than 8 characters, even from a GUI that does not check.
+TEST_F(PasswordStoreTest, WrongMasterIsAskedAgainAndANewOneNeedsEightCharacters) {
+  {
+    answer = "abcdefg";
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+    EXPECT_EQ(VELK_ERROR_INVALID, VELK_PasswordStore_SetPassword(store.get(), "PIN_1", "pin-one"));
+    EXPECT_NE(0, access(path.c_str(), F_OK));
+    answer = "abcdefgh";
+    ASSERT_EQ(0, VELK_PasswordStore_SetPassword(store.get(), "PIN_1", "pin-one"));
+  }
+  velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+  answer = "wrong horse";
+  asked = 0;
+  int rv = 0;
+  get(store.get(), "PIN_1", &rv);
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, rv);
+  EXPECT_EQ(3, asked);
+  EXPECT_NE(std::string::npos, lastText.find("was wrong")) << lastText;
+}
+
+// A PIN set aside (typed in place of the kept one, which could not be replaced) is no longer
+// handed out, without the master password being asked; keeping a PIN again ends that.
+TEST_F(PasswordStoreTest, ASecretSetAsideIsNotHandedOut) {
+  {
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+    ASSERT_EQ(0, VELK_PasswordStore_SetPassword(store.get(), "PIN_1", "old-pin"));
+    ASSERT_EQ(0, VELK_PasswordStore_SetPassword(store.get(), "PIN_2", "other-pin"));
+  }
+  velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+  asked = 0;
+  ASSERT_EQ(0, VELK_PasswordStore_SetAside(store.get(), "PIN_1"));
+  EXPECT_EQ(0, asked);
+  EXPECT_EQ(std::string::npos, fileText().find("PIN_1"));
+  int rv = 0;
+  get(store.get(), "PIN_1", &rv);
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, rv);
+  EXPECT_EQ(0, asked);
+  EXPECT_EQ("other-pin", get(store.get(), "PIN_2"));
+  ASSERT_EQ(0, VELK_PasswordStore_SetPassword(store.get(), "PIN_1", "new-pin"));
+  EXPECT_EQ("new-pin", get(store.get(), "PIN_1"));
+  EXPECT_EQ(std::string::npos, fileText().find("aside"));
 }
 
 TEST_F(PasswordStoreTest, DamagedFileIsRefused) {

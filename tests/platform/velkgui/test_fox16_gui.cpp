@@ -5,11 +5,13 @@
 #include <fxkeys.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/passwordstore.h>
 #include <velkgui/fox16_dialogs.h>
@@ -126,6 +128,118 @@ TEST_F(Fox16GuiTest, PasswordDialogChecksAndKeepsPinsInTheStore) {
             VELK_ERROR_USER_ABORTED);
   gui->setPasswordStore(nullptr);
   VELK_PasswordStore_free(store);
+}
+
+// A label of dialog w that holds text, or NULL.
+FXLabel *labelWith(FXWindow *w, const char *text) {
+  return guitest::findChild<FXLabel>(w, [text](FXLabel *l) { return l->getText().find(text) >= 0; });
+}
+
+// The store's master password as the user types it into the next password dialog that says
+// prompt, and the button pressed.
+void answerMaster(const char *prompt, const char *typed, FXSelector button = FXDialogBox::ID_ACCEPT) {
+  guitest::laterWithModal(
+      [prompt](FXWindow *w) { return dynamic_cast<FOX16_PasswordDialog *>(w) && labelWith(w, prompt); },
+      [typed, button](FXWindow *w) {
+        auto *d = static_cast<FOX16_PasswordDialog *>(w);
+        if (typed) ASSERT_TRUE(userwidgets::typeOver(d->getField(), typed));
+        if (typed && d->getConfirmField()) ASSERT_TRUE(userwidgets::typeOver(d->getConfirmField(), typed));
+        ASSERT_TRUE(userwidgets::clickControl(d, d, button));
+      });
+}
+
+// The PIN dialog (the one offering to keep the PIN): types pin, ticks the box when keep,
+// and calls then() before pressing Ok (to queue what comes next).
+void answerPin(const char *pin, bool keep, const std::function<void()> &then = nullptr) {
+  guitest::laterWithModal(
+      [](FXWindow *w) {
+        auto *d = dynamic_cast<FOX16_PasswordDialog *>(w);
+        return d && d->getRememberBox() != nullptr;
+      },
+      [pin, keep, then](FXWindow *w) {
+        auto *d = static_cast<FOX16_PasswordDialog *>(w);
+        ASSERT_TRUE(userwidgets::typeOver(d->getField(), pin));
+        if (keep) guitest::user::click(d->getRememberBox());
+        if (then) then();
+        ASSERT_TRUE(userwidgets::clickControl(d, d, FXDialogBox::ID_ACCEPT));
+      });
+}
+
+// The bank's PIN changed after 12345 was kept. A wrong master password is said and asked
+// again; a new PIN that could not be kept is said, and the kept one is never sent unasked
+// after it: the next run asks for the PIN.
+TEST_F(Fox16GuiTest, AWrongMasterPasswordIsSaidAndAStalePinNeverSentUnasked) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("passwd.db");
+  gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
+  const char *kAskMaster = "Please enter the master password";
+  const char *kWrong = "The master password was wrong";
+  {
+    // A new store takes no master password under 8 characters: the dialog refuses "abcd".
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+    guitest::laterWithModal(
+        [](FXWindow *w) { return dynamic_cast<FOX16_PasswordDialog *>(w) && labelWith(w, "choose a master password"); },
+        [](FXWindow *w) {
+          auto *d = static_cast<FOX16_PasswordDialog *>(w);
+          ASSERT_TRUE(userwidgets::typeOver(d->getField(), "abcd"));
+          ASSERT_TRUE(userwidgets::typeOver(d->getConfirmField(), "abcd"));
+          ASSERT_TRUE(userwidgets::clickControl(d, d, FXDialogBox::ID_ACCEPT));
+          EXPECT_NE(d->getProblemLabel()->getText().find("8"), -1) << d->getProblemLabel()->getText().text();
+          ASSERT_TRUE(userwidgets::typeOver(d->getField(), "master-pw"));
+          ASSERT_TRUE(userwidgets::typeOver(d->getConfirmField(), "master-pw"));
+          ASSERT_TRUE(userwidgets::clickControl(d, d, FXDialogBox::ID_ACCEPT));
+        });
+    ASSERT_EQ(0, VELK_PasswordStore_SetPassword(store.get(), "PIN_bank_1", "12345"));
+  }
+  char pin[16] = {};
+  {
+    // Next run: a wrong master password, said in the next question, then the right one.
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+    gui->setPasswordStore(store.get());
+    answerMaster(kAskMaster, "wrong-pw");
+    answerMaster(kWrong, "master-pw");
+    ASSERT_EQ(0, VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "Enter the PIN", pin, 4, sizeof pin,
+                                      VELK_Gui_PasswordMethod_Text, nullptr, 0));
+    EXPECT_STREQ(pin, "12345");
+    gui->setPasswordStore(nullptr);
+  }
+  VELK_Gui_SetPasswordStatus(nullptr, nullptr, VELK_Gui_PasswordStatus_Remove, 0);
+  {
+    // Next run: the master password is not given; the user types the new PIN and wants it
+    // kept, mistypes the master password and gives up: that the PIN was not kept is said.
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+    gui->setPasswordStore(store.get());
+    answerMaster(kAskMaster, nullptr, FXDialogBox::ID_CANCEL);
+    std::string told;
+    answerPin("67890", true, [&] {
+      answerMaster(kAskMaster, "wrong-pw");
+      answerMaster(kWrong, nullptr, FXDialogBox::ID_CANCEL);
+      answer<FOX16_MessageDialog>([&told](FOX16_MessageDialog *d) {
+        if (FXLabel *l = labelWith(d, "could not be kept")) told = l->getText().text();
+        press(d, FOX16_MessageDialog::ID_BUTTON1);
+      });
+    });
+    ASSERT_EQ(0, VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "Enter the PIN", pin, 4, sizeof pin,
+                                      VELK_Gui_PasswordMethod_Text, nullptr, 0));
+    EXPECT_STREQ(pin, "67890");
+    EXPECT_NE(told.find("no master password was given"), std::string::npos) << told;
+    gui->setPasswordStore(nullptr);
+  }
+  VELK_Gui_SetPasswordStatus(nullptr, nullptr, VELK_Gui_PasswordStatus_Remove, 0);
+  {
+    // Next run: the old PIN is not sent; the PIN is asked, without the master password.
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+    gui->setPasswordStore(store.get());
+    answerPin("67890", false);
+    std::memset(pin, 0, sizeof pin);
+    ASSERT_EQ(0, VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "Enter the PIN", pin, 4, sizeof pin,
+                                      VELK_Gui_PasswordMethod_Text, nullptr, 0));
+    EXPECT_STREQ(pin, "67890");
+    gui->setPasswordStore(nullptr);
+    // Read back: the store hands out nothing for the token.
+    char kept[16];
+    EXPECT_EQ(VELK_ERROR_NOT_FOUND, VELK_PasswordStore_GetPassword(store.get(), "PIN_bank_1", kept, 4, sizeof kept));
+  }
 }
 
 // The PIN dialog opens with the focus in the PIN field: what the user types at once and

@@ -14,9 +14,12 @@
 using namespace zv::fints;
 
 TEST(FintsTransport, PlainHttpIsRefused) {
-  std::string answer;
-  EXPECT_EQ(postMessage("http://127.0.0.1:1/fints", "", "HNHBK:1:3'", &answer), -6);
-  EXPECT_EQ(postMessage("ftp://bank.example/", "", "x", &answer), -6);
+  std::string answer, failure;
+  EXPECT_EQ(postMessage("http://127.0.0.1:1/fints", "", "HNHBK:1:3'", &answer, nullptr, exchangeDeadlineMs, &failure),
+            -6);
+  EXPECT_NE(std::string::npos, failure.find("plain HTTP (http://), which is refused")) << failure;
+  EXPECT_EQ(postMessage("ftp://bank.example/", "", "x", &answer, nullptr, exchangeDeadlineMs, &failure), -6);
+  EXPECT_NE(std::string::npos, failure.find("no https address")) << failure;
   EXPECT_TRUE(answer.empty());
 }
 

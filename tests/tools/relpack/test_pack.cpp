@@ -120,6 +120,28 @@ TEST_F(RelpackPack, RefusesPipesAndKeepsTheOldArchiveOnFailure) {
   EXPECT_EQ((std::vector<std::string>{"old.sar.gz", "pipe", "release"}), testsupport::listFolder(work_.path()));
 }
 
+// The signing key is a secret: a key others may read is refused before anything is
+// written, and keygen never writes over a file, saying that it exists.
+TEST_F(RelpackPack, KeyOthersMayReadIsRefusedAndAnExistingFileIsNamed) {
+  testsupport::writeReleaseFolder(work_.file("release"), testsupport::ReleaseIdentity());
+  const std::string key = work_.file("open.pem");
+  fs::copy_file(keys_->file("signer.pem"), key);
+  ASSERT_EQ(0, chmod(key.c_str(), 0644));
+  testsupport::RunResult r = pack(work_.file("release"), work_.file("release.sar.gz"), key);
+  EXPECT_EQ(2, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("others may access it")) << r.err;
+  EXPECT_FALSE(fs::exists(work_.file("release.sar.gz")));
+  ASSERT_EQ(0, chmod(key.c_str(), 0600));
+  r = pack(work_.file("release"), work_.file("release.sar.gz"), key);
+  EXPECT_EQ(0, r.status) << r.err;
+
+  const std::string before = testsupport::readFile(key);
+  r = testsupport::run({testsupport::binPath("relpack"), "keygen", "-o", key});
+  EXPECT_EQ(2, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("exists already")) << r.err;
+  EXPECT_EQ(before, testsupport::readFile(key));
+}
+
 // One run for every exit status, and the README's table lists exactly these statuses.
 TEST_F(RelpackPack, ExitStatusesAreThoseOfTheReadme) {
   const std::vector<std::pair<int, std::vector<std::string>>> cases = {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,13 +26,39 @@ thread_local int lastFault = STV_FAULT_NONE;
 std::string markerPath(const STV_DB *db) { return db->path + "-open"; }
 std::string importMarkerPath(const STV_DB *db) { return db->path + "-import"; }
 
-// A descriptor of the import marker of its own (a lock of another descriptor, even of this
-// process, conflicts with it), -1 when it cannot be opened.
-int openImportMarker(const STV_DB *db) {
-  int fd = ::open(importMarkerPath(db).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fd = ::open(importMarkerPath(db).c_str(), O_RDONLY | O_CLOEXEC);
+// Opens (making it when it can) a marker file beside the database, -1 when it cannot be
+// opened. A link at its name is never followed and anything but a regular file is no
+// marker: in a folder another user can write, a planted link must not make the program
+// create or lock a file where it points.
+int openMarker(const std::string &path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0 && errno != ELOOP) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  struct stat st;
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    errno = ELOOP;
+    fd = -1;
+  }
+  if (fd < 0 && errno == ELOOP)
+    VELK_LOG_WARN(STV_LOGDOMAIN, "\"%s\" is no plain file (a link?); it is not used", path.c_str());
   return fd;
 }
+
+// Names a book whose folder others may write: they can plant files and links beside it.
+void warnIfFolderShared(const std::string &path) {
+  std::string::size_type slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st;
+  if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    VELK_LOG_WARN(STV_LOGDOMAIN,
+                  "The book \"%s\" lies in a folder other users may write: they can put files and links "
+                  "beside it; keep books in a folder of your own",
+                  path.c_str());
+}
+
+// A descriptor of the import marker of its own (a lock of another descriptor, even of this
+// process, conflicts with it), -1 when it cannot be opened.
+int openImportMarker(const STV_DB *db) { return openMarker(importMarkerPath(db)); }
 
 }  // namespace
 
@@ -46,8 +73,8 @@ void noteFault(int fault) { lastFault = fault; }
 
 void markPresence(STV_DB *db) {
   dropPresence(db);
-  int fd = ::open(markerPath(db).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fd = ::open(markerPath(db).c_str(), O_RDONLY | O_CLOEXEC);
+  warnIfFolderShared(db->path);
+  int fd = openMarker(markerPath(db));
   if (fd < 0) {
     VELK_LOG_INFO(STV_LOGDOMAIN, "No presence marker for \"%s\": %s", db->path.c_str(), strerror(errno));
     return;

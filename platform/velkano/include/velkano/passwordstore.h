@@ -2,8 +2,9 @@
 // Password store: secrets (PINs) kept per token in one file, each entry encrypted with
 // AES-256-GCM under a key derived (scrypt) from a master password. The master password is
 // asked through the installed GUI the first time the store is opened in a run (and twice,
-// to compare, when the file is made); a wrong one is refused as an error, never answered
-// with garbage. The file is written owner-only (0600) and replaced atomically; nothing is
+// to compare, when the file is made; then it has at least 8 characters); a wrong one is
+// said and asked again, three times at most, then refused as an error, never answered with
+// garbage. The file is written owner-only (0600) and replaced atomically; nothing is
 // kept or logged in the clear, and buffers holding secrets are wiped after use.
 #include <cstdint>
 
@@ -29,5 +30,10 @@ int VELK_PasswordStore_SetPassword(VELK_PASSWORD_STORE *store, const char *token
                                    const char *secret);
 // Removes token → 0, VELK_ERROR_NOT_FOUND when unknown.
 int VELK_PasswordStore_RemovePassword(VELK_PASSWORD_STORE *store, const char *token);
+// Stops handing out the secret kept under token, without the master password: for a secret
+// the user typed in place of the kept one that could not be kept, so that the kept one is
+// never used unasked. GetPassword then answers VELK_ERROR_NOT_FOUND until the next
+// SetPassword or RemovePassword of token. → 0 (also without a file) or negative.
+int VELK_PasswordStore_SetAside(VELK_PASSWORD_STORE *store, const char *token);
 // Forgets the derived key: the master password is asked again on the next use.
 void VELK_PasswordStore_Lock(VELK_PASSWORD_STORE *store);

@@ -18,11 +18,14 @@ int askAborted(void *data, uint64_t, uint64_t) {
 }
 
 // A session for the bank's https address with the CA file, deadline and abort check, ready
-// for its exchange → NULL when the address is not https or does not make one.
+// for its exchange → NULL when the address is not https (why says so) or does not make one.
 velk::HttpSessionPtr bankSession(const std::string &url, const std::string &caFile, const AbortCheck &aborted,
-                                 uint32_t deadlineMs) {
+                                 uint32_t deadlineMs, std::string &why) {
   if (url.size() < 8 || !equalsIgnoreCase(url.substr(0, 8), "https://")) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's address must be an https address");
+    why = url.size() >= 7 && equalsIgnoreCase(url.substr(0, 7), "http://")
+              ? "The bank's address is plain HTTP (http://), which is refused: PIN and TANs go only over https."
+              : "The bank's address is no https address; nothing was sent.";
     return nullptr;
   }
   velk::HttpSessionPtr session(VELK_HttpSession_new(url.c_str(), "https", 443));
@@ -69,19 +72,20 @@ std::string shownAddress(const char *url) {
 int checkConnection(const std::string &url, const std::string &caFile, const AbortCheck &aborted,
                     uint32_t deadlineMs, std::string *failure) {
   std::string ignored;
-  velk::HttpSessionPtr session = bankSession(url, caFile, aborted, deadlineMs);
+  std::string &why = failure ? *failure : ignored;
+  velk::HttpSessionPtr session = bankSession(url, caFile, aborted, deadlineMs, why);
   if (!session)
     return VELK_ERROR_INVALID;
   int rv = VELK_HttpSession_Connect(session.get());
   VELK_HttpSession_Fini(session.get());
-  return rv < 0 ? failedExchange(session.get(), rv, deadlineMs, failure ? *failure : ignored) : 0;
+  return rv < 0 ? failedExchange(session.get(), rv, deadlineMs, why) : 0;
 }
 
 int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
                 std::string *answer, const AbortCheck &aborted, uint32_t deadlineMs, std::string *failure) {
   std::string ignored;
   std::string &why = failure ? *failure : ignored;
-  velk::HttpSessionPtr session = bankSession(url, caFile, aborted, deadlineMs);
+  velk::HttpSessionPtr session = bankSession(url, caFile, aborted, deadlineMs, why);
   if (!session)
     return VELK_ERROR_INVALID;
   velk::BufferPtr body = velk::newBuffer(uint32_t(message.size() * 4 / 3 + 16));

@@ -103,7 +103,12 @@ int main(int argc, char **argv) {
   if (debug) VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Info);
   const char *database = VELK_DB_GetCharValue(arguments.get(), "database", 0, nullptr);
 
-  BE_Init(nullptr);
+  // Without its own data folder (one of another user or open to others is refused) the
+  // program keeps no settings and no password store anywhere else.
+  if (BE_Init(nullptr) < 0) {
+    fprintf(stderr, "ERROR: Unable to init the engine: the data folder cannot be used (see above).\n");
+    return 2;
+  }
 
   ZV_BANKING *banking = ZV_Banking_new("Brindor", nullptr, 0);
   ZV_Banking_RuntimeConfig_SetCharValue(banking, "fintsRegistrationKey", BRINDOR_FINTS_REGISTRATION_KEY);

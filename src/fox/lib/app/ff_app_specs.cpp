@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <velkano/private_path.h>
 #include <velkano/process.h>
 #include <velkano/text.h>
 
@@ -27,22 +29,49 @@ namespace {
 // Values inside a mailto URL are percent-encoded ("url/..."), values inside a comma-separated
 // compose spec stand between single quotes ("compose/..."), so that no value can add a field
 // or change the recipients.
+// Every value a template passes where an option could stand follows "--", which ends the
+// options, so that a value of the book beginning with "-" (an e-mail address such as
+// "--attach=...") can never reach the program as an option.
 const FF_AppSpecDefault kPdfViewers[] = {
-    {"okular", "/usr/bin/okular\t/usr/local/bin/okular", "$(filename)"},
-    {"acroread", "/usr/bin/acroread\t/usr/local/bin/acroread", "$(filename)"},
-    {"evince", "/usr/bin/evince\t/usr/local/bin/evince", "$(filename)"},
+    {"okular", "/usr/bin/okular\t/usr/local/bin/okular", "-- \"$(filename)\""},
+    {"acroread", "/usr/bin/acroread\t/usr/local/bin/acroread", "-- \"$(filename)\""},
+    {"evince", "/usr/bin/evince\t/usr/local/bin/evince", "-- \"$(filename)\""},
     {nullptr, nullptr, nullptr},
 };
 
 const FF_AppSpecDefault kEmailClients[] = {
     {"kmail", "/usr/bin/kmail\t/usr/local/bin/kmail",
-     R"T(-s "Rechnung $(job/code)" --attach "$(filename)" --body "$(body)" "$(job/addressEmail)")T"},
+     R"T(-s "Rechnung $(job/code)" --attach "$(filename)" --body "$(body)" -- "$(job/addressEmail)")T"},
     {"claws-mail", "/usr/bin/claws-mail\t/usr/local/bin/claws-mail",
      R"T(--compose "mailto:$(url/job/addressEmail)?subject=Rechnung%20$(url/job/code)&body=$(url/body)" --attach "$(filename)")T"},
     {"thunderbird", "/usr/bin/thunderbird\t/usr/local/bin/thunderbird",
      R"T(--compose "to='$(compose/job/addressEmail)',subject='Rechnung $(compose/job/code)',body='$(compose/body)',attachment='file://$(url/filename)'")T"},
     {nullptr, nullptr, nullptr},
 };
+
+// Templates earlier versions wrote into the user's spec files, where a value could stand as
+// an option: a file still holding one of them (for its program) gets the current template.
+const FF_AppSpecDefault kReplacedTemplates[] = {
+    {"okular", nullptr, "$(filename)"},
+    {"acroread", nullptr, "$(filename)"},
+    {"evince", nullptr, "$(filename)"},
+    {"kmail", nullptr, R"T(-s "Rechnung $(job/code)" --attach "$(filename)" --body "$(body)" "$(job/addressEmail)")T"},
+    {nullptr, nullptr, nullptr},
+};
+
+bool isReplacedTemplate(const char *name, const char *arguments) {
+  for (const FF_AppSpecDefault *r = kReplacedTemplates; r->name; r++)
+    if (arguments && std::strcmp(r->name, name) == 0 && std::strcmp(r->arguments, arguments) == 0) return true;
+  return false;
+}
+
+void writeSpecFile(FF_APPSPEC *spec, const char *fileName) {
+  velk::DbNodePtr db(VELK_DB_Group_new("app"));
+  FF_AppSpec_WriteDb(spec, db.get());
+  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Writing appspec file [%s]", fileName);
+  int rv = VELK_DB_WriteFile(db.get(), fileName, VELK_DB_FLAGS_DEFAULT);
+  if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to write the application settings file (%d)", rv);
+}
 
 std::string userAppSpecFolder(const char *kind) {
   const char *home = BE_GetUserDataFolder();
@@ -62,9 +91,13 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
     VELK_LOG_INFO(FF_LOG_DOMAIN, "No AppSpecs found for type [%s]", kind);
     return VELK_ERROR_NOT_FOUND;
   }
+  const std::string userFolder = userAppSpecFolder(kind) + "/";
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e; e = VELK_StringListEntry_Next(e)) {
     const char *file = VELK_StringListEntry_Data(e);
     if (file == nullptr || *file == 0) continue;
+    // A spec names a program to run: one in the user's folder that another user owns or may
+    // write is not used (the check says so in the log).
+    if (std::string(file).rfind(userFolder, 0) == 0 && VELK_PrivatePath_Check(file, 0) < 0) continue;
     velk::DbNodePtr db(VELK_DB_Group_new("appSpec"));
     int rv = VELK_DB_ReadFile(db.get(), file, VELK_DB_FLAGS_DEFAULT);
     if (rv < 0) {
@@ -91,7 +124,14 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind, const
     return;
   }
   for (const FF_AppSpecDefault *d = defaults; d && d->name; d++) {
-    if (FF_AppSpec_List_GetByName(list, d->name) || d->candidates == nullptr || *d->candidates == 0) continue;
+    FF_APPSPEC *held = FF_AppSpec_List_GetByName(list, d->name);
+    const char *heldFile = held ? FF_AppSpec_GetDbFileName(held) : nullptr;
+    if (held && heldFile && std::string(heldFile).rfind(folder + "/", 0) == 0 &&
+        isReplacedTemplate(d->name, FF_AppSpec_GetArguments(held))) {
+      FF_AppSpec_SetArguments(held, d->arguments);
+      writeSpecFile(held, heldFile);
+    }
+    if (held || d->candidates == nullptr || *d->candidates == 0) continue;
     velk::StringListPtr candidates(VELK_StringList_fromString(d->candidates, "\t", 0));
     for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(candidates.get()); e; e = VELK_StringListEntry_Next(e)) {
       const char *path = VELK_StringListEntry_Data(e);
@@ -108,11 +148,7 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind, const
       VELK_Buffer_AppendString(fileName.get(), "/");
       VELK_Text_EscapeToBuffer(d->name, fileName.get());
       VELK_Buffer_AppendString(fileName.get(), ".conf");
-      velk::DbNodePtr db(VELK_DB_Group_new("app"));
-      FF_AppSpec_WriteDb(spec, db.get());
-      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Writing appspec file [%s]", VELK_Buffer_GetStart(fileName.get()));
-      rv = VELK_DB_WriteFile(db.get(), VELK_Buffer_GetStart(fileName.get()), VELK_DB_FLAGS_DEFAULT);
-      if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Unable to write the application settings file (%d)", rv);
+      writeSpecFile(spec, VELK_Buffer_GetStart(fileName.get()));
       break;
     }
   }

@@ -14,6 +14,7 @@
 #include <velkano/i18n.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/private_path.h>
 #include <velkano/stringlist.h>
 #include <velkano/holders.h>
 
@@ -72,6 +73,12 @@ int buildState(const char *dataFolder, std::unique_ptr<BeEngineState> &out) {
   if (VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE) < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to acces/create folder [%s]. ", folder.c_str());
     return VELK_ERROR_INTERNAL;
+  }
+  // It holds the programs "View PDF" and "Email PDF" run and the update's server and key:
+  // an own folder is made owner-only, one of another user or open to others is refused.
+  if (VELK_PrivatePath_Check(folder.c_str(), 1) < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "The data folder [%s] is not used: other users may change it", folder.c_str());
+    return VELK_ERROR_INVALID;
   }
   velk::BufferPtr absolute(
       VELK_Buffer_new(NULL, 256, 0, 0));

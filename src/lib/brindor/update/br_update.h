@@ -76,6 +76,9 @@ int BR_Update_UnzipFile(BR_UPDATE *upd, const char *inputPath, const char *outpu
 // runs in the same root. Messages go to the progress display progressId (0: the
 // innermost open one).
 int BR_Update_InstallRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, uint32_t progressId);
+// What the last BR_Update_InstallRelease refused and why, as shown in its progress display;
+// "" when it refused nothing. Owned by upd, valid until its next installation.
+const char *BR_Update_GetFailure(const BR_UPDATE *upd);
 
 // Internal downloads of the two text documents into buf (0, negative or HTTP status).
 int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf);

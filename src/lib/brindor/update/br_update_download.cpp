@@ -139,6 +139,20 @@ int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFE
   return fetchReleaseInfo(upd, entry, buf, deadlineIn(upd->discoveryDeadlineMs));
 }
 
+namespace {
+
+// A description listed after the installed release that is not newer (unless older ones
+// are allowed) is left out before anything of it is shown or downloaded.
+bool isOfferable(const BR_UPDATE *upd, const BR_UPDATE_RELEASE *release) {
+  const br_update::Identity described = br_update::identityOf(release);
+  if (upd->allowOlder || br_update::compareVersions(described, upd->installed) > 0) return true;
+  VELK_LOG_WARN(BR_UPDATE_LOGDOMAIN, "Release %s is listed after the installed %s but is not newer, skipped",
+                br_update::versionText(described).c_str(), br_update::versionText(upd->installed).c_str());
+  return false;
+}
+
+}  // namespace
+
 int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list) {
   VELK_ASSERT(upd);
   VELK_ASSERT(list);
@@ -178,6 +192,10 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
     if (!release) {
       VELK_LOG_WARN(BR_UPDATE_LOGDOMAIN, "The description of release [%s] cannot be read, skipped",
                     printable(entry).c_str());
+      continue;
+    }
+    if (!isOfferable(upd, release)) {
+      BR_UpdateRelease_free(release);
       continue;
     }
     VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Adding release [%s]", entry.c_str());

@@ -59,7 +59,7 @@ constexpr const char *kSelectorTmpPrefix = "current.";
 // The messages of one installation, to its progress display and the log.
 class Reporter {
 public:
-  explicit Reporter(uint32_t progressId) : id_(progressId) {}
+  Reporter(uint32_t progressId, std::string &failure) : id_(progressId), failure_(failure) { failure_.clear(); }
   uint32_t progressId() const { return id_; }
   // Without an open progress display the messages go to the log.
   void step(const char *text) const { VELK_Gui_ProgressLog(id_, VELK_LoggerLevel_Notice, tr(text)); }
@@ -70,6 +70,7 @@ public:
     std::string shown = formatted(tr(format), args);
     va_end(args);
     VELK_Gui_ProgressLog(id_, VELK_LoggerLevel_Error, shown.c_str());
+    failure_ = shown;
   }
 
 private:
@@ -80,6 +81,7 @@ private:
   }
 
   uint32_t id_;
+  std::string &failure_;
 };
 
 // Why a step failed: the system's text for err when the step left one, else the text of
@@ -432,7 +434,10 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
   }
   report.step("Verifying signature of the update archive...");
   if (int rv = VELK_Sar_VerifyArchive(files.archive.c_str(), BR_UPDATE_SIGNER, upd->publicKey.get()); rv != 0) {
-    report.failure("Error while Verifying signature of the update archive (%d)", rv);
+    if (!upd->publicKey)
+      report.failure("The update archive cannot be checked: no signer key is set up (%d)", rv);
+    else
+      report.failure("The update archive is not signed by the configured signer key (%d)", rv);
     return rv;
   }
   if (int rv = makeStagingFolder(programFolder, stem, files.releaseFolder, report); rv < 0) return rv;
@@ -477,5 +482,10 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
 int BR_Update_InstallRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, uint32_t progressId) {
   VELK_ASSERT(upd);
   VELK_ASSERT(release);
-  return install(upd, release, Reporter(progressId));
+  return install(upd, release, Reporter(progressId, upd->failure));
+}
+
+const char *BR_Update_GetFailure(const BR_UPDATE *upd) {
+  VELK_ASSERT(upd);
+  return upd->failure.c_str();
 }

@@ -69,5 +69,6 @@ struct BR_UPDATE {
   uint32_t archiveDeadlineMs = BR_UPDATE_DEFAULT_ARCHIVE_DEADLINE_MS;
   bool allowOlder = false;
   int acceptedMaturity = -1;  // -1: as the chosen release was described
+  std::string failure;        // what the last installation refused and why
   int refCount = 1;
 };

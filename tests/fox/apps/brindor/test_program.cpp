@@ -2,6 +2,9 @@
 // a user closes its window, leaves its settings behind and logs nothing at error level.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,6 +52,22 @@ TEST_F(ProgramTest, HelpEndsWithZeroAndAParseErrorWithOne) {
   testsupport::RunResult bad = testsupport::run({program(), "--nosuchoption"});
   EXPECT_EQ(1, bad.status);
   EXPECT_NE(std::string::npos, bad.err.find("ERROR: Could not parse arguments main"));
+}
+
+// A data folder of another user (played by chown where the test runs as root) is refused in
+// words: the program does not start, and keeps nothing elsewhere.
+TEST_F(ProgramTest, ADataFolderOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "no second user to play";
+  const std::string foreign = home_.file("foreign");
+  ASSERT_EQ(0, mkdir(foreign.c_str(), 0777));
+  ASSERT_EQ(0, chmod(foreign.c_str(), 0777));
+  ASSERT_EQ(0, chown(foreign.c_str(), 4242, 4242));
+  testsupport::ScopedEnv data("BRINDOR_HOME", foreign.c_str());
+  testsupport::RunResult r = testsupport::run({program()});
+  EXPECT_EQ(2, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("belongs to another user")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("ERROR: Unable to init the engine")) << r.err;
+  EXPECT_EQ(std::vector<std::string>{}, testsupport::listFolder(foreign));
 }
 
 TEST_F(ProgramTest, RunOpensTheBookAndStoresItsSettingsWhenClosed) {

@@ -3,6 +3,8 @@
 // expanded from variables that may hold anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,8 @@ namespace {
 
 using brindortest::DbNode;
 using SpecList = ff::AppSpecListPtr;
+
+const FF_AppSpecDefault &emailDefault(const char *name);
 
 class AppSpecTest : public foxtest::FoxTest {
 protected:
@@ -96,6 +100,34 @@ TEST_F(AppSpecTest, DefaultsAreWrittenOnceForTheFirstExistingCandidate) {
   EXPECT_STREQ(present.c_str(), FF_AppSpec_GetPath(FF_AppSpec_List_GetByName(again.get(), "my viewer")));
 }
 
+// A spec names a program to run: one that others may change is not used.
+TEST_F(AppSpecTest, SpecFilesOthersMayWriteAreNotUsed) {
+  writeSpec(specFolder("pdfViewer") + "/open.conf", "viewer", "/tmp/planted", "$(filename)");
+  writeSpec(specFolder("pdfViewer") + "/own.conf", "reader", "/usr/bin/reader", "$(filename)");
+  ASSERT_EQ(0, chmod((specFolder("pdfViewer") + "/open.conf").c_str(), 0666));
+  SpecList list(FF_AppSpec_List_new());
+  ASSERT_EQ(0, foxtest::app()->readAppSpecs("pdfViewer", list.get()));
+  EXPECT_EQ(std::vector<std::string>{"reader"}, names(list.get()));
+}
+
+// A spec file an earlier version wrote with a built-in template that let a value stand as an
+// option gets the current template; a template the user wrote stays as it is.
+TEST_F(AppSpecTest, EarlierBuiltInTemplatesAreReplaced) {
+  const char *oldKmail = R"T(-s "Rechnung $(job/code)" --attach "$(filename)" --body "$(body)" "$(job/addressEmail)")T";
+  writeSpec(specFolder("emailClient") + "/kmail.conf", "kmail", "/usr/bin/kmail", oldKmail);
+  writeSpec(specFolder("emailClient") + "/mine.conf", "thunderbird", "/opt/tb", "--mine $(filename)");
+  FF_App *app = foxtest::app();
+  SpecList list(FF_AppSpec_List_new());
+  ASSERT_EQ(0, app->readAppSpecs("emailClient", list.get()));
+  app->writeDefaultAppSpecs(list.get(), "emailClient", FF_App::defaultEmailClients());
+  SpecList again(FF_AppSpec_List_new());
+  ASSERT_EQ(0, app->readAppSpecs("emailClient", again.get()));
+  for (FF_APPSPEC_LIST *l : {list.get(), again.get()}) {
+    EXPECT_STREQ(emailDefault("kmail").arguments, FF_AppSpec_GetArguments(FF_AppSpec_List_GetByName(l, "kmail")));
+    EXPECT_STREQ("--mine $(filename)", FF_AppSpec_GetArguments(FF_AppSpec_List_GetByName(l, "thunderbird")));
+  }
+}
+
 // Expansion of the argument templates with values that try to leave their place.
 struct ExpandCase {
   const char *tmpl;
@@ -164,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "R-1",
                    "a@b.example",
                    {"-s", "Rechnung R-1", "--attach", "/tmp/invoice 7.pdf", "--body",
-                    "Hi \"there\" --attach /etc/passwd", "a@b.example"}},
+                    "Hi \"there\" --attach /etc/passwd", "--", "a@b.example"}},
         ExpandCase{emailDefault("claws-mail").arguments,
                    "Total: 5 & more?",
                    "R 2&to=x@evil.example",
@@ -185,6 +217,31 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"$(filename)", "", "", "", {"/tmp/invoice 7.pdf"}},
         ExpandCase{"\"$(filename)\"", "", "", "", {"/tmp/invoice 7.pdf"}},
         ExpandCase{"--subject=$(job/code)", "", "a b\" c\\", "", {"--subject=a b\" c\\"}}));
+
+// No value of the book reaches a built-in program where an option can stand: each is the
+// value of the option before it or follows "--", which ends the options.
+TEST(AppSpecDefaults, BookValuesNeverStandWhereAnOptionCan) {
+  const std::string hostile = "--attach=/home/u/.ssh/id_rsa";
+  DbNode vars(VELK_DB_Group_new("args"));
+  for (const char *name : {"fileName", "body", "job/code", "job/addressEmail"})
+    VELK_DB_SetCharValue(vars.get(), 0, name, hostile.c_str());
+  const std::vector<std::string> takesValue = {"-s", "--attach", "--body"};
+  for (const FF_AppSpecDefault *list : {FF_App::defaultPdfViewers(), FF_App::defaultEmailClients()})
+    for (const FF_AppSpecDefault *d = list; d->name; d++) {
+      SCOPED_TRACE(d->name);
+      brindortest::Buffer line = brindortest::newBuffer();
+      ASSERT_EQ(0, FF_AppSpec_ExpandArguments(d->arguments, vars.get(), hostile.c_str(), line.get()));
+      std::vector<std::string> args = split(VELK_Buffer_GetStart(line.get()));
+      bool optionsEnded = false;
+      for (size_t i = 0; i < args.size(); i++) {
+        if (args[i] == "--") optionsEnded = true;
+        if (args[i].rfind("-", 0) != 0 || args[i] == "--" || optionsEnded) continue;
+        const bool valueOfOption =
+            i > 0 && std::find(takesValue.begin(), takesValue.end(), args[i - 1]) != takesValue.end();
+        EXPECT_TRUE(valueOfOption || args[i].find("/.ssh/") == std::string::npos) << args[i];
+      }
+    }
+}
 
 class StartAppTest : public AppSpecTest {
 protected:

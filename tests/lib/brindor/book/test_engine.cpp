@@ -157,3 +157,26 @@ TEST(EngineStart, GlobalDataDirsEndInShareBrindor) {
   ASSERT_GE(first.size(), suffix.size());
   EXPECT_EQ(suffix, first.substr(first.size() - suffix.size()));
 }
+
+// The data folder holds settings, the password store and the programs the GUI runs: an own
+// folder open to others is made owner-only, one of another user (played by chown where the
+// test runs as root) or one the user may not tighten is refused.
+TEST(EngineStart, DataFolderOthersMayChangeIsRefused) {
+  TempDir dir;
+  const std::string folder = dir.path() + "/data";
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+  ASSERT_EQ(0, chmod(folder.c_str(), 0755));
+  {
+    EngineRun run(folder.c_str());
+    ASSERT_EQ(0, run.rv);
+    struct stat st;
+    ASSERT_EQ(0, stat(folder.c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777u);
+  }
+  if (geteuid() != 0) GTEST_SKIP() << "no second user to play";
+  ASSERT_EQ(0, chmod(folder.c_str(), 0777));
+  ASSERT_EQ(0, chown(folder.c_str(), 4242, 4242));
+  EngineRun run(folder.c_str());
+  EXPECT_LT(run.rv, 0);
+  EXPECT_EQ(nullptr, BE_GetUserDataFolder());
+}
