@@ -136,7 +136,10 @@ TEST_F(JobPrint, ItemsFlowOverPagesWithTheHeadRepeated) {
     const std::string text = pdfText(pdf, page);
     EXPECT_NE(std::string::npos, text.find("Invoice INV-7 page " + std::to_string(page) + " of " + std::to_string(pages)))
         << "page " << page << text;
-    EXPECT_EQ(1u, count(text, "Price")) << "the table head on page " << page;
+    // The heads name what their columns hold: the quantity and the line's net sum.
+    EXPECT_EQ(1u, count(text, "Quantity")) << "the table head on page " << page;
+    EXPECT_EQ(1u, count(text, "Net Sum")) << "the table head on page " << page;
+    EXPECT_EQ(0u, count(text, "Price")) << "page " << page;
     all += text;
   }
   // Every row once, in order; amounts with their currency, quantities with their unit.
@@ -270,7 +273,7 @@ TEST_F(JobPrint, LongWordsAndRowsStayOnThePages) {
 // The content boxes of the letter at 72 units per inch, top and bottom in points: the first
 // page's below the addresses, the following pages' as high as the page allows.
 constexpr double kFirstContentTop = 254, kFirstContentBottom = 697;
-constexpr double kNextContentTop = 56, kNextContentBottom = 785;
+constexpr double kNextContentTop = 56, kNextContentBottom = 784;
 
 // A prologue higher than the room left on the first page continues on the next pages as rows
 // and the epilogue do: every word once, each inside its page's content box, clear of the
