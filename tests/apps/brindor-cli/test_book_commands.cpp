@@ -384,6 +384,13 @@ TEST(Check, BrokenReferencesSumsAndCountersAreFound) {
         "id would collide)"}},
       {"CounterMissing", "idcounter", "id", "DELETE FROM {t} WHERE {c}=4",
        {"table \"idcounter\", id 4: the counter of table \"transaction\" stands at 0, below its highest id 5"}},
+      // A smallest unit is an amount not above 1, never the number of cents: 100 would round
+      // every tax sum away.
+      {"SmallestUnitADenominator", "commodity", "smallestUnit", "UPDATE {t} SET {c}='100' WHERE oid=1",
+       {"table \"commodity\", id 1: currency \"EUR\" has the smallest unit 100; it must be a positive amount not "
+        "above 1"}},
+      {"SmallestUnitNegative", "commodity", "smallestUnit", "UPDATE {t} SET {c}='-0.01' WHERE oid=2",
+       {"table \"commodity\", id 2: currency \"USD\" has the smallest unit -0.01"}},
   };
   for (const auto &d : kDamages) {
     SCOPED_TRACE(d.name);
@@ -412,6 +419,10 @@ TEST(DumpAndRestore, UnsoundDumpsAreRefused) {
        "table \"transaction\", id 2: its splits in EUR sum to 0.50, not 0"},
       {"ParentMissing", "<column name=\"parentId\">4</column>", "<column name=\"parentId\">44</column>",
        "table \"account\", id 5: its parent account 44 does not exist"},
+      {"SmallestUnitADenominator", "<column name=\"smallestUnit\">0.01</column>",
+       "<column name=\"smallestUnit\">100</column>",
+       "table \"commodity\", id 1: currency \"EUR\" has the smallest unit 100; it must be a positive amount not "
+       "above 1 (0.01 for cents)"},
   };
   const std::string sound = testsupport::readFile(testsupport::dataPath("brindor-cli/report-book.xml"));
   for (const auto &d : kDumps) {

@@ -11,6 +11,7 @@
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_tax.h>
 #include <tables/ff_recordtable.h>
 
@@ -92,6 +93,8 @@ public:
   // partner's); 0: such a line keeps no currency.
   void setDefaultCommodityId(uint32_t id) { defaultCommodityId = id; }
   uint32_t getDefaultCommodityId() const { return defaultCommodityId; }
+  // Finishes sums of lines (BE_RateSums_Finish) with the table's taxes and currencies.
+  void finishRateSums(BE_RATESUMS *sums) const { BE_RateSums_Finish(sums, taxes.get(), commodities.get()); }
   // The label a sum of the commodity commodityId is shown with (its code, else symbol, else
   // name; escaped for a mark-up cell); empty for 0 or an unknown commodity.
   FXString commodityText(uint32_t commodityId) const;

@@ -5,6 +5,7 @@
 #include <velkano/holders.h>
 
 #include "engine/lib/book/be_book.h"
+#include "engine/lib/book/be_ratesums.h"
 #include "engine/lib/exchange/xml/be_dbgroup.h"
 #include "graphs/br_graph.h"
 #include "print/br_print.h"
@@ -15,6 +16,7 @@ namespace be {
 
 using BookPtr = velk::Owned<BE_BOOK, BE_Book_free>;
 using DbGroupPtr = velk::Owned<BE_DBGROUP, BE_DbGroup_free>;
+using RateSumsPtr = velk::Owned<BE_RATESUMS, BE_RateSums_free>;
 
 }  // namespace be
 

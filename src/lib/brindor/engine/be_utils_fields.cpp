@@ -1,4 +1,6 @@
-// Field-description tables of items and jobs, as offered by print templates.
+// Field-description tables of items and jobs, as offered by print templates. A heading
+// names what its column holds: an item's "value" is its quantity, its price values are the
+// line's net sums.
 #include <engine/be_utils.h>
 
 #include "be_utils_p.h"
@@ -11,12 +13,12 @@ const BE_UTILS_FIELDDESCRIPTION itemFields[] = {
     {"code", "Item Code", "Table|Code"},
     {"name", "Item Name", "Table|Name"},
     {"memo", "Item Memo", "Table|Memo"},
-    {"value", "Item Amount", "Table|Amount"},
-    {"buyPriceValue", "Buy: Price", "Table|Price"},
+    {"value", "Item Quantity", "Table|Quantity"},
+    {"buyPriceValue", "Buy: Net Sum", "Table|Net Sum"},
     {"buyTaxSumValue", "Buy: Tax Sum", "Table|Tax Sum"},
     {"buyTaxName", "Buy: Tax Name", "Table|Tax"},
-    {"sellPriceValue", "Sell: Price", "Table|Price"},
-    {"sellTaxSumValue", "Sell: Tax Value", "Table|Tax Sum"},
+    {"sellPriceValue", "Sell: Net Sum", "Table|Net Sum"},
+    {"sellTaxSumValue", "Sell: Tax Sum", "Table|Tax Sum"},
     {"sellTaxName", "Sell: Tax Name", "Table|Tax"},
     {nullptr, nullptr, nullptr},
 };

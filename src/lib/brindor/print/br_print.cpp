@@ -374,25 +374,29 @@ int BR_Print_Finish(BR_PRINT *print) {
   return result < 0 ? result : BR_HtmlCtxCairo_Finish(print->htmlCtx);
 }
 
+// A4 paper, 210 × 297 mm, in inches: 595.28 × 841.89 points.
+constexpr double kA4WidthInches = 210 / 25.4, kA4HeightInches = 297 / 25.4;
+
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi) {
   BR_PRINT_DOC *doc = BR_PrintDoc_new();
   BR_PrintDoc_SetResolution(doc, dpi);
   const double margin = 0.787 * dpi;
-  BR_PRINT_PAGE *page = newPage(1, truncated(8.3 * dpi), truncated(11.7 * dpi));
-  addBox(page, 0, truncated(margin), truncated(margin), truncated(8.3 * dpi - 2 * margin),
-         truncated(11.7 * dpi - 2 * margin), truncated(dpi / 6.25), "content");
+  const double w = kA4WidthInches * dpi, h = kA4HeightInches * dpi;
+  BR_PRINT_PAGE *page = newPage(1, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+  addBox(page, 0, truncated(margin), truncated(margin), truncated(w - 2 * margin), truncated(h - 2 * margin),
+         truncated(dpi / 6.25), "content");
   BR_PrintPage_List_Add(page, BR_PrintDoc_GetPrintPages(doc));
   return doc;
 }
 
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi) {
-  const double d = dpi, w = 8.3 * d, h = 11.7 * d, l = 0.787 * d, r = 0.787 * d;
+  const double d = dpi, w = kA4WidthInches * d, h = kA4HeightInches * d, l = 0.787 * d, r = 0.787 * d;
   BR_PRINT_DOC *doc = BR_PrintDoc_new();
   BR_PrintDoc_SetResolution(doc, dpi);
   BR_PrintDoc_SetName(doc, VELK_I18N_Translate(BE_TEXTDOMAIN, "Standard Letter"));
   BR_PrintDoc_SetCategory(doc, VELK_I18N_Translate(BE_TEXTDOMAIN, "Letters"));
 
-  BR_PRINT_PAGE *first = newPage(1, truncated(w), truncated(h));
+  BR_PRINT_PAGE *first = newPage(1, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
   BR_PrintPage_SetLeftBorder(first, truncated(l));
   BR_PrintPage_SetRightBorder(first, truncated(r));
   BR_PrintPage_SetTopBorder(first, truncated(2 * d));
@@ -414,7 +418,7 @@ BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi) {
          truncated(d / 6.25), "content");
   BR_PrintPage_List_Add(first, BR_PrintDoc_GetPrintPages(doc));
 
-  BR_PRINT_PAGE *following = newPage(2, truncated(w), truncated(h));
+  BR_PRINT_PAGE *following = newPage(2, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
   addBox(following, 0, truncated(l), truncated(0.787 * d), truncated(w - l - r), truncated(h - 2 * 0.787 * d),
          truncated(d / 6.25), "content");
   BR_PrintPage_List_Add(following, BR_PrintDoc_GetPrintPages(doc));

@@ -70,7 +70,10 @@ int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc);
 // Prints a job with its items on a fresh run: the description's prologue, a table of the
 // items with its columns and its epilogue flow over the pages' content boxes; the other
 // boxes get their variables (page numbers, job data) replaced; then the run is finished.
-// Texts taken from the job and its items are escaped as HTML. The tax-name columns show
+// Texts taken from the job and its items are escaped as HTML. Every text may name the sums
+// of the job's sell side: "job/netSum", "job/taxSum", "job/totalSum" (gross) and per tax
+// rate "tax1/name", "tax1/rate", "tax1/net", "tax1/tax", "tax1/gross", "tax2/..." ("taxCount"
+// rates), each rate's tax computed once from its net. The tax-name columns show
 // no name (see BR_Print_JobWithTaxes). → 0, or the first failing step's negative code
 // (VELK_ERROR_INVALID when a page has no content box); the caller frees the run in every case.
 int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <engine/be_holders.h>
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_tax.h>
 #include <print/br_print_box.h>
 #include <print/br_print_page.h>
@@ -129,6 +131,42 @@ void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIS
     VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "value_value", text.c_str());
     if (units && *units) text += std::string(" ") + units;
     VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "value", text.c_str());
+  }
+}
+
+// The sums of the job's sell side per tax rate: "job/netSum", "job/taxSum" and
+// "job/totalSum" (gross), and per rate in order of first appearance a group "tax1", "tax2",
+// ... with "name", "rate" (the percentage, empty for a fixed tax), "net", "tax" and "gross";
+// "taxCount" is their number. Each rate's tax is computed once from its net.
+void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST *commodities,
+                  const BE_TAX_LIST *taxes) {
+  be::RateSumsPtr sums(BE_RateSums_new());
+  BE_RateSums_AddJob(sums.get(), job, 0);
+  BE_RateSums_Finish(sums.get(), taxes, commodities);
+  const uint32_t commodityId = BE_Job_GetCommodityId(job) ? BE_Job_GetCommodityId(job)
+                               : BE_RateSums_GetCount(sums.get()) > 0 ? BE_RateSums_GetCommodityId(sums.get(), 0)
+                                                                      : 0;
+  VELK_DB_NODE *jobGroup = VELK_DB_GetGroup(vars, 0, "job");
+  setAmount(jobGroup, "netSum", BE_RateSums_GetTotalNet(sums.get()), commodityId, commodities);
+  setAmount(jobGroup, "taxSum", BE_RateSums_GetTotalTax(sums.get()), commodityId, commodities);
+  setAmount(jobGroup, "totalSum", BE_RateSums_GetTotalGross(sums.get()), commodityId, commodities);
+  const int count = BE_RateSums_GetCount(sums.get());
+  VELK_DB_SetIntValue(vars, VELK_DB_FLAGS_OVERWRITE_VARS, "taxCount", count);
+  for (int i = 0; i < count; i++) {
+    const std::string name = "tax" + std::to_string(i + 1);
+    VELK_DB_NODE *group = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_OVERWRITE_GROUPS, name.c_str());
+    const uint32_t taxId = BE_RateSums_GetTaxId(sums.get(), i);
+    const uint32_t rateCommodityId = BE_RateSums_GetCommodityId(sums.get(), i);
+    setTaxName(group, "name", taxId, taxes);
+    const BE_TAX *tax = taxes && taxId ? BE_Tax_List_GetById(taxes, taxId) : nullptr;
+    if (tax && BE_Tax_GetType(tax) == BE_Tax_Type_PercentualAmount && BE_Tax_GetAmount(tax)) {
+      velk::BufferPtr rate = velk::newBuffer(16);
+      if (STV_Value_toString(BE_Tax_GetAmount(tax), rate.get()) == 0)
+        VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "rate", VELK_Buffer_GetStart(rate.get()));
+    }
+    setAmount(group, "net", BE_RateSums_GetNet(sums.get(), i), rateCommodityId, commodities);
+    setAmount(group, "tax", BE_RateSums_GetTax(sums.get(), i), rateCommodityId, commodities);
+    setAmount(group, "gross", BE_RateSums_GetGross(sums.get(), i), rateCommodityId, commodities);
   }
 }
 
@@ -258,6 +296,7 @@ int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr
   setDate(jobGroup, "dueDate", BE_Job_GetDueDate(job));
   velk::DatePtr today(VELK_Date_CurrentDate());
   setDate(vars.get(), "currentDate", today.get());
+  setTotalVars(vars.get(), job, commodities, taxes);
 
   int rv = flowContent(print, tableDescr, commodities, taxes, job, vars.get());
   if (rv < 0) return rv;

@@ -7,6 +7,11 @@
 
 #include <vector>
 
+#include <string>
+
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 
@@ -120,7 +125,7 @@ protected:
 
 class InvoiceSplits : public InvoiceBook, public ::testing::WithParamInterface<InvoiceCase> {};
 
-TEST_P(InvoiceSplits, SplitsPerItemBalanceInEveryCommodity) {
+TEST_P(InvoiceSplits, SplitsPerCurrencyItemAndRateBalanceInEveryCommodity) {
   const InvoiceCase &c = GetParam();
   Job job = jobWith(c.lines);
   Transaction t = newTransaction(77);
@@ -170,19 +175,19 @@ const InvoiceCase kInvoiceCases[] = {
      Kind::SellInvoice,
      {{kEur, {kVat19, nullptr, nullptr}, {}}},
      {{kReceivable, kEur, "0", nullptr}, {kSellAccount, kEur, nullptr, nullptr},
-      {kVat19Account, kEur, nullptr, nullptr}}},
+      {kVat19Account, kEur, "0", nullptr}}},
     {"SellTwoCurrencies",
      Kind::SellInvoice,
      {{kEur, {kVat19, "100", "19"}, {}}, {kUsd, {kVat7, "50", "3.50"}, {}}},
-     {{kReceivable, kEur, "119", nullptr}, {kSellAccount, kEur, "-100", nullptr},
-      {kVat19Account, kEur, "-19", nullptr}, {kReceivable, kUsd, "53.50", nullptr},
-      {kSellAccount, kUsd, "-50", nullptr}, {kVat7Account, kUsd, "-3.50", nullptr}}},
+     {{kReceivable, kEur, "119", nullptr}, {kReceivable, kUsd, "53.50", nullptr},
+      {kSellAccount, kEur, "-100", nullptr}, {kSellAccount, kUsd, "-50", nullptr},
+      {kVat19Account, kEur, "-19", nullptr}, {kVat7Account, kUsd, "-3.50", nullptr}}},
     {"SellTwoCurrenciesMissingTaxId",
      Kind::SellInvoice,
      {{kEur, {0, "100", "19"}, {}}, {kUsd, {kVat7, "50", "3.50"}, {}}},
-     {{kReceivable, kEur, "119", nullptr}, {kSellAccount, kEur, "-100", nullptr},
-      {0, kEur, "-19", kUnknownTax}, {kReceivable, kUsd, "53.50", nullptr},
-      {kSellAccount, kUsd, "-50", nullptr}, {kVat7Account, kUsd, "-3.50", nullptr}}},
+     {{kReceivable, kEur, "119", nullptr}, {kReceivable, kUsd, "53.50", nullptr},
+      {kSellAccount, kEur, "-100", nullptr}, {kSellAccount, kUsd, "-50", nullptr},
+      {0, kEur, "-19", kUnknownTax}, {kVat7Account, kUsd, "-3.50", nullptr}}},
     {"SellEmptyJob", Kind::SellInvoice, {}, {}},
     {"BuyPriceWithTax",
      Kind::BuyInvoice,
@@ -206,9 +211,9 @@ const InvoiceCase kInvoiceCases[] = {
     {"BuyTwoCurrencies",
      Kind::BuyInvoice,
      {{kUsd, {}, {kVat7, "10", "0.70"}, 0, kBuyAccount}, {kEur, {}, {0, "5", "1"}, 0, kBuyAccount}},
-     {{kPayable, kUsd, "-10.70", nullptr}, {kBuyAccount, kUsd, "10", nullptr},
-      {kVat7Account, kUsd, "0.70", nullptr}, {kPayable, kEur, "-6", nullptr},
-      {kBuyAccount, kEur, "5", nullptr}, {0, kEur, "1", kUnknownTax}}},
+     {{kPayable, kUsd, "-10.70", nullptr}, {kPayable, kEur, "-6", nullptr},
+      {kBuyAccount, kUsd, "10", nullptr}, {kBuyAccount, kEur, "5", nullptr},
+      {kVat7Account, kUsd, "0.70", nullptr}, {0, kEur, "1", kUnknownTax}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvoiceSplits, ::testing::ValuesIn(kInvoiceCases),
@@ -242,6 +247,93 @@ TEST_F(InvoiceBook, PaymentOfEmptyJobIsZero) {
   Transaction t = newTransaction(6);
   EXPECT_EQ(0, BE_Transaction4BuyPayment(book(), job.get(), t.get(), kPayable, kPaymentAccount));
   expectSplits(t.get(), {{kPayable, kEur, "0", nullptr}, {kPaymentAccount, kEur, "0", nullptr}});
+}
+
+// Tax per rate, rounded once: 19 % lines of net 10.05, 84.03 (typed as gross 100) and
+// 3 × 0.03, 7 % lines of 0.07 and 33.33. Each line's own tax sum (1.91, 15.97, 0.01 each,
+// 0.00, 2.33) adds up to 20.24; per rate 19 % of 94.17 = 17.8923 gives 17.89 and 7 % of
+// 33.40 = 2.338 gives 2.34: tax 20.23, gross 127.57 + 20.23 = 147.80. In a currency whose
+// smallest unit is 1 the lines are 1005, 8403, 3 × 3, 7 and 3333: 19 % of 9417 = 1789.23
+// gives 1789, 7 % of 3340 = 233.8 gives 234 (the lines' own taxes 191, 1597, 1 each, 0 and
+// 233 would add up to 2024). A stored unit of 100 is no unit: the cents are kept.
+class InvoiceRates : public InvoiceBook {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    createBook({BE_BOOK_TABLE_TYPE_TAX, BE_BOOK_TABLE_TYPE_COMMODITY});
+    addTax("VAT 19", "19", kVat19Account);
+    addTax("VAT 7", "7", kVat7Account);
+  }
+  uint32_t addCurrency(const char *code, const char *unit) {
+    be::CommodityPtr c(BE_Commodity_new());
+    BE_Commodity_SetCode(c.get(), code);
+    Value v = value(unit);
+    BE_Commodity_SetSmallestUnit(c.get(), v.get());
+    EXPECT_EQ(0, BE_Book_AddCommodity(book(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
+    return BE_Commodity_GetId(c.get());
+  }
+};
+
+TEST_F(InvoiceRates, TaxIsComputedPerRateOnceAndBookedSo) {
+  const struct {
+    const char *unit;
+    std::vector<SideAmounts> lines;
+    const char *net19, *tax19, *net7, *tax7, *tax, *gross;
+  } cases[] = {
+      {"0.01",
+       {{kVat19, "10.05", "1.91"}, {kVat19, "84.03", "15.97"}, {kVat19, "0.03", "0.01"}, {kVat19, "0.03", "0.01"},
+        {kVat19, "0.03", "0.01"}, {kVat7, "0.07", "0"}, {kVat7, "33.33", "2.33"}},
+       "94.17", "17.89", "33.40", "2.34", "20.23", "147.80"},
+      {"1",
+       {{kVat19, "1005", "191"}, {kVat19, "8403", "1597"}, {kVat19, "3", "1"}, {kVat19, "3", "1"},
+        {kVat19, "3", "1"}, {kVat7, "7", "0"}, {kVat7, "3333", "233"}},
+       "9417", "1789", "3340", "234", "2023", "14780"},
+      {"100",
+       {{kVat19, "10.05", "0"}, {kVat19, "84.03", "0"}, {kVat7, "33.40", "0"}},
+       "94.08", "17.88", "33.40", "2.34", "20.22", "147.70"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.unit);
+    const uint32_t currency = addCurrency(c.unit, c.unit);
+    Job job(BE_Job_new());
+    BE_Job_SetCommodityId(job.get(), currency);
+    for (const SideAmounts &line : c.lines) {
+      BE_ITEM *item = newItem({}, line);
+      BE_Item_SetSellAccountId(item, kSellAccount);
+      BE_Job_AddItem(job.get(), item);
+    }
+    be::RateSumsPtr sums(BE_RateSums_new());
+    ASSERT_EQ(0, BE_Book_CalcJobRateSums(book(), job.get(), 0, sums.get()));
+    ASSERT_EQ(2, BE_RateSums_GetCount(sums.get()));
+    EXPECT_EQ(kVat19, BE_RateSums_GetTaxId(sums.get(), 0));
+    EXPECT_TRUE(equals(BE_RateSums_GetNet(sums.get(), 0), c.net19)) << text(BE_RateSums_GetNet(sums.get(), 0));
+    EXPECT_TRUE(equals(BE_RateSums_GetTax(sums.get(), 0), c.tax19)) << text(BE_RateSums_GetTax(sums.get(), 0));
+    EXPECT_EQ(kVat7, BE_RateSums_GetTaxId(sums.get(), 1));
+    EXPECT_TRUE(equals(BE_RateSums_GetNet(sums.get(), 1), c.net7)) << text(BE_RateSums_GetNet(sums.get(), 1));
+    EXPECT_TRUE(equals(BE_RateSums_GetTax(sums.get(), 1), c.tax7)) << text(BE_RateSums_GetTax(sums.get(), 1));
+    EXPECT_TRUE(equals(BE_RateSums_GetTotalTax(sums.get()), c.tax)) << text(BE_RateSums_GetTotalTax(sums.get()));
+    EXPECT_TRUE(equals(BE_RateSums_GetTotalGross(sums.get()), c.gross))
+        << text(BE_RateSums_GetTotalGross(sums.get()));
+
+    // The booked invoice: the gross on the receivable, each line's net, each rate's tax once.
+    Transaction invoice = newTransaction(80);
+    ASSERT_EQ(0, BE_Transaction4SellInvoice(book(), job.get(), invoice.get(), kReceivable));
+    std::vector<ExpectedSplit> splits{{kReceivable, currency, c.gross, nullptr}};
+    std::vector<std::string> negated;
+    for (const SideAmounts &line : c.lines) negated.push_back(std::string("-") + line.price);
+    for (const std::string &net : negated) splits.push_back({kSellAccount, currency, net.c_str(), nullptr});
+    const std::string tax19 = std::string("-") + c.tax19, tax7 = std::string("-") + c.tax7;
+    splits.push_back({kVat19Account, currency, tax19.c_str(), nullptr});
+    splits.push_back({kVat7Account, currency, tax7.c_str(), nullptr});
+    expectSplits(invoice.get(), splits);
+    expectBalanced(invoice.get());
+
+    // Its payment moves the same gross.
+    Transaction payment = newTransaction(81);
+    ASSERT_EQ(0, BE_Transaction4SellPayment(book(), job.get(), payment.get(), kReceivable, kPaymentAccount));
+    const std::string paid = std::string("-") + c.gross;
+    expectSplits(payment.get(), {{kPaymentAccount, currency, c.gross, nullptr}, {kReceivable, currency, paid.c_str(), nullptr}});
+  }
 }
 
 class InvoiceWithoutTaxTable : public BookTest {};

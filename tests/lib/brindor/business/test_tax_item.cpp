@@ -1,5 +1,6 @@
 // Display paths and lookups of taxes and items, the item unit converters, and the sums of an
 // item line derived from one another by its tax.
+#include <engine/lib/book/be_commodity_fns.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
 #include <engine/lib/book/be_tax_fns.h>
@@ -45,12 +46,24 @@ TEST(TaxSums, RoundingGoesHalfAwayFromZero) {
     const char *value, *unit, *rounded;
   } cases[] = {{"0.125", nullptr, "0.13"}, {"-0.125", nullptr, "-0.13"}, {"0.124", "0", "0.12"},
                {"1.025", "0.05", "1.05"},  {"1.024", "0.05", "1"},       {"7.5", "1", "8"},
-               {"0.125", "-1", "0.13"}};
+               {"0.125", "-1", "0.13"},    {"0.125", "100", "0.13"},   {"19", "100", "19"},
+               {"7.5", "1.5", "7.5"}};
   for (const auto &c : cases) {
     Value v = value(c.value);
     BE_Tax_RoundToUnit(v.get(), value(c.unit).get());
     EXPECT_EQ(brindortest::valueText(c.rounded), text(v.get())) << c.value << " " << (c.unit ? c.unit : "-");
   }
+}
+
+// A smallest unit is a positive amount not above 1; none set (NULL, zero) stands for 0.01.
+TEST(TaxSums, SmallestUnitIsAnAmountNotAboveOne) {
+  const struct {
+    const char *unit;
+    int valid;
+  } cases[] = {{"0.01", 1}, {"1", 1},  {"0.05", 1},    {"0.001", 1}, {nullptr, 1},
+               {"0", 1},    {"100", 0}, {"1.01", 0}, {"-0.01", 0},  {"10", 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(c.valid, BE_Commodity_IsValidSmallestUnit(value(c.unit).get())) << (c.unit ? c.unit : "none");
 }
 
 // One sum entered, the others derived: rounded to the unit, the tax sum taking the rest of a
@@ -72,6 +85,11 @@ TEST(TaxSums, EachSumFollowsFromTheOthersByTheTax) {
       {BE_Tax_Type_PercentualAmount, "19", nullptr, TOTAL, "10", "8.4", "1.6", 0},
       {BE_Tax_Type_PercentualAmount, "19", "0.05", TOTAL, "33.33", "28", "5.33", 0},
       {BE_Tax_Type_PercentualAmount, "19", "0.05", NET, "10.10", "10.10", "1.9", 0},
+      // A stored denominator 100 is no unit: the tax keeps its cents.
+      {BE_Tax_Type_PercentualAmount, "19", "100", NET, "10.05", "10.05", "1.91", 0},
+      {BE_Tax_Type_PercentualAmount, "19", "100", TOTAL, "119", "100", "19", 0},
+      {BE_Tax_Type_PercentualAmount, "7", "100", TAX, "0.0049", "0.07", "0.0049", 0},
+      {BE_Tax_Type_PercentualAmount, "19", "1", NET, "10.05", "10.05", "2", 0},
       {BE_Tax_Type_PercentualAmount, "0", nullptr, TAX, "3", "40", "3", 0},
       {BE_Tax_Type_PercentualAmount, nullptr, nullptr, NET, "50", "50", "7", 0},
       {BE_Tax_Type_PercentualAmount, "-100", nullptr, TOTAL, "50", "40", "7", VELK_ERROR_INVALID},

@@ -23,8 +23,12 @@ TEST(UtilsFieldDescriptions, ItemTableHoldsTwelveFieldsInOrderAndEndsWithNulls) 
   EXPECT_EQ(namesOf(table), expected);
   EXPECT_EQ(table[12].label, nullptr);
   EXPECT_EQ(table[12].header, nullptr);
-  EXPECT_STREQ(table[10].label, "Sell: Tax Value");
+  EXPECT_STREQ(table[10].label, "Sell: Tax Sum");
   EXPECT_STREQ(table[10].header, "Table|Tax Sum");
+  // Each heading names what its column holds: the quantity, the line's net sum.
+  EXPECT_STREQ(table[5].header, "Table|Quantity");
+  EXPECT_STREQ(table[6].header, "Table|Net Sum");
+  EXPECT_STREQ(table[9].header, "Table|Net Sum");
 }
 
 TEST(UtilsFieldDescriptions, JobTableHoldsEighteenFieldsInOrder) {

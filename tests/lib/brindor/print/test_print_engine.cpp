@@ -24,10 +24,10 @@ protected:
     EngineTest::SetUp();
     media_ = home_.file("media");
     std::filesystem::create_directories(media_);
-    // The A4 content box at 72 units per inch is 484 x 729.
-    writePng(media_ + "/fits.png", 482, 10);
-    writePng(media_ + "/wide.png", 485, 10);
-    writePng(media_ + "/high.png", 10, 730);
+    // The A4 content box at 72 units per inch is 481 x 728.
+    writePng(media_ + "/fits.png", 479, 10);
+    writePng(media_ + "/wide.png", 482, 10);
+    writePng(media_ + "/high.png", 10, 729);
     writePng(media_ + "/small.png", 100, 10);
     writePng(home_.file("secret.png"), 485, 10);
   }
@@ -119,7 +119,7 @@ TEST_F(PrintEngine, FinishWritesEveryPageAtTheFirstPageSize) {
     const std::string pdf = home_.file(file);
     EXPECT_EQ(2, pdfPages(pdf));
     // Template units are converted to points: A4 at any resolution is an A4 page.
-    EXPECT_EQ(dpi == 72 ? "597 x 842 pts (A4)" : "597.6 x 842.4 pts (A4)", pdfPageSize(pdf));
+    EXPECT_EQ(dpi == 72 ? "595 x 842 pts (A4)" : "595.2 x 841.92 pts (A4)", pdfPageSize(pdf));
     EXPECT_NE(std::string::npos, pdfText(pdf, 1).find("first page"));
     EXPECT_NE(std::string::npos, pdfText(pdf, 1).find("Header"));
     EXPECT_NE(std::string::npos, pdfText(pdf, 2).find("second page"));

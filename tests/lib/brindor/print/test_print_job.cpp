@@ -136,7 +136,10 @@ TEST_F(JobPrint, ItemsFlowOverPagesWithTheHeadRepeated) {
     const std::string text = pdfText(pdf, page);
     EXPECT_NE(std::string::npos, text.find("Invoice INV-7 page " + std::to_string(page) + " of " + std::to_string(pages)))
         << "page " << page << text;
-    EXPECT_EQ(1u, count(text, "Price")) << "the table head on page " << page;
+    // The heads name what their columns hold: the quantity and the line's net sum.
+    EXPECT_EQ(1u, count(text, "Quantity")) << "the table head on page " << page;
+    EXPECT_EQ(1u, count(text, "Net Sum")) << "the table head on page " << page;
+    EXPECT_EQ(0u, count(text, "Price")) << "page " << page;
     all += text;
   }
   // Every row once, in order; amounts with their currency, quantities with their unit.
@@ -270,7 +273,7 @@ TEST_F(JobPrint, LongWordsAndRowsStayOnThePages) {
 // The content boxes of the letter at 72 units per inch, top and bottom in points: the first
 // page's below the addresses, the following pages' as high as the page allows.
 constexpr double kFirstContentTop = 254, kFirstContentBottom = 697;
-constexpr double kNextContentTop = 56, kNextContentBottom = 785;
+constexpr double kNextContentTop = 56, kNextContentBottom = 784;
 
 // A prologue higher than the room left on the first page continues on the next pages as rows
 // and the epilogue do: every word once, each inside its page's content box, clear of the
@@ -356,6 +359,56 @@ TEST_F(JobPrint, ContentThatCannotBeDrawnFailsThePrintOut) {
     for (const std::string &name : testsupport::listFolder(home_.path()))
       EXPECT_TRUE(name == "failed.pdf" || name.find("failed") == std::string::npos) << name << " left behind";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The print-out's totals are the invoice's per rate, each rate's tax rounded once: 19 %
+// lines of 10.05, 84.03 and 3 × 0.03 (net 94.17, 19 % = 17.8923 → 17.89) and 7 % lines of
+// 0.07 and 33.33 (net 33.40, 7 % = 2.338 → 2.34); tax 20.23, gross 147.80. The lines' own
+// tax sums (1.91, 15.97, 0.01 × 3, 0.00 and 2.33) would add up to 20.24.
+TEST_F(JobPrint, TotalsArePerRate) {
+  BE_TAX *reduced = BE_Tax_new();
+  BE_Tax_SetId(reduced, 4);
+  BE_Tax_SetName(reduced, "VAT 7%");
+  brindortest::Value seven = brindortest::value("7");
+  BE_Tax_SetAmount(reduced, seven.get());
+  BE_Tax_List_Add(reduced, taxes_.get());
+  brindortest::Value nineteen = brindortest::value("19");
+  BE_Tax_SetAmount(BE_Tax_List_GetById(taxes_.get(), 3), nineteen.get());
+  Job job(BE_Job_new());
+  BE_Job_SetCommodityId(job.get(), 1);
+  const struct {
+    uint32_t tax;
+    const char *net, *lineTax;
+  } lines[] = {{3, "10.05", "1.91"}, {3, "84.03", "15.97"}, {3, "0.03", "0.01"}, {3, "0.03", "0.01"},
+               {3, "0.03", "0.01"},  {4, "0.07", "0"},      {4, "33.33", "2.33"}};
+  for (const auto &l : lines) {
+    BE_ITEM *item = BE_Item_new();
+    BE_Item_SetName(item, "Line");
+    BE_Item_SetCommodityId(item, 1);
+    BE_Item_SetSellTaxId(item, l.tax);
+    brindortest::Value net = brindortest::value(l.net), tax = brindortest::value(l.lineTax);
+    BE_Item_SetSellPriceValue(item, net.get());
+    BE_Item_SetSellTaxSumValue(item, tax.get());
+    BE_Job_AddItem(job.get(), item);
+  }
+  Descr descr = newDescr("name\tsellPriceValue");
+  BR_PrintTableDescr_SetEpilogue(descr.get(),
+                                 "Net [$(job/netSum)] Tax [$(job/taxSum)] Gross [$(job/totalSum)] Rates [$(taxCount)]<br>"
+                                 "[$(tax1/name)|$(tax1/rate)|$(tax1/net)|$(tax1/tax)|$(tax1/gross)]<br>"
+                                 "[$(tax2/name)|$(tax2/rate)|$(tax2/net)|$(tax2/tax)|$(tax2/gross)]<br>"
+                                 "[$(tax3/name)]");
+  auto [letter, pdf, print] = letterPrint("rates.pdf");
+  ASSERT_TRUE(print);
+  ASSERT_EQ(0, BR_Print_JobWithTaxes(print.get(), descr.get(), commodities_.get(), taxes_.get(), job.get()));
+  const std::string text = pdfText(pdf);
+  for (const char *expected :
+       {"Net [127.57 EUR] Tax [20.23 EUR] Gross [147.80 EUR] Rates [2]",
+        "[VAT 19%|19|94.17 EUR|17.89 EUR|112.06 EUR]", "[VAT 7%|7|33.40 EUR|2.34 EUR|35.74 EUR]", "[]"})
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
 }
 
 }  // namespace

@@ -45,21 +45,22 @@ void expectTemplate(const BR_PRINT_DOC *doc, const std::vector<PageRow> &pages, 
   EXPECT_EQ(nullptr, page) << what;
 }
 
+// A4 is 210 × 297 mm: 595.28 × 841.89 points, 2480.3 × 3507.9 units at 300 per inch.
 TEST(PrintTemplates, StandardGeometry) {
   Doc a4at72(BR_Print_GenerateTemplate_A4(72));
-  expectTemplate(a4at72.get(), {{1, 597, 842, {{0, 56, 56, 484, 729, 11}}}}, "A4 at 72");
+  expectTemplate(a4at72.get(), {{1, 595, 842, {{0, 56, 56, 481, 728, 11}}}}, "A4 at 72");
   Doc a4at300(BR_Print_GenerateTemplate_A4(300));
-  expectTemplate(a4at300.get(), {{1, 2490, 3510, {{0, 236, 236, 2017, 3037, 48}}}}, "A4 at 300");
+  expectTemplate(a4at300.get(), {{1, 2480, 3508, {{0, 236, 236, 2008, 3035, 48}}}}, "A4 at 300");
 
   Doc letter300(BR_Print_GenerateTemplate_A4Letter(300));
   expectTemplate(letter300.get(),
-                 {{1, 2490, 3510,
-                   {{1, 236, 118, 1697, 450, 46},
-                    {5, 1933, 118, 320, 320, 46},
+                 {{1, 2480, 3508,
+                   {{1, 236, 118, 1688, 450, 46},
+                    {5, 1924, 118, 320, 320, 46},
                     {3, 236, 590, 945, 118, 30},
                     {4, 236, 708, 945, 354, 48},
-                    {0, 236, 1062, 2017, 1847, 48}}},
-                  {2, 2490, 3510, {{0, 236, 236, 2017, 3037, 48}}}},
+                    {0, 236, 1062, 2008, 1845, 48}}},
+                  {2, 2480, 3508, {{0, 236, 236, 2008, 3035, 48}}}},
                  "letter at 300");
   EXPECT_STREQ("Standard Letter", BR_PrintDoc_GetName(letter300.get()));
   EXPECT_STREQ("Letters", BR_PrintDoc_GetCategory(letter300.get()));
@@ -71,13 +72,13 @@ TEST(PrintTemplates, StandardGeometry) {
   // At 72 the logo keeps its 320 units and the header gives them up.
   Doc letter72(BR_Print_GenerateTemplate_A4Letter(72));
   expectTemplate(letter72.get(),
-                 {{1, 597, 842,
-                   {{1, 56, 28, 164, 108, 11},
-                    {5, 220, 28, 320, 320, 11},
+                 {{1, 595, 842,
+                   {{1, 56, 28, 161, 108, 11},
+                    {5, 218, 28, 320, 320, 11},
                     {3, 56, 141, 226, 28, 7},
                     {4, 56, 169, 226, 85, 11},
-                    {0, 56, 254, 484, 443, 11}}},
-                  {2, 597, 842, {{0, 56, 56, 484, 729, 11}}}},
+                    {0, 56, 254, 481, 443, 11}}},
+                  {2, 595, 842, {{0, 56, 56, 481, 728, 11}}}},
                  "letter at 72");
 }
 
@@ -97,7 +98,7 @@ TEST(PrintTemplates, IdsAndLookups) {
   BR_PrintPage_SetId(second, 1);
   BR_PrintPage_SetWidth(second, 5);
   BR_PrintPage_List_Add(second, BR_PrintDoc_GetPrintPages(doc.get()));
-  EXPECT_EQ(597, BR_PrintPage_GetWidth(BR_PrintPage_List_GetById(BR_PrintDoc_GetPrintPages(doc.get()), 1)));
+  EXPECT_EQ(595, BR_PrintPage_GetWidth(BR_PrintPage_List_GetById(BR_PrintDoc_GetPrintPages(doc.get()), 1)));
 }
 
 class StoredTemplates : public EngineTest {
@@ -137,7 +138,7 @@ TEST_F(StoredTemplates, FoundByNameBelowTheTemplateFolder) {
   const BR_PRINT_BOX *user = BR_PrintBox_List_Last(BR_PrintPage_GetPrintBoxes(page));
   EXPECT_EQ(1001, BR_PrintBox_GetId(user));
   EXPECT_EQ(nullptr, BR_PrintBox_GetText(user));  // no text written, none read
-  EXPECT_EQ(484, BR_PrintBox_GetWidth(BR_PrintBox_List_First(BR_PrintPage_GetPrintBoxes(page))));
+  EXPECT_EQ(481, BR_PrintBox_GetWidth(BR_PrintBox_List_First(BR_PrintPage_GetPrintBoxes(page))));
 
   // A duplicate keeps the file name; writing it stores none.
   Doc copy(BR_PrintDoc_dup(doc.get()));

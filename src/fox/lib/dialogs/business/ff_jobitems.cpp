@@ -4,6 +4,7 @@
 
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_ratesums.h>
 #include <strovia/value.h>
 
 #include <app/ff_amounttext.h>
@@ -36,15 +37,16 @@ std::vector<const BE_ITEM *> ffJobItemLines(const FF_ItemTable *table) {
   return lines;
 }
 
+be::RateSumsPtr ffJobItemsRateSums(const FF_ItemTable *table, bool incoming) {
+  be::RateSumsPtr sums(BE_RateSums_new());
+  for (const BE_ITEM *item : ffJobItemLines(table))
+    BE_RateSums_AddItem(sums.get(), item, incoming, table->getDefaultCommodityId());
+  table->finishRateSums(sums.get());
+  return sums;
+}
+
 stv::ValuePtr ffJobItemsTotal(const FF_ItemTable *table, bool incoming) {
-  stv::ValuePtr sum(STV_Value_new());
-  for (const BE_ITEM *item : ffJobItemLines(table)) {
-    const STV_VALUE *net = incoming ? BE_Item_GetBuyPriceValue(item) : BE_Item_GetSellPriceValue(item);
-    const STV_VALUE *tax = incoming ? BE_Item_GetBuyTaxSumValue(item) : BE_Item_GetSellTaxSumValue(item);
-    for (const STV_VALUE *v : {net, tax})
-      if (v) STV_Value_AddValue(sum.get(), v);
-  }
-  return sum;
+  return stv::ValuePtr(STV_Value_dup(BE_RateSums_GetTotalGross(ffJobItemsRateSums(table, incoming).get())));
 }
 
 FXString ffJobItemsTotalText(const FF_ItemTable *table, bool incoming) {

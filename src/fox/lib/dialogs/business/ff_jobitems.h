@@ -6,6 +6,7 @@
 
 #include <fx.h>
 
+#include <engine/be_holders.h>
 #include <strovia/holders.h>
 
 class FF_ItemTable;
@@ -27,7 +28,10 @@ const char *ffJobCodePrefix(int jobType);
 // are left out.
 std::vector<const BE_ITEM *> ffJobItemLines(const FF_ItemTable *table);
 
-// Net sums plus tax sums of the lines (buy side when incoming, else sell side), each where set.
+// The lines' sums per tax rate (buy side when incoming, else sell side), each rate's tax
+// computed once from its net.
+be::RateSumsPtr ffJobItemsRateSums(const FF_ItemTable *table, bool incoming);
+// The gross total of the lines: their net sums plus the tax per rate.
 stv::ValuePtr ffJobItemsTotal(const FF_ItemTable *table, bool incoming);
 
 // The total of the lines for the job editor's Total label: the amount with the currency of

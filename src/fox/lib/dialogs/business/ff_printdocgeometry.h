@@ -61,9 +61,10 @@ struct FF_PrintNewBox {
   bool operator==(const FF_PrintNewBox &) const = default;
 };
 
-// The size of a page added to a template without pages (A4 at 300 units per inch).
-inline constexpr int kFF_PrintDefaultPageWidth = 2490;
-inline constexpr int kFF_PrintDefaultPageHeight = 3510;
+// The size of a page added to a template without pages: A4 (210 × 297 mm) at 300 units per
+// inch.
+inline constexpr int kFF_PrintDefaultPageWidth = 2480;
+inline constexpr int kFF_PrintDefaultPageHeight = 3508;
 // The kinds of box the editor offers, in the order of its "Add Box" entries.
 inline constexpr int kFF_PrintBoxKinds[] = {0, 1, 2, 3, 4, 5, 1000, 1001, 1002, 1003, 1004};
 // The page kinds it offers, in the order of its "Add Page" entries.

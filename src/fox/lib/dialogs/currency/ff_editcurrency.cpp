@@ -83,6 +83,10 @@ int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
   }
   if (!STV_Value_IsPositive(unit->get()))
     return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be greater than zero.", VELK_ERROR_BAD_DATA);
+  if (!BE_Commodity_IsValidSmallestUnit(unit->get()))
+    return FF_RefuseInput(quiet, this, unitField,
+                          "The smallest unit is an amount not above 1, such as 0.01 for cents, not their number.",
+                          VELK_ERROR_BAD_DATA);
   return 0;
 }
 

@@ -214,9 +214,9 @@ TEST_F(EditPrintDocTest, AddedPagesAndBoxesKeepTheTypedNamesAndCloseTheirEntries
   EXPECT_EQ(2, currentPage);
   EXPECT_EQ("Cover Page", pageType);
   EXPECT_EQ("Header Box", boxType);
-  EXPECT_EQ("236 236 2017 3037 48", coverBox);
+  EXPECT_EQ("236 236 2007 3035 48", coverBox);
   EXPECT_FALSE(pageEntries[0] || pageEntries[1] || pageEntries[2]);
-  EXPECT_EQ("236 3266 2017 236 32 Footer Box", footerBox);
+  EXPECT_EQ("236 3264 2007 236 32 Footer Box", footerBox);
   EXPECT_FALSE(headerOffered);
   EXPECT_FALSE(footerOffered);
   EXPECT_TRUE(contentOffered);
@@ -243,9 +243,9 @@ TEST_F(EditPrintDocTest, ATemplateWithoutPagesGetsAnA4PageWhenOneIsAdded) {
   const BR_PRINT_PAGE *page = dialog.getPage(0);
   ASSERT_NE(nullptr, page);
   EXPECT_EQ(2, BR_PrintPage_GetId(page));
-  EXPECT_EQ(2490, BR_PrintPage_GetWidth(page));
-  EXPECT_EQ(3510, BR_PrintPage_GetHeight(page));
-  EXPECT_EQ("236 236 2017 3037 48", boxFields(&dialog));
+  EXPECT_EQ(2480, BR_PrintPage_GetWidth(page));  // A4 at 300 units per inch
+  EXPECT_EQ(3508, BR_PrintPage_GetHeight(page));
+  EXPECT_EQ("236 236 2007 3035 48", boxFields(&dialog));
   EXPECT_EQ("Content Box", std::string(dialog.getBoxTypeLabel()->getText().text()));
   EXPECT_EQ(nullptr, dialog.getPage(1));
 }
@@ -334,7 +334,7 @@ TEST_F(EditPrintDocTest, OkNeedsACategoryAndAName) {
 
 TEST_F(EditPrintDocTest, AnotherPageIsShownAtTheScaleOfTheFirst) {
   br::PrintDocPtr doc = letter();
-  BR_PrintPage_SetWidth(BR_PrintPage_List_Last(BR_PrintDoc_GetPrintPages(doc.get())), 1245);
+  BR_PrintPage_SetWidth(BR_PrintPage_List_Last(BR_PrintDoc_GetPrintPages(doc.get())), 1240);
   double before = 0, after = 0;
   std::string pageType, width, box;
   ASSERT_FALSE(run(doc.get(), [&](FF_EditPrintDoc *d) {
@@ -351,7 +351,7 @@ TEST_F(EditPrintDocTest, AnotherPageIsShownAtTheScaleOfTheFirst) {
   // shown (half as wide as the first) to the canvas.
   EXPECT_DOUBLE_EQ(2 * before, after);
   EXPECT_EQ("Following Pages", pageType);
-  EXPECT_EQ("1245", width);
+  EXPECT_EQ("1240", width);
   EXPECT_EQ("Content Box 0", box);
 }
 

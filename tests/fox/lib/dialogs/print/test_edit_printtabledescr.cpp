@@ -137,7 +137,7 @@ TEST_F(EditPrintTableDescrTest, ColumnListsRoundTrip) {
       "sellTaxSumValue\tsellTaxName";
   const std::string thirteen = all12 + "\tvalue_units";
   const Case cases[] = {
-      {"three known names", "code\tname\tvalue", {}, {"Item Code", "Item Name", "Item Amount"}, "code\tname\tvalue"},
+      {"three known names", "code\tname\tvalue", {}, {"Item Code", "Item Name", "Item Quantity"}, "code\tname\tvalue"},
       {"an empty piece is skipped", "code\t\tname", {}, {"Item Code", "Item Name"}, "code\tname"},
       {"TABs at both ends", "\tcode\t\t\tname\t", {}, {"Item Code", "Item Name"}, "code\tname"},
       {"an unknown name between two known ones",
@@ -153,7 +153,7 @@ TEST_F(EditPrintTableDescrTest, ColumnListsRoundTrip) {
       {"choices only in rows 2 and 5",
        nullptr,
        {{1, "name"}, {4, "sellPriceValue"}},
-       {"(select)", "Item Name", "(select)", "(select)", "Sell: Price"},
+       {"(select)", "Item Name", "(select)", "(select)", "Sell: Net Sum"},
        "name\tsellPriceValue"},
       {"names in capitals kept", "Code\tNAME", {}, {"Item Code", "Item Name"}, "Code\tNAME"},
       {"a row set back to (select)", "Code\tname", {{0, ""}}, {"(select)", "Item Name"}, "name"},
@@ -161,8 +161,8 @@ TEST_F(EditPrintTableDescrTest, ColumnListsRoundTrip) {
       {"names beyond the last row kept",
        thirteen.c_str(),
        {{11, "memo"}},
-       {"Item Order Number", "Item EAN Code", "Item Code", "Item Name", "Item Memo", "Item Amount", "Buy: Price",
-        "Buy: Tax Sum", "Buy: Tax Name", "Sell: Price", "Sell: Tax Value", "Item Memo"},
+       {"Item Order Number", "Item EAN Code", "Item Code", "Item Name", "Item Memo", "Item Quantity", "Buy: Net Sum",
+        "Buy: Tax Sum", "Buy: Tax Name", "Sell: Net Sum", "Sell: Tax Sum", "Item Memo"},
        nullptr},
   };
   const std::string thirteenStored = all12.substr(0, all12.rfind('\t')) + "\tmemo\tvalue_units";

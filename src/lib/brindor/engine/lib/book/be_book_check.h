@@ -34,8 +34,15 @@ int BE_Book_CheckIntegerRanges(BE_BOOK *book, VELK_BUFFER *report);
 // → the number of faults (0: none), or a negative code when the book cannot be read.
 int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report);
 
+// Finds the currencies whose stored smallest unit is none (BE_Commodity_IsValidSmallestUnit:
+// negative, or above 1 as a stored denominator 100 is), one line each naming the currency
+// ("  ERROR: table \"commodity\", id 1: currency \"EUR\" has the smallest unit 100; ...")
+// and a summary line → the number of such currencies, or a negative code when the currencies
+// cannot be read.
+int BE_Book_CheckSmallestUnits(BE_BOOK *book, VELK_BUFFER *report);
+
 // Every check of the book's records above, in this order (integer ranges, balances,
-// references and sums), into one report → the number of faults found, or a negative code
+// references and sums, smallest units), into one report → the number of faults found, or a negative code
 // when the book cannot be read. The programs' check commands run this after the database's
 // own check.
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report);

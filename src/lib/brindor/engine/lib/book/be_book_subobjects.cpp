@@ -12,6 +12,7 @@
 #include "engine/lib/book/be_item.h"
 #include "engine/lib/book/be_job.h"
 #include "engine/lib/book/be_partner.h"
+#include "engine/lib/book/be_ratesums.h"
 #include "engine/lib/book/be_recurrence.h"
 #include "engine/lib/book/be_rule.h"
 #include "engine/lib/book/be_split.h"
@@ -156,17 +157,13 @@ int BE_Book_ReadJobSubObjects(BE_BOOK *book, BE_JOB *job, int buy) {
   if (rv < 0)
     return rv;
 
-  STV_VALUE *sum = STV_Value_new();
-  for (BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(job)); item; item = BE_Item_List_Next(item)) {
-    const STV_VALUE *price = buy ? BE_Item_GetBuyPriceValue(item) : BE_Item_GetSellPriceValue(item);
-    const STV_VALUE *tax = buy ? BE_Item_GetBuyTaxSumValue(item) : BE_Item_GetSellTaxSumValue(item);
-    if (price)
-      STV_Value_AddValue(sum, price);
-    if (tax)
-      STV_Value_AddValue(sum, tax);
-  }
-  BE_Job_SetTotalSum(job, sum);
-  return 0;
+  // The total is the gross of the job's side, its tax computed per rate.
+  BE_RATESUMS *sums = BE_RateSums_new();
+  rv = BE_Book_CalcJobRateSums(book, job, buy, sums);
+  if (rv >= 0)
+    BE_Job_SetTotalSum(job, STV_Value_dup(BE_RateSums_GetTotalGross(sums)));
+  BE_RateSums_free(sums);
+  return rv < 0 ? rv : 0;
 }
 
 int BE_Book_ReadTaskSubObjects(BE_BOOK *book, BE_TASK *task, int buy) {

@@ -1,6 +1,8 @@
 // Display path of commodities and the lookup by that path.
 #include <engine/lib/book/be_commodity_fns.h>
 
+#include <strovia/holders.h>
+#include <strovia/value.h>
 #include <velkano/error.h>
 #include <velkano/init.h>
 
@@ -42,4 +44,10 @@ BE_COMMODITY *BE_Commodity_List_GetByPath(const BE_COMMODITY_LIST *st, const cha
     if (startsWithNoCase(VELK_Buffer_GetStart(buffer.get()), path)) return commodity;
   }
   return nullptr;
+}
+
+int BE_Commodity_IsValidSmallestUnit(const STV_VALUE *unit) {
+  if (!unit || STV_Value_IsZero(unit)) return 1;
+  stv::ValuePtr one(STV_Value_fromString("1"));
+  return STV_Value_IsPositive(unit) && STV_Value_Compare(unit, one.get()) <= 0;
 }

@@ -19,8 +19,9 @@ BE_TAX *BE_Tax_List_GetByPath(const BE_TAX_LIST *st, const char *path);
 // and where the tax sum follows from two others it takes the rest, so that net + tax is the
 // total exactly and an invoice can be paid off in its smallest unit.
 //
-// tax: NULL for no tax. unit: the commodity's smallest unit; NULL, zero or negative stand for
-// 0.01. net and taxSum are present values (a caller passes zero for a missing sum).
+// tax: NULL for no tax. unit: the commodity's smallest unit; NULL, zero, negative or above 1
+// (no smallest unit: BE_Commodity_IsValidSmallestUnit) stand for 0.01.
+// net and taxSum are present values (a caller passes zero for a missing sum).
 
 // value rounded half away from zero to a multiple of unit.
 void BE_Tax_RoundToUnit(STV_VALUE *value, const STV_VALUE *unit);

@@ -1,6 +1,8 @@
 // The sums of an item line derived from one another by its tax, rounded to the smallest unit.
 #include <engine/lib/book/be_tax_fns.h>
 
+#include <engine/lib/book/be_commodity_fns.h>
+
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
@@ -19,7 +21,10 @@ const STV_VALUE *percentRate(const BE_TAX *tax) {
 }  // namespace
 
 void BE_Tax_RoundToUnit(STV_VALUE *value, const STV_VALUE *unit) {
-  stv::ValuePtr step(unit && STV_Value_IsPositive(unit) ? STV_Value_dup(unit) : STV_Value_fromString("0.01"));
+  // A unit above 1 is no smallest unit (a stored denominator such as 100): rounding to it
+  // would wipe out whole sums, so it counts as missing.
+  const bool usable = unit && STV_Value_IsPositive(unit) && BE_Commodity_IsValidSmallestUnit(unit);
+  stv::ValuePtr step(usable ? STV_Value_dup(unit) : STV_Value_fromString("0.01"));
   stv::ValuePtr steps(STV_Value_dup(value));
   STV_Value_DivValue(steps.get(), step.get());
   // The human-readable text with no decimals is the number of steps rounded half away from zero.

@@ -1,14 +1,20 @@
 // Invoice and payment transactions from business jobs.
 #include "engine/lib/business/be_invoice.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_tax.h>
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/value.h>
+#include <velkano/error.h>
 #include <velkano/i18n.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -44,19 +50,13 @@ void addSplit(BE_TRANSACTION *transaction, uint32_t accountId, uint32_t commodit
 // raises the receivable, a received one the payable (a liability, so negative).
 struct InvoiceSide {
   STV_VALUE *(*price)(const BE_ITEM *);
-  STV_VALUE *(*taxSum)(const BE_ITEM *);
-  uint32_t (*taxId)(const BE_ITEM *);
   uint32_t (*account)(const BE_ITEM *);
   int partnerSign;
   bool movesCostOfSales;
 };
 
-constexpr InvoiceSide kSellInvoice{&BE_Item_GetSellPriceValue, &BE_Item_GetSellTaxSumValue,
-                                   &BE_Item_GetSellTaxId,      &BE_Item_GetSellAccountId,
-                                   +1,                         true};
-constexpr InvoiceSide kBuyInvoice{&BE_Item_GetBuyPriceValue, &BE_Item_GetBuyTaxSumValue,
-                                  &BE_Item_GetBuyTaxId,      &BE_Item_GetBuyAccountId,
-                                  -1,                        false};
+constexpr InvoiceSide kSellInvoice{&BE_Item_GetSellPriceValue, &BE_Item_GetSellAccountId, +1, true};
+constexpr InvoiceSide kBuyInvoice{&BE_Item_GetBuyPriceValue, &BE_Item_GetBuyAccountId, -1, false};
 
 // The tax split: on the tax's account, or without account and marked by its memo when the
 // book has no such tax.
@@ -72,25 +72,10 @@ void addTaxSplit(BE_TRANSACTION *transaction, const BE_TAX_LIST *taxes, uint32_t
            VELK_I18N_Translate("brindor", "Split for unknown tax"));
 }
 
-void addItemSplits(BE_TRANSACTION *transaction, const BE_TAX_LIST *taxes, const BE_ITEM *item,
-                   const InvoiceSide &side, uint32_t partnerAccountId) {
-  const uint32_t commodityId = BE_Item_GetCommodityId(item);
-  const STV_VALUE *price = side.price(item);
-  const STV_VALUE *taxSum = side.taxSum(item);
-
-  stv::ValuePtr gross = newValue();
-  if (price) STV_Value_AddValue(gross.get(), price);
-  if (taxSum) STV_Value_AddValue(gross.get(), taxSum);
-  if (side.partnerSign < 0) STV_Value_Negate(gross.get());
-  addSplit(transaction, partnerAccountId, commodityId, gross.get());
-  addSplit(transaction, side.account(item), commodityId, signedCopy(price, -side.partnerSign).get());
-
-  // The tax sum is in the partner's split whatever the tax id, so it needs its counter split
-  // even on a line without tax id; otherwise the transaction would not balance.
-  const uint32_t taxId = side.taxId(item);
-  if (taxId != 0 || (taxSum && !STV_Value_IsZero(taxSum)))
-    addTaxSplit(transaction, taxes, taxId, commodityId, signedCopy(taxSum, -side.partnerSign).get());
-
+void addItemSplits(BE_TRANSACTION *transaction, const BE_JOB *job, const BE_ITEM *item, const InvoiceSide &side) {
+  // The line's own currency, the job's where it names none (as its rate's).
+  const uint32_t commodityId = BE_Item_GetCommodityId(item) ? BE_Item_GetCommodityId(item) : BE_Job_GetCommodityId(job);
+  addSplit(transaction, side.account(item), commodityId, signedCopy(side.price(item), -side.partnerSign).get());
   const uint32_t buyAccountId = BE_Item_GetBuyAccountId(item);
   const uint32_t costOfSalesAccountId = BE_Item_GetCostOfSalesAccountId(item);
   if (side.movesCostOfSales && buyAccountId != 0 && costOfSalesAccountId != 0) {
@@ -100,33 +85,69 @@ void addItemSplits(BE_TRANSACTION *transaction, const BE_TAX_LIST *taxes, const 
   }
 }
 
+// Per currency of the lines: the gross total on the partner's account; per line its net on
+// the line's account (and the cost of sales moved); per rate its tax, computed once from the
+// rate's net, on the tax's account. A rate without tax id gets its split only for a tax sum
+// of its lines: the sum is in the partner's split, so it needs its counter split.
 int invoiceSplits(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *transaction,
                   const InvoiceSide &side, uint32_t partnerAccountId) {
   VELK_ASSERT(book);
   VELK_ASSERT(job);
   VELK_ASSERT(transaction);
+  // The tax splits need the taxes' accounts: a book without its tax table books nothing.
+  if (BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_TAX) == 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the taxes (%d)", VELK_ERROR_NOT_OPEN);
+    return VELK_ERROR_NOT_OPEN;
+  }
   be::TaxListPtr taxes(BE_Tax_List_new());
-  int rv = BE_Book_ReadTaxList(book, BE_BOOK_TABLE_TYPE_TAX, taxes.get());
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the taxes (%d)", rv);
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  if (int rv = BE_Book_ReadRateLists(book, taxes.get(), currencies.get()); rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the taxes or currencies (%d)", rv);
     return rv;
   }
+  be::RateSumsPtr sums(BE_RateSums_new());
+  BE_RateSums_AddJob(sums.get(), job, side.partnerSign < 0);
+  BE_RateSums_Finish(sums.get(), taxes.get(), currencies.get());
+  const int rates = BE_RateSums_GetCount(sums.get());
+
+  std::vector<uint32_t> lineCurrencies;
+  for (int i = 0; i < rates; i++) {
+    const uint32_t commodityId = BE_RateSums_GetCommodityId(sums.get(), i);
+    if (std::find(lineCurrencies.begin(), lineCurrencies.end(), commodityId) == lineCurrencies.end())
+      lineCurrencies.push_back(commodityId);
+  }
+  for (uint32_t commodityId : lineCurrencies) {
+    stv::ValuePtr gross = newValue();
+    for (int i = 0; i < rates; i++)
+      if (BE_RateSums_GetCommodityId(sums.get(), i) == commodityId)
+        STV_Value_AddValue(gross.get(), BE_RateSums_GetGross(sums.get(), i));
+    addSplit(transaction, partnerAccountId, commodityId, signedCopy(gross.get(), side.partnerSign).get());
+  }
   for (const BE_ITEM *item = BE_Job_GetFirstItem(job); item; item = BE_Item_List_Next(item))
-    addItemSplits(transaction, taxes.get(), item, side, partnerAccountId);
+    addItemSplits(transaction, job, item, side);
+  for (int i = 0; i < rates; i++) {
+    const uint32_t taxId = BE_RateSums_GetTaxId(sums.get(), i);
+    const STV_VALUE *tax = BE_RateSums_GetTax(sums.get(), i);
+    if (taxId != 0 || !STV_Value_IsZero(tax))
+      addTaxSplit(transaction, taxes.get(), taxId, BE_RateSums_GetCommodityId(sums.get(), i),
+                  signedCopy(tax, -side.partnerSign).get());
+  }
   return 0;
 }
 
-// The job's total on plusAccountId and its negation on minusAccountId, in the job's commodity.
-int paymentSplits(const BE_JOB *job, BE_TRANSACTION *transaction, uint32_t plusAccountId,
-                  uint32_t minusAccountId, int (*totalOf)(const BE_JOB *, STV_VALUE *)) {
+// The job's gross total (its tax per rate) on plusAccountId and its negation on
+// minusAccountId, in the job's commodity.
+int paymentSplits(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *transaction, uint32_t plusAccountId,
+                  uint32_t minusAccountId, int buy) {
   VELK_ASSERT(job);
   VELK_ASSERT(transaction);
-  stv::ValuePtr total = newValue();
-  int rv = totalOf(job, total.get());
+  be::RateSumsPtr sums(BE_RateSums_new());
+  int rv = BE_Book_CalcJobRateSums(book, job, buy, sums.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to compute the total of the job (%d)", rv);
     return rv;
   }
+  stv::ValuePtr total(STV_Value_dup(BE_RateSums_GetTotalGross(sums.get())));
   const uint32_t commodityId = BE_Job_GetCommodityId(job);
   addSplit(transaction, plusAccountId, commodityId, total.get());
   STV_Value_Negate(total.get());
@@ -148,12 +169,10 @@ int BE_Transaction4BuyInvoice(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *
 
 int BE_Transaction4SellPayment(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *transaction,
                                uint32_t receivableAccountId, uint32_t paymentAccountId) {
-  return paymentSplits(job, transaction, paymentAccountId, receivableAccountId,
-                       &BE_Job_CalculateSellTotalSum);
+  return paymentSplits(book, job, transaction, paymentAccountId, receivableAccountId, 0);
 }
 
 int BE_Transaction4BuyPayment(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *transaction,
                               uint32_t payableAccountId, uint32_t paymentAccountId) {
-  return paymentSplits(job, transaction, payableAccountId, paymentAccountId,
-                       &BE_Job_CalculateBuyTotalSum);
+  return paymentSplits(book, job, transaction, payableAccountId, paymentAccountId, 1);
 }

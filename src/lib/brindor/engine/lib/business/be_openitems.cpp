@@ -5,11 +5,18 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_ratesums.h>
+#include <engine/lib/book/be_tax.h>
 #include <engine/lib/book/be_task.h>
 #include <strovia/object.h>
 #include <strovia/value.h>
@@ -23,26 +30,20 @@
 
 namespace {
 
-// The price and tax sum of one side of an item line.
-struct AmountSide {
-  STV_VALUE *(*price)(const BE_ITEM *);
-  STV_VALUE *(*taxSum)(const BE_ITEM *);
-};
-constexpr AmountSide kBuyAmounts{&BE_Item_GetBuyPriceValue, &BE_Item_GetBuyTaxSumValue};
-constexpr AmountSide kSellAmounts{&BE_Item_GetSellPriceValue, &BE_Item_GetSellTaxSumValue};
-
 // Working state of one call. The task map and list are used by the open tasks, the task ids
 // and the job list by the open bills.
 struct Collector {
-  Collector(int selector, bool keepItems)
-      : amounts(selector != 0 ? kBuyAmounts : kSellAmounts), keepItems(keepItems) {}
-  AmountSide amounts;
+  Collector(int selector, bool keepItems) : buy(selector != 0), keepItems(keepItems) {}
+  bool buy;        // the buy side of the lines, else the sell side
   bool keepItems;  // items go into their job's list (open tasks) or are only summed (bills)
   be::TaskListPtr tasks{BE_Task_List_new()};
   be::TaskIdMapPtr taskMap{BE_Task_IdMap_new(64)};
   std::unordered_set<uint32_t> taskIds;
   be::JobListPtr bills{BE_Job_List_new()};
   be::JobIdMapPtr jobMap{BE_Job_IdMap_new(256)};
+  // The lines of each job by rate, in the order the jobs got their first line.
+  std::vector<std::pair<uint32_t, be::RateSumsPtr>> jobSums;
+  std::unordered_map<uint32_t, size_t> jobSumAt;  // job id → its place in jobSums
 };
 
 std::string taskQuery(int selector) {
@@ -143,20 +144,39 @@ void *collectItem(BE_BOOK *, int, STV_OBJECT *object, void *user) {
   BE_JOB *job = BE_Job_IdMap_Find(c.jobMap.get(), jobId);
   if (!job) return nullptr;
 
-  for (const STV_VALUE *amount : {c.amounts.price(item.get()), c.amounts.taxSum(item.get())}) {
-    addToSum(job, &BE_Job_GetTotalSum, &BE_Job_SetTotalSum, amount, false);
-    addToSum(job, &BE_Job_GetOpenSum, &BE_Job_SetOpenSum, amount, false);
-  }
-  // A payment's items pay off the invoice it refers to.
-  const uint32_t referenceId = BE_Job_GetReferenceId(job);
-  if (BE_Job_GetType(job) == BE_Job_Type_Payment && referenceId != 0) {
-    if (BE_JOB *invoice = BE_Job_IdMap_Find(c.jobMap.get(), referenceId)) {
-      for (const STV_VALUE *amount : {c.amounts.price(item.get()), c.amounts.taxSum(item.get())})
-        addToSum(invoice, &BE_Job_GetOpenSum, &BE_Job_SetOpenSum, amount, true);
-    }
-  }
+  auto [at, isNew] = c.jobSumAt.emplace(jobId, c.jobSums.size());
+  if (isNew) c.jobSums.emplace_back(jobId, be::RateSumsPtr(BE_RateSums_new()));
+  BE_RATESUMS *sums = c.jobSums[at->second].second.get();
+  BE_RateSums_AddItem(sums, item.get(), c.buy, BE_Job_GetCommodityId(job));
   if (c.keepItems) BE_Job_AddItem(job, item.release());
   return nullptr;
+}
+
+// Each job's total and open sum: the gross of its lines, their tax computed per rate. A
+// payment's total pays off the invoice it refers to.
+int sumJobs(BE_BOOK *book, Collector &c) {
+  if (c.jobSums.empty()) return 0;
+  be::TaxListPtr taxes(BE_Tax_List_new());
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  if (int rv = BE_Book_ReadRateLists(book, taxes.get(), currencies.get()); rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the taxes or currencies (%d)", rv);
+    return rv;
+  }
+  for (auto &[jobId, sums] : c.jobSums) {
+    BE_RateSums_Finish(sums.get(), taxes.get(), currencies.get());
+    BE_JOB *job = BE_Job_IdMap_Find(c.jobMap.get(), jobId);
+    const STV_VALUE *gross = BE_RateSums_GetTotalGross(sums.get());
+    addToSum(job, &BE_Job_GetTotalSum, &BE_Job_SetTotalSum, gross, false);
+    addToSum(job, &BE_Job_GetOpenSum, &BE_Job_SetOpenSum, gross, false);
+  }
+  for (auto &[jobId, sums] : c.jobSums) {
+    BE_JOB *job = BE_Job_IdMap_Find(c.jobMap.get(), jobId);
+    const uint32_t referenceId = BE_Job_GetReferenceId(job);
+    if (BE_Job_GetType(job) != BE_Job_Type_Payment || referenceId == 0) continue;
+    if (BE_JOB *invoice = BE_Job_IdMap_Find(c.jobMap.get(), referenceId))
+      addToSum(invoice, &BE_Job_GetOpenSum, &BE_Job_SetOpenSum, BE_RateSums_GetTotalGross(sums.get()), true);
+  }
+  return 0;
 }
 
 // The task's commodity and sums from its jobs, then its open item quantities.
@@ -190,7 +210,9 @@ int runPasses(BE_BOOK *book, int selector, BE_BOOK_QUERYOBJECT_FN taskFn, BE_BOO
   }
   rv = runPass(book, BE_BOOK_TABLE_TYPE_JOB, nullptr, jobFn, c);
   if (rv < 0) return rv;
-  return runPass(book, BE_BOOK_TABLE_TYPE_ITEM, nullptr, &collectItem, c);
+  rv = runPass(book, BE_BOOK_TABLE_TYPE_ITEM, nullptr, &collectItem, c);
+  if (rv < 0) return rv;
+  return sumJobs(book, c);
 }
 
 }  // namespace

@@ -129,7 +129,9 @@ int BE_Book_CheckRestore(BE_BOOK *book) {
   if (tables.failure() < 0)
     return tables.failure();
   velk::BufferPtr report(VELK_Buffer_new(nullptr, 256, 0, 1));
-  const int faults = BE_Book_CheckReferences(book, report.get());
+  int faults = BE_Book_CheckReferences(book, report.get());
+  if (faults == 0)
+    faults = BE_Book_CheckSmallestUnits(book, report.get());
   if (faults == 0)
     return 0;
   std::string text = VELK_Buffer_GetStart(report.get());
