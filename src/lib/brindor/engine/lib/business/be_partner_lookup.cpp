@@ -151,18 +151,18 @@ int BE_StatementImport_FindPartnerForStatement(const BE_STATEMENT *st, BE_PARTNE
   const char *bankCode = skipZeros(BE_Statement_GetRemoteBankCode(st));
   const char *number = skipZeros(BE_Statement_GetRemoteAccountNumber(st));
   BE_PARTNER *p = findByBankAccount(partners, [&](const BE_BANKACCOUNT *ba) {
-    return hasText(BE_BankAccount_GetAccountNumber(ba)) && hasText(BE_BankAccount_GetBankCode(ba)) &&
-           equalNoCase(skipZeros(BE_BankAccount_GetBankCode(ba)), bankCode) &&
-           equalNoCase(skipZeros(BE_BankAccount_GetAccountNumber(ba)), number);
+    return be_stm::hasText(BE_BankAccount_GetAccountNumber(ba)) && be_stm::hasText(BE_BankAccount_GetBankCode(ba)) &&
+           be_stm::equalNoCase(skipZeros(BE_BankAccount_GetBankCode(ba)), bankCode) &&
+           be_stm::equalNoCase(skipZeros(BE_BankAccount_GetAccountNumber(ba)), number);
   });
   if (p) {
     *partnerOut = p;
     return 1;
   }
   const char *iban = BE_Statement_GetRemoteIban(st);
-  if (hasText(iban)) {
+  if (be_stm::hasText(iban)) {
     p = findByBankAccount(partners, [&](const BE_BANKACCOUNT *ba) {
-      return hasText(BE_BankAccount_GetIban(ba)) && equalNoCase(BE_BankAccount_GetIban(ba), iban);
+      return be_stm::hasText(BE_BankAccount_GetIban(ba)) && be_stm::equalNoCase(BE_BankAccount_GetIban(ba), iban);
     });
     if (p) {
       *partnerOut = p;
@@ -170,9 +170,9 @@ int BE_StatementImport_FindPartnerForStatement(const BE_STATEMENT *st, BE_PARTNE
     }
   }
   const char *name = BE_Statement_GetRemoteName(st);
-  if (!hasText(name)) return VELK_ERROR_NOT_FOUND;
+  if (!be_stm::hasText(name)) return VELK_ERROR_NOT_FOUND;
   for (p = BE_Partner_List_First(partners); p; p = BE_Partner_List_Next(p))
-    if (hasText(BE_Partner_GetLastName(p)) && equalNoCase(BE_Partner_GetLastName(p), name)) {
+    if (be_stm::hasText(BE_Partner_GetLastName(p)) && be_stm::equalNoCase(BE_Partner_GetLastName(p), name)) {
       *partnerOut = p;
       return 3;
     }
@@ -187,7 +187,7 @@ int BE_StatementImport_GetPartnerForStatementNoCreate(BE_BOOK *book, ZV_BANKING 
   BE_PARTNER *found = nullptr;
   const int how = BE_StatementImport_FindPartnerForStatement(st, partnerList, &found);
   if (how < 0) {
-    if (!hasText(BE_Statement_GetRemoteName(st))) return 0;
+    if (!be_stm::hasText(BE_Statement_GetRemoteName(st))) return 0;
     VELK_LOG_INFO(BE_LOGDOMAIN, "Adding partner [%s]", BE_Statement_GetRemoteName(st));
     uint32_t groupId = 0;
     int rv = autoGroupId(book, groupTree, lock, groupId);
