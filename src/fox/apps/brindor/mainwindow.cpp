@@ -318,6 +318,13 @@ FXString MainWindow::openElsewhereText() {
       "window gets the focus again.\nA change here to a record changed there meanwhile is refused.");
 }
 
+FXString MainWindow::replacedBookText() {
+  return FF_Tr(
+      "The file of the open book was replaced or removed by another program\n(a sync or backup tool, for "
+      "instance) since it was opened here.\nNothing is stored into it any more: what you store now is "
+      "refused.\n\nOpen the book at its place again?");
+}
+
 long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
   const long handled = FXMainWindow::onFocusIn(sender, sel, ptr);
   if (offerToReopenReplacedBook()) return handled;
@@ -331,11 +338,7 @@ bool MainWindow::offerToReopenReplacedBook() {
   // Told once: the question takes the focus and gives it back.
   toldFileReplaced = true;
   VELK_LOG_WARN(FF_LOG_DOMAIN, "The file of the open book was replaced or removed");
-  const FXuint answer =
-      FXXQuestion(this, MBOX_YES_NO, FF_Tr("Book File Replaced"),
-                  FF_Tr("The file of the open book was replaced or removed by another program (a sync or backup "
-                        "tool, for instance) since it was opened here.\nNothing is stored into it any more: what "
-                        "you store now is refused.\n\nOpen the book at its place again?"));
+  const FXuint answer = FXXQuestion(this, MBOX_YES_NO, FF_Tr("Book File Replaced"), replacedBookText());
   if (answer != MBOX_CLICKED_YES) return true;
   const FXString url = openUrl;
   closeDb();

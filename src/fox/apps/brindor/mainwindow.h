@@ -181,6 +181,8 @@ public:
   int checkDatabase(VELK_BUFFER *report);
   // The note shown when the opened book is open in another program as well.
   static FXString openElsewhereText();
+  // The question when the open book's file was replaced or removed under the program.
+  static FXString replacedBookText();
   // The bank-account test of the Debug menu: every bank account of the open book with its
   // balances in its group, in a modal dialog.
   void showBankAccountTest();

@@ -390,11 +390,7 @@ void ImportRun::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool 
   if (rv == STV_ERROR_CHANGED) {
     // Undoing takes back every later session too: with another program's work among them,
     // everything is kept.
-    FF_ShowInformation(app, ffDialogOwner(owner), "Import Kept",
-                       FF_Tr("Another program changed the book while these bookings were being checked. Undoing what "
-                             "this import stored would take back that program's work too, so everything is kept: "
-                             "the statements stay in the book without the bookings you cancelled, and so does "
-                             "what was made on the way.\nBook them later with Book Statements, or delete them."));
+    FF_ShowInformation(app, ffDialogOwner(owner), "Import Kept", ffImportKeptText());
     app->signalTableChanged(0);
     return;
   }
@@ -544,6 +540,14 @@ int ffImportContext(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bo
 int ffImportContextStatements(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx,
                               BE_STATEMENT_LIST *newStatements) {
   return ImportRun(app).importContextStatements(owner, ctx, newStatements);
+}
+
+FXString ffImportKeptText() {
+  return FF_Tr(
+      "Another program changed the book while these bookings were being checked.\nUndoing what this "
+      "import stored would take back that program's work too,\nso everything is kept: the statements stay "
+      "in the book without the bookings\nyou cancelled, and so does what was made on the way.\n\nBook "
+      "them later with Book Statements, or delete them.");
 }
 
 int ffBookStatements(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *statements) {

@@ -32,3 +32,6 @@ int ffImportContextStatements(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEX
 // way, keeping rules and currencies the user made (nothing is undone when another program
 // wrote meanwhile) → 0, VELK_ERROR_USER_ABORTED or negative.
 int ffBookStatements(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *statements);
+// The text of the box ("Import Kept") when a cancelled import keeps everything because
+// another program wrote to the book meanwhile.
+FXString ffImportKeptText();
