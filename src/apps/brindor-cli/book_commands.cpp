@@ -1,5 +1,6 @@
 // Book commands: dbinit, check, toxml and fromxml.
 #include <cstdio>
+#include <string>
 
 #include <engine/lib/book/be_book_check.h>
 #include <engine/lib/book/be_book_edit_guard.h>
@@ -48,6 +49,33 @@ int bookHoldsRecords(BE_BOOK *book) {
   return 0;
 }
 
+// The database's own check, then what the book's records hold and promise each other:
+// numbers their members can hold, balances that are the sums of their splits, records that
+// exist where others refer to them, balanced transactions, id counters ahead of their
+// tables, account trees without loops and splits of a transaction; the findings go to
+// report → 0 when sound, kStatusCheckFailed when faults were found (a damaged book must not
+// look sound to a script), 4 when the book cannot be checked.
+int checkBook(BE_BOOK *book, VELK_BUFFER *report) {
+  int rv = STV_DB_Check(BE_Book_GetDataBase(book), report);
+  const bool faultsFound = rv == VELK_ERROR_BAD_DATA;
+  if (rv < 0 && !faultsFound) {
+    VELK_LOG_ERROR(kEngineLogDomain, "Error on database check (%d)", rv);
+    return 4;
+  }
+  const int differences = BE_Book_CheckRecords(book, report);
+  if (!faultsFound && differences == 0) return 0;
+  return faultsFound || differences > 0 ? kStatusCheckFailed : 4;
+}
+
+// The first fault a check report names, without its "ERROR: " mark.
+std::string firstFault(const char *report) {
+  const std::string text = report ? report : "";
+  const size_t at = text.find("ERROR: ");
+  if (at == std::string::npos) return text.substr(0, text.find('\n'));
+  const std::string fault = text.substr(at + 7);
+  return fault.substr(0, fault.find('\n'));
+}
+
 }  // namespace
 
 int BRM_DbInit(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
@@ -76,26 +104,14 @@ int BRM_Check(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   // the command's output: it goes to standard output, whose failure fails the command.
   return runOnBook(banking, dbUrl, true, [](BE_BOOK *book) {
     velk::BufferPtr report = velk::newBuffer(256);
-    int rv = STV_DB_Check(BE_Book_GetDataBase(book), report.get());
-    const bool faultsFound = rv == VELK_ERROR_BAD_DATA;
-    if (rv < 0 && !faultsFound) {
-      VELK_LOG_ERROR(kEngineLogDomain, "Error on database check (%d)", rv);
-      printf("ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
-      return 4;
-    }
-    // Then what the book's records hold and promise each other: numbers their members can
-    // hold, balances that are the sums of their splits, records that exist where others
-    // refer to them, balanced transactions and id counters ahead of their tables.
-    const int differences = BE_Book_CheckRecords(book, report.get());
-    if (!faultsFound && differences == 0) {
+    const int status = checkBook(book, report.get());
+    if (status == 0) {
       printf("OK: %s\n", VELK_Buffer_GetStart(report.get()));
       return 0;
     }
     VELK_LOG_ERROR(kEngineLogDomain, "Error on database check");
     printf("ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
-    // A damaged book must not look sound to a script: faults found have a status of their
-    // own, apart from 4 for a book that cannot be opened or checked.
-    return faultsFound || differences > 0 ? kStatusCheckFailed : 4;
+    return status;
   });
 }
 
@@ -114,7 +130,15 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
       VELK_LOG_ERROR(nullptr, "Error exporting data to \"%s\" (%d)", outFile, rv);
       return 4;
     }
-    return 0;
+    // A copy is always made; a dump of a damaged book is still no backup that restores.
+    velk::BufferPtr report = velk::newBuffer(256);
+    const int status = checkBook(book, report.get());
+    if (status != 0)
+      fprintf(stderr,
+              "ERROR: The dump \"%s\" was written, but the book has faults that \"fromxml\" refuses; "
+              "\"check\" names them all. The first: %s\n",
+              outFile, firstFault(VELK_Buffer_GetStart(report.get())).c_str());
+    return status;
   });
 }
 

@@ -391,6 +391,13 @@ TEST(Check, BrokenReferencesSumsAndCountersAreFound) {
         "above 1"}},
       {"SmallestUnitNegative", "commodity", "smallestUnit", "UPDATE {t} SET {c}='-0.01' WHERE oid=2",
        {"table \"commodity\", id 2: currency \"USD\" has the smallest unit -0.01"}},
+      {"AccountItsOwnParent", "account", "parentId", "UPDATE {t} SET {c}=7 WHERE oid=7",
+       {"table \"account\", id 7: its parents come back to it (7, 7)"}},
+      {"AccountsEachOthersParent", "account", "parentId", "UPDATE {t} SET {c}=4 WHERE oid=3",
+       {"table \"account\", id 3: its parents come back to it (3, 4, 3)",
+        "table \"account\", id 4: its parents come back to it (4, 3, 4)"}},
+      {"SplitWithoutTransaction", "split", "transactionId", "UPDATE {t} SET {c}=0 WHERE oid=5",
+       {"table \"split\", id 5: it belongs to no transaction (transaction id 0)"}},
   };
   for (const auto &d : kDamages) {
     SCOPED_TRACE(d.name);
@@ -402,6 +409,19 @@ TEST(Check, BrokenReferencesSumsAndCountersAreFound) {
     outHas.push_back("ERROR: ");
     runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {}, {}, std::nullopt, outHas}});
   }
+}
+
+// A book of an older layout, without a table a later release added (made by SQL on a sound
+// one): check reads the missing table as empty, logs nothing at error level and finds the
+// book sound.
+TEST(Check, ABookWithoutATableOfALaterReleaseIsSound) {
+  CliHome home;
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
+  damageBook(home.file("book/strovia.db"), "sharegroup", "id",
+             "DELETE FROM stv_columns WHERE 't'||tab='{t}'; DELETE FROM stv_tables WHERE 't'||id='{t}'; "
+             "DROP TABLE {t}; DROP TABLE {j}");
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {}, {"Unable to open table"}, std::nullopt, {"OK: "}}});
 }
 
 // A dump whose records do not hold together is refused, naming the first fault, and the
@@ -423,15 +443,24 @@ TEST(DumpAndRestore, UnsoundDumpsAreRefused) {
        "<column name=\"smallestUnit\">100</column>",
        "table \"commodity\", id 1: currency \"EUR\" has the smallest unit 100; it must be a positive amount not "
        "above 1 (0.01 for cents)"},
+      {"AccountItsOwnParent", "<column name=\"id\">3</column>\n    <column name=\"parentId\">0</column>",
+       "<column name=\"id\">3</column>\n    <column name=\"parentId\">3</column>",
+       "table \"account\", id 3: its parents come back to it (3, 3)"},
+      {"AccountsEachOthersParent", "<column name=\"id\">3</column>\n    <column name=\"parentId\">0</column>",
+       "<column name=\"id\">3</column>\n    <column name=\"parentId\">4</column>",
+       "table \"account\", id 3: its parents come back to it (3, 4, 3)"},
+      // Both splits of transaction 1 without it: no sum is off, only their owner is gone.
+      {"SplitsWithoutTransaction", "<column name=\"transactionId\">1</column>", "<column name=\"transactionId\">0</column>",
+       "table \"split\", id 1: it belongs to no transaction (transaction id 0)"},
   };
   const std::string sound = testsupport::readFile(testsupport::dataPath("brindor-cli/report-book.xml"));
   for (const auto &d : kDumps) {
     SCOPED_TRACE(d.name);
     CliHome home;
     std::string dump = sound;
-    const size_t at = dump.find(d.from);
+    size_t at = dump.find(d.from);
     ASSERT_NE(std::string::npos, at);
-    dump.replace(at, std::string(d.from).size(), d.to);
+    for (; at != std::string::npos; at = dump.find(d.from, at)) dump.replace(at, std::string(d.from).size(), d.to);
     testsupport::writeFile(home.file("dump.xml"), dump);
     runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
                     {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/dump.xml"},
@@ -440,6 +469,48 @@ TEST(DumpAndRestore, UnsoundDumpsAreRefused) {
                     {{"check", "-D", "dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}}});
     EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_SPLIT));
     EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_ACCOUNT));
+  }
+}
+
+// toxml of a book that check finds faults in still writes the dump (a copy is always
+// made), names the first fault and ends with check's status; fromxml refuses that dump in
+// words. A sound book's dump ends with 0 and restores.
+TEST(DumpAndRestore, ADumpOfADamagedBookIsWrittenAndSaysSo) {
+  const struct {
+    const char *name;
+    const char *table;
+    const char *column;
+    const char *sql;
+    const char *fault;  // the first that fromxml names; nullptr: the book is sound
+  } kBooks[] = {
+      {"Sound", "split", "amount", "SELECT 1", nullptr},
+      {"Unbalanced", "split", "amount", "UPDATE {t} SET {c}='61' WHERE oid=3",
+       "table \"transaction\", id 2: its splits in EUR sum to 0.50, not 0"},
+      {"SplitsTransactionGone", "transaction", "id", "DELETE FROM {t} WHERE {c}=3",
+       "table \"split\", id 5: its transaction 3 does not exist"},
+      {"SplitsAccountGone", "account", "id", "DELETE FROM {t} WHERE {c}=6",
+       "table \"split\", id 5: its account 6 does not exist"},
+  };
+  for (const auto &b : kBooks) {
+    SCOPED_TRACE(b.name);
+    CliHome home;
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
+    damageBook(home.file("book/strovia.db"), b.table, b.column, b.sql);
+    if (!b.fault) {
+      runSteps(home, {{{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}},
+                      {{"dbinit", "-D", "dir://{home}/again"}},
+                      {{"fromxml", "-D", "dir://{home}/again", "-i", "{home}/dump.xml"}}});
+      continue;
+    }
+    runSteps(home, {{{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"},
+                     5,
+                     {"was written, but the book has faults", "The first: "}},
+                    {{"dbinit", "-D", "dir://{home}/again"}},
+                    {{"fromxml", "-D", "dir://{home}/again", "-i", "{home}/dump.xml"},
+                     4,
+                     {std::string("nothing of it is restored: ") + b.fault}}});
+    EXPECT_NE(std::string::npos, testsupport::readFile(home.file("dump.xml")).find("<column name=\"id\">"));
   }
 }
 

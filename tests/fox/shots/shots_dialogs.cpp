@@ -32,6 +32,7 @@
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/business/trade/be_trade_import.h>
 #include <engine/lib/statements/be_stm_book.h>
+#include <flows/ff_import.h>
 #include <flows/ff_outboxwaiting.h>
 #include <modules/business/fm_bus_taskpage.h>
 #include <modules/business/fm_businesspage.h>
@@ -251,7 +252,8 @@ void shootMemoLinesAndSafeQuestion(const std::string &dir, FF_App *app) {
 
 // The boxes of two programs on one book and of settings that cannot be kept, with the texts
 // the user gets: a store refused because another program changed the record, a store while
-// the book is busy, the book open in another program, the settings folder not writable.
+// the book is busy, the book open in another program, its file replaced under the program,
+// an import whose cancel keeps everything, the settings folder not writable.
 void shootSharingMessages(const std::string &dir, FF_App *app) {
   struct Box {
     const char *name;
@@ -262,6 +264,8 @@ void shootSharingMessages(const std::string &dir, FF_App *app) {
       {"store-changed", "Changed in Another Program", FF_StoreErrorText("Unable to write partner (%d)", STV_ERROR_CHANGED),
        MBOX_YES_NO},
       {"open-elsewhere", "Book Open in Another Program", MainWindow::openElsewhereText(), MBOX_OK},
+      {"book-file-replaced", "Book File Replaced", MainWindow::replacedBookText(), MBOX_YES_NO},
+      {"import-kept", "Import Kept", ffImportKeptText(), MBOX_OK},
       {"settings-not-kept", "Settings Not Kept", FF_SettingsFolderProblem(""), MBOX_OK},
   };
   for (const Box &b : boxes) {

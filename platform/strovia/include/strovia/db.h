@@ -171,6 +171,15 @@ int STV_DB_EndRead(STV_DB *db);
 int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list);
 // Undoes that session and every later one, newest first, in one transaction.
 int STV_DB_UndoSession(STV_DB *db, uint32_t sessionId);
+// Undoes that session and every later one, as UndoSession, provided no session newer than
+// newestSeen (the newest one the caller showed or counted on) was written meanwhile: the
+// sessions are read inside the undo's transaction. STV_ERROR_CHANGED, nothing undone, else.
+int STV_DB_UndoSessionsThrough(STV_DB *db, uint32_t sessionId, uint32_t newestSeen);
+// Undoes every session after before when each of them was written by this handle and none of
+// this handle's sessions after before is gone from the journal; 0 also when there is none.
+// Another program's session among them (or one of ours no longer kept) gives
+// STV_ERROR_CHANGED and undoes nothing: work of others is never taken back with ours.
+int STV_DB_UndoOwnSessionsAfter(STV_DB *db, uint32_t before);
 
 // New XML container node describing the open database (tables, columns, objects), or NULL.
 VELK_XMLNODE *STV_Db_ToXml(STV_DB *db);

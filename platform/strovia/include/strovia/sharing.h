@@ -15,7 +15,8 @@ enum {
   STV_FAULT_READ_ONLY,  // the database file or its folder cannot be written
   STV_FAULT_IO,         // another input/output error
   STV_FAULT_DAMAGED,    // the file is no sound database
-  STV_FAULT_NEWER       // the database was made by a newer release of the library
+  STV_FAULT_NEWER,      // the database was made by a newer release of the library
+  STV_FAULT_REPLACED    // the database file was replaced or removed since it was opened
 };
 int STV_LastFault(void);
 void STV_ClearFault(void);
@@ -36,6 +37,11 @@ int STV_DB_HoldImportMark(STV_DB *db);
 void STV_DB_ReleaseImportMark(STV_DB *db);
 // 1 when another handle (in this or another process) holds the import mark, else 0.
 int STV_DB_ImportingElsewhere(STV_DB *db);
+// 1 when the file at the open database's path is no longer the one it opened (replaced by
+// rename, as sync and backup tools write, or removed), else 0. Every edit and every write
+// outside one is refused then (VELK_ERROR_NOT_AVAILABLE, STV_FAULT_REPLACED): one book's
+// changes never go into another's file; the caller offers to open the book again.
+int STV_DB_FileReplaced(STV_DB *db);
 // A number that changes whenever another connection commits to the open database (SQLite's
 // data_version; this handle's own writes leave it). → 0 or negative.
 int STV_DB_GetChangeCounter(STV_DB *db, uint64_t *counter);

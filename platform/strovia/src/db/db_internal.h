@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +153,14 @@ struct STV_DB {
   int presenceFd = -1;
   // Lock on the import marker while this handle holds the import mark (-1: none).
   int importFd = -1;
+  // The change sessions this handle committed (session ids are never given out twice), so
+  // that undoing a piece of work can tell its own sessions from other programs'.
+  std::set<int64_t> ownSessions;
+  // The identity of the database file when it was opened (device and inode; 0 and 0 when
+  // unknown): a sync or backup tool that replaces the file by rename, or removes it, leaves
+  // the connection on a file no longer at the path, and writes are refused then.
+  uint64_t fileDevice = 0;
+  uint64_t fileInode = 0;
 };
 
 namespace stv {
@@ -183,6 +192,9 @@ int requireOpenArgs(const STV_DB *db, bool argsGiven = true);
 void markPresence(STV_DB *db);
 void dropPresence(STV_DB *db);
 void dropImportMark(STV_DB *db);
+// Whether the file at the handle's path is still the one it opened → 0, or
+// VELK_ERROR_NOT_AVAILABLE (logged, STV_FAULT_REPLACED noted) when it was replaced or removed.
+int requireSameFile(STV_DB *db);
 int requireWritable(const STV_DB *db);
 int requireEdit(const STV_DB *db);
 // A database given, open for writing and not inside an edit (else logs insideEdit when an

@@ -28,6 +28,8 @@ int finishEdit(STV_DB *db, bool abort) {
       rc = journalFinishEdit(db);
     if (rc == 0)
       rc = exec(conn, "COMMIT");
+    if (rc == 0 && db->edit.sessionId)
+      db->ownSessions.insert(db->edit.sessionId);
   }
   if (abort || rc < 0) {
     // After a failed COMMIT SQLite may already have rolled back on its own.
@@ -45,6 +47,8 @@ using namespace stv;
 int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
   STV_ClearFault();
   int rc = requireWritableOutsideEdit(db, "Edit already begun");
+  if (rc == 0)
+    rc = requireSameFile(db);
   if (rc < 0)
     return rc;
   // A read snapshot cannot become a writing transaction once another process has written

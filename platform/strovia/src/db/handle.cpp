@@ -74,6 +74,9 @@ void forgetOpenState(STV_DB *db) {
   db->journalInsert = Statement();
   db->catalogue = CatalogueReads();
   db->edit = EditState();
+  db->ownSessions.clear();
+  db->fileDevice = 0;
+  db->fileInode = 0;
   dropReadConnections(db);
   db->conn.reset();
   dropPresence(db);
@@ -158,6 +161,15 @@ int openConnection(STV_DB *db, bool readOnly, bool create, Connection &conn) {
   if (rc < 0)
     conn.reset();
   return rc;
+}
+
+int requireSameFile(STV_DB *db) {
+  if (STV_DB_FileReplaced(db) == 0)
+    return 0;
+  VELK_LOG_ERROR(STV_LOGDOMAIN, "The database file \"%s\" was replaced or removed since it was opened: nothing is written",
+                 db->path.c_str());
+  noteFault(STV_FAULT_REPLACED);
+  return VELK_ERROR_NOT_AVAILABLE;
 }
 
 int requireOpen(const STV_DB *db) {
@@ -390,8 +402,24 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
   db->conn = std::move(conn);
   db->readOnly = readOnly;
   db->edit = EditState();
+  struct stat opened {};
+  if (stat(db->path.c_str(), &opened) == 0) {
+    db->fileDevice = opened.st_dev;
+    db->fileInode = opened.st_ino;
+  }
   markPresence(db);
   return 0;
+}
+
+int STV_DB_FileReplaced(STV_DB *db) {
+  if (!db || !db->conn || (db->fileDevice == 0 && db->fileInode == 0))
+    return 0;
+  struct stat now {};
+  if (stat(db->path.c_str(), &now) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? 1 : 0;
+  return static_cast<uint64_t>(now.st_dev) != db->fileDevice || static_cast<uint64_t>(now.st_ino) != db->fileInode
+             ? 1
+             : 0;
 }
 
 int STV_DB_Close(STV_DB *db, uint32_t flags) {

@@ -9,6 +9,8 @@
 #include <velkano/logger.h>
 
 #include <pwd.h>
+#include <string>
+#include <vector>
 #include <unistd.h>
 #include <velkano/holders.h>
 
@@ -60,9 +62,81 @@ int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list) {
   return 0;
 }
 
+namespace {
+
+// The ids of the sessions after before, oldest first, read on the caller's transaction.
+int sessionIdsAfter(STV_DB *db, int64_t before, std::vector<int64_t> &ids) {
+  sqlite3 *conn = db->conn.get();
+  Statement stmt = prepare(conn, "SELECT id FROM stv_sessions WHERE id>? ORDER BY id");
+  if (!stmt)
+    return VELK_ERROR_GENERIC;
+  sqlite3_bind_int64(stmt.get(), 1, before);
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+    ids.push_back(sqlite3_column_int64(stmt.get(), 0));
+  return rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Listing change sessions");
+}
+
+// Undone sessions are gone from the journal: the handle forgets those of its own.
+void forgetOwnSessionsFrom(STV_DB *db, int64_t first) {
+  db->ownSessions.erase(db->ownSessions.lower_bound(first), db->ownSessions.end());
+}
+
+}  // namespace
+
 int STV_DB_UndoSession(STV_DB *db, uint32_t sessionId) {
   int rc = requireWritableOutsideEdit(db, "Cannot undo sessions inside an edit");
   if (rc < 0)
     return rc;
-  return inTransaction(db, [&] { return undoSessions(db, sessionId); });
+  rc = inTransaction(db, [&] { return undoSessions(db, sessionId); });
+  if (rc >= 0)
+    forgetOwnSessionsFrom(db, sessionId);
+  return rc;
+}
+
+
+int STV_DB_UndoSessionsThrough(STV_DB *db, uint32_t sessionId, uint32_t newestSeen) {
+  int rc = requireWritableOutsideEdit(db, "Cannot undo sessions inside an edit");
+  if (rc < 0)
+    return rc;
+  rc = inTransaction(db, [&] {
+    std::vector<int64_t> ids;
+    int step = sessionIdsAfter(db, newestSeen, ids);
+    if (step < 0)
+      return step;
+    if (!ids.empty()) {
+      VELK_LOG_ERROR(STV_LOGDOMAIN, "Session %lld was written after the undo was chosen; nothing undone",
+                     static_cast<long long>(ids.front()));
+      return STV_ERROR_CHANGED;
+    }
+    return undoSessions(db, sessionId);
+  });
+  if (rc >= 0)
+    forgetOwnSessionsFrom(db, sessionId);
+  return rc;
+}
+
+int STV_DB_UndoOwnSessionsAfter(STV_DB *db, uint32_t before) {
+  int rc = requireWritableOutsideEdit(db, "Cannot undo sessions inside an edit");
+  if (rc < 0)
+    return rc;
+  int64_t first = 0;
+  rc = inTransaction(db, [&] {
+    std::vector<int64_t> ids;
+    int step = sessionIdsAfter(db, before, ids);
+    if (step < 0)
+      return step;
+    const std::vector<int64_t> own(db->ownSessions.upper_bound(before), db->ownSessions.end());
+    if (ids != own) {
+      VELK_LOG_ERROR(STV_LOGDOMAIN, "The sessions after %u are not all this handle's own; nothing undone", before);
+      return STV_ERROR_CHANGED;
+    }
+    if (ids.empty())
+      return 0;
+    first = ids.front();
+    return undoSessions(db, first);
+  });
+  if (rc >= 0 && first)
+    forgetOwnSessionsFrom(db, first);
+  return rc;
 }

@@ -25,6 +25,8 @@ template <typename Fn> int runInTransaction(sqlite3 *conn, Fn fn) {
 template <typename Fn> int inTransaction(STV_DB *db, Fn fn) {
   if (db->edit.active)
     return fn();
+  if (int rc = requireSameFile(db); rc < 0)
+    return rc;
   endReadSnapshot(db);
   return runInTransaction(db->conn.get(), fn);
 }

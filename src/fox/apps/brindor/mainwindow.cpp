@@ -11,6 +11,7 @@
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_currencies.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_commodity.h>
@@ -22,6 +23,7 @@
 #include <velkano/url.h>
 #include <velkgui/fox16_html.h>
 #include <widgora/action.h>
+#include <widgora/question.h>
 #include <widgora/tooltip.h>
 #include <widgora/workarea.h>
 
@@ -258,7 +260,6 @@ BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, in
     FF_ShowDatabaseError(getApp(), this, failText, *rv);
     return nullptr;
   }
-  setTitleForUrl(url);
   BE_BOOK *b = BE_Book_new(db);
   STV_DB_free(db);  // the book holds its own reference
   return b;
@@ -291,6 +292,10 @@ int MainWindow::openDb(const FXString &url) {
     return rv;
   }
   book = std::move(newBook);
+  // The title names the book only once it is open: a refused one leaves no name behind.
+  setTitleForUrl(url);
+  openUrl = url;
+  toldFileReplaced = false;
   if (ffApp) {
     ffApp->setBook(book.get());
     ffNoteBookState(ffApp);
@@ -313,11 +318,32 @@ FXString MainWindow::openElsewhereText() {
       "window gets the focus again.\nA change here to a record changed there meanwhile is refused.");
 }
 
+FXString MainWindow::replacedBookText() {
+  return FF_Tr(
+      "The file of the open book was replaced or removed by another program\n(a sync or backup tool, for "
+      "instance) since it was opened here.\nNothing is stored into it any more: what you store now is "
+      "refused.\n\nOpen the book at its place again?");
+}
+
 long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
   const long handled = FXMainWindow::onFocusIn(sender, sel, ptr);
+  if (offerToReopenReplacedBook()) return handled;
   // Another program may have written while this window was in the background.
   if (ffApp) ffRefreshIfChangedElsewhere(ffApp);
   return handled;
+}
+
+bool MainWindow::offerToReopenReplacedBook() {
+  if (!book || toldFileReplaced || !STV_DB_FileReplaced(BE_Book_GetDataBase(book.get()))) return false;
+  // Told once: the question takes the focus and gives it back.
+  toldFileReplaced = true;
+  VELK_LOG_WARN(FF_LOG_DOMAIN, "The file of the open book was replaced or removed");
+  const FXuint answer = FXXQuestion(this, MBOX_YES_NO, FF_Tr("Book File Replaced"), replacedBookText());
+  if (answer != MBOX_CLICKED_YES) return true;
+  const FXString url = openUrl;
+  closeDb();
+  openDb(url);
+  return true;
 }
 
 int MainWindow::createDb(const FXString &url) {
@@ -365,6 +391,7 @@ int MainWindow::closeDb() {
     ffApp->setBook(nullptr);
   }
   book.reset();
+  openUrl = FXString();
   setDbOpen(false);
   setTitle(FXStringFormat("Brindor v%s", kVersion));
   return 0;
@@ -397,7 +424,7 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
   VELK_LOG_DEBUG(FF_LOG_DOMAIN, "- Writing currencies");
   for (BE_COMMODITY *c = plan.commodities ? BE_Commodity_List_First(plan.commodities) : nullptr; c;
        c = BE_Commodity_List_Next(c)) {
-    if ((rv = BE_Book_AddCommodity(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 0)) < 0) return failAdd(rv);
+    if ((rv = BE_Book_StoreCurrency(book.get(), c, nullptr, 0)) < 0) return failAdd(rv);
   }
   VELK_LOG_DEBUG(FF_LOG_DOMAIN, "- Writing bank accounts");
   for (BE_BANKACCOUNT *ba = plan.bankAccounts ? BE_BankAccount_List_First(plan.bankAccounts) : nullptr; ba;

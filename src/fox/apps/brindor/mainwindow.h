@@ -181,6 +181,8 @@ public:
   int checkDatabase(VELK_BUFFER *report);
   // The note shown when the opened book is open in another program as well.
   static FXString openElsewhereText();
+  // The question when the open book's file was replaced or removed under the program.
+  static FXString replacedBookText();
   // The bank-account test of the Debug menu: every bank account of the open book with its
   // balances in its group, in a modal dialog.
   void showBankAccountTest();
@@ -212,7 +214,7 @@ private:
   void addSeparator(FXXMenuContainer *menu);
   void buildMenus();
   void setTitleForUrl(const FXString &url);
-  // A book object on url (not opened) with the title naming it; NULL with *rv set (a box
+  // A book object on url (not opened); NULL with *rv set (a box
   // with failText for a URL the database library refuses).
   BE_BOOK *newBookForUrl(const FXString &url, const char *failText, int *rv);
   // Logs and shows a failed opening or creating of the book → rv.
@@ -225,6 +227,10 @@ private:
   int commitBookEdit(be::EditGuard &edit);
   // Positions the window from the group "MainWin" (may be NULL) within the work area.
   void placeAsKept(VELK_DB_NODE *win);
+  // When the open book's file was replaced or removed under the program (a sync or backup
+  // tool writes by rename), says so once and offers to open the book at its place again
+  // → true when it did (the book then is the new one, or none).
+  bool offerToReopenReplacedBook();
 
   FF_App *ffApp = nullptr;
   FXSwitcher *switcher = nullptr;
@@ -239,6 +245,10 @@ private:
   std::array<FXXAction *, kRecentCount> recentActions{};
   std::array<FXString, kRecentCount> recentFiles;
   FXString lastOpened;
+  // The URL of the open book (empty without one), and whether the user was told already that
+  // its file was replaced.
+  FXString openUrl;
+  bool toldFileReplaced = false;
   bool keptMaximised = false;
   // The smallest width and height kept from the settings.
   static constexpr int kMinWindowSide = 200;

@@ -1,7 +1,5 @@
 #include <app/ff_currencyrules.h>
 
-#include <strings.h>
-
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_currencies.h>
 #include <engine/lib/book/be_commodity.h>
@@ -45,15 +43,6 @@ std::string recordKind(BE_BOOK *book, int tableType) {
 }
 
 }  // namespace
-
-uint32_t ffCurrencyWithCode(const BE_COMMODITY_LIST *currencies, const char *code, uint32_t exceptId) {
-  if (!currencies || !code) return 0;
-  for (const BE_COMMODITY *c = BE_Commodity_List_First(currencies); c; c = BE_Commodity_List_Next(c)) {
-    const char *other = BE_Commodity_GetCode(c);
-    if (BE_Commodity_GetId(c) != exceptId && other && strcasecmp(other, code) == 0) return BE_Commodity_GetId(c);
-  }
-  return 0;
-}
 
 int ffCurrencyUsers(BE_BOOK *book, uint32_t currencyId, std::vector<std::string> *kinds) {
   int tableTypes[BE_BOOK_TABLE_TYPE_END];

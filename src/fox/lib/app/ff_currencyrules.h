@@ -9,12 +9,7 @@
 
 class FF_App;
 typedef struct BE_BOOK BE_BOOK;
-typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 typedef struct STV_VALUE STV_VALUE;
-
-// The id of the first currency of the list other than exceptId whose code equals code
-// (letter case ignored), else 0.
-uint32_t ffCurrencyWithCode(const BE_COMMODITY_LIST *currencies, const char *code, uint32_t exceptId);
 
 // The kinds of records (translation keys, "accounts", "splits", ...) that refer to the
 // currency by id (BE_Book_FindCurrencyUsers), each once, appended to *kinds → 0, or the
@@ -22,7 +17,8 @@ uint32_t ffCurrencyWithCode(const BE_COMMODITY_LIST *currencies, const char *cod
 int ffCurrencyUsers(BE_BOOK *book, uint32_t currencyId, std::vector<std::string> *kinds);
 
 // Asks the book whether the currency may be deleted; when records use it (or the search
-// fails) a box says so → false. true when nothing refers to it.
+// fails) a box says so → false. true when nothing refers to it. The delete itself
+// (BE_Book_StoreCurrency) checks again inside its edit.
 bool ffMayDeleteCurrency(FF_App *app, FXWindow *owner, uint32_t currencyId);
 
 // The smallest unit as the editor shows it: the exact value with at least two decimals

@@ -81,6 +81,10 @@ FXString FF_DatabaseFaultText(int code) {
   case STV_FAULT_NEWER:
     return FF_Tr("The book was made by a newer release of the program; this release cannot open it.");
   case STV_FAULT_IO: return FF_Tr("The book could not be read or written.");
+  case STV_FAULT_REPLACED:
+    return FF_Tr(
+        "The book's file was replaced or removed by another program since it was opened here: nothing "
+        "was stored. Open the book again to go on with the file now in its place.");
   default: return FXString();
   }
 }

@@ -15,6 +15,7 @@
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_currencies.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_ownerreads.h>
@@ -260,7 +261,7 @@ int storeCurrenciesAgain(BE_BOOK *book, BE_COMMODITY_LIST *currencies) {
   for (BE_COMMODITY *c = BE_Commodity_List_First(currencies); c; c = BE_Commodity_List_Next(c)) {
     BE_Commodity_SetId(c, 0);
     BE_Commodity_SetDbId(c, 0);
-    rv = BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0);
+    rv = BE_Book_StoreCurrency(book, c, nullptr, 0);
     if (rv < 0) return edit.fail(rv);
   }
   return edit.finish();
@@ -306,8 +307,6 @@ private:
 
   FF_App *app;
   BE_BOOK *book;
-  // The newest change session of the run before its check dialog showed.
-  uint32_t lastImportSession = 0;
 };
 
 int ImportRun::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
@@ -387,7 +386,14 @@ int ImportRun::bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements) {
 
 void ImportRun::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
                               BE_RULE_LIST *keptRules, BE_COMMODITY_LIST *keptCurrencies) {
-  int rv = BE_Book_UndoSessionsAfter(book, before, lastImportSession);
+  int rv = BE_Book_UndoSessionsAfter(book, before);
+  if (rv == STV_ERROR_CHANGED) {
+    // Undoing takes back every later session too: with another program's work among them,
+    // everything is kept.
+    FF_ShowInformation(app, ffDialogOwner(owner), "Import Kept", ffImportKeptText());
+    app->signalTableChanged(0);
+    return;
+  }
   if (rv >= 0 && fromOutbox) rv = storeTransferStates(book, ctx);
   if (rv >= 0) rv = storeRulesAgain(book, keptRules);
   if (rv >= 0 && keptCurrencies) rv = storeCurrenciesAgain(book, keptCurrencies);
@@ -473,7 +479,7 @@ int ImportRun::resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *stat
     for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(codes.get()); e; e = VELK_StringListEntry_Next(e)) {
       be::CommodityPtr c = newCurrency(VELK_StringListEntry_Data(e));
       if (!ffDialogs().editCurrency(app, owner, FF_Tr("Add Currency"), c.get())) continue;
-      rv = BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1);
+      rv = BE_Book_StoreCurrency(book, c.get(), nullptr, 1);
       if (rv < 0) {
         FF_ShowDatabaseError(app, owner, "Unable to add commodity (%d)", rv);
         continue;
@@ -488,16 +494,12 @@ int ImportRun::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements
                                   bool storedBefore) {
   if (book == nullptr) return 0;
   int rv = resolveUnknownCurrencies(owner, statements, addedCurrencies, storedBefore);
-  // The currencies added there are the import's (stored again after an undo).
-  lastImportSession = BE_Book_GetNewestSessionId(book);
   if (rv < 0) return rv;
   // Only statements in currencies the book lacks, kept without booking.
   if (BE_Statement_List_GetCount(statements) == 0) return 0;
   be::TransactionListPtr transactions(BE_Transaction_List_new());
   rv = BE_Statement2Transaction_CreateTransactions(book, statements, transactions.get());
   if (rv >= 0) rv = FF_AssignCounterAccounts(book, transactions.get());
-  // Everything the import wrote so far is its own; what comes later is not.
-  lastImportSession = BE_Book_GetNewestSessionId(book);
   if (rv < 0) {
     FF_ShowErrorBox(
         app, owner, "Import Error",
@@ -512,8 +514,6 @@ int ImportRun::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements
     const bool accepted = FF_EditTransactions::editTransactions(
         app, owner, storedBefore ? FF_Tr("Book Statements") : FF_Tr("Import Transactions"), transactions.get(),
         storedBefore);
-    // The rules (and the accounts for them) the user made while checking are the import's too.
-    lastImportSession = BE_Book_GetNewestSessionId(book);
     if (!accepted) return VELK_ERROR_USER_ABORTED;
     rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
     if (rv >= 0) break;
@@ -540,6 +540,14 @@ int ffImportContext(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bo
 int ffImportContextStatements(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx,
                               BE_STATEMENT_LIST *newStatements) {
   return ImportRun(app).importContextStatements(owner, ctx, newStatements);
+}
+
+FXString ffImportKeptText() {
+  return FF_Tr(
+      "Another program changed the book while these bookings were being checked.\nUndoing what this "
+      "import stored would take back that program's work too,\nso everything is kept: the statements stay "
+      "in the book without the bookings\nyou cancelled, and so does what was made on the way.\n\nBook "
+      "them later with Book Statements, or delete them.");
 }
 
 int ffBookStatements(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *statements) {

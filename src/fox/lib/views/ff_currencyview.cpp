@@ -1,12 +1,13 @@
 #include "views/ff_currencyview.h"
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_currencies.h>
 #include <engine/lib/book/be_book_families.h>
-#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
@@ -81,8 +82,7 @@ long FF_CurrencyView::onCmdAddCurrency(FXObject *, FXSelector, void *) {
     EditingScope scope(this);
     if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->addDialogTitle()), c.get())) return 1;
   }
-  afterStore(BE_Book_AddCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1),
-             FF_N_("Unable to add commodity (%d)"));
+  afterStore(BE_Book_StoreCurrency(app->getBook(), c.get(), nullptr, 1), FF_N_("Unable to add commodity (%d)"));
   return 1;
 }
 
@@ -102,7 +102,7 @@ long FF_CurrencyView::onCmdEditCurrency(FXObject *, FXSelector, void *) {
     answer = ffEditAndStore(
         app, this, FF_N_("Unable to write commodity (%d)"),
         [&] { return ffDialogs().editCurrency(app, this, FF_Tr(kind->editDialogTitle()), c); },
-        [&] { return BE_Book_ReplaceCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c, base.get(), 1); });
+        [&] { return BE_Book_StoreCurrency(app->getBook(), c, base.get(), 1); });
   }
   if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   if (answer == FF_VIEW_STORED) signalTables({BE_BOOK_TABLE_TYPE_COMMODITY});
@@ -118,8 +118,13 @@ long FF_CurrencyView::onCmdDeleteCurrency(FXObject *, FXSelector, void *) {
   be::CommodityPtr kept(c);
   if (!askDelete(FF_N_("Delete Currency"), FF_N_("Are you sure you want to delete the selected currency?"))) return 1;
   if (!ffMayDeleteCurrency(app, this, BE_Commodity_GetId(c))) return 1;
-  // Only as the user saw it: one another program changed or deleted meanwhile is refused.
-  afterStore(BE_Book_ReplaceCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, nullptr, c, 1),
-             FF_N_("Unable to delete commodity (%d)"));
+  // Only as the user saw it: one another program changed or deleted meanwhile is refused, and
+  // so is one a record came to name meanwhile (the engine checks inside the delete's edit).
+  const int rv = BE_Book_StoreCurrency(app->getBook(), nullptr, c, 1);
+  if (rv == VELK_ERROR_FOUND && !ffMayDeleteCurrency(app, this, BE_Commodity_GetId(c))) {
+    reloadCurrencies();
+    return 1;
+  }
+  afterStore(rv, FF_N_("Unable to delete commodity (%d)"));
   return 1;
 }

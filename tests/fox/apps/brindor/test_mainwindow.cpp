@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,11 +21,16 @@
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_check.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_commodity.h>
 #include <modules/accounts/fm_accountaccpage.h>
 #include <modules/ff_modulemanager.h>
+#include <strovia/db.h>
+#include <strovia/sharing.h>
+#include <velkano/buffer.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <views/ff_accounttree.h>
 #include <velkano/error.h>
@@ -408,6 +414,35 @@ TEST_F(MainWindowTest, AMissingOrExistingBookIsNamedInWords) {
   EXPECT_EQ("Unable to create the database: there is already a book at this place (error -5).", boxes.boxes()[0].text);
 }
 
+// A book the window refuses to open is not named in the title: the title stays as it was
+// (no book open, as the pages say), also when another book was open before.
+TEST_F(MainWindowTest, ARefusedBookLeavesNoNameInTheTitle) {
+  make();
+  const std::string sound = makeBook("sound");
+  ASSERT_EQ(0, mkdir(home_.file("nobook").c_str(), 0700));
+  {
+    FILE *f = fopen(home_.file("nobook/strovia.db").c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    fputs("this is no database, only text in its place\n", f);
+    fclose(f);
+  }
+  const std::string refused = "dir://" + home_.file("nobook");
+  for (bool openBefore : {false, true}) {
+    SCOPED_TRACE(openBefore ? "after another book was closed" : "first");
+    if (openBefore) {
+      ASSERT_EQ(0, win->openDb(sound.c_str()));
+      ASSERT_EQ(0, win->closeDb());
+    }
+    const FXString before = win->getTitle();
+    foxtest::MessageBoxes boxes;
+    EXPECT_LT(win->openDb(refused.c_str()), 0);
+    EXPECT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ(nullptr, win->getBook());
+    EXPECT_EQ(before, win->getTitle());
+    EXPECT_EQ(-1, win->getTitle().find("nobook")) << win->getTitle().text();
+  }
+}
+
 TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
   make();
@@ -457,9 +492,11 @@ TEST_F(MainWindowTest, ABookOnReadOnlyStorageSaysSo) {
     umount(folder.c_str());
     GTEST_SKIP() << "no read-only mount here";
   }
+  const FXString title = win->getTitle();
   foxtest::MessageBoxes boxes;
   EXPECT_LT(win->openDb(u.c_str()), 0);
   umount(folder.c_str());
+  EXPECT_EQ(title, win->getTitle());  // names no book it refused
   ASSERT_EQ(1u, boxes.boxes().size());
   const std::string text = boxes.boxes()[0].text;
   EXPECT_NE(std::string::npos, text.find("read-only storage")) << text;
@@ -508,6 +545,68 @@ TEST_F(MainWindowTest, ABookOpenElsewhereIsNamedAndItsChangesAreReadAgainOnFocus
   EXPECT_EQ(std::vector<std::string>{"m:tableChanged0"}, events);
   delete elsewhere;
   BE_Book_Close(other.get(), 0);
+}
+
+// A sync tool replaces the open book's file by rename: the program's next store is refused
+// in words (it would land in a file no longer at the book's place), and when the window
+// gets the focus again it says so and, on Yes, opens the book now at that place. Nothing
+// of one book goes into the other, and both check sound.
+TEST_F(MainWindowTest, ABookFileReplacedUnderTheProgramIsNoticedAndOpenedAgain) {
+  makeWithModule();
+  const std::string u = makeBook("shared");
+  makeBook("incoming");
+  {
+    brindortest::Book incoming = newBook("dir://", "incoming");
+    ASSERT_TRUE(incoming);
+    ASSERT_EQ(0, BE_Book_Open(incoming.get(), BE_BOOK_FLAGS_READWRITE));
+    ASSERT_EQ(0, BE_Book_OpenTables(incoming.get(), BE_BOOK_FLAGS_READWRITE));
+    be::CommodityPtr usd(BE_Commodity_new());
+    BE_Commodity_SetCode(usd.get(), "USD");
+    ASSERT_EQ(0, BE_Book_AddCommodity(incoming.get(), BE_BOOK_TABLE_TYPE_COMMODITY, usd.get(), 1));
+    ASSERT_EQ(0, BE_Book_Close(incoming.get(), 0));
+  }
+  ASSERT_EQ(0, win->openDb(u.c_str()));
+  guitest::showWindow(win);
+  FXMainWindow *elsewhere = guitest::newWindow("elsewhere", 200, 100);
+  guitest::showWindow(elsewhere);
+  guitest::user::activate(elsewhere);
+  EXPECT_TRUE(guitest::user::waitForFocus(elsewhere));
+  ASSERT_EQ(0, rename(home_.file("incoming/strovia.db").c_str(), home_.file("shared/strovia.db").c_str()));
+
+  be::CommodityPtr chf(BE_Commodity_new());
+  BE_Commodity_SetCode(chf.get(), "CHF");
+  EXPECT_EQ(VELK_ERROR_NOT_AVAILABLE, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, chf.get(), 1));
+  EXPECT_EQ(STV_FAULT_REPLACED, STV_LastFault());
+  {
+    foxtest::MessageBoxes boxes;
+    boxes.answer("Book File Replaced", FXMessageBox::ID_CLICKED_YES);
+    guitest::user::activate(win);
+    EXPECT_TRUE(guitest::user::waitForFocus(win));
+    ASSERT_EQ(1u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("replaced or removed")) << boxes.boxes()[0].text;
+  }
+  ASSERT_NE(nullptr, win->getBook());
+  be::CommodityListPtr now(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, now.get()));
+  EXPECT_NE(nullptr, BE_Commodity_List_GetByCode(now.get(), "USD"));
+  EXPECT_EQ(nullptr, BE_Commodity_List_GetByCode(now.get(), "CHF"));
+  BE_Commodity_SetId(chf.get(), 0);
+  BE_Commodity_SetDbId(chf.get(), 0);
+  EXPECT_EQ(0, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, chf.get(), 1));
+  ASSERT_EQ(0, win->closeDb());
+  delete elsewhere;
+
+  brindortest::Book checked = newBook("dir://", "shared");
+  ASSERT_TRUE(checked);
+  ASSERT_EQ(0, BE_Book_Open(checked.get(), BE_BOOK_FLAGS_READ));
+  ASSERT_EQ(0, BE_Book_OpenTables(checked.get(), BE_BOOK_FLAGS_READ));
+  velk::BufferPtr report(VELK_Buffer_new(nullptr, 256, 0, 1));
+  EXPECT_EQ(0, STV_DB_Check(BE_Book_GetDataBase(checked.get()), report.get())) << VELK_Buffer_GetStart(report.get());
+  EXPECT_EQ(0, BE_Book_CheckRecords(checked.get(), report.get())) << VELK_Buffer_GetStart(report.get());
+  be::CommodityListPtr stored(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(checked.get(), BE_BOOK_TABLE_TYPE_COMMODITY, stored.get()));
+  EXPECT_EQ(2u, BE_Commodity_List_GetCount(stored.get()));
+  BE_Book_Close(checked.get(), 0);
 }
 
 TEST_F(MainWindowTest, NewBookFromPlanHoldsTheCurrencyAndAccountTree) {

@@ -504,13 +504,65 @@ TEST_F(ImportTest, AFileAnotherProgramIsStillCheckingIsNotCalledImported) {
     EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("another program")) << boxes.boxes()[0].text;
   }
   // The first program cancels its check: its statements go.
-  ASSERT_EQ(0, BE_Book_UndoSessionsAfter(other.get(), before, BE_Book_GetNewestSessionId(other.get())));
+  ASSERT_EQ(0, BE_Book_UndoSessionsAfter(other.get(), before));
   STV_DB_ReleaseImportMark(BE_Book_GetDataBase(other.get()));
   EXPECT_EQ(0u, statementCount());
   foxtest::SessionAnswers dialogs;
   EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(std::vector<std::string>{"transactions 1"}, dialogs.state().seen);
   EXPECT_EQ(1u, bookedStatementCount());
+  BE_Book_Close(other.get(), 0);
+}
+
+// Program A cancels the check of its import (and then of Book Statements) while program B
+// wrote to the book meanwhile: undoing A's sessions would take B's later one back too, so
+// A keeps everything and says so; B's accounts and A's statements (unbooked) are still there.
+TEST_F(ImportTest, CancellingAfterAnotherProgramWroteKeepsItsWork) {
+  addStatement("DE45120300001234567890", "2850");
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  // The names of the book's accounts the other program wrote.
+  auto othersAccounts = [&] {
+    be::AccountListPtr list(BE_Account_List_new());
+    BE_Book_ReadAccountList(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, list.get());
+    std::vector<std::string> names;
+    for (BE_ACCOUNT *a = BE_Account_List_First(list.get()); a; a = BE_Account_List_Next(a))
+      if (std::string(BE_Account_GetName(a) ? BE_Account_GetName(a) : "").rfind("Written by", 0) == 0)
+        names.push_back(BE_Account_GetName(a));
+    return names;
+  };
+  int written = 0;
+  auto otherProgramWrites = [&](FXDialogBox *d) {
+    if (dynamic_cast<FF_EditTransactions *>(d) == nullptr) return;
+    be::AccountPtr account(BE_Account_new());
+    BE_Account_SetName(account.get(), ("Written by the other program " + std::to_string(++written)).c_str());
+    EXPECT_EQ(0, BE_Book_AddAccount(other.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 1));
+  };
+  {
+    foxtest::SessionAnswers dialogs;
+    dialogs.state().acceptTransactions = false;
+    dialogs.state().onShown = otherProgramWrites;
+    EXPECT_EQ(VELK_ERROR_USER_ABORTED, ffImportContext(foxtest::app(), window_, ctx_.get()));
+    EXPECT_EQ((std::vector<std::string>{"transactions 1", "box Cancel Booking Import", "box Import Kept"}),
+              dialogs.state().seen);
+  }
+  EXPECT_EQ(std::vector<std::string>{"Written by the other program 1"}, othersAccounts());
+  EXPECT_EQ(1u, statementCount());
+  EXPECT_EQ(0u, bookedStatementCount());
+  {
+    be::StatementListPtr statements(BE_Statement_List_new());
+    ASSERT_EQ(0, BE_Book_ReadStatementList(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, statements.get()));
+    foxtest::SessionAnswers dialogs;
+    dialogs.state().acceptTransactions = false;
+    dialogs.state().onShown = otherProgramWrites;
+    EXPECT_EQ(VELK_ERROR_USER_ABORTED, ffBookStatements(foxtest::app(), window_, statements.get()));
+    ASSERT_FALSE(dialogs.state().seen.empty());
+    EXPECT_EQ("box Import Kept", dialogs.state().seen.back());
+  }
+  EXPECT_EQ((std::vector<std::string>{"Written by the other program 1", "Written by the other program 2"}),
+            othersAccounts());
+  EXPECT_EQ(1u, statementCount());
+  EXPECT_EQ(0u, bookedStatementCount());
   BE_Book_Close(other.get(), 0);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <engine/lib/book/be_book_open.h>
+
 #include "brindor_test_support.h"
 
 namespace booktest {
@@ -42,6 +44,15 @@ protected:
   void TearDown() override {
     book_.reset();
     EngineTest::TearDown();
+  }
+
+  // A second handle on the same book, open read-write with its tables: another program.
+  Book otherProgram() {
+    Book other = newBook("dir://", "book");
+    if (!other) return other;
+    EXPECT_EQ(0, BE_Book_Open(other.get(), BE_BOOK_FLAGS_READWRITE));
+    EXPECT_EQ(0, BE_Book_OpenTables(other.get(), BE_BOOK_FLAGS_READWRITE));
+    return other;
   }
 
   // Adds an account of that name in an edit of its own → its id.

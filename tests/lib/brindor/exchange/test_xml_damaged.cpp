@@ -202,11 +202,12 @@ protected:
   }
 
   // A column text of the good dump replaced by another: the restore's result, and a text
-  // that reads is written back as it stands.
+  // that reads is written back as it stands (or in its one stored form).
   struct Edge {
     const char *stored;  // the text in the good dump
     const char *edge;
     int result;
+    const char *writtenBack = nullptr;  // the text written again (nullptr: edge)
   };
   void expectEdgesReadBack(const std::vector<Edge> &cases) {
     const std::string dump = goodDump();
@@ -220,7 +221,8 @@ protected:
       ASSERT_EQ(c.result, restore(target.get(), file("edge.xml")));
       if (c.result != 0) continue;
       ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("again.xml").c_str(), 0));
-      EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(std::string(">") + c.edge + "</column>"));
+      const std::string written = c.writtenBack ? c.writtenBack : c.edge;
+      EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(">" + written + "</column>"));
     }
   }
 };
@@ -267,8 +269,10 @@ TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirColumnsRange) {
       {"3234567890", "1099511627777", -101},
       {"-1234567890", "-2147483648", 0},
       {"-1234567890", "2147483647", 0},
-      // The same 32 bits in their unsigned form, as other programs' dumps write them.
-      {"-1234567890", "4294967295", 0},
+      // The same 32 bits in their unsigned form, as other programs' dumps write them: stored
+      // and written again in the one form the writers give them.
+      {"-1234567890", "4294967295", 0, "-1"},
+      {"-1234567890", "2147483648", 0, "-2147483648"},
       {"-1234567890", "4294967296", -101},
       {"-1234567890", "-2147483649", -101},
   });

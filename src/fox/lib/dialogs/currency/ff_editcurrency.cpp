@@ -2,6 +2,7 @@
 #include <dialogs/currency/ff_editcurrency.h>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_currencies.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
@@ -68,7 +69,7 @@ int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
     if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
         rv < 0 && rv != VELK_ERROR_NOT_FOUND)
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
-    else if (ffCurrencyWithCode(currencies.get(), code.text(), currencyId) != 0)
+    else if (BE_Commodity_List_FindOtherCode(currencies.get(), code.text(), currencyId) != 0)
       return FF_RefuseInput(quiet, this, codeField, "Another currency of the book already has this code",
                             VELK_ERROR_FOUND);
   }

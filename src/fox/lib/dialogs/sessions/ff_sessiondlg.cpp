@@ -1,8 +1,11 @@
 #include <dialogs/sessions/ff_sessiondlg.h>
 
+#include <algorithm>
+
 #include <engine/lib/book/be_book.h>
 #include <strovia/db.h>
 #include <strovia/holders.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/question.h>
 
@@ -60,6 +63,7 @@ bool FF_SessionDlg::editSessions(FXWindow *owner, const FXString &title) {
 
 void FF_SessionDlg::readSessions() {
   list->clearItems();
+  newestShown = 0;
   BE_BOOK *book = openBook(getApp());
   if (book == nullptr) return;
   stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
@@ -69,6 +73,7 @@ void FF_SessionDlg::readSessions() {
                     ffStepErrorText("Unable to retrieve the list of rollback sessions (%d)", rv));
   } else {
     while (STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get())) {
+      newestShown = std::max<FXuint>(newestShown, STV_SessionDescr_GetSessionId(d));
       STV_SessionDescr_List_Del(d);
       list->addSession(d);
     }
@@ -89,8 +94,12 @@ int FF_SessionDlg::rollback() {
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 0;
   }
-  const int rv = STV_DB_UndoSession(BE_Book_GetDataBase(book), id);
-  if (rv < 0)
+  const int rv = STV_DB_UndoSessionsThrough(BE_Book_GetDataBase(book), id, newestShown);
+  if (rv == STV_ERROR_CHANGED)
+    FF_ShowErrorBox(getApp(), this, "Session Error",
+                    FF_Tr("Another program changed the book after this list was read, and a rollback would undo "
+                          "its work too. Nothing was undone; the list now shows the book as it is."));
+  else if (rv < 0)
     FF_ShowErrorBox(getApp(), this, "Session Error",
                     FXStringFormat(FF_Tr("Error undoing session %lu (%d)"), (unsigned long)id, rv));
   // Any table may have changed, also after a failure: everything reloads.

@@ -25,11 +25,15 @@ public:
   // Refills the list from the open book (empty without one); a stored sort arrow sorts it.
   void readSessions();
   // Undoes the selected session and every later one once the user said yes → 0, or
-  // negative after the "Session Error" box; 0 also when nothing was done.
+  // negative after the "Session Error" box; 0 also when nothing was done. A session another
+  // program wrote after the list was read is never undone unseen: the rollback is refused
+  // in words and the list read again.
   int rollback();
 
   long onCmdRollback(FXObject *, FXSelector, void *);
 
 private:
   FF_DIALOG_WIDGET(FF_SessionList, list, getList);
+  // The newest session the list shows (0: none).
+  FXuint newestShown = 0;
 };

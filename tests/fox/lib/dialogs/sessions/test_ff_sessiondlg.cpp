@@ -169,6 +169,38 @@ TEST_F(SessionDlgTest, RollbackUndoesThatSessionAndAllLaterOnes) {
   EXPECT_EQ(before - 2, sessionCount());
 }
 
+// Another program writes a session after the list was read: a rollback chosen from the list
+// would undo that session too, unseen, so it is refused in words and the list read again;
+// every currency stays.
+TEST_F(SessionDlgTest, ASessionWrittenAfterTheListWasReadIsNeverUndoneUnseen) {
+  const int before = sessionCount();
+  std::string refusal;
+  run([&](FF_SessionDlg *d) {
+    FF_SessionList *list = d->getList();
+    SetUpIds(list);
+    brindortest::Book other = openSecondHandle();
+    ASSERT_TRUE(other);
+    be::CommodityPtr c(BE_Commodity_new());
+    BE_Commodity_SetCode(c.get(), "DDD");
+    ASSERT_EQ(0, BE_Book_AddCommodity(other.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
+    BE_Book_Close(other.get(), 0);
+    ASSERT_TRUE(usersteps::clickRow(list, rowOf(list, 2)));
+    guitest::laterWithModal<FXMessageBox>([&refusal](FXMessageBox *box) {
+      guitest::laterWithModal<FXMessageBox>([&refusal](FXMessageBox *error) {
+        refusal = error->getTitle().text();
+        guitest::user::key(KEY_Return);
+      });
+      usersteps::press(box, FXMessageBox::ID_CLICKED_YES);
+    });
+    guitest::user::click(usersteps::buttonWithId(d, FF_SessionDlg::ID_ROLLBACK));
+    EXPECT_EQ(before + 1, list->getNumItems());
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
+  });
+  EXPECT_EQ("Session Error", refusal);
+  EXPECT_EQ((std::vector<std::string>{"AAA", "BBB", "CCC", "DDD"}), currencies());
+  EXPECT_EQ(before + 1, sessionCount());
+}
+
 // A rollback cannot be undone: Enter on its question keeps every session.
 TEST_F(SessionDlgTest, EnterOnTheRollbackQuestionKeepsTheBook) {
   const int before = sessionCount();

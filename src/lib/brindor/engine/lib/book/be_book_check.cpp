@@ -1,6 +1,7 @@
 // Checks of a book beyond those of its database: stored account balances against the
 // splits they sum, references between records, transaction sums and id counters.
 #include "engine/lib/book/be_book_check.h"
+#include "engine/lib/book/be_book_check_structure.h"
 
 #include <strings.h>
 
@@ -352,8 +353,8 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
 
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
   int faults = 0;
-  for (auto check :
-       {BE_Book_CheckIntegerRanges, BE_Book_CheckBalances, BE_Book_CheckReferences, BE_Book_CheckSmallestUnits}) {
+  for (auto check : {BE_Book_CheckIntegerRanges, BE_Book_CheckBalances, BE_Book_CheckReferences,
+                     BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
     const int found = check(book, report);
     if (found < 0) return found;
     faults += found;

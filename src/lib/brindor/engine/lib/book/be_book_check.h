@@ -42,7 +42,8 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report);
 int BE_Book_CheckSmallestUnits(BE_BOOK *book, VELK_BUFFER *report);
 
 // Every check of the book's records above, in this order (integer ranges, balances,
-// references and sums, smallest units), into one report → the number of faults found, or a negative code
+// references and sums, smallest units), then the shape of account trees and splits
+// (BE_Book_CheckStructure), into one report → the number of faults found, or a negative code
 // when the book cannot be read. The programs' check commands run this after the database's
 // own check.
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report);

@@ -144,6 +144,14 @@ int storedForm(BE_BOOK *book, uint32_t tableId, const void *record, const Record
   return rv < 0 ? rv : ops.toObject(record, object.get());
 }
 
+// A set field's integer → false for a field that holds bytes or text.
+bool integerField(const STV_OBJECT *object, int index, int64_t *number) {
+  const void *bytes = NULL;
+  uint32_t len = 0;
+  if (STV_Object_GetField(object, index, &bytes, &len) == 0) return false;
+  return STV_Object_GetFieldInt64(object, index, number) == 0;
+}
+
 // A set field's content: its bytes, an integer as its decimal text → false when unreadable.
 bool fieldContent(const STV_OBJECT *object, int index, std::string *content) {
   const void *bytes = NULL;
@@ -158,17 +166,31 @@ bool fieldContent(const STV_OBJECT *object, int index, std::string *content) {
   return true;
 }
 
-// Whether two objects hold the same fields.
+// Whether two fields hold the same value. Every integer column of a record is 32 bits wide,
+// and a signed member may be stored in either form of its bits (a dump gives an account
+// type 0x80000000 as 2147483648, the writers as -2147483648), so integers compare by their
+// low 32 bits; an unset integer is 0, the default that a column appended to an older book
+// reads as NULL before the record is written. Other fields compare by their bytes
+// (an integer beside a text by its decimal text).
+bool sameField(const STV_OBJECT *a, const STV_OBJECT *b, int index) {
+  const int setA = STV_Object_IsFieldSet(a, index);
+  const int setB = STV_Object_IsFieldSet(b, index);
+  if (!setA && !setB) return true;
+  int64_t numberA = 0, numberB = 0;
+  const bool intA = setA ? integerField(a, index, &numberA) : true;
+  const bool intB = setB ? integerField(b, index, &numberB) : true;
+  if (intA && intB) return static_cast<uint32_t>(numberA) == static_cast<uint32_t>(numberB);
+  if (!setA || !setB) return false;
+  std::string contentA, contentB;
+  return fieldContent(a, index, &contentA) && fieldContent(b, index, &contentB) && contentA == contentB;
+}
+
+// Whether two objects hold the same values.
 bool sameFields(const STV_OBJECT *a, const STV_OBJECT *b) {
   const int count = STV_Object_GetFieldCount(a);
   if (count != STV_Object_GetFieldCount(b)) return false;
-  std::string contentA, contentB;
-  for (int i = 0; i < count; i++) {
-    const int setA = STV_Object_IsFieldSet(a, i);
-    if (setA != STV_Object_IsFieldSet(b, i)) return false;
-    if (!setA) continue;
-    if (!fieldContent(a, i, &contentA) || !fieldContent(b, i, &contentB) || contentA != contentB) return false;
-  }
+  for (int i = 0; i < count; i++)
+    if (!sameField(a, b, i)) return false;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/be_engine_p.h"
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/book/be_book_edit_guard.h"
+#include "engine/lib/book/be_book_storedforms_p.h"
 #include "engine/lib/book/be_book_tabletypes_p.h"
 
 namespace {
@@ -111,6 +112,14 @@ int addMissing(BE_BOOK *book, const Missing &missing, uint32_t flags) {
   return rv;
 }
 
+// Numbers stored in another form than the writers give them get the writers' form, so that
+// an edit compares and stores one form → 0 or negative.
+int mendForms(BE_BOOK *book) {
+  const int rv = BE_Book_MendSignedForms(book);
+  if (rv < 0) VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to give stored numbers their one form (%d)", rv);
+  return rv < 0 ? rv : 0;
+}
+
 }  // namespace
 
 int BE_Book_OpenTables(BE_BOOK *book, uint32_t flags) {
@@ -120,6 +129,12 @@ int BE_Book_OpenTables(BE_BOOK *book, uint32_t flags) {
     int rv = BE_Book_OpenTable(book, *type, flags);
     if (rv == VELK_ERROR_NOT_FOUND && !readOnly) {
       missing.tables.push_back(*type);
+      continue;
+    }
+    if (rv == VELK_ERROR_NOT_FOUND) {
+      // A table a later release added, which this older book lacks: it reads as empty.
+      VELK_LOG_INFO(BE_LOGDOMAIN, "The book has no table \"%s\" yet (made by a later release); it reads as empty",
+                    BE_Book_TableInfo(*type)->tableName);
       continue;
     }
     if (rv < 0) {
@@ -137,7 +152,7 @@ int BE_Book_OpenTables(BE_BOOK *book, uint32_t flags) {
       missing.fields.push_back(std::move(shortTable));
     }
   }
-  if (missing.empty()) return 0;
+  if (missing.empty()) return readOnly ? 0 : mendForms(book);
   if (const int rv = addMissing(book, missing, flags); rv < 0) return rv;
   std::vector<int> reopened = missing.tables;
   for (const ShortTable &t : missing.fields) reopened.push_back(t.tableType);
@@ -147,5 +162,5 @@ int BE_Book_OpenTables(BE_BOOK *book, uint32_t flags) {
       return rv;
     }
   }
-  return 0;
+  return mendForms(book);
 }

@@ -21,23 +21,6 @@ uint32_t BE_Book_GetNewestSessionId(BE_BOOK *book) {
   return newest;
 }
 
-int BE_Book_UndoSessionsAfter(BE_BOOK *book, uint32_t before, uint32_t last) {
-  STV_DB *db = BE_Book_GetDataBase(book);
-  stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
-  int rv = STV_DB_GetRollbackSessions(db, sessions.get());
-  if (rv < 0) return rv;
-  uint32_t first = 0;
-  uint32_t newest = 0;
-  for (const STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get()); d; d = STV_SessionDescr_List_Next(d)) {
-    const uint32_t id = STV_SessionDescr_GetSessionId(d);
-    if (id > before && (first == 0 || id < first)) first = id;
-    newest = std::max(newest, id);
-  }
-  if (first == 0) return 0;  // the work changed nothing
-  if (first != before + 1 || newest != last) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Sessions %u to %u are not the work's own (%u to %u)", first, newest, before + 1,
-                   last);
-    return VELK_ERROR_GENERIC;
-  }
-  return STV_DB_UndoSession(db, first);
+int BE_Book_UndoSessionsAfter(BE_BOOK *book, uint32_t before) {
+  return STV_DB_UndoOwnSessionsAfter(BE_Book_GetDataBase(book), before);
 }

@@ -10,8 +10,8 @@ typedef struct BE_BOOK BE_BOOK;
 uint32_t BE_Book_GetNewestSessionId(BE_BOOK *book);
 
 // Undoes the change sessions after before (the newest one when the work began) in one
-// transaction, provided they are the work's own: they follow before without a gap and the
-// newest is last (the work's own newest). → 0, also when there is none; VELK_ERROR_GENERIC
-// (logged, nothing undone) when the first of them is no longer kept or a session after last
-// was written by someone else; or the undo's negative code.
-int BE_Book_UndoSessionsAfter(BE_BOOK *book, uint32_t before, uint32_t last);
+// transaction, provided they are all this handle's own: another program's session among
+// them, or one of the work's no longer kept, gives STV_ERROR_CHANGED (logged, nothing undone),
+// since undoing sessions takes back every later one. → 0, also when there is none; or the
+// undo's negative code.
+int BE_Book_UndoSessionsAfter(BE_BOOK *book, uint32_t before);

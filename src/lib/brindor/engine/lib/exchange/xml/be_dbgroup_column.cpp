@@ -53,6 +53,10 @@ int setField(const ColumnText &data) {
         return badData(data, "an int");
       if (data.intRange && !RecGen_IntColumnHolds(data.intRange, v))
         return badData(data, "a number its 32-bit column can hold");
+      // A signed member is stored as the writers store it, whichever form of its bits the
+      // dump gives: one value, one stored form.
+      if (data.intRange && data.intRange->isSigned)
+        v = static_cast<int32_t>(static_cast<uint32_t>(v));
       return STV_Object_SetFieldInt64(data.object, data.index, v);
     }
     case STV_DataType_String: {

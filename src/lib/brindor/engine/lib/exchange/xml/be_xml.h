@@ -48,7 +48,8 @@ int BE_Book_ReadXml(BE_BOOK *book, const char *path, int doOpenAndCloseTables);
 // Whether the book just restored (inside the caller's edit) holds together as a book: →
 // VELK_ERROR_BAD_DATA, the first fault logged, when records refer to missing ones (a split's
 // transaction, account or commodity, an account's parent or currency, a balance's account) or
-// a transaction does not sum to zero in each commodity, or a currency's smallest unit is none
+// a transaction does not sum to zero in each commodity, an account's parents come back to it,
+// a split belongs to no transaction (id 0), or a currency's smallest unit is none
 // (BE_Book_CheckSmallestUnits: a stored 100 would round every tax away); 0 when it is sound (splits in another
 // commodity than their account's are); another code when it cannot be read. The programs'
 // restores run it after BE_Book_ReadXml and abort their edit on a failure.

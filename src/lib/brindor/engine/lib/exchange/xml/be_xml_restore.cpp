@@ -14,6 +14,7 @@
 #include "engine/lib/book/be_account.h"
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/book/be_book_check.h"
+#include "engine/lib/book/be_book_check_structure.h"
 #include "engine/lib/exchange/xml/be_xml_p.h"
 
 using namespace be_xml;
@@ -130,6 +131,10 @@ int BE_Book_CheckRestore(BE_BOOK *book) {
     return tables.failure();
   velk::BufferPtr report(VELK_Buffer_new(nullptr, 256, 0, 1));
   int faults = BE_Book_CheckReferences(book, report.get());
+  if (faults >= 0) {
+    const int loops = BE_Book_CheckStructure(book, report.get());
+    faults = loops < 0 ? loops : faults + loops;
+  }
   if (faults == 0)
     faults = BE_Book_CheckSmallestUnits(book, report.get());
   if (faults == 0)
