@@ -3,6 +3,7 @@
 
 #include <console_program/output_file.h>
 #include <velkano/logger.h>
+#include <strovia/xmlfile.h>
 #include <velkano/xml.h>
 
 #include "commands.h"
@@ -23,12 +24,6 @@ const VELK_ARGS kToXmlArgs[] = {
 const uint32_t kXmlWriteFlags = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS |
                                 VELK_XML_FLAGS_INDENT | VELK_XML_FLAGS_UTF8;
 
-int writeXmlFile(const char *fileName, const VELK_XMLNODE *node) {
-  int rv = VELK_XMLNode_WriteFile(node, fileName, kXmlWriteFlags);
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error writing XML file (%d)", rv);
-  return rv;
-}
-
 }  // namespace
 
 int toXml(VELK_DB_NODE *args, int argc, char **argv) {
@@ -41,13 +36,10 @@ int toXml(VELK_DB_NODE *args, int argc, char **argv) {
   if (!db) return 2;
   if (console_program::outputFileRefused(db.get(), "database", outFile))
     return 2;
-  velk::XmlNodePtr document(STV_Db_ToXml(db.get()));
-  if (!document) {
-    VELK_LOG_ERROR(nullptr, "Could not create the XML document of \"%s\"", url);
-    return 2;
-  }
-  int rv = writeXmlFile(outFile, document.get());
+  // Written one object at a time: the memory does not grow with the database.
+  int rv = STV_Db_WriteXmlFile(db.get(), outFile, kXmlWriteFlags);
   if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error writing XML file (%d)", rv);
     fprintf(stderr, "ERROR: Could not write \"%s\" (%d)\n", outFile, rv);
     return 2;
   }

@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <velkano/outfile.h>
+
+#include <velkano/xmlwriter.h>
 
 #include "xmlnode_internal.h"
 
@@ -99,13 +102,36 @@ class Writer {
 public:
   explicit Writer(uint32_t flags) : flags_(flags) {}
 
-  bool writeDocument(const VELK_XMLNODE *node) {
+  bool writeDocument(const VELK_XMLNODE *node) { return writeHeaders(node) && writeChildren(node, 0); }
+
+  bool writeHeaders(const VELK_XMLNODE *node) {
     if (flags_ & VELK_XML_FLAGS_HANDLE_HEADERS) {
       for (const VELK_XMLNODE *h = node->firstHeader; h; h = h->next)
         if (!writeHeader(h)) return false;
     }
-    return writeChildren(node, 0);
+    return true;
   }
+
+  // The start tag of an element whose children follow, laid out as writeNode lays out one
+  // holding child elements.
+  bool writeStartTag(const VELK_XMLNODE *n, int level) {
+    if (n->type != VELK_XMLNodeTypeTag || !velk_xml::isValidName(n->data)) return false;
+    startLine(level, true);
+    out += '<';
+    out += n->data;
+    if (!writeProperties(n)) return false;
+    out += '>';
+    endLine(true);
+    return true;
+  }
+
+  void writeEndTag(const std::string &name, int level) {
+    startLine(level, true);
+    out += "</" + name + '>';
+    endLine(true);
+  }
+
+  bool writeNode(const VELK_XMLNODE *n, int level) { return writeNode(n, level, true); }
 
   std::string out;
 
@@ -212,6 +238,78 @@ private:
 };
 
 }  // namespace
+
+struct VELK_XMLWRITER {
+  static constexpr size_t kPiece = 64 * 1024;
+
+  VELK_XMLWRITER(uint32_t flags, VELK_XML_WRITE_FN write, void *user) : writer(flags), write(write), user(user) {}
+
+  // Hands the text on once a piece is full (always with all): → 0 or the first failure.
+  int pass(bool all) {
+    if (failed < 0) return failed;
+    if (writer.out.empty() || (!all && writer.out.size() < kPiece)) return 0;
+    const int rv = write(writer.out.data(), writer.out.size(), user);
+    writer.out.clear();
+    if (rv < 0) failed = rv;
+    return failed;
+  }
+  // After a step of the writer that gave ok → 0 or the failure.
+  int step(bool ok) {
+    if (failed < 0) return failed;
+    if (!ok) {
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML tree holds a name or text that XML cannot carry");
+      failed = VELK_ERROR_BAD_DATA;
+      return failed;
+    }
+    return pass(false);
+  }
+
+  Writer writer;
+  VELK_XML_WRITE_FN write;
+  void *user;
+  std::vector<std::string> open;  // names of the open elements, outermost first
+  int failed = 0;
+};
+
+VELK_XMLWRITER *VELK_XMLWriter_new(uint32_t flags, VELK_XML_WRITE_FN write, void *user) {
+  if (!write) return nullptr;
+  return new VELK_XMLWRITER(flags, write, user);
+}
+
+void VELK_XMLWriter_free(VELK_XMLWRITER *writer) { delete writer; }
+
+int VELK_XMLWriter_Headers(VELK_XMLWRITER *writer, const VELK_XMLNODE *node) {
+  if (!writer || !node) return VELK_ERROR_INVALID;
+  return writer->step(writer->failed < 0 || writer->writer.writeHeaders(node));
+}
+
+int VELK_XMLWriter_Open(VELK_XMLWRITER *writer, const VELK_XMLNODE *element) {
+  if (!writer || !element) return VELK_ERROR_INVALID;
+  const int level = static_cast<int>(writer->open.size());
+  const int rv = writer->step(writer->failed < 0 || writer->writer.writeStartTag(element, level));
+  if (rv == 0) writer->open.push_back(element->data);
+  return rv;
+}
+
+int VELK_XMLWriter_Node(VELK_XMLWRITER *writer, const VELK_XMLNODE *node) {
+  if (!writer || !node) return VELK_ERROR_INVALID;
+  const int level = static_cast<int>(writer->open.size());
+  return writer->step(writer->failed < 0 || writer->writer.writeNode(node, level));
+}
+
+int VELK_XMLWriter_Close(VELK_XMLWRITER *writer) {
+  if (!writer || writer->open.empty()) return VELK_ERROR_INVALID;
+  const std::string name = std::move(writer->open.back());
+  writer->open.pop_back();
+  if (writer->failed < 0) return writer->failed;
+  writer->writer.writeEndTag(name, static_cast<int>(writer->open.size()));
+  return writer->pass(false);
+}
+
+int VELK_XMLWriter_Finish(VELK_XMLWRITER *writer) {
+  if (!writer || !writer->open.empty()) return VELK_ERROR_INVALID;
+  return writer->pass(true);
+}
 
 int VELK_XML_ReadFile(VELK_XMLNODE *root, const char *path, uint32_t flags) {
   if (!root || !path) return VELK_ERROR_INVALID;

@@ -73,6 +73,52 @@ TEST(Sessions, EachChangingEditIsOneSessionWithItsCounts) {
   VELK_Time_SetFakeNow(nullptr);
 }
 
+// The object as stored.
+stv::ObjectPtr Stored(Book &book, uint32_t oid) {
+  STV_OBJECT *raw = nullptr;
+  EXPECT_EQ(0, STV_DB_ReadObject(book.db(), book.table(), oid, &raw));
+  return stv::ObjectPtr(raw);
+}
+
+// Writes the objects in one edit.
+void WriteInOneEdit(Book &book, std::initializer_list<STV_OBJECT *> objects) {
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (STV_OBJECT *object : objects) ASSERT_EQ(0, STV_DB_WriteObject(book.db(), object));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+}
+
+// A write that changes no field is no change: an edit of only such writes records no
+// session, and a session counts only the objects whose fields changed.
+TEST(Sessions, AWriteThatChangesNoFieldIsNoModification) {
+  Book book;
+  const uint32_t a = book.add(1, "a");
+  const uint32_t b = book.add(2, "b");
+  stv::ObjectPtr full = Stored(book, a);
+  STV_Object_SetFieldInt64(full.get(), kTransactionId, 7);
+  STV_Object_SetField(full.get(), kData, "\0\1\2", 3);
+  STV_Object_SetFieldValueText(full.get(), kAmount, "-12.5");
+  WriteInOneEdit(book, {full.get()});
+  ASSERT_EQ(3u, Sessions(book.db()).size());
+
+  stv::ObjectPtr asRead = Stored(book, a);
+  WriteInOneEdit(book, {asRead.get(), full.get()});
+  EXPECT_EQ(3u, Sessions(book.db()).size());
+
+  stv::ObjectPtr renamed = Stored(book, b);
+  STV_Object_SetFieldString(renamed.get(), kName, "B");
+  WriteInOneEdit(book, {asRead.get(), renamed.get()});
+  std::vector<Session> sessions = Sessions(book.db());
+  ASSERT_EQ(4u, sessions.size());
+  EXPECT_EQ(1, sessions[3].modifications);
+  ASSERT_EQ(0, STV_DB_UndoSession(book.db(), sessions[3].id));
+  EXPECT_EQ("b", book.name(b));
+
+  stv::ObjectPtr missing = MakeObject(book.table(), 99, kFieldCount);
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, STV_DB_WriteObject(book.db(), missing.get()));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+}
+
 // Three edits, undo the second: the book is as after the first and the third is gone too.
 TEST(Sessions, UndoTakesBackThatSessionAndEveryLaterOne) {
   Book book;

@@ -1,6 +1,7 @@
 // XML export of a database: tables, columns and objects in their text forms.
 #include "stvtest.h"
 
+#include <strovia/xmlfile.h>
 #include <velkano/xml.h>
 #include <velkano/holders.h>
 
@@ -70,6 +71,33 @@ TEST(Xml, TextsXmlCannotCarryGoInHex) {
   EXPECT_STREQ("63 61 66 E9 07", VELK_XMLNode_GetData(VELK_XMLNode_GetChild(field)));
   velk::BufferPtr text = MakeBuffer();
   EXPECT_EQ(0, VELK_XMLNode_toBuffer(root.get(), text.get(), 0xC3));
+}
+
+// The file written one object at a time holds the text of the whole tree: tables with
+// objects, an empty table and texts that need escaping or hex, many objects across pieces.
+TEST(Xml, TheStreamedFileIsTheTextOfTheTree) {
+  Book book;
+  auto columns = MakeColumns(RecordColumns());
+  ASSERT_EQ(0, STV_DB_CreateTable(book.db(), "empty", 0x60001, columns.get()));
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  book.addInEdit(1, "<Müller & Söhne>\nline two");
+  book.addInEdit(2, "caf\xE9\x07");
+  for (int i = 0; i < 2000; i++) book.addInEdit(100 + i, "filler");
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  const uint32_t flags = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_INDENT |
+                         VELK_XML_FLAGS_UTF8;
+  velk::XmlNodePtr root(STV_Db_ToXml(book.db()));
+  ASSERT_TRUE(root);
+  velk::BufferPtr tree = MakeBuffer();
+  ASSERT_EQ(0, VELK_XMLNode_toBuffer(root.get(), tree.get(), flags));
+
+  const std::string path = book.dir().file("dump.xml");
+  ASSERT_EQ(0, STV_Db_WriteXmlFile(book.db(), path.c_str(), flags));
+  EXPECT_EQ(Text(tree), testsupport::readFile(path));
+  EXPECT_NE(std::string::npos, Text(tree).find("<objects/>"));  // the empty table
+
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  EXPECT_GT(0, STV_Db_WriteXmlFile(book.db(), book.dir().file("closed.xml").c_str(), flags));
 }
 
 TEST(Xml, ClosedDatabaseGivesNull) {

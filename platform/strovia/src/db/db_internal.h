@@ -44,6 +44,7 @@ struct OpenTable {
   Statement update;      // c0.. by oid
   Statement remove;      // by oid
   Statement exists;      // 1 when the oid is stored
+  Statement unchanged;   // by c0.. and oid: a row when stored, 1 in it when every column equals
   Statement saveImage;   // copies a row into the journal images before a change
   Statement selectRange; // rows from an oid on: a spare read-ahead cursor for the table's queries
   // Query statements by SQL text: texts that differ only in their literals share one.

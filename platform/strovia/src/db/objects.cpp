@@ -92,6 +92,28 @@ int requireStored(STV_DB *db, OpenTable &table, uint32_t objectId) {
   return found < 0 ? found : 0;
 }
 
+// 1 when the object is stored with every column as the object holds it, 0 when stored
+// otherwise, VELK_ERROR_NOT_FOUND when not stored, another negative code on failure.
+int storedUnchanged(STV_DB *db, OpenTable &table, const STV_OBJECT *object) {
+  if (!object->objectId)
+    return requireStored(db, table, 0);
+  sqlite3_stmt *stmt = table.unchanged.get();
+  int rc = bindFields(stmt, 1, object, table.def);
+  if (rc < 0) {
+    table.unchanged.reset();
+    return rc;
+  }
+  sqlite3_bind_int64(stmt, static_cast<int>(table.def.columns.size()) + 1, object->objectId);
+  int step = sqlite3_step(stmt);
+  const bool same = step == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 1;
+  table.unchanged.reset();
+  if (step == SQLITE_DONE)
+    return requireStored(db, table, object->objectId);
+  if (step != SQLITE_ROW)
+    return sqliteError(db->conn.get(), step, "Comparing an object");
+  return same ? 1 : 0;
+}
+
 }  // namespace
 
 void readField(sqlite3_stmt *stmt, int col, Field &field) {
@@ -209,11 +231,12 @@ int STV_DB_WriteObject(STV_DB *db, STV_OBJECT *object) {
   int rc = usableTable(db, object->tableId, TableUse::Change, table);
   if (rc < 0)
     return rc;
-  rc = requireStored(db, *table, object->objectId);
-  if (rc < 0)
-    return rc;
   if (table->def.columns.empty())
-    return 0;
+    return requireStored(db, *table, object->objectId);
+  // A write that changes no column is no change: nothing is written or journalled.
+  rc = storedUnchanged(db, *table, object);
+  if (rc != 0)
+    return rc < 0 ? rc : 0;
   sqlite3_stmt *stmt = table->update.get();
   rc = bindFields(stmt, 1, object, table->def);
   if (rc < 0) {

@@ -163,9 +163,11 @@ int prepareTable(sqlite3 *conn, OpenTable &table) {
   std::string columns = columnList(def.columns.size());
   std::string placeholders;
   std::string assignments;
+  std::string equalities;
   for (size_t i = 0; i < def.columns.size(); ++i) {
     placeholders += ", ?";
     assignments += (i ? ", " : "") + columnName(i) + "=?";
+    equalities += (i ? " AND " : "") + columnName(i) + " IS ?";
   }
   std::string withOid = def.columns.empty() ? "oid" : "oid, " + columns;
   table.insert = prepare(conn, "INSERT INTO " + name + "(" + withOid + ") VALUES(?" + placeholders + ")");
@@ -176,10 +178,12 @@ int prepareTable(sqlite3 *conn, OpenTable &table) {
                                       (columns.empty() ? "" : ", " + columns) + ") SELECT ?" +
                                       (columns.empty() ? "" : ", " + columns) + " FROM " + name +
                                       " WHERE oid=?");
-  if (!def.columns.empty())
+  if (!def.columns.empty()) {
     table.update = prepare(conn, "UPDATE " + name + " SET " + assignments + " WHERE oid=?");
+    table.unchanged = prepare(conn, "SELECT " + equalities + " FROM " + name + " WHERE oid=?");
+  }
   bool ready = table.insert && table.select && table.remove && table.exists && table.saveImage &&
-               (def.columns.empty() || table.update);
+               (def.columns.empty() || (table.update && table.unchanged));
   return ready ? 0 : VELK_ERROR_GENERIC;
 }
 

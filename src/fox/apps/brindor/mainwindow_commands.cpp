@@ -15,6 +15,8 @@
 #include <strovia/db.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
+#include <velkano/progress_scope.h>
+#include <velkano/roompool.h>
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
@@ -66,7 +68,11 @@ int MainWindow::writeXml(const FXString &fileName) {
   }
   // The tables are open: the writer opens none itself, and takes no edit.
   int rv = BE_Book_WriteXml(book.get(), fileName.text(), 0);
-  if (rv < 0) FF_ShowDatabaseError(getApp(), this, "Error writing XML file: %d", rv);
+  if (rv < 0)
+    FF_ShowDatabaseError(getApp(), this, "Error writing XML file: %d", rv);
+  else
+    FF_ShowInformation(getApp(), this, "Write Database to XML",
+                       FXStringFormat(FF_Tr("The database was written to \"%s\"."), fileName.text()));
   return rv;
 }
 
@@ -136,12 +142,17 @@ bool MainWindow::editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *d
 }
 
 int MainWindow::checkDatabase(VELK_BUFFER *report) {
+  // A large book takes seconds: the window says what it does meanwhile.
+  velk::ScopedProgress progress(VELK_GUI_PROGRESS_DELAY | VELK_GUI_PROGRESS_SHOW_PROGRESS, FF_Tr("Check Database"),
+                                FF_Tr("Checking the database and the records of the book..."), 2);
   const int rv = STV_DB_Check(BE_Book_GetDataBase(book.get()), report);
   if (rv < 0) return rv;
+  progress.advance(1);
   // What the records promise each other (numbers their members hold, balances that are the
   // sums of their splits, references, balanced transactions, id counters): faults are listed.
   VELK_Buffer_AppendString(report, "\n");
   const int differences = BE_Book_CheckRecords(book.get(), report);
+  progress.advance(2);
   return differences < 0 ? differences : 0;
 }
 
@@ -157,6 +168,9 @@ long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
     FF_ShowDatabaseError(getApp(), this, "%s (%d)", text, rv);
   else
     FF_TextReport::showReport(this, FF_Tr("Database Check"), text);
+  // What the check read is freed: its memory goes back to the system.
+  report.reset();
+  velk::releaseFreeMemory();
   return 1;
 }
 

@@ -145,10 +145,21 @@ long FF_ModTabBook::onTabItemPressed(FXObject *sender, FXSelector, void *ptr) {
   return 1;
 }
 
+void FF_ModTabBook::setOpenedFrom(FF_ModTabPage *page, FF_ModTabPage *from) {
+  if (page && from && page != from) openedFrom[page] = from;
+}
+
 void FF_ModTabBook::closePage(FF_ModTabPage *page) {
   const int index = getPageIndex(page);
   if (index < 0 || !page->isCloseable()) return;
   auto *item = dynamic_cast<FXTabItem *>(page->getPrev());
+  FF_ModTabPage *back = nullptr;
+  if (auto it = openedFrom.find(page); it != openedFrom.end()) {
+    back = it->second;
+    openedFrom.erase(it);
+  }
+  for (auto &[opened, from] : openedFrom)
+    if (from == page) from = nullptr;
   if (page == currentPage) {
     page->deactivate();
     currentPage = nullptr;
@@ -159,7 +170,9 @@ void FF_ModTabBook::closePage(FF_ModTabPage *page) {
   delete page;
   delete item;
   tabBook->recalc();
-  if (next) {
+  if (back && getPageIndex(back) >= 0) {
+    setCurrentPage(back);
+  } else if (next) {
     currentPage = next;
     next->activate();
   }

@@ -2,6 +2,7 @@
 // The page of most modules: a tab book whose tabs are FF_ModTabPage pages. Passes the
 // module's events on to the pages, opens and closes tabs and keeps the pages' settings in a
 // private copy of the module's settings group.
+#include <map>
 #include <vector>
 
 #include <fx.h>
@@ -45,8 +46,12 @@ public:
   int getPageIndex(FF_ModTabPage *page) const;
   FF_ModTabPage *getPageAt(int index) const;
   void setCurrentPage(FF_ModTabPage *page);
+  // Notes that page was opened from the page `from`: closing page, while it is current, shows
+  // from again when it is still there.
+  void setOpenedFrom(FF_ModTabPage *page, FF_ModTabPage *from);
   // Lets a closeable page store its settings into the settings copy, then destroys it and
-  // its tab item; the next page becomes current when the page was. Other pages: nothing.
+  // its tab item; when the page was current, the page it was opened from becomes current,
+  // else the next one. Other pages: nothing.
   void closePage(FF_ModTabPage *page);
   // The copy of the module's settings the pages keep their layout in (NULL before
   // restoreSettings and after storeSettings).
@@ -70,4 +75,6 @@ private:
   FF_ModTabPage *currentPage = nullptr;
   FXIcon *closeIcon = nullptr;
   std::vector<FF_ModTabPage *> pages;
+  // Per page, the page it was opened from.
+  std::map<FF_ModTabPage *, FF_ModTabPage *> openedFrom;
 };

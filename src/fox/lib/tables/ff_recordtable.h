@@ -142,6 +142,8 @@ protected:
   void selectedRecords(List2 *list, int mode) const {
     selectedRecords(list, mode, [this](int row) { return recordAt(row); });
   }
+  // Puts r (taken over) in place of the row's record, which is freed; nothing out of range.
+  void replaceRecord(int row, Record *r) { rows.replace(row, hold(r)); }
   // Frees the row's record and moves the following rows up; nothing out of range.
   void removeRecord(int row) { ffRemoveRow(this, rows, row); }
   // Whether the cell lies in a row of the store and a column a table can have.

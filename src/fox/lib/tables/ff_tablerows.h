@@ -54,6 +54,19 @@ public:
     rows[--count].reset();
     return true;
   }
+  // Puts record in place of the row's, which is freed; nothing for a row out of range.
+  void replace(int row, Holder record) {
+    if (row >= 0 && row < count) rows[row] = std::move(record);
+  }
+  // Moves the record of row from to row to; the rows between shift by one towards from.
+  void move(int from, int to) {
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+    Holder *base = rows.get();
+    if (from < to)
+      std::rotate(base + from, base + from + 1, base + to + 1);
+    else
+      std::rotate(base + to, base + from, base + from + 1);
+  }
   // Reorders the used rows (not stably) by less over the records.
   template <class Less>
   void sort(Less less) {

@@ -165,6 +165,62 @@ void FF_TransactionTable::removeTransaction(int row) {
   removeRecord(row);
 }
 
+int FF_TransactionTable::rowOfTransaction(const BE_TRANSACTION *t) const {
+  for (int row = 0; row < rows.getCount(); row++)
+    if (recordAt(row) == t) return row;
+  return -1;
+}
+
+int FF_TransactionTable::replaceTransaction(int row, BE_TRANSACTION *t) {
+  if (row < 0 || row >= rows.getCount()) {
+    BE_Transaction_free(t);
+    return -1;
+  }
+  replaceRecord(row, t);
+  flagsPending[static_cast<size_t>(row)] = true;
+  const int dir = dateOrder();
+  const int to = dir ? orderedRow(row, dir) : row;
+  if (to == row) {
+    modifiedRowInfo(row);
+    updateRow(row);
+    return row;
+  }
+  rows.move(row, to);
+  const bool pending = flagsPending[static_cast<size_t>(row)];
+  flagsPending.erase(flagsPending.begin() + row);
+  flagsPending.insert(flagsPending.begin() + to, pending);
+  ffRefreshRows(this);
+  return to;
+}
+
+int FF_TransactionTable::dateOrder() const {
+  for (int col = 0; col < getNumberOfColumns(); col++)
+    if (columnTypes.get(col) == COLUMN_DATE) {
+      const int dir = getHeaderArrowDir(col);
+      return dir == 1 ? 1 : dir == 0 ? -1 : 0;
+    }
+  return 0;
+}
+
+int FF_TransactionTable::orderedRow(int row, int dir) const {
+  const BE_TRANSACTION *t = recordAt(row);
+  auto before = [dir](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return dir * compareDates(a, b) < 0; };
+  // The rows above and below are each in order: the first row, by index, that t goes before.
+  auto firstAfter = [&](int first, int last) {
+    while (first < last) {
+      const int mid = first + (last - first) / 2;
+      if (before(t, recordAt(mid)))
+        last = mid;
+      else
+        first = mid + 1;
+    }
+    return first;
+  };
+  if (row > 0 && before(t, recordAt(row - 1))) return firstAfter(0, row);
+  if (row + 1 < rows.getCount() && before(recordAt(row + 1), t)) return firstAfter(row + 1, rows.getCount()) - 1;
+  return row;
+}
+
 int FF_TransactionTable::readBookData() {
   accountTree.reset(BE_Account_Tree_new());
   commodities.reset(BE_Commodity_List_new());
@@ -207,16 +263,22 @@ void FF_TransactionTable::setNumberOfRows(int n) {
 }
 
 // Only the Date column orders the rows: upwards undated rows first and blank rows last,
-// downwards the reverse.
+// downwards the reverse. Another column's header shows no arrow, and the date's arrow stays
+// as long as the rows keep its order.
 void FF_TransactionTable::sortByColumn(int col, bool up) {
-  if (columnTypes.get(col) == COLUMN_DATE) {
-    // The pending marks belong to rows, which the sort moves.
-    setPendingFlags();
-    if (up)
-      rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) < 0; });
-    else
-      rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) > 0; });
+  if (columnTypes.get(col) != COLUMN_DATE) {
+    setHeaderArrowDir(col, kNoArrow);
+    for (int c = 0; c < getNumberOfColumns(); c++)
+      if (columnTypes.get(c) == COLUMN_DATE && rowsDateOrder != 0) setHeaderArrowDir(c, rowsDateOrder > 0 ? 1 : 0);
+    return;
   }
+  rowsDateOrder = up ? 1 : -1;
+  // The pending marks belong to rows, which the sort moves.
+  setPendingFlags();
+  if (up)
+    rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) < 0; });
+  else
+    rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) > 0; });
   ffRefreshRows(this);
 }
 

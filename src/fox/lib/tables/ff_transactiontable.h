@@ -70,6 +70,12 @@ public:
   BE_TRANSACTION *getCurrentTransaction() const { return getTransaction(getCurrentRow()); }
   void getSelectedTransactions(BE_TRANSACTION_LIST2 *list, int mode) const;
   void removeTransaction(int row);
+  // The row that shows t itself (the same record), -1 when none does.
+  int rowOfTransaction(const BE_TRANSACTION *t) const;
+  // Puts t (taken over) in place of the row's transaction; while the rows are in date order
+  // the row moves to where its date puts it → the row t is shown in, -1 for a row out of range
+  // (t is freed then).
+  int replaceTransaction(int row, BE_TRANSACTION *t);
 
   // Replaces the caches of accounts, commodities and partners from the open book (empty
   // without one) → 0, or the first failed read's code (the caches not read yet stay empty).
@@ -133,6 +139,11 @@ private:
   // every split, and a journal of 100,000 rows shows a few dozen of them at first.
   void markRowsAdded();
   void setPendingFlags();
+  // 1 while the rows are in ascending date order, -1 descending, 0 in no date order.
+  int dateOrder() const;
+  // The row a transaction moved from row belongs in by the date order dir, the other rows
+  // staying in order.
+  int orderedRow(int row, int dir) const;
 
   // One entry per row of the store: true while the row's flags are not set yet.
   mutable std::vector<bool> flagsPending;
@@ -143,4 +154,7 @@ private:
   FXIcon *icons[ICON_COUNT] = {};
   bool accountTypeColors = false;
   uint32_t accountId = 0;
+  // The date order the rows were last sorted in: 1 ascending, -1 descending, 0 none yet.
+  int rowsDateOrder = 0;
+  static constexpr int kNoArrow = 2;
 };

@@ -90,8 +90,13 @@ TEST_F(MainWindowCommandsTest, WriteXmlFromTheMenuMakesAnOwnerOnlyDumpThatANewBo
   make();
   openBookWithEuro();
   const std::string dump = home_.file("book.xml");
+  foxtest::MessageBoxes boxes;
   appsteps::answerFileChooser(dump);
   appsteps::choose(win, "Extra", {"Database Maintenance...", "Write Database to XML"});
+  // The user hears that the dump is done, and where it went.
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Write Database to XML", boxes.boxes()[0].title);
+  EXPECT_EQ("The database was written to \"" + dump + "\".", boxes.boxes()[0].text);
   struct stat st;
   ASSERT_EQ(0, stat(dump.c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
@@ -146,7 +151,7 @@ TEST_F(MainWindowCommandsTest, WriteXmlAsksBeforeReplacingAFile) {
             usersteps::cancel(w);
           });
     appsteps::choose(win, "Extra", {"Database Maintenance...", "Write Database to XML"});
-    ASSERT_EQ(1u, boxes.boxes().size());
+    ASSERT_EQ(replace ? 2u : 1u, boxes.boxes().size());
     EXPECT_EQ("Replace File", boxes.boxes()[0].title);
     EXPECT_EQ(!replace, offeredAgain);
     EXPECT_EQ(replace ? "<?xml version=\"1.0\" encoding=\"utf-8\"?>" : "kept", firstLine(dump));

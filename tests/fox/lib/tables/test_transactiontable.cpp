@@ -316,6 +316,23 @@ TEST_F(TransactionTableTest, DateSortPutsUndatedAndBlankRowsAtTheEnds) {
   EXPECT_EQ((std::vector<uint32_t>{5, 1, 4, 3, 2}), order());
   table->sortByColumn(col(FF_TransactionTable::COLUMN_MEMO), true);
   EXPECT_EQ((std::vector<uint32_t>{5, 1, 4, 3, 2}), order());
+
+  // A click on a header that does not order the rows shows no arrow there; the date's stays.
+  auto clickHeader = [&](int type) {
+    FXHeader *header = table->getHeader();
+    const int c = col(type);
+    guitest::user::click(header, header->getItemOffset(c) + header->getItemSize(c) / 2, header->getHeight() / 2);
+  };
+  const int date = col(FF_TransactionTable::COLUMN_DATE), memo = col(FF_TransactionTable::COLUMN_MEMO);
+  clickHeader(FF_TransactionTable::COLUMN_MEMO);
+  EXPECT_EQ(0, table->getHeaderArrowDir(date));  // still descending
+  clickHeader(FF_TransactionTable::COLUMN_DATE);
+  EXPECT_EQ(1, table->getHeaderArrowDir(date));
+  EXPECT_EQ((std::vector<uint32_t>{2, 3, 4, 1, 5}), order());
+  clickHeader(FF_TransactionTable::COLUMN_MEMO);
+  EXPECT_EQ(MAYBE, table->getHeaderArrowDir(memo));
+  EXPECT_EQ(1, table->getHeaderArrowDir(date));
+  EXPECT_EQ((std::vector<uint32_t>{2, 3, 4, 1, 5}), order());
 }
 
 TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {

@@ -7,6 +7,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <app/ff_app.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accountaccpage.h>
@@ -49,7 +50,7 @@ void FM_AccountPage::openAccount(const BE_ACCOUNT *account) {
             new FM_AccountStmPage(title, this, account, LAYOUT_FILL_X | LAYOUT_FILL_Y));
 }
 
-void FM_AccountPage::bookOpened(BE_BOOK *book) {
+void FM_AccountPage::followBook(BE_BOOK *book, const char *why) {
   for (int index = getOpenCount() - 1; book && index >= 0; index--) {
     FM_AccountStmPage *journal = pageAt(index);
     auto *item = dynamic_cast<FXTabItem *>(journal->getPrev());
@@ -57,14 +58,25 @@ void FM_AccountPage::bookOpened(BE_BOOK *book) {
     const int rv = BE_Book_ReadAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, journal->getAccountId(), &raw);
     be::AccountPtr account(raw);
     if (rv == VELK_ERROR_NOT_FOUND || (rv >= 0 && !account)) {
-      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Account %u is not in the opened book: its journal closes",
-                      journal->getAccountId());
+      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Account %u is %s: its journal closes", journal->getAccountId(), why);
       closeOpened(item, index);
     } else if (rv >= 0 && item) {
       item->setText(tabText(journalTitle(account.get())));
     }
   }
+}
+
+void FM_AccountPage::bookOpened(BE_BOOK *book) {
+  followBook(book, "not in the opened book");
   FF_AccountTabBook::bookOpened(book);
+}
+
+void FM_AccountPage::tableChanged(int tableType) {
+  if (tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_ACCOUNT) {
+    auto *app = dynamic_cast<FF_App *>(getApp());
+    followBook(app ? app->getBook() : nullptr, "no longer in the book");
+  }
+  FF_AccountTabBook::tableChanged(tableType);
 }
 
 void FM_AccountPage::closeOpened(FXTabItem *item, int index) {

@@ -29,6 +29,9 @@ public:
   // Before the pages hear of a newly opened book, each journal tab kept open from the book
   // before takes the title of the new book's account of its id, or closes when there is none.
   void bookOpened(BE_BOOK *book) override;
+  // A change of the chart of accounts (a rolled-back session among them) closes, quietly, each
+  // journal whose account is gone, and retitles the others.
+  void tableChanged(int tableType) override;
 
   FM_AccountAccPage *getAccountsPage() const { return accountsPage; }
   uint32_t getLastTransactionId() const { return getLastIdBeforeSession(); }
@@ -37,5 +40,9 @@ protected:
   void closeOpened(FXTabItem *item, int index) override;
 
 private:
+  // Retitles each journal tab by its account in the book, closes those whose account it lacks
+  // (why: the log's words for that).
+  void followBook(BE_BOOK *book, const char *why);
+
   FM_AccountAccPage *accountsPage = nullptr;
 };

@@ -1,5 +1,7 @@
 #include <modules/accounts/fm_accountstmpage.h>
 
+#include <algorithm>
+
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_conflicts.h>
@@ -187,27 +189,86 @@ void FM_AccountStmPage::reload() {
   applyFilter();
 }
 
+FXString FM_AccountStmPage::filterText() const {
+  FXString text = filterField->getText();
+  text.simplify();
+  return text;
+}
+
+void FM_AccountStmPage::showCount() {
+  countLabel->setText(FXStringFormat(FF_Tr("%d transactions (of %d)"), table->getNumberOfRows(),
+                                     (int)BE_Transaction_List_GetCount(transactions.get())));
+}
+
 void FM_AccountStmPage::applyFilter() {
   table->clearItems();
   if (!transactions) return;
-  FXString text = filterField->getText();
-  text.simplify();
   // The rows share the transactions: each takes a reference of its own, all in one pass.
-  const int shown = table->addMatchingTransactions(transactions.get(), text.text());
-  countLabel->setText(
-      FXStringFormat(FF_Tr("%d transactions (of %d)"), shown, (int)BE_Transaction_List_GetCount(transactions.get())));
+  table->addMatchingTransactions(transactions.get(), filterText().text());
+  showCount();
   table->sort();
   layout();
 }
 
+namespace {
+
+bool hasSplitOn(const BE_TRANSACTION *t, uint32_t accountId) {
+  for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s))
+    if (BE_Split_GetAccountId(s) == accountId) return true;
+  return false;
+}
+
+}  // namespace
+
+void FM_AccountStmPage::followStored(uint32_t id, const BE_TRANSACTION *stored) {
+  if (!transactions) return;
+  BE_TRANSACTION *old = BE_Transaction_List_First(transactions.get());
+  while (old && BE_Transaction_GetId(old) != id) old = BE_Transaction_List_Next(old);
+  const int row = old ? table->rowOfTransaction(old) : -1;
+  if (old) {
+    // The row holds a reference of its own until it is replaced or removed.
+    BE_Transaction_List_Del(old);
+    BE_Transaction_free(old);
+  }
+  BE_TRANSACTION *kept = nullptr;
+  if (stored && hasSplitOn(stored, accountId)) {
+    kept = BE_Transaction_dup(stored);
+    BE_Transaction_List_Add(kept, transactions.get());
+  }
+  if (kept && BE_Transaction_Matches(kept, filterText().text())) {
+    BE_Transaction_Attach(kept);  // the row's reference
+    if (row < 0) {
+      table->addTransaction(kept);
+      table->sort();
+    } else if (const int now = table->replaceTransaction(row, kept); now != row) {
+      selectOnly(now);
+    }
+  } else if (row >= 0) {
+    table->removeTransaction(row);
+    selectOnly(std::min(row, table->getNumberOfRows() - 1));
+  }
+  showCount();
+}
+
+void FM_AccountStmPage::selectOnly(int row) {
+  table->deselectAll();
+  if (row < 0) return;
+  table->setCurrentItem(row, std::max(table->getCurrentColumn(), 0));
+  table->selectRows(row, row);
+  table->makeRowVisible(row);
+}
+
 long FM_AccountStmPage::onTableCommand(FXObject *, FXSelector, void *) { return 1; }
 
-void FM_AccountStmPage::signalTransactionsChanged(bool ignoreOwn) {
+void FM_AccountStmPage::signalTransactionsChanged(bool ignoreOwn, bool everyTable) {
   FF_App *app = getFFApp();
   const bool former = ignoreTableChanges;
   ignoreTableChanges = ignoreOwn;
-  for (int type : {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE})
-    app->signalTableChanged(type);
+  if (everyTable)
+    app->signalTableChanged(0);
+  else
+    for (int type : {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE})
+      app->signalTableChanged(type);
   ignoreTableChanges = former;
 }
 
@@ -306,9 +367,11 @@ long FM_AccountStmPage::onCmdSplitEditor(FXObject *, FXSelector, void *) {
         const int rv = BE_Book_ApplyTransaction(app->getBook(), edited.get(), base.get(), 1);
         return ffViewStoreAnswer(app, this, "The original transaction could not be applied (error: %d)", rv);
       });
-  if (stored == FF_VIEW_STORED)
-    signalTransactionsChanged(false);
-  else if (stored == FF_VIEW_STORE_RELOAD)
+  if (stored == FF_VIEW_STORED) {
+    // The rows follow the stored version; the journal is not read again.
+    followStored(BE_Transaction_GetId(edited.get()), edited.get());
+    signalTransactionsChanged(true);
+  } else if (stored == FF_VIEW_STORE_RELOAD)
     reload();  // the rows show the book again
   return 1;
 }
@@ -341,10 +404,12 @@ long FM_AccountStmPage::onCmdDeleteTransactions(FXObject *, FXSelector, void *) 
     return 1;
   }
   const int rv = deleteTransactions(chosen.get());
-  // The conflict solutions may have touched any table.
-  if (rv == 0)
-    app->signalTableChanged(0);
-  else
+  if (rv == 0) {
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(chosen.get()); t; t = BE_Transaction_List_Next(t))
+      followStored(BE_Transaction_GetId(t), nullptr);
+    // The conflict solutions may have touched any table; they touch no other transaction.
+    signalTransactionsChanged(true, true);
+  } else
     afterRefusedStore(rv);
   return 1;
 }
@@ -409,9 +474,13 @@ long FM_AccountStmPage::onCmdMoveTransactions(FXObject *, FXSelector, void *) {
   uint32_t targetId = 0;
   if (!ffDialogs().selectAccount(app, this, FF_Tr("Select Target Account"), &targetId) || targetId == 0) return 1;
   const int rv = moveTransactions(chosen.get(), targetId);
-  if (rv == 0)
-    signalTransactionsChanged(false);
-  else
+  if (rv == 0) {
+    // Every split of the account went to the target: the rows go with them.
+    if (targetId != accountId)
+      for (BE_TRANSACTION *t = BE_Transaction_List_First(chosen.get()); t; t = BE_Transaction_List_Next(t))
+        followStored(BE_Transaction_GetId(t), nullptr);
+    signalTransactionsChanged(true);
+  } else
     afterRefusedStore(rv);
   return 1;
 }

@@ -90,8 +90,20 @@ public:
 
 private:
   FF_App *getFFApp() const;
-  // Broadcasts a change this page made: transactions, splits and balances.
-  void signalTransactionsChanged(bool ignoreOwn);
+  // Broadcasts a change this page made: transactions, splits and balances (everyTable: every
+  // table, as after the solutions of conflicts).
+  void signalTransactionsChanged(bool ignoreOwn, bool everyTable = false);
+  // After the book took the transaction of id as stored (NULL: deleted), its row follows
+  // without a read of the journal: it shows stored, moves to where the date order puts it,
+  // or goes when the transaction left the account or no longer matches the filter. The
+  // selection stays where it was; a row that moved takes it along, one that went hands it to
+  // the row now in its place.
+  void followStored(uint32_t id, const BE_TRANSACTION *stored);
+  // Selects the one row and makes it current and visible.
+  void selectOnly(int row);
+  // The filter's text as the rows are matched against it.
+  FXString filterText() const;
+  void showCount();
   // Copies of the transactions of the selected rows and of the current row: what a command
   // acts on after its dialogs. The rows' records are never kept across a dialog (a reload
   // meanwhile frees them); a store names the copy as the version it read, so a transaction

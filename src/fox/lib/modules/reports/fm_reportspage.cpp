@@ -85,9 +85,12 @@ void FM_ReportsPage::openReport(int settingsTable, const BR_REPORT2_SETTINGS *s)
   // Named by profile and span, so that tabs of one profile over other spans differ.
   FXString title = (name && *name) ? FXString(name) : FXString(FF_Tr("Report"));
   if (const FXString span = fmReportSpanText(s); !span.empty()) title += ", " + span;
+  FF_ModTabPage *from = getCurrentPage();
   FXTabItem *item = createTabItem(uniqueTitle(title), true);
   auto *tab = new FM_GraphicsReportTab(settingsTable, s, "graphReportPage", this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   addPage(tab, true);
+  // Closing the report shows the tab it was opened from again.
+  setOpenedFrom(tab, from);
   if (id()) {
     item->create();
     tab->create();

@@ -4,9 +4,11 @@
 // editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
 // activation when tabs close; the memory a large journal held given back when its tab closes;
 // a journal that cannot be read says so; commands whose dialog is open while another program writes to the book; the context menu;
-// tabs that outlive the book they were opened on.
+// tabs that outlive the book they were opened on, or the account a rollback removed.
 #include <app/ff_bookwatch.h>
 #include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_sessions.h>
+#include <strovia/db.h>
 #include <dialogs/ff_conflictwidget.h>
 #include <velkano/roompool.h>
 #include <velkgui/fox16_html.h>
@@ -172,6 +174,58 @@ TEST_F(JournalTest, SplitEditorStoresTheEditedSplits) {
   EXPECT_EQ(brindortest::valueText("240.25"), storedBalance("Food"));
 }
 
+// The split editor's store updates the row it touched without reading the journal again: the
+// row shows the new memo where it was, or moves to where its new date puts it, and stays the
+// selected and current row.
+TEST_F(JournalTest, TheSplitEditorUpdatesItsRowAndKeepsTheSelection) {
+  FF_DialogEntriesScope scope;
+  const char *memo = nullptr;
+  const char *day = nullptr;
+  ffDialogs().editTransaction = [&](FF_App *, FXWindow *, const FXString &, BE_TRANSACTION *tr) {
+    BE_Transaction_SetMemo(tr, memo);
+    if (day) BE_Transaction_SetDate(tr, brindortest::date(day).get());
+    BE_Transaction_AddRuntimeFlags(tr, BE_TRANSACTION_RTFLAGS_MODIFIED);
+    return true;
+  };
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  FF_TransactionTable *table = giro->getTable();
+  // Ascending date order: the undated rows first.
+  table->setHeaderArrowDir(column(giro, FF_TransactionTable::COLUMN_DATE), 1);
+  table->sort();
+  const int reads = giro->getBookReads();
+  const int first = rowOf(giro, threeSplits_);
+  ASSERT_GE(first, 0);
+  const struct {
+    const char *memo;
+    const char *day;
+    int row;  // -1: where it was
+  } cases[] = {{"Weekly shop", nullptr, -1}, {"Weekly shop, dated", "20260105", 4}};
+  for (const auto &c : cases) {
+    memo = c.memo;
+    day = c.day;
+    const int row = rowOf(giro, threeSplits_);
+    const FXPoint at = foxtest::cellMiddle(table, row, 1);
+    guitest::user::click(table, at.x, at.y);
+    ASSERT_TRUE(table->isRowSelected(row));
+    ASSERT_TRUE(journalsteps::chooseOnRow(table, row, "Split Editor")) << c.memo;
+    const int now = rowOf(giro, threeSplits_);
+    EXPECT_EQ(c.row < 0 ? row : c.row, now) << c.memo;
+    ASSERT_GE(now, 0);
+    EXPECT_STREQ(c.memo, BE_Transaction_GetMemo(table->getTransaction(now)));
+    EXPECT_TRUE(table->isRowSelected(now)) << c.memo;
+    EXPECT_EQ(now, table->getCurrentRow()) << c.memo;
+    for (int other = 0; other < table->getNumberOfRows(); other++)
+      EXPECT_TRUE(other == now || !table->isRowSelected(other)) << c.memo << " " << other;
+    EXPECT_EQ(5, table->getNumberOfRows());
+    EXPECT_EQ(reads, giro->getBookReads()) << c.memo;  // the journal was not read again
+    be::TransactionPtr t = stored(threeSplits_);
+    ASSERT_TRUE(t);
+    EXPECT_STREQ(c.memo, BE_Transaction_GetMemo(t.get()));
+  }
+  EXPECT_EQ("5 transactions (of 5)", std::string(giro->getCountLabel()->getText().text()));
+}
+
 // Moving puts the journal account's splits on the chosen account: both balances follow.
 TEST_F(JournalTest, MoveTakesTheSplitsToTheChosenAccount) {
   FF_DialogEntriesScope scope;
@@ -182,12 +236,16 @@ TEST_F(JournalTest, MoveTakesTheSplitsToTheChosenAccount) {
   };
   FM_AccountStmPage *giro = open("Giro");
   ASSERT_NE(nullptr, giro);
+  const int reads = giro->getBookReads();
   ASSERT_TRUE(
       journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Move to Another Account"));
   EXPECT_EQ(brindortest::valueText("1049.75"), storedBalance("Giro"));
   EXPECT_EQ(brindortest::valueText("-120"), storedBalance("Cash"));
   EXPECT_EQ("1049.75 EUR", balanceShown("Giro"));
   EXPECT_EQ(4, giro->getTable()->getNumberOfRows());
+  EXPECT_EQ(-1, rowOf(giro, threeSplits_));
+  EXPECT_EQ(reads, giro->getBookReads());  // the row went without a read of the journal
+  EXPECT_EQ("4 transactions (of 4)", std::string(giro->getCountLabel()->getText().text()));
 }
 
 // A statement names the transaction: Abort in the conflicts dialog leaves the book as it
@@ -205,6 +263,7 @@ TEST_F(JournalTest, DeleteResolvesConflictsOrLeavesTheBookUnchanged) {
   for (const auto &c : cases) {
     const int row = rowOf(giro, threeSplits_);
     ASSERT_GE(row, 0);
+    const int reads = giro->getBookReads();
     answerQuestion(FXMessageBox::ID_CLICKED_YES);
     answer([](FXWindow *w) { return guitest::findChild<FF_ConflictWidget>(w) != nullptr; },
            [&c](FXWindow *w) { useractions::press(w, c.answer); });
@@ -212,6 +271,13 @@ TEST_F(JournalTest, DeleteResolvesConflictsOrLeavesTheBookUnchanged) {
     EXPECT_EQ(c.deleted, !stored(threeSplits_)) << c.deleted;
     EXPECT_EQ(brindortest::valueText(c.deleted ? "1049.75" : "949.75"), storedBalance("Giro")) << c.deleted;
     EXPECT_EQ(c.deleted ? 4 : 5, giro->getTable()->getNumberOfRows()) << c.deleted;
+    if (c.deleted) {
+      // The row went without a read of the journal; the row now in its place is selected.
+      EXPECT_EQ(reads, giro->getBookReads());
+      const int selected = std::min(row, giro->getTable()->getNumberOfRows() - 1);
+      EXPECT_TRUE(giro->getTable()->isRowSelected(selected));
+      EXPECT_EQ(selected, giro->getTable()->getCurrentRow());
+    }
   }
   be::SplitListPtr left(BE_Split_List_new());
   const std::string query = "$transactionId==" + std::to_string(threeSplits_);
@@ -550,3 +616,30 @@ TEST_F(JournalTest, AJournalKeptOpenFollowsTheNextBookOrCloses) {
 }
 
 }  // namespace
+
+// A rolled-back session that made an account takes the account's journal with it, without a
+// word; the journal shown beside it stays and drops the rolled-back booking.
+TEST_F(JournalTest, AJournalWhoseAccountARollbackRemovedClosesQuietly) {
+  const uint32_t before = BE_Book_GetNewestSessionId(book_.get());
+  addAccount("Savings", BE_AccountType_Bank, ids_["Assets"]);
+  const uint32_t saved = book("Giro", "Savings", "300");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  ASSERT_NE(-1, rowOf(giro, saved));
+  ASSERT_NE(nullptr, open("Savings"));
+  ASSERT_EQ(2, tabs()->getJournalCount());
+
+  foxtest::MessageBoxes boxes;
+  // What the Edit Sessions dialog's rollback does: that session and every later one undone.
+  ASSERT_EQ(0, STV_DB_UndoSession(BE_Book_GetDataBase(book_.get()), before + 1));
+  foxtest::app()->signalTableChanged(0);
+  guitest::flush();
+
+  EXPECT_TRUE(boxes.shown().empty()) << testing::PrintToString(boxes.shown());
+  ASSERT_EQ(1, tabs()->getJournalCount());
+  EXPECT_EQ(giro, tabs()->pageAt(0));
+  EXPECT_EQ(1, tabs()->getCurrentIndex());
+  EXPECT_TRUE(giro->isActive());
+  EXPECT_EQ(-1, rowOf(giro, saved));
+}

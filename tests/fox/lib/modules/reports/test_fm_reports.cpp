@@ -186,6 +186,20 @@ TEST_F(ReportsModuleTest, TabsOfOneProfileHaveTitlesOfTheirOwn) {
                                            "Food, 01/2024\u201312/2024 (2)"}));
 }
 
+// Closing a report's tab shows the tab the report was opened from again, not the last one.
+TEST_F(ReportsModuleTest, ClosingAReportTabShowsTheTabItWasOpenedFrom) {
+  br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+  FF_ModTabPage *from = page()->getPageAt(1);
+  show();
+  showTab(from);
+  ASSERT_EQ(from, page()->getCurrentPage());
+  page()->openAccountReport(s.get());
+  ASSERT_NE(from, page()->getCurrentPage());
+  closeTab(reportTabs()[0]);
+  EXPECT_EQ(from, page()->getCurrentPage());
+  EXPECT_EQ(1, page()->getTabBook()->getCurrent());
+}
+
 // A tab is named by its profile and the span it covers, so that reports of one profile over
 // other spans can be told apart: whole months by month and year, other spans by day.
 TEST_F(ReportsModuleTest, TabsAreNamedByProfileAndSpan) {

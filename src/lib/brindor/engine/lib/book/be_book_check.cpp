@@ -5,8 +5,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,11 +25,13 @@
 #include <velkano/holders.h>
 
 #include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_book_split_facts_p.h"
 #include "engine/lib/book/be_book_tabletypes_p.h"
 #include "recgen_forms.h"
 
 namespace {
 
+using be_book_detail::columnIndexOf;
 using Key = std::pair<uint32_t, uint32_t>;  // account id, commodity id
 
 // Reads a whole table into list; an empty table, or one the book does not have open (an
@@ -47,31 +49,100 @@ void addTo(std::map<Key, stv::ValuePtr> &sums, const Key &key, const STV_VALUE *
   if (amount) STV_Value_AddValue(sum.get(), amount);
 }
 
+// A failed read of the records the checks compare, said in the report → rv.
+int readFailed(int rv, VELK_BUFFER *report) {
+  if (rv < 0)
+    VELK_Buffer_AppendArgs(report, "  ERROR: the accounts, transactions, their balances or splits cannot be read (%d)\n",
+                           rv);
+  return rv;
+}
+
 std::string valueText(const STV_VALUE *value) {
   velk::BufferPtr text(VELK_Buffer_new(nullptr, 64, 0, 1));
   STV_Value_toHumanReadableString(value, text.get(), 2);
   return VELK_Buffer_GetStart(text.get());
 }
 
-// The records the checks compare, each table read whole once.
+// The stored fields of a split the checks read: their column indexes, in this order.
+enum { kSplitId, kSplitTransaction, kSplitAccount, kSplitCommodity, kSplitAmount };
+const std::vector<int> &splitFields() {
+  static const std::vector<int> fields = [] {
+    std::vector<int> indexes;
+    for (const char *name : {"id", "transactionId", "accountId", "commodityId", "amount"})
+      indexes.push_back(columnIndexOf(BE_Split_CreateColumnList(), name));
+    return indexes;
+  }();
+  return fields;
+}
+
+// One split as the walks over the stored splits hand it on: no record is made of it, so
+// that a check keeps no more in memory for a book of millions of splits than for a small one.
+struct CheckedSplit {
+  uint32_t id = 0, transactionId = 0, accountId = 0, commodityId = 0;
+  const STV_VALUE *amount = nullptr;  // NULL when the split has none
+};
+
+// An id field as the record reads it (its low 32 bits; unset reads as 0).
+uint32_t idField(const STV_OBJECT *object, int index) {
+  int64_t value = 0;
+  if (index < 0 || STV_Object_GetFieldInt64(object, index, &value) < 0) return 0;
+  return static_cast<uint32_t>(static_cast<uint64_t>(value));
+}
+
+// The amount of a stored split into value → whether it has one; VELK_ERROR_BAD_DATA for a
+// text that is no value, as the record reader refuses it.
+int amountField(const STV_OBJECT *object, int index, STV_VALUE *value) {
+  const char *text = nullptr;
+  if (STV_Object_GetFieldString(object, index, &text) < 0 || text == nullptr) return 0;
+  return STV_Value_SetFromString(value, text) < 0 ? VELK_ERROR_BAD_DATA : 1;
+}
+
+// Calls fn(facts) for every stored split in id order, until it returns non-zero → 0, that
+// value, or the read's code.
+template <typename Fn>
+int forEachSplit(BE_BOOK *book, Fn fn) {
+  if (BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_SPLIT) == 0) return 0;
+  const std::vector<int> &f = splitFields();
+  stv::ValuePtr amount(STV_Value_new());
+  return be_book_detail::forEachQueryFields(book, BE_BOOK_TABLE_TYPE_SPLIT, nullptr, f, [&](STV_OBJECT *object) -> int {
+    CheckedSplit s{idField(object, f[kSplitId]), idField(object, f[kSplitTransaction]),
+                   idField(object, f[kSplitAccount]), idField(object, f[kSplitCommodity])};
+    const int has = amountField(object, f[kSplitAmount], amount.get());
+    if (has < 0) return has;
+    s.amount = has ? amount.get() : nullptr;
+    return fn(s);
+  });
+}
+
+// The ids of the stored transactions, sorted: 4 bytes a transaction, read from the id field
+// alone.
+int readTransactionIds(BE_BOOK *book, std::vector<uint32_t> &ids) {
+  if (BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_TRANSACTION) == 0) return 0;
+  static const int idIndex = columnIndexOf(BE_Transaction_CreateColumnList(), "id");
+  const int rv = be_book_detail::forEachQueryFields(book, BE_BOOK_TABLE_TYPE_TRANSACTION, nullptr, {idIndex},
+                                                    [&ids](STV_OBJECT *object) {
+                                                      ids.push_back(idField(object, idIndex));
+                                                      return 0;
+                                                    });
+  std::sort(ids.begin(), ids.end());
+  return rv;
+}
+
+// The records the checks compare: the small tables read whole once, the transactions as their
+// ids; the splits are walked, never held.
 struct BookRecords {
-  be::SplitListPtr splits{BE_Split_List_new()};
   be::AccountBalanceListPtr balances{BE_AccountBalance_List_new()};
   be::AccountListPtr accounts{BE_Account_List_new()};
   be::CommodityListPtr commodities{BE_Commodity_List_new()};
-  be::TransactionListPtr transactions{BE_Transaction_List_new()};
+  std::vector<uint32_t> transactionIds;
 };
 
 int readRecords(BE_BOOK *book, BookRecords &r, VELK_BUFFER *report) {
-  int rv = readInto(book, BE_BOOK_TABLE_TYPE_SPLIT, BE_Book_ReadSplitList, r.splits);
-  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_Book_ReadAccountBalanceList, r.balances);
+  int rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_Book_ReadAccountBalanceList, r.balances);
   if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNT, BE_Book_ReadAccountList, r.accounts);
   if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Book_ReadCommodityList, r.commodities);
-  if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_TRANSACTION, BE_Book_ReadTransactionList, r.transactions);
-  if (rv < 0)
-    VELK_Buffer_AppendArgs(report, "  ERROR: the accounts, transactions, their balances or splits cannot be read (%d)\n",
-                           rv);
-  return rv;
+  if (rv >= 0) rv = readTransactionIds(book, r.transactionIds);
+  return readFailed(rv, report);
 }
 
 // The primary commodity of every account, by account id.
@@ -86,9 +157,9 @@ std::map<uint32_t, uint32_t> primaryCommodities(const BookRecords &r) {
 // commodity do. A split in another commodity is a booking of its own currency (shown in the
 // journal and the reports of that currency) and no fault; a split whose account is missing is
 // compared as it stands (the reference check names it).
-bool countsInBalance(const std::map<uint32_t, uint32_t> &primary, const BE_SPLIT *s) {
-  const auto account = primary.find(BE_Split_GetAccountId(s));
-  return account == primary.end() || account->second == BE_Split_GetCommodityId(s);
+bool countsInBalance(const std::map<uint32_t, uint32_t> &primary, const CheckedSplit &s) {
+  const auto account = primary.find(s.accountId);
+  return account == primary.end() || account->second == s.commodityId;
 }
 
 std::string commodityText(const BookRecords &r, uint32_t commodityId) {
@@ -103,15 +174,16 @@ int BE_Book_CheckBalances(BE_BOOK *book, VELK_BUFFER *report) {
   BE_BOOK_ASSERT(book);
   BookRecords r;
   if (int rv = readRecords(book, r, report); rv < 0) return rv;
-  BE_SPLIT_LIST *splits = r.splits.get();
   BE_ACCOUNTBALANCE_LIST *balances = r.balances.get();
   BE_ACCOUNT_LIST *accounts = r.accounts.get();
 
   const std::map<uint32_t, uint32_t> primary = primaryCommodities(r);
   std::map<Key, stv::ValuePtr> fromSplits, stored;
-  for (const BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s))
-    if (BE_Split_GetAccountId(s) != 0 && countsInBalance(primary, s))
-      addTo(fromSplits, {BE_Split_GetAccountId(s), BE_Split_GetCommodityId(s)}, BE_Split_GetAmount(s));
+  const int rv = forEachSplit(book, [&](const CheckedSplit &s) {
+    if (s.accountId != 0 && countsInBalance(primary, s)) addTo(fromSplits, {s.accountId, s.commodityId}, s.amount);
+    return 0;
+  });
+  if (rv < 0) return readFailed(rv, report);
   for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(balances); b; b = BE_AccountBalance_List_Next(b))
     addTo(stored, {BE_AccountBalance_GetAccountId(b), BE_AccountBalance_GetCommodityId(b)},
           BE_AccountBalance_GetValue(b));
@@ -250,31 +322,34 @@ private:
 };
 
 template <typename T, typename First, typename Next, typename GetId>
-std::set<uint32_t> idsOf(const T *list, First first, Next next, GetId getId) {
-  std::set<uint32_t> ids;
-  for (auto *x = first(list); x; x = next(x)) ids.insert(getId(x));
+std::vector<uint32_t> idsOf(const T *list, First first, Next next, GetId getId) {
+  std::vector<uint32_t> ids;
+  for (auto *x = first(list); x; x = next(x)) ids.push_back(getId(x));
+  std::sort(ids.begin(), ids.end());
   return ids;
 }
 
 // A reference to a record that is not there; 0 refers to nothing.
-bool dangling(const std::set<uint32_t> &ids, uint32_t id) { return id != 0 && ids.count(id) == 0; }
+bool dangling(const std::vector<uint32_t> &ids, uint32_t id) {
+  return id != 0 && !std::binary_search(ids.begin(), ids.end(), id);
+}
 
-int checkSplitReferences(const BookRecords &r, VELK_BUFFER *report) {
-  const auto transactions = idsOf(r.transactions.get(), BE_Transaction_List_First, BE_Transaction_List_Next,
-                                  BE_Transaction_GetId);
+int checkSplitReferences(BE_BOOK *book, const BookRecords &r, VELK_BUFFER *report) {
+  const auto &transactions = r.transactionIds;
   const auto accounts = idsOf(r.accounts.get(), BE_Account_List_First, BE_Account_List_Next, BE_Account_GetId);
   const auto commodities =
       idsOf(r.commodities.get(), BE_Commodity_List_First, BE_Commodity_List_Next, BE_Commodity_GetId);
   FaultLines lines(report, "references to missing records");
-  for (const BE_SPLIT *s = BE_Split_List_First(r.splits.get()); s; s = BE_Split_List_Next(s)) {
-    const uint32_t id = BE_Split_GetId(s);
-    if (dangling(transactions, BE_Split_GetTransactionId(s)))
-      lines.add("split", id, "its transaction " + std::to_string(BE_Split_GetTransactionId(s)) + " does not exist");
-    if (dangling(accounts, BE_Split_GetAccountId(s)))
-      lines.add("split", id, "its account " + std::to_string(BE_Split_GetAccountId(s)) + " does not exist");
-    if (dangling(commodities, BE_Split_GetCommodityId(s)))
-      lines.add("split", id, "its commodity " + std::to_string(BE_Split_GetCommodityId(s)) + " does not exist");
-  }
+  const int rv = forEachSplit(book, [&](const CheckedSplit &s) {
+    if (dangling(transactions, s.transactionId))
+      lines.add("split", s.id, "its transaction " + std::to_string(s.transactionId) + " does not exist");
+    if (dangling(accounts, s.accountId))
+      lines.add("split", s.id, "its account " + std::to_string(s.accountId) + " does not exist");
+    if (dangling(commodities, s.commodityId))
+      lines.add("split", s.id, "its commodity " + std::to_string(s.commodityId) + " does not exist");
+    return 0;
+  });
+  if (rv < 0) return readFailed(rv, report);
   for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(r.balances.get()); b;
        b = BE_AccountBalance_List_Next(b))
     if (dangling(accounts, BE_AccountBalance_GetAccountId(b)))
@@ -292,20 +367,61 @@ int checkSplitReferences(const BookRecords &r, VELK_BUFFER *report) {
   return lines.count();
 }
 
-// Every transaction's splits sum to zero in each commodity (a split of no transaction, id 0,
-// belongs to none).
-int checkTransactionSums(const BookRecords &r, VELK_BUFFER *report) {
-  const auto transactions = idsOf(r.transactions.get(), BE_Transaction_List_First, BE_Transaction_List_Next,
-                                  BE_Transaction_GetId);
+// The sums of one transaction's splits per commodity, as the linked read hands them over:
+// a transaction with all its splits in a row, transactions in id order.
+struct TransactionSums {
+  TransactionSums(const BookRecords &r, FaultLines &lines, int transactionField)
+      : r(r), lines(lines), transactionField(transactionField) {}
+
+  const BookRecords &r;
+  FaultLines &lines;
+  int transactionField;
+  int commodityField = splitFields()[kSplitCommodity];
+  int amountField = splitFields()[kSplitAmount];
+  uint32_t transactionId = 0;
   std::map<Key, stv::ValuePtr> sums;  // transaction id, commodity id
-  for (const BE_SPLIT *s = BE_Split_List_First(r.splits.get()); s; s = BE_Split_List_Next(s))
-    if (BE_Split_GetTransactionId(s) != 0 && transactions.count(BE_Split_GetTransactionId(s)))
-      addTo(sums, {BE_Split_GetTransactionId(s), BE_Split_GetCommodityId(s)}, BE_Split_GetAmount(s));
+  stv::ValuePtr amount{STV_Value_new()};
+
+  void flush() {
+    for (const auto &[key, sum] : sums)
+      if (!STV_Value_IsZero(sum.get()))
+        lines.add("transaction", key.first,
+                  "its splits in " + commodityText(r, key.second) + " sum to " + valueText(sum.get()) + ", not 0");
+    sums.clear();
+  }
+  static int take(STV_OBJECT *transaction, STV_OBJECT *split, void *user) {
+    auto *t = static_cast<TransactionSums *>(user);
+    const uint32_t id = idField(transaction, t->transactionField);
+    if (id != t->transactionId) {
+      t->flush();
+      t->transactionId = id;
+    }
+    if (split == nullptr) return 0;
+    const int has = ::amountField(split, t->amountField, t->amount.get());
+    if (has < 0) return has;
+    addTo(t->sums, {id, idField(split, t->commodityField)}, has ? t->amount.get() : nullptr);
+    return 0;
+  }
+};
+
+// Every transaction's splits sum to zero in each commodity (a split of no transaction, id 0,
+// or of a missing one belongs to none). One read walks the transactions, each with its splits.
+int checkTransactionSums(BE_BOOK *book, const BookRecords &r, VELK_BUFFER *report) {
   FaultLines lines(report, "unbalanced transactions");
-  for (const auto &[key, sum] : sums)
-    if (!STV_Value_IsZero(sum.get()))
-      lines.add("transaction", key.first,
-                "its splits in " + commodityText(r, key.second) + " sum to " + valueText(sum.get()) + ", not 0");
+  const uint32_t transactionTable = BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_TRANSACTION);
+  const uint32_t splitTable = BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_SPLIT);
+  if (transactionTable == 0 || splitTable == 0) return 0;
+  const std::vector<int> &f = splitFields();
+  const int transactionId = columnIndexOf(BE_Transaction_CreateColumnList(), "id");
+  const std::vector<int> transactionFields{transactionId};
+  const std::vector<int> splitFieldList{f[kSplitCommodity], f[kSplitAmount]};
+  const STV_DB_LINKED_SIDE transactions{transactionTable, transactionId, transactionFields.data(), 1};
+  const STV_DB_LINKED_SIDE splits{splitTable, f[kSplitTransaction], splitFieldList.data(), 2};
+  TransactionSums sums(r, lines, transactionId);
+  const int rv = STV_DB_QueryReadLinked(BE_Book_GetDataBase(book), transactionTable, nullptr, transactionId,
+                                        &transactions, &splits, TransactionSums::take, &sums);
+  if (rv < 0) return readFailed(rv, report);
+  sums.flush();
   return lines.count();
 }
 
@@ -339,8 +455,11 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
   BE_BOOK_ASSERT(book);
   BookRecords r;
   if (int rv = readRecords(book, r, report); rv < 0) return rv;
-  int faults = checkSplitReferences(r, report);
-  faults += checkTransactionSums(r, report);
+  int faults = checkSplitReferences(book, r, report);
+  if (faults < 0) return faults;
+  const int sums = checkTransactionSums(book, r, report);
+  if (sums < 0) return sums;
+  faults += sums;
   const int counters = checkIdCounters(book, report);
   if (counters < 0) return counters;
   faults += counters;
