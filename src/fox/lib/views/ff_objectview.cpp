@@ -195,16 +195,12 @@ void FF_ObjectView::setGroupButtons(bool on) {
 }
 
 long FF_ObjectView::onChgTree(FXObject *, FXSelector, void *ptr) {
-  auto *g = dynamic_cast<FF_GroupTreeItem *>(static_cast<FXFoldingItem *>(ptr));
+  auto *item = static_cast<FXFoldingItem *>(ptr);
+  if (!item) return 1;
+  auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
   setObjectButtons(g && g->isObjectItem());
   setGroupButtons(g && !g->isObjectItem());
   return 1;
-}
-
-long FF_ObjectView::onSelTree(FXObject *sender, FXSelector, void *) {
-  FXFoldingItem *current = tree->getCurrentItem();
-  return onChgTree(sender, FXSEL(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE),
-                   current && current->isSelected() ? current : nullptr);
 }
 
 void FF_ObjectView::showAdded(FXFoldingItem *item) {
@@ -250,9 +246,7 @@ FF_GroupItemIndex FF_ObjectView::indexGroupItems() const {
 
 void FF_ObjectView::endReload() {
   tree->expandAll();
-  // The buttons follow the row the user chose: a reloaded tree with no row selected offers
-  // neither Edit nor Delete.
-  onSelTree(tree, FXSEL(SEL_SELECTED, FF_OBJECTVIEW_ID_TREE), nullptr);
+  onChgTree(tree, FXSEL(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE), tree->getFirstItem());
 }
 
 bool FF_ObjectView::askDelete(const char *caption, const char *text) {

@@ -176,10 +176,8 @@ public:
   long onCmdAddGroup(FXObject *, FXSelector, void *);
   long onCmdEditGroup(FXObject *, FXSelector, void *);
   long onCmdDeleteGroup(FXObject *, FXSelector, void *);
-  // The button states for item (NULL: no row chosen, Edit and Delete disabled).
+  // The button states for item (NULL: nothing changes).
   long onChgTree(FXObject *, FXSelector, void *item);
-  // A row selected or deselected: the buttons follow the current row while it is selected.
-  long onSelTree(FXObject *, FXSelector, void *);
 
   // Helpers of the record handlers (views/ff_objectviewops.h).
   FF_App *ffApp() const;

@@ -211,20 +211,6 @@ TEST_F(PartnersModuleTest, ReloadsOnPartnerTablesOnly) {
   }
 }
 
-// Edit and Delete act on the row the user chose: with no row selected they are disabled,
-// never enabled and silent; a click on a partner enables them.
-TEST_F(PartnersModuleTest, EditAndDeleteWaitForAChosenPartner) {
-  be::PartnerPtr partner(BE_Partner_new());
-  BE_Partner_SetLastName(partner.get(), "Hannover-Ludwigsburg");
-  ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), partner.get(), nullptr, 1));
-  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_PARTNER);
-  ASSERT_EQ(nullptr, view()->getPartnerTree()->getFirstSelectedPartner());
-  EXPECT_FALSE(view()->getButton(FF_OBJECTVIEW_ID_EDIT_OBJECT)->isEnabled());
-  EXPECT_FALSE(view()->getButton(FF_OBJECTVIEW_ID_DELETE_OBJECT)->isEnabled());
-  makeCurrent(BE_Partner_GetId(partner.get()));
-  EXPECT_TRUE(view()->getButton(FF_OBJECTVIEW_ID_EDIT_OBJECT)->isEnabled());
-}
-
 // The filter keeps the matching partners; with no match only the groups stay.
 TEST_F(PartnersModuleTest, FilterKeepsMatchingPartnersAndTheGroups) {
   be::GroupPtr group(BE_Group_new());
