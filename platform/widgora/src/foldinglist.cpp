@@ -149,6 +149,13 @@ std::vector<FXint> FXXFoldingList::fitWidths(const std::vector<FXint> &need, con
   return widthsAt(lo);
 }
 
+bool FXXFoldingList::widthsChosen() const {
+  if (columnsKept || fitted.size() != static_cast<size_t>(header->getNumItems())) return true;
+  for (FXint col = 0; col < header->getNumItems(); col++)
+    if (header->getItemSize(col) != fitted[col]) return true;
+  return false;
+}
+
 bool FXXFoldingList::fitColumns() {
   if (columnsKept || !id() || viewport_w <= 1 || header->getNumItems() == 0) return false;
   fitPending = false;

@@ -18,6 +18,23 @@ constexpr FXint kCellPadY = 1;
 constexpr int kCacheMargin = 64;
 
 FXint clampRow(FXint row, FXint rows) { return rows <= 0 ? -1 : std::clamp(row, 0, rows - 1); }
+
+bool isTabKey(const FXEvent *ev) {
+  return ev->code == KEY_Tab || ev->code == KEY_KP_Tab || ev->code == KEY_ISO_Left_Tab;
+}
+bool isBackTab(const FXEvent *ev) { return ev->code == KEY_ISO_Left_Tab || (ev->state & SHIFTMASK); }
+
+// The cell after (back: before) row and col, row after row.
+void stepCell(int &row, int &col, bool back, int ncols) {
+  col += back ? -1 : 1;
+  if (col >= ncols) {
+    col = 0;
+    row++;
+  } else if (col < 0) {
+    col = ncols - 1;
+    row--;
+  }
+}
 }  // namespace
 
 FXDEFMAP(FXXTable) FXXTableMap[] = {
@@ -643,6 +660,7 @@ long FXXTable::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   if (!isEnabled()) return 0;
   if (editor) return editorKey(sender, sel, ev);
   if (target && target->tryHandle(this, FXSEL(SEL_KEYPRESS, message), ptr)) return 1;
+  if (isTabKey(ev) && !(ev->state & (CONTROLMASK | ALTMASK | METAMASK))) return tabToCell(isBackTab(ev)) ? 1 : 0;
   int row = currentRow;
   int page = std::max(1, lastVisible - firstVisible);
   switch (ev->code) {
@@ -699,8 +717,8 @@ long FXXTable::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
 long FXXTable::editorKey(FXObject *sender, FXSelector sel, FXEvent *ev) {
   // Tab is the table's before the editor's: a composite editor would pass it to its own
   // parts (a picker's arrow), and the edit would end without its text.
-  if (ev->code == KEY_Tab || ev->code == KEY_KP_Tab || ev->code == KEY_ISO_Left_Tab) {
-    tabFromEditor(ev->code == KEY_ISO_Left_Tab || (ev->state & SHIFTMASK));
+  if (isTabKey(ev)) {
+    tabFromEditor(isBackTab(ev));
     return 1;
   }
   if (FXWindow *focused = getFocus())
@@ -720,15 +738,24 @@ void FXXTable::tabFromEditor(bool back) {
   acceptInput(true);
   const int ncols = getNumberOfColumns();
   if (ncols == 0 || numRows == 0) return;
-  col += back ? -1 : 1;
-  if (col >= ncols) {
-    col = 0;
-    row++;
-  } else if (col < 0) {
-    col = ncols - 1;
-    row--;
-  }
-  row = clampRow(row, numRows);
+  stepCell(row, col, back, ncols);
+  moveToCell(clampRow(row, numRows), col);
+}
+
+// Tab on a current cell without editor goes on to the next cell (Shift+Tab to the one
+// before), row after row, as from an open editor; only from the last cell (the first) does
+// it leave the table → whether it moved.
+bool FXXTable::tabToCell(bool back) {
+  const int ncols = getNumberOfColumns();
+  if (ncols == 0 || numRows == 0 || currentRow < 0) return false;
+  int row = currentRow, col = std::max(currentCol, 0);
+  stepCell(row, col, back, ncols);
+  if (row < 0 || row >= numRows) return false;
+  moveToCell(row, col);
+  return true;
+}
+
+void FXXTable::moveToCell(int row, int col) {
   if (row != currentRow) {
     selection.clear();
     selection.addRows(row, row);

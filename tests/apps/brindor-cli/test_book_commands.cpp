@@ -176,7 +176,7 @@ TEST(Check, FaultsInTheStoredObjectsAreFound) {
   } kDamages[] = {
       {"SharedRecordId", "id",
        "CREATE TEMP TABLE x AS SELECT * FROM {t}; UPDATE x SET oid = oid + 1000; INSERT INTO {t} SELECT * FROM x;",
-       "1 record ids are held by more than one object"},
+       "1 record id is held by more than one object"},
       {"DateIndexMissing", "date", "DROP INDEX {t}_{c}", "index of column \"date\" missing"},
       {"UnreadableDate", "date", "UPDATE {t} SET {c}='no date'", "date in column \"date\" that cannot be read"},
       {"UnreadableValue", "value", "UPDATE {t} SET {c}='12,5x'", "value in column \"value\" that cannot be read"},
@@ -215,7 +215,7 @@ TEST(Check, NumbersBeyondTheirColumnsRangeAreFaults) {
                      {},
                      std::nullopt,
                      {"ERROR: ",
-                      "table \"banktransfer\": 1 objects hold a number in column \"bankAccountId\" that its "
+                      "table \"banktransfer\": 1 object holds a number in column \"bankAccountId\" that its "
                       "32-bit member cannot hold"}}});
     // A dump holding the number does not read back.
     std::string dump = testsupport::readFile(home.file("sound.xml"));

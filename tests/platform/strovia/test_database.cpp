@@ -170,6 +170,7 @@ TEST(Database, CheckReportsASoundDatabaseOpenOrNot) {
   velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get()));
   EXPECT_NE(std::string::npos, Text(report).find("records"));
+  EXPECT_NE(std::string::npos, Text(report).find(" 1 object: ok")) << Text(report);  // one, not "1 objects"
   ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
   DbPtr unopened = Factory(book.url());
   velk::BufferPtr again = MakeBuffer();

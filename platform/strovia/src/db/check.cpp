@@ -120,6 +120,11 @@ bool fieldReadsAsType(const STV_OBJECT *object, int index, int type, const char 
          readsBack(type, stored);
 }
 
+// "1 object", "2 objects": a count with its noun in the right number.
+std::string counted(int64_t n, const char *noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 // Objects with a field that does not read as its column's type: each such field is lost to
 // every reader, and an export of the database stops at it.
 bool checkStoredFields(sqlite3 *conn, Report &report, const TableDef &def, const std::string &label) {
@@ -151,7 +156,8 @@ bool checkStoredFields(sqlite3 *conn, Report &report, const TableDef &def, const
   if (!sound) report.fault(label + ": stored objects cannot be read");
   for (size_t i = 0; i < def.columns.size(); ++i) {
     if (bad[i].count == 0) continue;
-    report.fault(label + ": " + std::to_string(bad[i].count) + " objects hold " + typeWord(def.columns[i].type) +
+    report.fault(label + ": " + counted(bad[i].count, "object") + (bad[i].count == 1 ? " holds " : " hold ") +
+                 typeWord(def.columns[i].type) +
                  " in column \"" + def.columns[i].name + "\" that cannot be read (first: object " +
                  std::to_string(bad[i].first) + ")");
     sound = false;
@@ -170,7 +176,8 @@ bool checkRecordIds(sqlite3 *conn, Report &report, const TableDef &def, const st
                               -1);
     if (shared != 0) {
       report.fault(label + ": " + (shared < 0 ? "record ids cannot be read"
-                                             : std::to_string(shared) + " record ids are held by more than one object"));
+                                             : counted(shared, "record id") + (shared == 1 ? " is" : " are") +
+                                                   " held by more than one object"));
       return false;
     }
   }
@@ -205,8 +212,8 @@ void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
     if (sound) sound = checkRecordIds(conn, report, def, label) && checkStoredFields(conn, report, def, label);
     if (sound) {
       int64_t objects = queryInt(conn, "SELECT count(*) FROM " + dataTableName(def.id), -1);
-      report.line("  Table \"" + def.name + "\": " + std::to_string(def.columns.size()) + " columns, " +
-                  std::to_string(objects) + " objects: ok");
+      report.line("  Table \"" + def.name + "\": " + counted(int64_t(def.columns.size()), "column") + ", " +
+                  counted(objects, "object") + ": ok");
     }
   }
 }

@@ -30,6 +30,10 @@ public:
   // columns. A width the user drags, or one set after the list sized it, counts alike.
   void setColumnsKept(bool kept) { columnsKept = kept; }
   bool getColumnsKept() const { return columnsKept; }
+  // Whether the widths are worth keeping for the next start: kept ones, ones someone set or
+  // dragged, or ones no fit has given yet. Widths the list fitted to what it showed (an empty
+  // list fits its captions) are not: the next start fits the content it then shows.
+  bool widthsChosen() const;
   // Each column's caption width and the width its widest cell needs, padding, a gap to the
   // next column and (first column) indent, check box and icon included.
   std::vector<FXint> captionWidths() const;

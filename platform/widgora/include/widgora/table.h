@@ -282,6 +282,9 @@ private:
   // Tab in an editor: accepts the edit and puts the cell cursor on the next cell (back:
   // the one before), on to the next row after the last column.
   void tabFromEditor(bool back);
+  bool tabToCell(bool back);
+  // Makes the cell current, selects its row and scrolls it into view.
+  void moveToCell(int row, int col);
   // A character typed on the table opens the current cell's editor with it → whether it did.
   bool typeIntoCell(FXEvent *ev);
   void makeColumnVisible(int col);

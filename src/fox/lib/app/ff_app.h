@@ -121,6 +121,9 @@ public:
   // tableType with its opening balance → 0, VELK_ERROR_NOT_OPEN without a book, or negative.
   int addAccountWithOpeningBalance(FXWindow *owner, BE_ACCOUNT_TREE *tree, int tableType, BE_ACCOUNT *account,
                                    bool lock);
+  // The book's main currency (the primary currency of its first top-level account that has
+  // one, BE_Account_Tree_GetMainCommodityId); 0 without book, accounts or a readable tree.
+  uint32_t getMainCommodityId() const;
   // The first account of the kind, created (and announced) when missing; it belongs to
   // tree. NULL on error.
   BE_ACCOUNT *getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_COMMODITY *commodity, bool lock);
@@ -164,7 +167,7 @@ public:
 
 private:
   BE_ACCOUNT *getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name, const char *description,
-                                    bool lock);
+                                    uint32_t commodityId, bool lock);
   BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner, bool payable,
                                         bool lock);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_partner.h>
@@ -57,13 +58,23 @@ BE_ACCOUNT *firstChild(BE_ACCOUNT *parent, uint32_t type) {
   return nullptr;
 }
 
-be::AccountPtr newAccount(uint32_t type, const char *name, const char *description, BE_ACCOUNT *parent) {
+be::AccountPtr newAccount(uint32_t type, const char *name, const char *description, BE_ACCOUNT *parent,
+                          uint32_t commodityId) {
   be::AccountPtr account(BE_Account_new());
   BE_Account_SetType(account.get(), int(type));
   BE_Account_SetName(account.get(), name);
   BE_Account_SetDescription(account.get(), description);
   if (parent) BE_Account_SetParentId(account.get(), BE_Account_GetId(parent));
+  BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
   return account;
+}
+
+// The currency of the accounts made above others: the book's main currency, or the currency of
+// the account they are made for in a book whose accounts have none yet. A branch balance sums
+// only children of its own currency.
+uint32_t groupCommodityId(const BE_ACCOUNT_TREE *tree, uint32_t forCommodityId) {
+  const uint32_t mainId = BE_Account_Tree_GetMainCommodityId(tree);
+  return mainId != 0 ? mainId : forCommodityId;
 }
 
 // Names and types of the accounts that hold the receivable or payable accounts of partners.
@@ -90,6 +101,16 @@ const PartnerAccountKind kPayable = {
 
 }  // namespace
 
+uint32_t FF_App::getMainCommodityId() const {
+  if (book == nullptr) return 0;
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  if (int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()); rv < 0) {
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
+    return 0;
+  }
+  return BE_Account_Tree_GetMainCommodityId(tree.get());
+}
+
 int FF_App::addAccountWithOpeningBalance(FXWindow *, BE_ACCOUNT_TREE *tree, int tableType, BE_ACCOUNT *account,
                                          bool lock) {
   if (book == nullptr) {
@@ -102,9 +123,10 @@ int FF_App::addAccountWithOpeningBalance(FXWindow *, BE_ACCOUNT_TREE *tree, int 
 // The first top-level account of a type, created (without opening balance) and added to
 // the tree's top level when missing; NULL when it cannot be stored.
 BE_ACCOUNT *FF_App::getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name,
-                                          const char *description, bool lock) {
+                                          const char *description, uint32_t commodityId, bool lock) {
   if (BE_ACCOUNT *found = firstTopLevel(tree, type)) return found;
-  be::AccountPtr account = newAccount(type, FF_Tr(name), FF_Tr(description), nullptr);
+  be::AccountPtr account =
+      newAccount(type, FF_Tr(name), FF_Tr(description), nullptr, groupCommodityId(tree, commodityId));
   int rv =
       book ? BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock ? 1 : 0) : VELK_ERROR_NOT_OPEN;
   if (rv < 0) {
@@ -123,7 +145,8 @@ BE_ACCOUNT *FF_App::getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tre
                BE_Account_GetPrimaryCommodityId(a) == commodityId;
       }))
     return found;
-  BE_ACCOUNT *asset = getOrCreateTopAccount(tree, BE_AccountType_Asset, FF_N_("Asset"), FF_N_("Asset Accounts"), lock);
+  BE_ACCOUNT *asset =
+      getOrCreateTopAccount(tree, BE_AccountType_Asset, FF_N_("Asset"), FF_N_("Asset Accounts"), commodityId, lock);
   if (asset == nullptr) return nullptr;
 
   const char *label = nullptr;
@@ -135,8 +158,7 @@ BE_ACCOUNT *FF_App::getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tre
     label = FF_Tr("unknown");
   }
   const std::string name = cutChars(FXStringFormat(FF_Tr("Cash-%s"), label).text(), kMaxCashNameChars);
-  be::AccountPtr account = newAccount(BE_AccountType_Cash, name.c_str(), FF_Tr("Cash Account"), asset);
-  BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
+  be::AccountPtr account = newAccount(BE_AccountType_Cash, name.c_str(), FF_Tr("Cash Account"), asset, commodityId);
   if (addAccountWithOpeningBalance(owner, tree, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock) < 0) return nullptr;
   BE_Account_Tree_AddChild(asset, account.get());
   signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
@@ -153,11 +175,12 @@ BE_ACCOUNT *FF_App::getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *
                BE_Account_GetPrimaryCommodityId(a) == commodityId && BE_Account_GetPartnerId(a) == partnerId;
       }))
     return found;
-  BE_ACCOUNT *top = getOrCreateTopAccount(tree, kind.topType, kind.topName, kind.topDescription, lock);
+  BE_ACCOUNT *top = getOrCreateTopAccount(tree, kind.topType, kind.topName, kind.topDescription, commodityId, lock);
   if (top == nullptr) return nullptr;
   BE_ACCOUNT *folder = firstChild(top, kind.folderType);
   if (folder == nullptr) {
-    be::AccountPtr made = newAccount(kind.folderType, FF_Tr(kind.folderName), FF_Tr(kind.folderDescription), top);
+    be::AccountPtr made = newAccount(kind.folderType, FF_Tr(kind.folderName), FF_Tr(kind.folderDescription), top,
+                                     groupCommodityId(tree, commodityId));
     int rv = BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, made.get(), lock ? 1 : 0);
     if (rv < 0) {
       VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error adding account (%d)", rv);
@@ -175,9 +198,9 @@ BE_ACCOUNT *FF_App::getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *
     name += part;
   }
   if (name.empty()) name = FF_Tr("-unnamed account-");
-  be::AccountPtr account = newAccount(kind.folderType, name.c_str(), FF_Tr(kind.accountDescription), folder);
+  be::AccountPtr account =
+      newAccount(kind.folderType, name.c_str(), FF_Tr(kind.accountDescription), folder, commodityId);
   BE_Account_SetPartnerId(account.get(), partnerId);
-  BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
   int rv = addAccountWithOpeningBalance(owner, tree, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error adding account (%d)", rv);

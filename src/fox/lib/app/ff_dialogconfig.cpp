@@ -21,10 +21,19 @@ void restoreHeaders(Widget *w, VELK_DB_NODE *group, const FF_HeaderConfigKeys &k
   }
 }
 
+// A tree's widths are stored only where someone chose them: widths the tree fitted to what it
+// showed at the time (its captions, once the book closed) would be kept as the user's.
+bool widthsToKeep(const FXFoldingList *tree) {
+  const auto *list = dynamic_cast<const FXXFoldingList *>(tree);
+  return !list || list->widthsChosen();
+}
+bool widthsToKeep(const FXXTable *) { return true; }
+
 template <class Widget>
 void storeHeaders(const Widget *w, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+  const bool widths = widthsToKeep(w);
   for (FXint i = 0; i < w->getNumHeaders(); i++) {
-    VELK_DB_SetIntValue(group, 0, keys.columns, w->getHeaderSize(i));
+    if (widths) VELK_DB_SetIntValue(group, 0, keys.columns, w->getHeaderSize(i));
     const FXbool dir = w->getHeader()->getArrowDir(i);
     if (dir != MAYBE) {
       VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, keys.sortByColumn, i);

@@ -137,7 +137,9 @@ void FF_ShowInputError(FXWindow *dialog, FXWindow *field, const char *text, cons
 }
 
 int FF_RefuseInput(bool quiet, FXWindow *dialog, FXWindow *field, const char *text, int code) {
-  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Input check: %s", text);
+  // The log reads the words, not the translation key's context ("FF_EditVehicle|...").
+  const char *bar = text ? strchr(text, '|') : nullptr;
+  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Input check: %s", bar ? bar + 1 : text);
   if (!quiet) FF_ShowInputError(dialog, field, text);
   return code;
 }

@@ -69,17 +69,22 @@ int ffFindRuleKey(const FF_RuleField *table, const std::string &key) {
   return -1;
 }
 
-FF_RuleExpression ffParseRuleExpression(const char *text, size_t maxRows) {
-  FF_RuleExpression e;
-  if (text == nullptr) return e;
-  const std::string all(text);
+std::vector<std::string> ffRuleLines(const char *text) {
+  std::vector<std::string> lines;
+  const std::string all(text ? text : "");
   size_t pos = 0;
   while (pos < all.size()) {
     size_t end = all.find('\n', pos);
     if (end == std::string::npos) end = all.size();
-    const std::string line = all.substr(pos, end - pos);
+    if (end > pos) lines.push_back(all.substr(pos, end - pos));
     pos = end + 1;
-    if (line.empty()) continue;
+  }
+  return lines;
+}
+
+FF_RuleExpression ffParseRuleExpression(const char *text, size_t maxRows) {
+  FF_RuleExpression e;
+  for (const std::string &line : ffRuleLines(text)) {
     const size_t tab1 = line.find('\t');
     const size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
     if (tab2 == std::string::npos || e.rows.size() >= maxRows) {
@@ -125,17 +130,38 @@ FXString ffRuleExampleValue(VELK_DB_NODE *example, const char *key) {
   }
 }
 
+namespace {
+
+// A key's or operator's label from its table (translated), else the key as written.
+std::string ruleLabel(const FF_RuleField *table, const std::string &key) {
+  const int row = ffFindRuleKey(table, key);
+  return row >= 0 ? FF_Tr(table[row].label) : key;
+}
+
+std::string withBlanksForTabs(std::string text) {
+  for (char &c : text)
+    if (c == '\t') c = ' ';
+  return text;
+}
+
+}  // namespace
+
 std::string ffRuleSummary(const char *expression, int combineMode) {
-  const char *joiner = combineMode == 0 ? "||" : combineMode == 1 ? "&&" : combineMode == -1 ? "," : "";
+  const std::string joiner = combineMode == 0    ? std::string(" ") + FF_Tr("FF_RuleSummary|or") + " "
+                             : combineMode == 1  ? std::string(" ") + FF_Tr("FF_RuleSummary|and") + " "
+                             : combineMode == -1 ? std::string(", ")
+                                                 : std::string(" ");
   std::string out;
-  for (const char *p = expression; p && *p; p++) {
-    if (*p == '\t') {
-      out += ' ';
-    } else if (*p == '\n') {
-      if (p[1]) out += std::string(joiner) + ' ';
-    } else {
-      out += *p;
+  for (const std::string &line : ffRuleLines(expression)) {
+    if (!out.empty()) out += joiner;
+    const FF_RuleExpression one = ffParseRuleExpression(line.c_str(), 1);
+    if (one.rows.empty()) {
+      out += withBlanksForTabs(line);
+      continue;
     }
+    const FF_RuleCondition &c = one.rows.front();
+    out += ruleLabel(kFF_StatementRuleFields, c.key) + " " + ruleLabel(kFF_RuleOperators, c.token) + " \"" +
+           withBlanksForTabs(c.operand) + "\"";
   }
   return out;
 }

@@ -61,7 +61,10 @@ std::string ffRuleOperand(const std::string &typed);
 // integer in decimal digits; anything else, and no example, the empty text.
 FXString ffRuleExampleValue(VELK_DB_NODE *example, const char *key);
 
-// The line a rule shows in a list: TABs become blanks, each line feed followed by more text
-// becomes the joiner of the combine mode ("||" for 0, "&&" for 1, "," for -1, none
-// otherwise) and a blank; a final line feed adds nothing.
+// The line a rule shows in a list, in words: each condition as its field's and operator's
+// labels and the operand in quotes ("Remote Name contains "Stadtwerke""), a line that is no
+// condition with its TABs as blanks; joined by the combine mode's "or" (0), "and" (1), ","
+// (-1) or a blank (otherwise). Empty lines add nothing.
 std::string ffRuleSummary(const char *expression, int combineMode);
+// The non-empty lines of an expression text, in order.
+std::vector<std::string> ffRuleLines(const char *text);

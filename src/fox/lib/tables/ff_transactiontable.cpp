@@ -304,9 +304,13 @@ bool FF_TransactionTable::isWithdrawal(const STV_VALUE *amount) const {
   return (STV_Value_IsNegative(amount) != 0) != reverseSign();
 }
 
-FXString FF_TransactionTable::splitAmountText(const STV_VALUE *value, const BE_SPLIT *split) const {
+stv::ValuePtr FF_TransactionTable::ownSum(const BE_TRANSACTION *t, uint32_t *commodityId) const {
+  *commodityId = 0;
+  return stv::ValuePtr(accountId ? BE_Transaction_SumOnAccount(t, accountId, commodityId) : nullptr);
+}
+
+FXString FF_TransactionTable::splitAmountText(const STV_VALUE *value, uint32_t id) const {
   FXString text = ffAmountText(value);
-  const uint32_t id = BE_Split_GetCommodityId(split);
   if (id == 0) {
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Commodity %08x not found", id);
     return text;
@@ -340,8 +344,9 @@ FXColor FF_TransactionTable::rowColor(const BE_TRANSACTION *t, int row, int col)
 
 FXString FF_TransactionTable::cellText(const BE_TRANSACTION *t, int type) const {
   FXString text;
-  const BE_SPLIT *own = ownSplit(t);
-  const STV_VALUE *ownAmount = own ? BE_Split_GetAmount(own) : nullptr;
+  uint32_t own = 0;
+  const stv::ValuePtr sum = ownSum(t, &own);
+  const STV_VALUE *ownAmount = sum.get();
   switch (type) {
   case COLUMN_DATE: return isOpeningBalance(t) ? text : ffDateText(BE_Transaction_GetDate(t));
   case COLUMN_MEMO: return ffMarkupEscape(BE_Transaction_GetMemo(t));
@@ -354,9 +359,11 @@ FXString FF_TransactionTable::cellText(const BE_TRANSACTION *t, int type) const 
     return a ? ffMarkupEscape(ffAccountPath(a).text()) : text;
   }
   case COLUMN_AMOUNT: {
-    const BE_SPLIT *s = accountId ? own : firstSplit(t, isFixed, 0);
+    if (accountId)
+      return ownAmount ? ffAmountCell(splitAmountText(ownAmount, own), STV_Value_IsNegative(ownAmount)) : text;
+    const BE_SPLIT *s = firstSplit(t, isFixed, 0);
     const STV_VALUE *v = s ? BE_Split_GetAmount(s) : nullptr;
-    return v ? ffAmountCell(splitAmountText(v, s), STV_Value_IsNegative(v)) : text;
+    return v ? ffAmountCell(splitAmountText(v, BE_Split_GetCommodityId(s)), STV_Value_IsNegative(v)) : text;
   }
   case COLUMN_CREDIT:
     return ownAmount && STV_Value_IsNegative(ownAmount) ? ffRightCell(splitAmountText(negated(ownAmount).get(), own))

@@ -14,6 +14,7 @@
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
+#include <strovia/holders.h>
 #include <tables/ff_recordtable.h>
 
 using FF_TransactionRows = FF_RecordRowsTable<
@@ -126,8 +127,11 @@ private:
   bool reverseSign() const;
   // Deposit (false) or withdrawal (true) for the own split's amount after the sign rule.
   bool isWithdrawal(const STV_VALUE *amount) const;
-  // The amount text of the value (symbol, else code, of the split's commodity).
-  FXString splitAmountText(const STV_VALUE *value, const BE_SPLIT *split) const;
+  // What a journal row shows of its account: the sum of the transaction's splits on it, with
+  // their commodity in *commodityId; NULL outside a journal or without an amount.
+  stv::ValuePtr ownSum(const BE_TRANSACTION *t, uint32_t *commodityId) const;
+  // The amount text of the value (symbol, else code, of the commodity).
+  FXString splitAmountText(const STV_VALUE *value, uint32_t commodityId) const;
   // The amount columns of a journal row can be edited (two splits, one commodity).
   bool amountEditable(const BE_TRANSACTION *t) const;
   FXString editorAmountText(const BE_SPLIT *own, int type) const;

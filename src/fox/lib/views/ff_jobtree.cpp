@@ -198,9 +198,13 @@ void FF_JobTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, F
     return;
   }
   const FXint right = x + w;
+  // A column too narrow for every position shows the flags that are set, side by side, so
+  // that none of them is hidden behind the empty places before it.
+  const bool setOnly = getColumnContentWidth(tree, col, text, len) > w;
   for (int position = 0; position < FF_JobTree::STATUS_POSITIONS; position++) {
     FXIcon *icon = jobs->statusIcon(position, flags);
-    if (!icon) continue;
+    const StatusPosition &p = kStatusPositions[position];
+    if (!icon || (setOnly && !(flags & (p.fullBit | p.partialBit)))) continue;
     if (!widgora::drawIconWithin(dc, icon, x, y, h, right)) return;
     x += icon->getWidth() + kStatusIconGap;
   }

@@ -51,6 +51,29 @@ TEST_F(HeaderConfigTest, StoredWidthsAndArrowComeBackUnderTheSameKeys) {
   delete win;
 }
 
+// Widths a tree fitted to what it showed (an empty tree fits its captions, as once the book
+// closed) are not stored as the user's: the next start fits its content again. Widths someone
+// set are stored.
+TEST_F(HeaderConfigTest, FittedWidthsAreNotKeptAsTheUsers) {
+  FXMainWindow *win = guitest::newWindow("fitted", 600, 200);
+  FXXCheckTree *tree = makeTree(win);
+  tree->setLayoutHints(LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  guitest::showWindow(win);
+  ASSERT_TRUE(guitest::user::waitUntil([&] { return !tree->widthsChosen(); }));
+  velk::DbNodePtr fitted(VELK_DB_Group_new("fitted"));
+  ffStoreHeaders(tree, fitted.get(), kFF_HeaderConfigKeys);
+  EXPECT_EQ(0, VELK_DB_ValueCount(fitted.get(), "columns"));
+  FXXCheckTree *restored = makeTree(win);
+  ffRestoreHeaders(restored, fitted.get(), kFF_HeaderConfigKeys);
+  EXPECT_FALSE(restored->getColumnsKept());
+
+  tree->setHeaderSize(1, 230);  // sized by someone
+  velk::DbNodePtr chosen(VELK_DB_Group_new("chosen"));
+  ffStoreHeaders(tree, chosen.get(), kFF_HeaderConfigKeys);
+  EXPECT_EQ(230, VELK_DB_GetIntValue(chosen.get(), "columns", 1, 0));
+  delete win;
+}
+
 // Clicks on headers: the clicked column's arrow goes none, up, down, none; the others lose
 // theirs; the first arrow shown is the one a refilled tree sorts by.
 TEST_F(HeaderConfigTest, AClickCyclesTheArrowOfItsColumnAndClearsTheOthers) {

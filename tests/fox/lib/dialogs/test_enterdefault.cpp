@@ -223,18 +223,7 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
          return orText(ok, BE_Tax_GetName(t.get()));
        },
        "VAT 2"},
-      {"editItem", "Widget", " 2",
-       [eur](FF_App *app, FXWindow *owner) {
-         be::ItemPtr i(BE_Item_new());
-         BE_Item_SetCode(i.get(), "A-1");
-         BE_Item_SetName(i.get(), "Widget");
-         BE_Item_SetValue(i.get(), brindortest::value("1").get());
-         BE_Item_SetCommodityId(i.get(), eur);
-         BE_Item_SetSellPriceValue(i.get(), brindortest::value("15").get());
-         const bool ok = ffDialogs().editItem(app, owner, "Edit Item", BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, i.get());
-         return orText(ok, BE_Item_GetName(i.get()));
-       },
-       "Widget 2"},
+      // (The item dialog keeps Enter in its code and name fields: test_edititem.cpp.)
       {"editAddress", "Office", " 2",
        [](FF_App *app, FXWindow *owner) {
          be::AddressPtr a(BE_Address_new());

@@ -260,6 +260,30 @@ TYPED_TEST(MemoTableTest, CellsAreReachedAndEditedByKeysAlone) {
   EXPECT_EQ(0, table->getCurrentRow());
 }
 
+// Tab and Shift+Tab on a current cell whose editor is not open move to the next and the
+// previous cell as from an open editor, so that what is typed next lands in the table.
+TYPED_TEST(MemoTableTest, TabMovesBetweenCellsWithoutAnOpenEditor) {
+  auto *table = this->table;
+  const int memo = this->col(TypeParam::memoType);
+  ASSERT_LT(memo + 1, table->getNumHeaders());
+  this->add(1);
+  guitest::user::click(table, table->getHeader()->getItemOffset(memo) + 10, table->rowY(0) + 3);
+  ASSERT_TRUE(guitest::user::waitForFocus(table));
+  ASSERT_FALSE(table->isEditing());
+  guitest::user::key(KEY_Tab);
+  EXPECT_EQ(memo + 1, table->getCurrentColumn());
+  EXPECT_TRUE(table->hasFocus());
+  guitest::user::key(KEY_Tab, SHIFTMASK);
+  EXPECT_EQ(memo, table->getCurrentColumn());
+  EXPECT_TRUE(table->hasFocus());
+  guitest::user::key(KEY_Tab);
+  guitest::user::key(KEY_Tab, SHIFTMASK);
+  guitest::user::type("Rent");
+  ASSERT_TRUE(table->isEditing());
+  guitest::user::key(KEY_Return);
+  EXPECT_EQ("Rent", text(TypeParam::getMemo(this->at(0))));
+}
+
 // A table with a partner cell: the record's partner id and runtime flags, and the flag an
 // accepted edit sets.
 template <class K, auto GetPartnerId, auto GetFlags, auto SetFlags, uint32_t Modified, int PartnerType>

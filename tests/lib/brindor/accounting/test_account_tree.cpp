@@ -89,6 +89,56 @@ TEST_F(AccountTreeTest, BranchBalancesSumOnlyChildrenOfTheSameCommodity) {
   EXPECT_EQ("100", own(giro));
 }
 
+// Folders that older releases stored without a currency (the receivable folder under the
+// assets, a top-level liability account) count in the currency above them, at the top level
+// in the book's main one, so that the branches above hold the money below them.
+TEST_F(AccountTreeTest, AccountsWithoutCurrencyCountInTheCurrencyAboveThem) {
+  BE_ACCOUNT *receivable = add(assets, "Receivable", 8, 0);
+  BE_ACCOUNT *customer = add(receivable, "Customer", 9, EUR);
+  BE_ACCOUNT *liability = add(nullptr, "Liability", 10, 0);
+  BE_ACCOUNT *payable = add(liability, "Payable", 11, 0);
+  BE_ACCOUNT *vendor = add(payable, "Vendor", 12, EUR);
+  BE_ACCOUNT *dollars = add(payable, "Dollar Vendor", 13, USD);
+  setOwn(giro, "100");
+  setOwn(customer, "68.5");
+  setOwn(vendor, "-48.5");
+  setOwn(dollars, "-99");
+  EXPECT_EQ(EUR, BE_Account_Tree_GetMainCommodityId(tree.get()));
+  BE_Account_Tree_ClearBranchBalances(tree.get());
+  BE_Account_Tree_CalcBranchBalances(tree.get());
+  EXPECT_EQ("68.5", branch(receivable));
+  EXPECT_EQ("168.5", branch(assets));
+  EXPECT_EQ("-48.5", branch(payable));
+  EXPECT_EQ("-48.5", branch(liability));
+  EXPECT_EQ(EUR, BE_AccountBalance_GetCommodityId(BE_Account_GetBranchBalance(liability)));
+  // Booked one by one, the branches agree.
+  const auto computed = branches();
+  const std::string receivableBranch = branch(receivable), liabilityBranch = branch(liability);
+  BE_Account_Tree_ClearBranchBalances(tree.get());
+  EXPECT_EQ(0, addTo(2, "100", EUR));
+  EXPECT_EQ(0, addTo(9, "68.5", EUR));
+  EXPECT_EQ(0, addTo(12, "-48.5", EUR));
+  EXPECT_EQ(0, addTo(13, "-99", USD));
+  EXPECT_EQ(computed, branches());
+  EXPECT_EQ(receivableBranch, branch(receivable));
+  EXPECT_EQ(liabilityBranch, branch(liability));
+}
+
+TEST_F(AccountTreeTest, MainCommodityIsTheFirstTopLevelOne) {
+  AccountTree other{BE_Account_Tree_new()};
+  EXPECT_EQ(0u, BE_Account_Tree_GetMainCommodityId(other.get()));
+  BE_ACCOUNT *top = BE_Account_new();
+  BE_Account_Tree_Add(other.get(), top);
+  BE_ACCOUNT *child = BE_Account_new();
+  BE_Account_SetPrimaryCommodityId(child, USD);
+  BE_Account_Tree_AddChild(top, child);
+  EXPECT_EQ(USD, BE_Account_Tree_GetMainCommodityId(other.get()));  // no top-level one: the first below
+  BE_ACCOUNT *second = BE_Account_new();
+  BE_Account_SetPrimaryCommodityId(second, EUR);
+  BE_Account_Tree_Add(other.get(), second);
+  EXPECT_EQ(EUR, BE_Account_Tree_GetMainCommodityId(other.get()));
+}
+
 TEST_F(AccountTreeTest, AddToBalanceStopsAtAnAncestorInAnotherCommodity) {
   EXPECT_EQ(0, addTo(2, "10", EUR));
   EXPECT_EQ("10", own(giro));

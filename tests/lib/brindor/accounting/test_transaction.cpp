@@ -81,6 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"mixed", {{"5", 1, 1}, {"-7", 2, 2}, {"-5", 1, 3}, {"7", 2, 4}}, 2, "7", "0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// What a journal row of account 7 shows: its splits summed in the commodity of the first.
+TEST(Transaction, SumOnAccountAddsItsSplitsInTheFirstOnesCommodity) {
+  const struct {
+    const char *name;
+    std::vector<SplitSpec> splits;
+    const char *sum;
+    uint32_t commodity;
+  } cases[] = {
+      {"one split", {{"100", 1, 7}, {"-100", 1, 2}}, "100", 1},
+      {"one per item", {{"109", 1, 7}, {"59.5", 1, 7}, {"-168.5", 1, 2}}, "168.5", 1},
+      {"in and out", {{"-50", 1, 7}, {"50", 1, 7}}, "0", 1},
+      {"other commodity left out", {{"10", 2, 7}, {"5", 1, 7}, {"3", 2, 7}, {"-18", 2, 2}}, "13", 2},
+      {"no amount", {{nullptr, 1, 7}, {"4", 1, 7}}, "4", 1},
+      {"only without amount", {{nullptr, 3, 7}}, "<null>", 3},
+      {"not on the account", {{"1", 1, 2}}, "<null>", 0},
+  };
+  for (const auto &c : cases) {
+    Transaction t = makeTransaction(c.splits);
+    uint32_t commodity = 99;
+    EXPECT_EQ(c.sum, owned(BE_Transaction_SumOnAccount(t.get(), 7, &commodity))) << c.name;
+    EXPECT_EQ(c.commodity, commodity) << c.name;
+  }
+}
+
 TEST(Transaction, WithoutSplitListTheCalculationsGiveNull) {
   Transaction t(BE_Transaction_new());
   EXPECT_EQ(nullptr, BE_Transaction_GetFirstSplit(t.get()));

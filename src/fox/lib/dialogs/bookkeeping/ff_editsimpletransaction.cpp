@@ -122,14 +122,19 @@ int FF_EditSimpleTransaction::reload() {
     return rv;
   }
   commodities = std::move(newCommodities);
+  if (int rv = readAccounts(); rv < 0) return rv;
+  fromAccount->reloadList();
+  toAccount->reloadList();
+  return 0;
+}
+
+int FF_EditSimpleTransaction::readAccounts() {
   be::AccountTreePtr newAccounts(BE_Account_Tree_new());
-  if (int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, newAccounts.get()); rv < 0) {
+  if (int rv = BE_Book_ReadAccountTree(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, newAccounts.get()); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     return rv;
   }
   accounts = std::move(newAccounts);
-  fromAccount->reloadList();
-  toAccount->reloadList();
   return 0;
 }
 
@@ -181,8 +186,9 @@ int FF_EditSimpleTransaction::toGui(const BE_TRANSACTION *t) {
   return 0;
 }
 
-uint32_t FF_EditSimpleTransaction::primaryCurrencyOf(uint32_t accountId) const {
+uint32_t FF_EditSimpleTransaction::primaryCurrencyOf(uint32_t accountId) {
   const BE_ACCOUNT *a = accounts ? BE_Account_Tree_GetById(accounts.get(), accountId) : nullptr;
+  if (a == nullptr && accountId != 0 && readAccounts() == 0) a = BE_Account_Tree_GetById(accounts.get(), accountId);
   return a ? BE_Account_GetPrimaryCommodityId(a) : 0;
 }
 

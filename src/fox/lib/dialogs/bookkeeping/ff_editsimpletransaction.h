@@ -67,7 +67,10 @@ private:
   FF_DIALOG_WIDGET(FF_AccountEdit, toAccount, getToField);
   FF_DIALOG_WIDGET(FXTextField, amountField, getAmountField);
 
-  uint32_t primaryCurrencyOf(uint32_t accountId) const;
+  // The account's primary currency; an account the tree lacks (made in a picker of this
+  // dialog after the tree was read) is looked up in the tree read again.
+  uint32_t primaryCurrencyOf(uint32_t accountId);
+  int readAccounts();
   // Shows the memo of t, else the first memo of its first two splits; a pass without one
   // keeps the memo shown before.
   void showMemo(const BE_TRANSACTION *t);

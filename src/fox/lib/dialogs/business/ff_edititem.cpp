@@ -1,5 +1,7 @@
 #include <dialogs/business/ff_edititem.h>
 
+#include <fxkeys.h>
+
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_item.h>
@@ -24,6 +26,7 @@ static_assert(FF_EditItem::ID_TEXTFIELD == 63, "id of the item dialog's text fie
 
 FXDEFMAP(FF_EditItem) FF_EditItemMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_EditItem::ID_TEXTFIELD, FF_EditItem::onCmdTextField),
+    FXMAPFUNC(SEL_KEYPRESS, 0, FF_EditItem::onKeyPress),
 };
 FXIMPLEMENT(FF_EditItem, FF_Dialog, FF_EditItemMap, ARRAYNUMBER(FF_EditItemMap))
 
@@ -116,6 +119,17 @@ FF_EditItem::FF_EditItem(FF_App *app, FXWindow *owner, const FXString &title)
 long FF_EditItem::onCmdTextField(FXObject *, FXSelector, void *) {
   VELK_LOG_DEBUG(FF_LOG_DOMAIN, "CMD TextField");
   return 1;
+}
+
+long FF_EditItem::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
+  const auto *event = static_cast<const FXEvent *>(ptr);
+  const bool enter = event && (event->code == KEY_Return || event->code == KEY_KP_Enter);
+  for (FXTextField *field : {codeField, nameField}) {
+    if (!enter || !field->hasFocus()) continue;
+    field->handle(sender, sel, ptr);
+    return 1;
+  }
+  return FF_Dialog::onKeyPress(sender, sel, ptr);
 }
 
 void FF_EditItem::readBookData() {

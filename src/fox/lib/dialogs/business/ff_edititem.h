@@ -37,6 +37,9 @@ public:
 
   // Enter in the code and name fields: consumed, so that it does not accept the dialog.
   long onCmdTextField(FXObject *, FXSelector, void *);
+  // Keys of the dialog: Enter in the code or name field stays the field's (above); every
+  // other key as in every dialog.
+  long onKeyPress(FXObject *, FXSelector, void *);
 
   // Runs the dialog on item (tableType: items or item templates, both edited alike): true
   // after Ok with item written, false after Cancel or without an open book, item untouched.

@@ -254,8 +254,13 @@ int FF_EditPrintTableDescr::toGui(const BR_PRINT_TABLEDESCR *descr) {
   return 0;
 }
 
+// A user folder without page templates offers none to choose: the description is then
+// saved with the page template it named (none for a new one), not refused.
+static bool offersPageTemplates(FF_PrintDocTree *tree) { return tree->getFirstItem() != nullptr; }
+
 int FF_EditPrintTableDescr::checkInput(bool quiet) {
-  if (!docView->getPrintDocTree()->getCurrentDoc()) {
+  FF_PrintDocTree *tree = docView->getPrintDocTree();
+  if (!tree->getCurrentDoc() && offersPageTemplates(tree)) {
     if (!quiet) {
       tabBook->setCurrent(TAB_TEMPLATE);
       FF_ShowInputError(this, docView->getGroupTree(), "Please select a page template.");
@@ -275,9 +280,12 @@ int FF_EditPrintTableDescr::checkInput(bool quiet) {
 }
 
 int FF_EditPrintTableDescr::fromGui(BR_PRINT_TABLEDESCR *descr) {
-  const BR_PRINT_DOC *doc = docView->getPrintDocTree()->getCurrentDoc();
-  if (!doc) return VELK_ERROR_BAD_DATA;
-  BR_PrintTableDescr_SetDocTemplateName(descr, BR_PrintDoc_GetName(doc));
+  FF_PrintDocTree *tree = docView->getPrintDocTree();
+  const BR_PRINT_DOC *doc = tree->getCurrentDoc();
+  if (doc)
+    BR_PrintTableDescr_SetDocTemplateName(descr, BR_PrintDoc_GetName(doc));
+  else if (offersPageTemplates(tree))
+    return VELK_ERROR_BAD_DATA;
 
   std::string list;
   auto add = [&list](const std::string &name) {

@@ -30,8 +30,10 @@ namespace {
 
 // Sets "body" to the e-mail body of the partner's invoice template with its variables
 // replaced from args → false when they could not be replaced (shown; nothing may start).
-// Without a readable template or with an empty body no "body" is set.
+// Without a readable template or with an empty body, "body" is empty: the mail program's
+// command then gets an empty text, not the variable's name.
 bool addEmailBody(FF_App *app, FXWindow *owner, const BE_JOB *job, VELK_DB_NODE *args) {
+  VELK_DB_SetCharValue(args, VELK_DB_FLAGS_OVERWRITE_VARS, "body", "");
   br::PrintTableDescrPtr descr(BE_ReadPsInvoiceForPartner(BE_Job_GetPartnerId(job)));
   if (!descr) {
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No invoice template readable, e-mail without body");

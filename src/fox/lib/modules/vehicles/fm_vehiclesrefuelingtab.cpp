@@ -48,6 +48,10 @@ void FM_VehiclesRefuelingTab::addRecords() {
   be::RefuelingPtr tmpl(BE_Refueling_new());
   BE_Refueling_SetVehicleId(tmpl.get(), BE_Vehicle_GetId(vehicle.get()));
   BE_Refueling_SetFuelType(tmpl.get(), BE_Vehicle_GetFuelType(vehicle.get()));
+  // A number typed without unit word is in the vehicle's unit, a price without currency in
+  // the book's.
+  BE_Refueling_SetFuelAmountUnits(tmpl.get(), BE_Vehicle_GetFuelCapacityUnits(vehicle.get()));
+  if (FF_App *app = getFFApp()) BE_Refueling_SetCommodityId(tmpl.get(), app->getMainCommodityId());
   if (ffDialogs().editRefuelings(getFFApp(), this, addTitle(), tmpl.get()))
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Added refueling(s)");
 }

@@ -103,6 +103,31 @@ TEST_F(SimpleEntryTest, TwoEntriesWithNextDayThenCancelInTheThirdPass) {
   EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE));
 }
 
+// An account made while the dialog is open (as its picker's "Create Account" makes one) is
+// booked in its currency, not refused as an account of unknown currency.
+TEST_F(SimpleEntryTest, AnAccountMadeMeanwhileIsBookedInItsCurrency) {
+  uint32_t bonus = 0;
+  foxtest::MessageBoxes boxes;
+  guitest::later([&] {
+    FF_EditSimpleTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    bonus = addAccount("Bonus", static_cast<int>(0x60000000), eur_);
+    d->getToField()->reloadList();
+    fill(d, "Bonus", "12,50");
+    usersteps::press(d, FF_EditSimpleTransaction::ID_NEXTMONTH);
+    guitest::later([&, d] {
+      ASSERT_EQ(d, modal());
+      usersteps::cancel(d);
+    });
+  });
+  be::TransactionPtr tmpl(BE_Transaction_new());
+  EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(1u, transactionCount());
+  EXPECT_DOUBLE_EQ(12.5, balance(bonus));
+  EXPECT_DOUBLE_EQ(-12.5, balance(bank_));
+}
+
 TEST_F(SimpleEntryTest, InputTheBookCannotTakeIsRefusedWithTheDialogOpen) {
   struct Case {
     const char *to, *amount;

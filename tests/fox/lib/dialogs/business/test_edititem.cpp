@@ -88,15 +88,17 @@ TEST_F(EditItemTest, ValuesAreShownWithAllTheirDecimalsAndKeptByOk) {
     shown = std::string(d->getAmountField()->getText().text()) + " | " + d->getBuyPrice()->getText().text() + " | " +
             d->getSellPrice()->getText().text() + " | " + d->getBuyTax()->getText().text() + " | " +
             d->getCostOfSalesAccount()->getText().text();
-    // Enter in the code field presses Ok, as in every field of a dialog.
-    usersteps::clickOn(d->getCodeField());
-    guitest::user::key(KEY_Return);
-    closedByEnter = !d->shown();
+    // Enter in the code and the name field is the field's own: it never accepts the dialog.
+    for (FXTextField *field : {d->getCodeField(), d->getNameField()}) {
+      usersteps::clickOn(field);
+      guitest::user::key(KEY_Return);
+      closedByEnter = closedByEnter || !d->shown();
+    }
     usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
   });
   ASSERT_TRUE(ffDialogs().editItem(foxtest::app(), nullptr, "Edit Item", BE_BOOK_TABLE_TYPE_ITEM, item.get()));
   EXPECT_EQ("2.50 h | 10.125 € | 15.00 € | VAT 7 | Cost of goods", shown);
-  EXPECT_TRUE(closedByEnter);
+  EXPECT_FALSE(closedByEnter);
   be::ItemPtr before = storedItem();
   EXPECT_EQ("2.5", value(BE_Item_GetValue(item.get())));
   EXPECT_EQ(7, BE_Item_GetUnits(item.get()));
@@ -202,7 +204,8 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
 }
 
 // Edit > Item Templates > Add Item: the new item's dialog offers nothing Ok would refuse,
-// so a code typed and Ok clicked store the template; a price without currency is refused
+// so a code typed and Ok clicked store the template (Return in the code field stores
+// nothing); a price without currency is refused
 // with the field named and focused.
 TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
   FXMainWindow *window = guitest::newWindow("items", 600, 400);
@@ -211,12 +214,20 @@ TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
   std::string buyShown = "?", sellShown = "?";
   bool sellFocusedAfterRefusal = false;
   bool itemClosedByOk = false;
+  int itemsAfterReturn = -1;
+  auto storedTemplates = [this] {
+    be::ItemListPtr items(BE_Item_List_new());
+    BE_Book_ReadItemList(book_.get(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, items.get());
+    return static_cast<int>(BE_Item_List_GetCount(items.get()));
+  };
   guitest::laterWithModal<FF_ManageItems>([&](FF_ManageItems *manager) {
     guitest::laterWithModal<FF_EditItem>([&](FF_EditItem *d) {
       buyShown = d->getBuyPrice()->getText().text();
       sellShown = d->getSellPrice()->getText().text();
       guitest::user::click(d->getCodeField());
       guitest::user::type("B-7");
+      guitest::user::key(KEY_Return);  // stays in the dialog: nothing is stored yet
+      itemsAfterReturn = storedTemplates();
       guitest::user::click(d->getSellPrice());
       guitest::user::type("12");
       guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
@@ -238,6 +249,7 @@ TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
   EXPECT_EQ("Currency missing in the sell price.", boxes.boxes()[0].text);
   EXPECT_TRUE(sellFocusedAfterRefusal);
   EXPECT_TRUE(itemClosedByOk);
+  EXPECT_EQ(0, itemsAfterReturn);
   be::ItemListPtr items(BE_Item_List_new());
   ASSERT_EQ(0, BE_Book_ReadItemList(book_.get(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, items.get()));
   ASSERT_EQ(1, BE_Item_List_GetCount(items.get()));

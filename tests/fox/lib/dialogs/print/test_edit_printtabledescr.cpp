@@ -287,6 +287,28 @@ TEST_F(EditPrintTableDescrTest, OkIsRefusedOnTheTabThatLacksInput) {
   }
 }
 
+// A new user folder holds no page template to choose: the description is saved with the
+// page template it named, not refused for a choice the dialog cannot offer.
+TEST_F(EditPrintTableDescrTest, WithoutPageTemplatesTheDescriptionIsSaved) {
+  fs::remove_all(templateFolder());
+  for (const char *named : {static_cast<const char *>(nullptr), "Invoice A4"}) {
+    br::PrintTableDescrPtr descr = describe(named, "code");
+    foxtest::MessageBoxes boxes;
+    bool closed = false;
+    ASSERT_TRUE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
+      EXPECT_TRUE(formsteps::clickTab(d->getTabBook(), FF_EditPrintTableDescr::TAB_PROLOGUE));
+      formsteps::retype(d->getPrologue(), "Our offer");
+      usersteps::ok(d);
+      closed = !d->shown();
+      if (!closed) usersteps::cancel(d);
+    }));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ("Our offer", str(BR_PrintTableDescr_GetPrologue(descr.get())));
+    EXPECT_EQ(str(named), str(BR_PrintTableDescr_GetDocTemplateName(descr.get())));
+  }
+}
+
 TEST_F(EditPrintTableDescrTest, TextsAreStoredAsTypedAndAnEmptyEditorUnsetsItsText) {
   br::PrintTableDescrPtr descr = describe("Invoice A4", "code");
   BR_PrintTableDescr_SetName(descr.get(), "kept");

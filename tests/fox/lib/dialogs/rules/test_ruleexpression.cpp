@@ -107,17 +107,20 @@ TEST(RuleExpressionTest, WritingGivesOneLinePerCompleteRowThenTheKeptLines) {
   EXPECT_EQ(stored, ffWriteRuleExpression(e.rows, e.kept));
 }
 
+// A rule reads in words in the list, its conditions joined by the combine mode.
 TEST(RuleExpressionTest, TheListLineJoinsConditionsByCombineMode) {
   const struct Case {
     const char *expression;
     int mode;
     const char *line;
   } cases[] = {
-      {"purpose\t?contains\trent\namount\t<\t0\n", 1, "purpose ?contains rent&& amount < 0"},
-      {"purpose\t?contains\trent\namount\t<\t0", 0, "purpose ?contains rent|| amount < 0"},
-      {"a\t==\t1\nb\t==\t2\n", -1, "a == 1, b == 2"},
-      {"a\t==\t1\nb\t==\t2\n", 2, "a == 1 b == 2"},
-      {"a\t==\tx\ty\n", 1, "a == x y"},
+      {"purpose\t?contains\trent\namount\t<\t0\n", 1, "Purpose contains \"rent\" and Value (Amount) is lesser than \"0\""},
+      {"remotename\t?contains\tStadtwerke", 0, "Remote Name contains \"Stadtwerke\""},
+      {"purpose\t?contains\trent\namount\t<\t0", 0, "Purpose contains \"rent\" or Value (Amount) is lesser than \"0\""},
+      {"a\t==\t1\nb\t!=\t2\n", -1, "a equals \"1\", b is not equal \"2\""},
+      {"a\t==\t1\n\nb\t==\t2\n", 2, "a equals \"1\" b equals \"2\""},
+      {"a\t==\tx\ty\n", 1, "a equals \"x y\""},
+      {"purpose\nflags\t&\t4", 1, "purpose and flags & \"4\""},
       {"", 1, ""},
       {nullptr, 0, ""},
   };

@@ -34,8 +34,9 @@ TEST_F(RuleTreeTest, ItemsShowCopiesOfTheRulesAndTheLookupsFindThem) {
   tree_->addRule(first.get());
   tree_->addRules(list.get());
   ASSERT_EQ(3, tree_->getNumItems());
-  EXPECT_STREQ("purpose ?contains rent&& amount < 0", tree_->getItemText(tree_->getFirstItem()).text());
-  EXPECT_STREQ("a == 1, b == 2", tree_->getItemText(tree_->getFirstItem()->getNext()).text());
+  EXPECT_STREQ("Purpose contains \"rent\" and Value (Amount) is lesser than \"0\"",
+               tree_->getItemText(tree_->getFirstItem()).text());
+  EXPECT_STREQ("a equals \"1\", b equals \"2\"", tree_->getItemText(tree_->getFirstItem()->getNext()).text());
   EXPECT_STREQ("", tree_->getItemText(tree_->getLastItem()).text());
 
   // The caller's rule stays its own: changing it leaves the item as it was.
@@ -48,7 +49,7 @@ TEST_F(RuleTreeTest, ItemsShowCopiesOfTheRulesAndTheLookupsFindThem) {
   // A rule changed in the item shows its new line after updateText.
   BE_Rule_SetCombineMode(item->getRule(), 0);
   item->updateText();
-  EXPECT_STREQ("purpose ?contains rent|| amount < 0", item->getText().text());
+  EXPECT_STREQ("Purpose contains \"rent\" or Value (Amount) is lesser than \"0\"", item->getText().text());
 
   tree_->setCurrentItem(tree_->getFirstItem()->getNext());
   EXPECT_EQ(2u, BE_Rule_GetId(tree_->getCurrentRule()));
@@ -63,7 +64,7 @@ TEST_F(RuleTreeTest, ItemsShowCopiesOfTheRulesAndTheLookupsFindThem) {
 // The rule column follows its content as the other trees' columns do: as wide as the longest
 // rule once shown, until the user sizes it; widths kept for the user stay.
 TEST_F(RuleTreeTest, TheRuleColumnFitsItsRules) {
-  tree_->addRule(rule(1, "purpose\t?contains\trent payment\namount\t<\t0\n", 1).get());
+  tree_->addRule(rule(1, "purpose\t?contains\trent payment\n", 1).get());
   tree_->addRule(rule(2, "a\t==\t1", 0).get());
   guitest::showWindow(win_);
   const FXint longest = tree_->getFont()->getTextWidth(tree_->getItemText(tree_->getFirstItem()));

@@ -100,6 +100,7 @@ TEST_F(EditVehicleTest, BuildYearIsAWholeNumberOrRefusedAndEmptyStoresNone) {
                {"x2004", false, 1999}, {"", true, 0},         {" 1987 ", true, 1987}};
   for (const Case &c : cases) {
     foxtest::MessageBoxes boxes;
+    brindortest::LogCapture log;
     be::VehiclePtr v(BE_Vehicle_new());
     BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
     BE_Vehicle_SetBuildYear(v.get(), 1999);
@@ -115,6 +116,11 @@ TEST_F(EditVehicleTest, BuildYearIsAWholeNumberOrRefusedAndEmptyStoresNone) {
     EXPECT_EQ(c.accepted, ok) << c.typed;
     EXPECT_EQ(!c.accepted, stillOpen) << c.typed;
     EXPECT_EQ(!c.accepted, boxes.any("Input Error")) << c.typed;
+    // The log reads the words, never the translation key's context.
+    EXPECT_EQ(c.accepted ? 0 : 1,
+              log.count(VELK_LoggerLevel_Notice, "Input check: The build year must be a number"))
+        << c.typed;
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Notice, "FF_EditVehicle|"));
     if (ok) ASSERT_EQ(0, BE_Book_WriteVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1));
     be::VehiclePtr read(readVehicle(BE_Vehicle_GetId(v.get())));
     EXPECT_EQ(c.year, BE_Vehicle_GetBuildYear(read.get())) << c.typed;

@@ -22,6 +22,7 @@ using brindortest::value;
 
 // The table fixture's cell helpers: edits typed as a user types them, cell colours.
 struct Cells : tablestest::TableTest {
+  using TableTest::cell;
   using TableTest::color;
   using TableTest::enter;
 };

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include <app/ff_dialogentries.h>
+#include <dialogs/ff_conflicthandler.h>
+#include <dialogs/ff_conflictwidget.h>
 #include <engine/lib/book/be_rule.h>
+#include <velkgui/fox16_html.h>
 
 #include "accounts_fixture.h"
 
@@ -222,6 +225,47 @@ TEST_F(AccountsModuleTest, DeleteRemovesTheAccountOnlyWhenTheUserAgrees) {
     EXPECT_EQ(c.deleted, !storedAccount("Spare")) << c.button;
     EXPECT_EQ(c.deleted, tree()->findAccountItemById((int)ids_["Spare"]) == nullptr) << c.button;
   }
+}
+
+// An account holding splits in another currency than its parent's: the conflicts dialog says
+// why they cannot move there and what the user can do, and offers to delete their
+// transactions; Ok does that and deletes the account.
+TEST_F(AccountsModuleTest, DeletingAnAccountWithSplitsInAnotherCurrencySaysWhy) {
+  const uint32_t usd = addCurrency("USD", "$");
+  const uint32_t dollars =
+      addAccountWith({.name = "Dollars", .type = BE_AccountType_Cash, .parent = ids_["Assets"], .commodity = usd});
+  ids_["Fuel"] =
+      addAccountWith({.name = "Fuel", .type = BE_AccountType_Expense, .parent = ids_["Expenses"], .commodity = usd});
+  be::TransactionPtr t(BE_Transaction_new());
+  foxtest::addSplit(t.get(), ids_["Fuel"], usd, "99");
+  foxtest::addSplit(t.get(), dollars, usd, "-99");
+  ASSERT_EQ(0, BE_Book_ApplyTransaction(book_.get(), t.get(), nullptr, 1));
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+
+  std::vector<std::string> shown;
+  answer([](FXWindow *w) { return dynamic_cast<FF_ConflictHandler *>(w) != nullptr; },
+         [&shown](FXWindow *w) {
+           for (auto *widget = guitest::findChild<FF_ConflictWidget>(w); widget;
+                widget = dynamic_cast<FF_ConflictWidget *>(widget->getNext())) {
+             shown.push_back(guitest::findChild<FOX16_HtmlLabel>(widget)->getText().text());
+             for (FXWindow *c = widget->getFirst(); c; c = c->getNext())
+               if (auto *radio = dynamic_cast<FXRadioButton *>(c)) shown.push_back(radio->getText().text());
+           }
+           useractions::clickOk(w);
+         });
+  makeCurrent("Fuel");
+  answerQuestion(FXMessageBox::ID_CLICKED_YES);
+  choose("Delete Account");
+
+  ASSERT_EQ(2u, shown.size());
+  EXPECT_NE(std::string::npos, shown[0].find("in another currency than the parent account's")) << shown[0];
+  EXPECT_NE(std::string::npos, shown[0].find("Move these transactions to an account in their currency first"))
+      << shown[0];
+  EXPECT_EQ("Delete the transaction(s) of these splits", shown[1]);
+  EXPECT_FALSE(storedAccount("Fuel"));
+  EXPECT_FALSE(foxtest::storedTransaction(book_.get(), BE_Transaction_GetId(t.get())));
+  ids_["Dollars"] = dollars;
+  EXPECT_EQ(brindortest::valueText("0"), storedBalance("Dollars"));
 }
 
 class AccountsExportTest : public AccountsModuleTest {

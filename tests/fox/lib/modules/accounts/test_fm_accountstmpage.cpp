@@ -87,6 +87,24 @@ TEST_F(JournalTest, RowsAreOnePerTransactionWithTheSeveralSplitsMark) {
   EXPECT_EQ("5 transactions (of 5)", std::string(giro->getCountLabel()->getText().text()));
 }
 
+// A transaction with several splits on the account (an invoice books one per item) shows
+// their sum, so that the rows add up to the account's balance in the book.
+TEST_F(JournalTest, ARowShowsTheSumOfItsSplitsOnTheAccount) {
+  const uint32_t invoice = bookSplits("Invoice", {{"Rent", "109"}, {"Rent", "59.50"}, {"Giro", "-168.50"}});
+  FM_AccountStmPage *rent = open("Rent");
+  ASSERT_NE(nullptr, rent);
+  const int row = rowOf(rent, invoice);
+  ASSERT_GE(row, 0);
+  const int deposit = column(rent, FF_TransactionTable::COLUMN_DEPOSIT);
+  const int withdrawal = column(rent, FF_TransactionTable::COLUMN_WITHDRAWAL);
+  ASSERT_GE(deposit, 0);
+  EXPECT_NE(std::string::npos, Cells::cell(rent->getTable(), row, deposit).find("168.50"))
+      << Cells::cell(rent->getTable(), row, deposit);
+  EXPECT_EQ(std::string::npos, Cells::cell(rent->getTable(), row, withdrawal).find("."));
+  // The balance the rows add up to: the 800.00 and 40.00 booked before and this row.
+  EXPECT_EQ(brindortest::valueText("1008.50"), storedBalance("Rent"));
+}
+
 // The count line stays one line also for a journal of thousands of transactions.
 TEST_F(JournalTest, TheCountLineStaysOnOneLine) {
   FM_AccountStmPage *giro = open("Giro");

@@ -10,13 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include <engine/be_utils.h>
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_group.h>
 #include <modules/ff_modulemanager.h>
+#include <strovia/value.h>
 #include <velkano/dbnode.h>
 
 #include <app/ff_dialogentries.h>
+#include <dialogs/vehicles/ff_editrefueling.h>
+#include <editors/ff_dateedit.h>
 #include <modules/vehicles/fm_vehicles.h>
 #include <modules/vehicles/fm_vehiclespage.h>
 #include <modules/vehicles/fm_vehiclesrefuelingtab.h>
@@ -310,6 +315,45 @@ TEST_F(VehiclesModuleTest, NewRefuelingsTakeTheVehicleAsTheTabOpenedIt) {
   addRefueling(golf_, "2024-04-01");
   foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_COMMODITY);
   EXPECT_EQ(2, golfTab->getTree()->getNumItems());
+}
+
+// A refueling typed without unit words is stored in the vehicle's unit and the book's
+// currency, as an edited one keeps the unit and currency it has.
+TEST_F(VehiclesModuleTest, ARefuelingTypedWithoutUnitsTakesTheVehiclesUnitAndTheBooksCurrency) {
+  const uint32_t eur = addCurrency("EUR", "€");
+  addAccountWith({.name = "Car", .type = BE_AccountType_Expense, .commodity = eur});
+  STV_VALUE *one = nullptr;
+  int liters = 0;
+  ASSERT_EQ(0, BE_Utils_ValueAndUnitsFromString("1 L", &one, &liters));
+  STV_Value_free(one);
+  ASSERT_GT(liters, 0);
+  BE_VEHICLE *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, golf_, &raw));
+  be::VehiclePtr golf(raw);
+  BE_Vehicle_SetFuelCapacityUnits(golf.get(), liters);
+  ASSERT_EQ(0, BE_Book_WriteVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, golf.get(), 1));
+  start();
+  doubleClick(golf_);
+  auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
+  ASSERT_NE(nullptr, golfTab);
+  guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d) {
+    d->getDateField()->setFxDate(FXDate(2024, 5, 2));
+    usersteps::retype(d->getMileageField(), "12000");
+    usersteps::retype(d->getFuelAmountField(), "45,5");
+    usersteps::retype(d->getFuelPriceField(), "62,30");
+    usersteps::ok(d);
+    if (d->shown()) usersteps::cancel(d);
+  });
+  ASSERT_TRUE(pagesteps::chooseCommand(golfTab->getTree(), golfTab, FM_VehiclesRefuelingTab::ID_ADD_RECORD));
+  be::RefuelingListPtr list(BE_Refueling_List_new());
+  ASSERT_EQ(0, BE_Book_ReadRefuelingList(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, list.get()));
+  const BE_REFUELING *typed = nullptr;
+  for (BE_REFUELING *r = BE_Refueling_List_First(list.get()); r; r = BE_Refueling_List_Next(r))
+    if (BE_Refueling_GetFuelPrice(r)) typed = r;
+  ASSERT_NE(nullptr, typed);
+  EXPECT_EQ(brindortest::valueText("45.5"), brindortest::text(BE_Refueling_GetFuelAmount(typed)));
+  EXPECT_EQ(liters, BE_Refueling_GetFuelAmountUnits(typed));
+  EXPECT_EQ(eur, BE_Refueling_GetCommodityId(typed));
 }
 
 }  // namespace

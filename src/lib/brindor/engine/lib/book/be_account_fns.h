@@ -28,7 +28,12 @@ int BE_AccountType_NeedReverseSign(int type);
 int BE_AccountGroup_NeedReverseSign(int group);
 
 // Balances. An account's own balance sums its bookings; its branch balance adds the branch
-// balances of those children that hold the same primary commodity.
+// balances of those children that hold the same primary commodity. An account stored without
+// a primary commodity counts in that of its nearest ancestor with one (at the top level, in
+// the book's main commodity when the whole tree is summed).
+// The book's main commodity: the primary commodity of the first top-level account that has
+// one, else of the first account that has one; 0 when no account has one.
+uint32_t BE_Account_Tree_GetMainCommodityId(const BE_ACCOUNT_TREE *tree);
 // Every existing branch balance becomes zero.
 void BE_Account_Tree_ClearBranchBalances(BE_ACCOUNT_TREE *tree);
 // Every account gets a zero own balance (created in its primary commodity when missing).

@@ -67,17 +67,37 @@ BE_ACCOUNT *deepestFirstChild(BE_ACCOUNT *account) {
   return account;
 }
 
+// The commodity an account's branch balance counts in: its own primary commodity; for an
+// account stored without one (folders made by older releases) that of the nearest ancestor
+// with one, else mainId.
+uint32_t branchCommodityOf(const BE_ACCOUNT *account, uint32_t mainId) {
+  for (const BE_ACCOUNT *a = account; a; a = BE_Account_Tree_GetParent(const_cast<BE_ACCOUNT *>(a)))
+    if (a->primaryCommodityId != 0) return a->primaryCommodityId;
+  return mainId;
+}
+
 // Adds the account's own balance and the branches of its children in the same commodity
 // (whose branches are complete) to its branch balance.
-void sumBranch(BE_ACCOUNT *account) {
-  if (!account->branchBalance)
-    account->branchBalance = newBalance(account->id, account->primaryCommodityId);
+void sumBranch(BE_ACCOUNT *account, uint32_t mainId) {
+  const uint32_t commodityId = branchCommodityOf(account, mainId);
+  if (!account->branchBalance) account->branchBalance = newBalance(account->id, commodityId);
+  account->branchBalance->commodityId = commodityId;
   if (account->balance) addInto(account->branchBalance, account->balance->value);
   for (BE_ACCOUNT *child = BE_Account_Tree_GetFirstChild(account); child;
        child = BE_Account_Tree_GetNext(child)) {
     // A child in another commodity keeps its branch to itself.
-    if (child->primaryCommodityId == account->primaryCommodityId)
-      addInto(account->branchBalance, child->branchBalance->value);
+    if (branchCommodityOf(child, mainId) == commodityId) addInto(account->branchBalance, child->branchBalance->value);
+  }
+}
+
+void calcBranch(BE_ACCOUNT *account, uint32_t mainId) {
+  // Children before their parent, without recursion, so a deep tree cannot exhaust the stack.
+  BE_ACCOUNT *a = deepestFirstChild(account);
+  for (;;) {
+    sumBranch(a, mainId);
+    if (a == account) return;
+    BE_ACCOUNT *sibling = BE_Account_Tree_GetNext(a);
+    a = sibling ? deepestFirstChild(sibling) : BE_Account_Tree_GetParent(a);
   }
 }
 
@@ -98,20 +118,21 @@ void BE_Account_Tree_ClearBalances(BE_ACCOUNT_TREE *tree) {
   });
 }
 
-void BE_Account_Tree_CalcBranchBalance(BE_ACCOUNT *account) {
-  // Children before their parent, without recursion, so a deep tree cannot exhaust the stack.
-  BE_ACCOUNT *a = deepestFirstChild(account);
-  for (;;) {
-    sumBranch(a);
-    if (a == account) return;
-    BE_ACCOUNT *sibling = BE_Account_Tree_GetNext(a);
-    a = sibling ? deepestFirstChild(sibling) : BE_Account_Tree_GetParent(a);
-  }
-}
+void BE_Account_Tree_CalcBranchBalance(BE_ACCOUNT *account) { calcBranch(account, 0); }
 
 void BE_Account_Tree_CalcBranchBalances(BE_ACCOUNT_TREE *tree) {
+  const uint32_t mainId = BE_Account_Tree_GetMainCommodityId(tree);
   for (BE_ACCOUNT *top = BE_Account_Tree_GetFirst(tree); top; top = BE_Account_Tree_GetNext(top))
-    BE_Account_Tree_CalcBranchBalance(top);
+    calcBranch(top, mainId);
+}
+
+uint32_t BE_Account_Tree_GetMainCommodityId(const BE_ACCOUNT_TREE *tree) {
+  BE_ACCOUNT_TREE *t = const_cast<BE_ACCOUNT_TREE *>(tree);
+  for (BE_ACCOUNT *top = BE_Account_Tree_GetFirst(t); top; top = BE_Account_Tree_GetNext(top))
+    if (top->primaryCommodityId != 0) return top->primaryCommodityId;
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(t); a; a = BE_Account_Tree_GetBelow(a))
+    if (a->primaryCommodityId != 0) return a->primaryCommodityId;
+  return 0;
 }
 
 int BE_Account_Tree_AddToBalance(BE_ACCOUNT_TREE *tree, uint32_t accountId, const STV_VALUE *amount,
@@ -132,7 +153,8 @@ int BE_Account_Tree_AddToBalance(BE_ACCOUNT_TREE *tree, uint32_t accountId, cons
   // Up the tree only as far as the branch balances hold this commodity: an ancestor in
   // another commodity does not sum this branch (as CalcBranchBalance does), and neither do
   // the ancestors above it.
-  for (BE_ACCOUNT *a = account; a && a->primaryCommodityId == commodityId;
+  const uint32_t mainId = BE_Account_Tree_GetMainCommodityId(tree);
+  for (BE_ACCOUNT *a = account; a && branchCommodityOf(a, mainId) == commodityId;
        a = BE_Account_Tree_GetParent(a)) {
     if (!a->branchBalance) a->branchBalance = newBalance(a->id, commodityId);
     addInto(a->branchBalance, amount);

@@ -283,10 +283,10 @@ int BE_Book_CheckIntegerRanges(BE_BOOK *book, VELK_BUFFER *report) {
       if (c.outside == 0) continue;
       faults++;
       VELK_Buffer_AppendArgs(report,
-                             "  ERROR: table \"%s\": %lld objects hold a number in column \"%s\" that its 32-bit "
+                             "  ERROR: table \"%s\": %lld %s a number in column \"%s\" that its 32-bit "
                              "member cannot hold (first: object %u)\n",
-                             BE_Book_GetTableName(book, *type), static_cast<long long>(c.outside), c.name.c_str(),
-                             c.firstObject);
+                             BE_Book_GetTableName(book, *type), static_cast<long long>(c.outside),
+                             c.outside == 1 ? "object holds" : "objects hold", c.name.c_str(), c.firstObject);
     }
   }
   if (faults) VELK_Buffer_AppendArgs(report, "Integer columns: %d hold numbers out of range\n", faults);

@@ -46,8 +46,9 @@ enum class QueryKind {
   Column,  // "$column==id"
   Owner    // owner type of the deleted record and its id
 };
-// Which deletions a reference applies to.
-enum class When { Always, WithParent, WithoutParent };
+// Which deletions a reference applies to. The splits of an account with a parent are told
+// apart by commodity: only those in the parent's commodity can move there.
+enum class When { Always, WithoutParent, InParentsCommodity, InOtherCommodity };
 enum class Destination { Zero, ParentOfDeleted };
 
 struct SolutionSpec {
@@ -146,9 +147,21 @@ const ReferenceSpec kReferences[] = {
        deleteAccountSolutionAccountToParentExec, nullptr},
       kNone}},
     {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_SPLIT, QueryKind::Column, "accountId",
-     When::WithParent, "There is at least one transaction split in this account.",
+     When::InParentsCommodity, "There is at least one transaction split in this account.",
      {{"Move transaction splits to parent account", kModify, Destination::ParentOfDeleted,
        deleteAccountSolutionSplitToParentExec, nullptr},
+      kNone}},
+    // A split in another currency than the parent account's cannot move there: a balance never
+    // sums two currencies.
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_SPLIT, QueryKind::Column, "accountId",
+     When::InOtherCommodity,
+     "There is at least one transaction split in this account in another currency than the "
+     "parent account's, which cannot be moved there. Move these transactions to an account in "
+     "their currency first (Move to Another Account in the account's journal), or delete them "
+     "with the account.",
+     {{"Delete the transaction(s) of these splits", kDelete, Destination::Zero,
+       deleteAccountSolutionSplitTransactionDeleteExec,
+       deleteAccountSolutionSplitTransactionDeleteCheck},
       kNone}},
     // A top-level account has no parent to take its splits: their transactions go with it.
     {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_SPLIT, QueryKind::Column, "accountId",
@@ -417,14 +430,35 @@ const DeletedType kDeletedTypes[] = {
 
 const char *translate(const char *text) { return VELK_I18N_Translate(kTextDomain, text); }
 
-std::string formatQuery(const ReferenceSpec &ref, uint32_t id) {
-  return ref.queryKind == QueryKind::Owner ? ownerQuery(ref.deletedType, id)
-                                           : idQuery(ref.column, id);
+// The query of a reference; the splits of an account with a parent narrowed to those in the
+// parent's commodity (or in any other).
+std::string formatQuery(const ReferenceSpec &ref, uint32_t id, uint32_t parentCommodityId) {
+  if (ref.queryKind == QueryKind::Owner)
+    return ownerQuery(ref.deletedType, id);
+  if (ref.when != When::InParentsCommodity && ref.when != When::InOtherCommodity)
+    return idQuery(ref.column, id);
+  return "(" + idQuery(ref.column, id) + ") && ($commodityId" +
+         (ref.when == When::InParentsCommodity ? "==" : "!=") + std::to_string(parentCommodityId) + ")";
+}
+
+// The primary commodity of the parent of a deleted account → 0, or the read's code.
+int parentCommodity(BE_BOOK *book, int tableType, uint32_t parentId, uint32_t *commodityId) {
+  *commodityId = 0;
+  if (tableType != BE_BOOK_TABLE_TYPE_ACCOUNT || parentId == 0)
+    return 0;
+  BE_ACCOUNT *raw = nullptr;
+  int rv = BE_Book_ReadAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, parentId, &raw);
+  be::AccountPtr parent(raw);
+  if (rv < 0)
+    return rv;
+  *commodityId = BE_Account_GetPrimaryCommodityId(parent.get());
+  return 0;
 }
 
 bool applies(When when, uint32_t parentId) {
   switch (when) {
-  case When::WithParent:
+  case When::InParentsCommodity:
+  case When::InOtherCommodity:
     return parentId != 0;
   case When::WithoutParent:
     return parentId == 0;
@@ -520,13 +554,20 @@ int BE_Book_GetConflicts(BE_BOOK *book, int operation, int tableType, uint32_t i
     VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the record to delete (%d)", rv);
     return rv;
   }
+  uint32_t parentCommodityId = 0;
+  rv = parentCommodity(book, tableType, parentId, &parentCommodityId);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the parent of the record to delete (%d)", rv);
+    return rv;
+  }
   for (const ReferenceSpec &ref : kReferences) {
     if (ref.deletedType != tableType || !applies(ref.when, parentId))
       continue;
     be::DbConflictPtr conflict(BE_DbConflict_new());
     BE_DbConflict_SetBook(conflict.get(), book);
     BE_DbConflict_SetDbType(conflict.get(), ref.referencingType);
-    rv = readConflictIds(book, ref.referencingType, formatQuery(ref, id).c_str(), conflict.get());
+    rv = readConflictIds(book, ref.referencingType, formatQuery(ref, id, parentCommodityId).c_str(),
+                         conflict.get());
     if (rv == VELK_ERROR_NOT_FOUND)
       continue;
     if (rv < 0) {

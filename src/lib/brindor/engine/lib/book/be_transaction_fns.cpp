@@ -81,6 +81,24 @@ STV_VALUE *BE_Transaction_CalculateSum(const BE_TRANSACTION *t, uint32_t commodi
   return sum.release();
 }
 
+STV_VALUE *BE_Transaction_SumOnAccount(const BE_TRANSACTION *t, uint32_t accountId, uint32_t *commodityId) {
+  assertTransaction(t);
+  stv::ValuePtr sum;
+  uint32_t commodity = 0;
+  bool first = true;
+  findSplit(t, [&](BE_SPLIT *s) {
+    if (s->accountId != accountId) return false;
+    if (first) commodity = s->commodityId;
+    first = false;
+    if (!s->amount || s->commodityId != commodity) return false;
+    if (!sum) sum = ownValue(STV_Value_new());
+    STV_Value_AddValue(sum.get(), s->amount);
+    return false;
+  });
+  if (commodityId) *commodityId = commodity;
+  return sum.release();
+}
+
 int BE_Transaction_FindUnbalancedCommodity(const BE_TRANSACTION *t, uint32_t *commodityId) {
   assertTransaction(t);
   const BE_SPLIT *unbalanced = findSplit(t, [&](BE_SPLIT *s) {

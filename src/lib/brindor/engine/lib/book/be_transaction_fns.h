@@ -20,6 +20,11 @@ void BE_Transaction_AddSplit(BE_TRANSACTION *t, BE_SPLIT *split);
 STV_VALUE *BE_Transaction_CalculateAmount(const BE_TRANSACTION *t, uint32_t commodityId);
 // The sum of the amounts in one commodity, a new value; NULL without a split list.
 STV_VALUE *BE_Transaction_CalculateSum(const BE_TRANSACTION *t, uint32_t commodityId);
+// What a journal row of the account shows: the sum of the transaction's splits on the account
+// in the commodity of the first of them (an invoice books one split per item), a new value,
+// with that commodity in *commodityId (when given); NULL when no split on the account has an
+// amount in it.
+STV_VALUE *BE_Transaction_SumOnAccount(const BE_TRANSACTION *t, uint32_t accountId, uint32_t *commodityId);
 // Whether the splits sum to zero in every commodity (the commodity of each split, which may
 // differ from its account's; commodity 0 counts as one more): 0 when they do (no splits
 // too), else 1 with the first such commodity, in list order, in *commodityId (when given).

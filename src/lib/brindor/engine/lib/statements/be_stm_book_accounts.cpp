@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
@@ -285,9 +286,11 @@ BE_ACCOUNT *BE_Statement2Transaction_GetAutoEquityAccount(BE_BOOK *book, BE_ACCO
   if (found) return found;
   BE_ACCOUNT *equity = firstTopLevelOfType(tree, BE_AccountType_Equity);
   if (!equity) {
-    equity = storeInTree(book, tree, nullptr,
-                         newAccount(BE_AccountType_Equity, tr("Account|Equity"), tr("Account|Equity Accounts"), 0),
-                         lock);
+    // Made in the book's main currency, so that its branch balance sums the equity below it.
+    be::AccountPtr top = newAccount(BE_AccountType_Equity, tr("Account|Equity"), tr("Account|Equity Accounts"), 0);
+    const uint32_t mainId = BE_Account_Tree_GetMainCommodityId(tree);
+    BE_Account_SetPrimaryCommodityId(top.get(), mainId != 0 ? mainId : commodityId);
+    equity = storeInTree(book, tree, nullptr, std::move(top), lock);
     if (!equity) return nullptr;
   }
   be::AccountPtr account = newAccount(BE_AccountType_AutoEquity, equityName(commodity).c_str(),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <dialogs/transfers/ff_transferentries.h>
+#include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
@@ -208,6 +209,45 @@ TEST_F(BookingTest, EditingTheBookingMovesTheBalancesByTheDifference) {
       events_);
   EXPECT_EQ(invoiceId, BE_Job_GetId(side(true)->getJobTree()->getCurrentJob()));
 }
+
+// The accounts a booking makes hold the book's currency, so that the branches above them sum
+// them; folders an older release stored without a currency sum them as well.
+class BranchBalances : public BookingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BranchBalances, HoldTheAccountsBookingsMake) {
+  const bool olderBook = GetParam();
+  const uint32_t assets = addAccount(BE_AccountType_Asset, "Assets");
+  addAccountWith({.name = "Giro", .type = BE_AccountType_Bank, .parent = assets, .commodity = eur_});
+  if (olderBook) {
+    addAccountWith({.name = "Receivable", .type = BE_AccountType_Receivable, .parent = assets});
+    const uint32_t liability = addAccountWith({.name = "Liability", .type = BE_AccountType_Liability});
+    addAccountWith({.name = "Payable", .type = BE_AccountType_Payable, .parent = liability});
+  }
+  book(false, addJob(false, BE_Job_Type_Invoice, "68.50"));
+  book(true, addJob(true, BE_Job_Type_Invoice, "48.50"));
+
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  ASSERT_EQ(0, BE_Book_ReadAccountTreeBalances(book_.get(), tree.get()));
+  BE_Account_Tree_CalcBranchBalances(tree.get());
+  auto branchOf = [&](int type) {
+    for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree.get()); a; a = BE_Account_Tree_GetBelow(a))
+      if (BE_Account_GetType(a) == type && BE_Account_GetPartnerId(a) == 0)
+        return brindortest::text(BE_AccountBalance_GetValue(BE_Account_GetBranchBalance(a)));
+    return std::string("(no account)");
+  };
+  EXPECT_EQ(valueText("68.50"), branchOf(BE_AccountType_Receivable));
+  EXPECT_EQ(valueText("68.50"), branchOf(BE_AccountType_Asset));
+  EXPECT_EQ(valueText("-48.50"), branchOf(BE_AccountType_Payable));
+  EXPECT_EQ(valueText("-48.50"), branchOf(BE_AccountType_Liability));
+  if (!olderBook) {
+    for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree.get()); a; a = BE_Account_Tree_GetBelow(a))
+      EXPECT_EQ(eur_, BE_Account_GetPrimaryCommodityId(a)) << BE_Account_GetName(a);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, BranchBalances, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "older" : "new"; });
 
 TEST_F(BookingTest, CancelledBookingStoresNothing) {
   const uint32_t invoiceId = addJob(false, BE_Job_Type_Invoice, "50");

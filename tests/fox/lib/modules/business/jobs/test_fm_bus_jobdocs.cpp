@@ -164,14 +164,15 @@ struct BodyCase {
   const char *ownBody;      // the partner's own invoice template; NULL: none
   const char *generalBody;  // the general invoice template; NULL: none
   bool unreadable;          // the partner's template cannot be read at all
-  const char *body;         // the "body" the client receives; NULL: none; "": not started
+  const char *body;         // the "body" the client receives ("" for an empty one); NULL: not started
 };
 
 class EmailBodies : public JobDocsTest, public ::testing::WithParamInterface<BodyCase> {};
 
 TEST_P(EmailBodies, ReachTheClientWithTheirVariablesReplaced) {
   const BodyCase &c = GetParam();
-  useRecorder("", "--attach $(fileName) --body $(body?none)");
+  // No default: a body without text is empty, never the variable's name.
+  useRecorder("", "--attach $(fileName) --body=$(body)");
   setDocName(invoiceId_, "inv-7.pdf");
   if (c.generalBody) {
     br::PrintTableDescrPtr general(BR_PrintTableDescr_new());
@@ -191,14 +192,14 @@ TEST_P(EmailBodies, ReachTheClientWithTheirVariablesReplaced) {
   }
   foxtest::MessageBoxes boxes;
   const std::vector<std::string> args = run(invoiceId_, BusJobdocsPage::ID_EMAIL_PDF);
-  if (c.body && *c.body == '\0') {
+  if (c.body == nullptr) {
     EXPECT_TRUE(args.empty());
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Setup  Error", boxes.boxes()[0].title);
     return;
   }
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_EQ((std::vector<std::string>{"--attach", invoicePath(), "--body", c.body ? c.body : "none"}), args);
+  EXPECT_EQ((std::vector<std::string>{"--attach", invoicePath(), std::string("--body=") + c.body}), args);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BodyCase{"partnersOwn", "Invoice $(job/code) of $(job/enterDate:DDD.MM.YYYY)", "General", false,
                                "Invoice R-7 of 01.12.2026"},
                       BodyCase{"general", nullptr, "Dear customer, see $(job/code).", false, "Dear customer, see R-7."},
-                      BodyCase{"emptyBody", "", nullptr, false, nullptr},
-                      BodyCase{"unreadableTemplate", nullptr, "General", true, nullptr},
-                      BodyCase{"malformedDate", "Due $(job/code:DYYYY)", nullptr, false, ""}),
+                      BodyCase{"emptyBody", "", nullptr, false, ""},
+                      BodyCase{"unreadableTemplate", nullptr, "General", true, ""},
+                      BodyCase{"malformedDate", "Due $(job/code:DYYYY)", nullptr, false, nullptr}),
     [](const ::testing::TestParamInfo<BodyCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
