@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -188,5 +192,39 @@ std::vector<int> readmeExitStatuses(const std::string &program) {
   return statuses;
 }
 std::string binPath(const std::string &program) { return std::string(BRINDOR_BIN_DIR) + "/" + program; }
+
+struct FifoWatch::State {
+  std::atomic<bool> stop{false};
+  std::atomic<bool> came{false};
+  std::thread writer;
+};
+
+FifoWatch::FifoWatch(const std::string &path) : path_(path), state_(new State) {
+  if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path);
+  state_->writer = std::thread([this] {
+    while (!state_->stop) {
+      // Without a reader a non-blocking open for writing fails at once (ENXIO).
+      const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        state_->came = true;
+        close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+}
+
+bool FifoWatch::readerCame() {
+  if (state_->writer.joinable()) {
+    state_->stop = true;
+    state_->writer.join();
+  }
+  return state_->came;
+}
+
+FifoWatch::~FifoWatch() {
+  readerCame();
+  delete state_;
+}
 
 }  // namespace testsupport

@@ -95,4 +95,22 @@ std::string dataPath(const std::string &relative);  // file under tests/data
 std::vector<int> readmeExitStatuses(const std::string &program);
 std::string binPath(const std::string &program);    // program under build/bin
 
+// A FIFO at path that notes whether anything opened it for reading while the watch lived: a
+// writer keeps trying to open its other end, so a reader blocked on it is let go at once
+// (it reads an end of file) instead of hanging the test.
+class FifoWatch {
+public:
+  explicit FifoWatch(const std::string &path);
+  ~FifoWatch();
+  FifoWatch(const FifoWatch &) = delete;
+  FifoWatch &operator=(const FifoWatch &) = delete;
+  // Stops watching → true when a reader opened the FIFO.
+  bool readerCame();
+
+private:
+  std::string path_;
+  struct State;
+  State *state_;
+};
+
 }  // namespace testsupport

@@ -63,10 +63,23 @@ int makeSigningKey(const std::string &privateKeyPath, int bits, std::string &mod
   return 0;
 }
 
-int keygenCommand(const std::string &privateKeyPath, int bits) {
-  // The update refuses keys of fewer bits.
-  if (bits < 4096) {
-    fprintf(stderr, "ERROR: a signing key needs at least 4096 bits\n");
+int keygenCommand(const std::string &privateKeyPath, const std::string &bitsText) {
+  // The update refuses keys of fewer bits; a key of more would take hours to make and every
+  // update longer to check.
+  constexpr int kMinBits = 4096, kMaxBits = 16384;
+  const bool digits = !bitsText.empty() && bitsText.size() <= 6 &&
+                      bitsText.find_first_not_of("0123456789") == std::string::npos;
+  const int bits = digits ? std::stoi(bitsText) : 0;
+  if (!digits) {
+    fprintf(stderr, "ERROR: -b takes a number of bits, not \"%s\"\n", bitsText.c_str());
+    return 1;
+  }
+  if (bits < kMinBits) {
+    fprintf(stderr, "ERROR: a signing key needs at least %d bits\n", kMinBits);
+    return 1;
+  }
+  if (bits > kMaxBits) {
+    fprintf(stderr, "ERROR: a signing key has at most %d bits\n", kMaxBits);
     return 1;
   }
   std::string modulus, exponent;

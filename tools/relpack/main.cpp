@@ -18,7 +18,7 @@ namespace {
 int usage(bool asked = false) {
   fprintf(asked ? stdout : stderr,
           "Usage:\n"
-          "  relpack keygen -o PRIVATE.pem [-b BITS]      make a signing key (default 4096 bits)\n"
+          "  relpack keygen -o PRIVATE.pem [-b BITS]      make a signing key (4096 to 16384 bits, default 4096)\n"
           "  relpack pack -i FOLDER -o ARCHIVE.gz -k PRIVATE.pem [-s SIGNER]\n"
           "                                               sign and compress a release folder\n");
   return asked ? 0 : 1;
@@ -44,7 +44,7 @@ int main(int argc, char **argv) {
   int status = 1;
   std::string command = argv[1];
   if (command == "keygen" && options.count('o')) {
-    status = relpack::keygenCommand(options['o'], options.count('b') ? atoi(options['b'].c_str()) : 4096);
+    status = relpack::keygenCommand(options['o'], options.count('b') ? options['b'] : "4096");
   } else if (command == "pack" && options.count('i') && options.count('o') && options.count('k')) {
     status = relpack::packCommand(options['i'], options['o'], options['k'],
                          options.count('s') ? options['s'] : std::string(BR_UPDATE_SIGNER));

@@ -19,9 +19,9 @@ int packFolder(const std::string &folder, const std::string &archivePath, const 
 // gzip-compresses input into output → 0 or -1.
 int gzipFile(const std::string &input, const std::string &output);
 
-// The "keygen" command: makes the key and prints its public half as the update settings
-// "keyModulus" and "keyExponent" → exit status.
-int keygenCommand(const std::string &privateKeyPath, int bits);
+// The "keygen" command: makes the key of bitsText bits (4096 to 16384, in decimal digits) and
+// prints its public half as the update settings "keyModulus" and "keyExponent" → exit status.
+int keygenCommand(const std::string &privateKeyPath, const std::string &bitsText);
 
 // The "pack" command: writes the digest list "checksums.rmd" into folder, packs and signs
 // the folder and writes it gzip-compressed to outputPath → exit status.

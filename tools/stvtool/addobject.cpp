@@ -1,4 +1,5 @@
 // addobject: adds one object to a table from a list of assignments "field=value,...".
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -84,8 +85,10 @@ int objectValuesFromString(const char *values, const STV_COLUMN_LIST *columns, S
   return 0;
 }
 
-// A new object of the table with the fields the value list names; the others stay unset.
-stv::ObjectPtr createObjectFromValues(STV_DB *db, uint32_t tableId, const char *values) {
+// A new object of the table with the fields the value list names; the others stay unset →
+// NULL with *status set: 1 when the values do not read (told in words), 2 for a failure.
+stv::ObjectPtr createObjectFromValues(STV_DB *db, uint32_t tableId, const char *values, int *status) {
+  *status = 2;
   stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
   if (!columns) {
     VELK_LOG_ERROR(nullptr, "Error getting column list for table");
@@ -97,7 +100,9 @@ stv::ObjectPtr createObjectFromValues(STV_DB *db, uint32_t tableId, const char *
     return nullptr;
   }
   if (objectValuesFromString(values, columns.get(), object.get()) < 0) {
-    VELK_LOG_ERROR(nullptr, "Error reading object values");
+    fprintf(stderr, "ERROR: The values \"%s\" do not read as assignments of the table's fields; nothing added\n",
+            values ? values : "");
+    *status = 1;
     return nullptr;
   }
   return object;
@@ -111,7 +116,8 @@ int addObjectInEdit(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
   });
 }
 
-// → 0, 2 when nothing was added, 3 when the table could not be closed.
+// → 0, 1 when the values do not read, 2 when nothing was added, 3 when the table could not be
+// closed.
 int addObjectToTable(STV_DB *db, const char *tableName, const char *values) {
   TableScope table(db);
   int rv = table.open(tableName, kDbReadWrite);
@@ -119,11 +125,9 @@ int addObjectToTable(STV_DB *db, const char *tableName, const char *values) {
     VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
     return 2;
   }
-  stv::ObjectPtr object = createObjectFromValues(db, table.id(), values);
-  if (!object) {
-    VELK_LOG_ERROR(nullptr, "Error creating and reading object values for table \"%s\"", tableName);
-    return 2;
-  }
+  int status = 0;
+  stv::ObjectPtr object = createObjectFromValues(db, table.id(), values, &status);
+  if (!object) return status;
   rv = addObjectInEdit(db, table.id(), object.get());
   if (rv < 0) {
     VELK_LOG_ERROR(nullptr, "Error adding object to database (%d)", rv);

@@ -1,8 +1,10 @@
 // createuser: adds a user with groups, a limit of bad logins, a validity period,
 // permissions and a password asked through the console GUI.
 #include <array>
+#include <cstdio>
 #include <cstring>
 
+#include <velkano/date.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
@@ -159,11 +161,29 @@ int addUserFromArgs(STV_DB *db, VELK_DB_NODE *local) {
   return 0;
 }
 
+// Refuses, in words, a date option that is no date and a negative count of bad logins.
+bool checkUserOptions(VELK_DB_NODE *local) {
+  for (const char *option : {"validFrom", "validUntil"}) {
+    const char *text = VELK_DB_GetCharValue(local, option, 0, nullptr);
+    if (text && !velk::DatePtr(VELK_Date_fromString(text))) {
+      fprintf(stderr, "ERROR: Invalid date \"%s\" for --%s (YYYYMMDD, a day of the calendar)\n", text,
+              option[5] == 'F' ? "validfrom" : "validuntil");
+      return false;
+    }
+  }
+  const int maxBadLogins = VELK_DB_GetIntValue(local, "maxBadLogins", 0, kDefaultMaxBadLogins);
+  if (maxBadLogins < 0) {
+    fprintf(stderr, "ERROR: Invalid number of bad logins %d for --maxbadlogins (0 or more)\n", maxBadLogins);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int createUser(VELK_DB_NODE *args, int argc, char **argv) {
   return runUserDbAdd(args, argc, argv, kCreateUserArgs, "Error opening database", "Error creating user",
-                      addUserFromArgs);
+                      addUserFromArgs, checkUserOptions);
 }
 
 }  // namespace stvtool

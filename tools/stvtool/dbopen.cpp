@@ -176,11 +176,9 @@ int runTableCommand(const char *url, uint32_t flags, const char *tableName,
                     const std::function<int(STV_DB *)> &work) {
   DbHandle db = openDbLogged(url, flags);
   if (!db) return 2;
+  // The work has told the user why it failed.
   int rv = work(db.get());
-  if (rv != 0) {
-    VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
-    return rv;
-  }
+  if (rv != 0) return rv;
   return db.closeForExitStatus();
 }
 

@@ -117,7 +117,7 @@ velk::StringListPtr columnNameList(const STV_COLUMN_LIST *columns) {
   return names;
 }
 
-// → 0, 1 for an unusable template, 2 when printing failed, 3 when the table could not be closed.
+// → 0, 1 for an unusable template or a query that does not compile, 2 when printing failed, 3 when the table could not be closed.
 int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, const char *fieldTemplate) {
   TableScope table(db);
   int rv = table.open(tableName, kDbRead);
@@ -142,6 +142,11 @@ int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, co
     if (!fields) return 2;
   }
   rv = printQueryResult(db, table.id(), query, columns.get(), fields.get());
+  if (rv == VELK_ERROR_BAD_DATA && query) {
+    // The query is the user's: one that does not compile is an error of the command line.
+    fprintf(stderr, "ERROR: Invalid query \"%s\" (%d)\n", query, rv);
+    return 1;
+  }
   if (rv < 0) {
     VELK_LOG_ERROR(nullptr, "Could not print the objects (%d)", rv);
     return 2;

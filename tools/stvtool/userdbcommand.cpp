@@ -15,10 +15,11 @@ const VELK_ARGS kListingTable[] = {dbUrlOption(0), kHelpRow};
 }  // namespace
 
 int runUserDbAdd(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table,
-                 const char *openError, const char *addError, UserDbAddFn add) {
+                 const char *openError, const char *addError, UserDbAddFn add, UserDbCheckFn check) {
   int status = 0;
   auto [local, url] = parseDbCommandArgs(args, argc, argv, table, status);
   if (!url) return status;
+  if (check && !check(local)) return 1;
 
   DbHandle db = openUserDb(url, kDbReadWrite);
   if (!db) {

@@ -68,18 +68,26 @@ int readWholeFile(const char *path, std::string &content, int &systemError) {
 }
 
 // Parses into a fresh tree first, so that node stays as it was when the text is bad.
-int readText(VELK_DB_NODE *node, std::string_view text, uint32_t flags, const char *source) {
+// Parses text into node; bad input leaves node unchanged and gives "line N: reason" in why.
+int parseInto(VELK_DB_NODE *node, std::string_view text, uint32_t flags, std::string &why) {
   if (node->kind != NodeKind::Group) return VELK_ERROR_INVALID;
   NodePtr parsed = newNode(NodeKind::Group, node->name);
   int errorLine = 0;
   std::string errorText;
   int rv = parseText(text, parsed.get(), errorLine, errorText);
   if (rv < 0) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "%s: line %d: %s", source, errorLine, errorText.c_str());
+    why = "line " + std::to_string(errorLine) + ": " + errorText;
     return rv;
   }
   mergeChildren(node, parsed.get(), flags);
   return 0;
+}
+
+int readText(VELK_DB_NODE *node, std::string_view text, uint32_t flags, const char *source) {
+  std::string why;
+  int rv = parseInto(node, text, flags, why);
+  if (rv < 0 && !why.empty()) VELK_LOG_ERROR(VELK_LOGDOMAIN, "%s: %s", source, why.c_str());
+  return rv;
 }
 
 }  // namespace velk_db
@@ -103,6 +111,15 @@ int VELK_DB_ReadFromString(VELK_DB_NODE *node, const char *text, uint32_t len, u
   VELK_ASSERT(node);
   if (!text && len) return VELK_ERROR_INVALID;
   return readText(node, text ? std::string_view(text, len) : std::string_view(), flags, "text");
+}
+
+int VELK_DB_ParseFromString(VELK_DB_NODE *node, const char *text, uint32_t len, uint32_t flags, VELK_BUFFER *reason) {
+  VELK_ASSERT(node);
+  if (!text && len) return VELK_ERROR_INVALID;
+  std::string why;
+  int rv = parseInto(node, text ? std::string_view(text, len) : std::string_view(), flags, why);
+  if (rv < 0 && reason && !why.empty()) VELK_Buffer_AppendString(reason, why.c_str());
+  return rv;
 }
 
 int VELK_DB_WriteFile(VELK_DB_NODE *node, const char *path, uint32_t flags) {

@@ -117,4 +117,21 @@ bool wordRoundedText(bool negative, uint64_t magnitude, uint64_t den, int precis
   return true;
 }
 
+std::string groupDigits(const std::string &number, const char *separator) {
+  const size_t begin = !number.empty() && (number[0] == '-' || number[0] == '+') ? 1 : 0;
+  size_t end = begin;
+  while (end < number.size() && number[end] >= '0' && number[end] <= '9') end++;
+  const bool plain = end > begin && (end == number.size() || ((number[end] == '.' || number[end] == ',') &&
+                                                              number.find_first_not_of("0123456789", end + 1) ==
+                                                                  std::string::npos));
+  if (!plain) return number;
+  std::string out = number.substr(0, begin);
+  for (size_t i = begin; i < end; i++) {
+    out += number[i];
+    const size_t left = end - i - 1;
+    if (left > 0 && left % 3 == 0) out += separator;
+  }
+  return out + number.substr(end);
+}
+
 }  // namespace velk

@@ -418,13 +418,13 @@ private:
   int fontSize(const std::string &text, int current) {
     if (text.empty()) return current;
     char *end = nullptr;
-    const long n = std::strtol(text.c_str(), &end, 10);
+    // Bounded before any arithmetic: a number of many digits saturates strtol.
+    const long n = std::clamp(std::strtol(text.c_str(), &end, 10), -1000L, 1000L);
     if (end == text.c_str()) return current;
     long index = n;
     if (text[0] == '+' || text[0] == '-') index = 3 + n;
     if (text[0] != '+' && text[0] != '-' && n > 7) {
-      const long points = std::min(n, 1000L);
-      return std::max(1, static_cast<int>(points * data_.resolutionY / 72));
+      return std::max(1, static_cast<int>(std::min<long long>(n * static_cast<long long>(data_.resolutionY) / 72, 1000000)));
     }
     index = std::clamp(index, 1L, 7L);
     return std::max(1, static_cast<int>(standardSize_ * kSizeFactors[index]));
@@ -637,7 +637,7 @@ private:
     }
     int requested = 0;
     if (const std::string *w = n.attribute("width")) {
-      const int value = std::atoi(w->c_str());
+      const int value = static_cast<int>(std::clamp(std::strtol(w->c_str(), nullptr, 10), 0L, 1000000L));
       if (value > 0)
         requested = w->find('%') != std::string::npos ? static_cast<int>(static_cast<long>(flow.width()) * std::min(value, 100) / 100)
                                                       : value;

@@ -197,6 +197,13 @@ const char *refusedTarget(const char *path) {
   // A name the file system cannot hold would fail only at the final rename, after all the work.
   if (std::strlen(path) >= PATH_MAX || baseNameOf(path).size() > NAME_MAX)
     return "its name is too long";
+  // The file is made in the target's folder: one that is missing or cannot be written would
+  // fail only after all the work too.
+  struct stat folder {};
+  if (stat(folderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    return "its folder does not exist";
+  if (access(folderOf(path).c_str(), W_OK | X_OK) != 0)
+    return "its folder cannot be written";
   struct stat st {};
   if (stat(path, &st) != 0)
     return nullptr;

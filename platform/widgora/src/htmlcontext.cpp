@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include <FXMemoryStream.h>
 #include <FXPNGImage.h>
 
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
 #include <velkano/html.h>
 #include <velkano/logger.h>
+#include <velkano/regular_file.h>
 
 namespace widgora {
 
@@ -62,16 +66,30 @@ HTML_FONT *fontCallback(VELK_XML_CONTEXT *ctx, const char *family, int size, uin
   return owner(ctx)->fontFor(family, size, flags);
 }
 
+// A picture file larger than this is not read: a PNG of 4096 x 4096 pixels with an alpha
+// channel, stored without any compression, stays below it.
+constexpr size_t kMaxPictureFileBytes = size_t{80} << 20;
+
+// The bytes of a picture file, read from the one descriptor opened here: a name that is no
+// regular file (a pipe would block the program for ever) or a file too large stops here →
+// false.
+bool readPictureFile(const char *path, std::vector<unsigned char> &bytes) {
+  velk::FilePtr file(VELK_RegularFile_OpenForReading(path));
+  if (!file) return false;
+  unsigned char chunk[65536];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+    if (bytes.size() + n > kMaxPictureFileBytes) return false;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return !std::ferror(file.get());
+}
+
 // Width and height from a PNG file's header, so that an oversized picture is refused
-// before its pixels are read.
-bool pngSize(const char *path, int &w, int &h) {
-  FILE *f = std::fopen(path, "rb");
-  if (!f) return false;
-  unsigned char head[24];
-  const bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
-  std::fclose(f);
+// before its pixels are decoded.
+bool pngSize(const std::vector<unsigned char> &head, int &w, int &h) {
   static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (!ok || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  if (head.size() < 24 || std::memcmp(head.data(), signature, 8) != 0 || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+    return false;
   auto be32 = [&](int at) {
     return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) | head[at + 3];
   };
@@ -90,14 +108,15 @@ HTML_IMAGE *imageCallback(VELK_XML_CONTEXT *ctx, const char *name) {
     return nullptr;
   }
   const char *file = VELK_Buffer_GetStart(path.get());
+  std::vector<unsigned char> bytes;
   int w = 0, h = 0;
-  if (!pngSize(file, w, h)) {
+  if (!readPictureFile(file, bytes) || !pngSize(bytes, w, h)) {
     VELK_LOG_WARN(VELK_LOGDOMAIN, "Image [%s] is not a PNG picture of an accepted size", file);
     return nullptr;
   }
   auto picture = std::make_unique<FXPNGImage>(owner(ctx)->getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP);
-  FXFileStream stream;
-  if (!stream.open(file, FXStreamLoad) || !picture->loadPixels(stream)) {
+  FXMemoryStream stream;
+  if (!stream.open(FXStreamLoad, static_cast<FXuval>(bytes.size()), bytes.data()) || !picture->loadPixels(stream)) {
     VELK_LOG_WARN(VELK_LOGDOMAIN, "Could not load image [%s]", file);
     return nullptr;
   }

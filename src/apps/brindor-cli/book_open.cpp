@@ -9,6 +9,7 @@
 #include <engine/lib/book/be_book_open.h>
 #include <strovia/db.h>
 #include <velkano/buffer.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
 #include <engine/be_holders.h>
@@ -48,7 +49,10 @@ int newBook(ZV_BANKING *banking, const char *dbUrl, be::BookPtr &book) {
 
 int openBook(BE_BOOK *book, uint32_t flags) {
   int rv = BE_Book_Open(book, flags);
-  if (rv < 0) fprintf(stderr, "ERROR: Unable to open book (%d)\n", rv);
+  if (rv == VELK_ERROR_NOT_FOUND)
+    fprintf(stderr, "ERROR: Unable to open book (%d): there is no book at this URL (dbinit creates one)\n", rv);
+  else if (rv < 0)
+    fprintf(stderr, "ERROR: Unable to open book (%d)\n", rv);
   return rv;
 }
 

@@ -308,9 +308,8 @@ int BRM_DbTest(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
       fprintf(stderr, "ERROR: Unable to read the depot with id %u (%d)\n", kDbTestDepotId, rv);
       return 4;
     }
-    // A diagnostic run: a file that does not import is reported and the run goes on.
-    if (BE_TradeImport_ImportTradesUsingProfile(book, banking, kDbTestDepotId, file, "onvista") < 0)
-      fprintf(stderr, "Error reading file \"%s\"\n", file ? file : "");
-    return 0;
+    // A file that does not import is a failure, as in importshares.
+    return importStatus(BE_TradeImport_ImportTradesUsingProfile(book, banking, kDbTestDepotId, file, "onvista"),
+                        file ? file : "");
   });
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <report2/be_book_report2.h>
 #include <engine/lib/exchange/report/br_report_outfile.h>
@@ -20,6 +21,7 @@
 #include <report2/br_report2.h>
 #include <report2/br_report2_settings_graph.h>
 #include <velkano/date.h>
+#include <velkano/buffer.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -61,15 +63,19 @@ const VELK_ARGS kAccumulateRow = {0, VELK_ARGS_TYPE_INT, "accumulate", 0, 1, nul
 
 const VELK_ARGS kGraphReportTable[] = {
     GRAPH_COMMON_ROWS,
-    textOption("iAccount", 0, "ia", "iaccount", "Specify the income account for which splits are wanted"),
-    textOption("eAccount", 0, "ea", "eaccount", "Specify the expense account for which splits are wanted"),
+    textOption("iAccount", 0, "ia", "iaccount",
+               "Specify the income accounts for which splits are wanted (see --account of dbgraphreport2)"),
+    textOption("eAccount", 0, "ea", "eaccount",
+               "Specify the expense accounts for which splits are wanted (see --account of dbgraphreport2)"),
     kAccumulateRow,
     kHelpRow,
 };
 
 const VELK_ARGS kGraphReport2Table[] = {
     GRAPH_COMMON_ROWS,
-    textOption("account", 0, "a", "account", "Specify the account for which splits are wanted"),
+    textOption("account", 0, "a", "account",
+               "Specify the accounts for which splits are wanted: a path (Expenses/Car) or a name at any level "
+               "(Car), * and ? as wildcards, case ignored"),
     kAccumulateRow,
     {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "sumType", 0, 1, "s", "sumtype", "Specify the sum type",
      "Specify the sum type (total, pos, neg)"},
@@ -82,7 +88,12 @@ struct Line {
   uint32_t flags;              // graph-line flags: sum type, reverse sign, accumulate
   int level;
   uint32_t colour;
+  std::string label;           // what the legend names the line by
 };
+
+// Line colours dark enough to read on the plot's light yellow.
+constexpr uint32_t kIncomeColour = 0x00802000u;   // dark green
+constexpr uint32_t kExpenseColour = 0xC0000000u;  // dark red
 
 // What both graph commands share, read from their options.
 struct GraphJob {
@@ -98,7 +109,7 @@ struct GraphJob {
 
 // Reads the common options → 0, or the exit status after telling the user.
 int readJob(VELK_DB_NODE *local, GraphJob *job) {
-  if (!readDateOption(local, "fromDate", &job->fromDate) || !readDateOption(local, "toDate", &job->toDate))
+  if (!readDateRange(local, &job->fromDate, &job->toDate))
     return 1;
   job->dbUrl = optionText(local, "dbUrl");
   job->outFile = optionText(local, "outFile");
@@ -183,16 +194,59 @@ int addLines(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines,
   for (size_t i = 0; i < lines.size(); i++) {
     const Line &line = lines[i];
     BR_Report2_CollapseAllCategories(targets[i]);
-    BR_Report2_AddMonthData2DataSet(targets[i], ds, line.flags, line.accountPattern, line.level, 1, 0, line.colour, 1,
+    BR_Report2_AddMonthData2DataSet(targets[i], ds, line.flags, line.label.c_str(), line.level, 1, 0, line.colour, 2,
                                     0);
   }
   return 0;
 }
 
+// The path pattern that takes the accounts the user named with pattern: the pattern itself
+// when an account's path matches it ("Expenses/Car*"), else, for a pattern without "/", the
+// accounts of that name at any level with what lies below them ("Car" as "*/Car"); both with
+// wildcards and case ignored. → false after telling the user when no account matches.
+bool resolveAccountPattern(const BE_ACCOUNT_TREE *tree, const std::string &pattern, std::string &resolved) {
+  std::vector<std::string> candidates = {pattern};
+  if (pattern.find('/') == std::string::npos) candidates.push_back("*/" + pattern);
+  velk::BufferPtr path = velk::newBuffer(128);
+  for (const std::string &candidate : candidates) {
+    for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetBelow(a)) {
+      VELK_Buffer_Reset(path.get());
+      BE_Account_PathToBuffer(a, path.get());
+      if (VELK_Text_ComparePattern(VELK_Buffer_GetStart(path.get()), candidate.c_str(), 0) != -1) {
+        resolved = candidate;
+        return true;
+      }
+    }
+  }
+  fprintf(stderr, "ERROR: No account matches \"%s\" (give a path such as Expenses/Car or a name such as Car)\n",
+          pattern.c_str());
+  return false;
+}
+
+// The lines with their account patterns resolved (kept in patterns) → false after telling
+// the user of a pattern no account matches, or that the accounts cannot be read.
+bool resolveLines(BE_BOOK *book, std::vector<Line> &lines, std::vector<std::string> &patterns) {
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  if (int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()); rv < 0) {
+    fprintf(stderr, "ERROR: Unable to read the accounts (%d)\n", rv);
+    return false;
+  }
+  patterns.reserve(lines.size());
+  for (Line &line : lines) {
+    if (!line.accountPattern) continue;
+    patterns.emplace_back();
+    if (!resolveAccountPattern(tree.get(), line.accountPattern, patterns.back())) return false;
+    line.accountPattern = patterns.back().c_str();
+  }
+  return true;
+}
+
 // Draws the lines into the output file, which appears only when the picture is whole → the
 // exit status.
-int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines) {
+int drawGraph(BE_BOOK *book, const GraphJob &job, std::vector<Line> lines) {
   if (outputFileRefused(book, job.outFile)) return kStatusOutputFailed;
+  std::vector<std::string> patterns;
+  if (!resolveLines(book, lines, patterns)) return 1;
   br_report::OutFile file(job.outFile);
   int rv = file.create();
   br::GraphicsPtr graphics(rv < 0 ? nullptr : BR_GraphicsCairo_Png_new(file.path().c_str(), job.width, job.height));
@@ -261,12 +315,16 @@ int drawOnBook(ZV_BANKING *banking, const GraphJob &job, const std::vector<Line>
   return status;
 }
 
+// The sum flag of a sum type word → 0 after telling the user of a word it does not know.
 uint32_t sumTypeFlags(const char *word) {
-  if (word && strcasecmp(word, "pos") == 0)
+  if (strcasecmp(word, "total") == 0)
+    return BR_REPORT2_FLAGS_SUM_TOTAL;
+  if (strcasecmp(word, "pos") == 0)
     return BR_REPORT2_FLAGS_SUM_POSITIVE;
-  if (word && strcasecmp(word, "neg") == 0)
+  if (strcasecmp(word, "neg") == 0)
     return BR_REPORT2_FLAGS_SUM_NEGATIVE;
-  return BR_REPORT2_FLAGS_SUM_TOTAL;
+  fprintf(stderr, "ERROR: Unknown sum type \"%s\" (total, pos or neg)\n", word);
+  return 0;
 }
 
 }  // namespace
@@ -280,9 +338,10 @@ int BRM_DbGraphReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **
   const uint32_t flags = job.accumulate ? BR_REPORT2_FLAGS_ACCUMULATE : 0;
   std::vector<Line> lines;
   if (const char *income = optionText(local, "iAccount"))
-    lines.push_back({income, flags | BR_REPORT2_FLAGS_SUM_TOTAL, 1, 0x00FF0000u});
+    lines.push_back({income, flags | BR_REPORT2_FLAGS_SUM_TOTAL, 1, kIncomeColour, std::string("Income: ") + income});
   if (const char *expense = optionText(local, "eAccount"))
-    lines.push_back({expense, flags | BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_REVERSESIGN, 2, 0xFF000000u});
+    lines.push_back({expense, flags | BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_REVERSESIGN, 2, kExpenseColour,
+                     std::string("Expenses: ") + expense});
   return drawOnBook(banking, job, lines);
 }
 
@@ -292,8 +351,11 @@ int BRM_DbGraphReport2(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char *
   if (!local) return status;
   GraphJob job;
   if ((status = readJob(local, &job)) != 0) return status;
-  const uint32_t flags = sumTypeFlags(optionText(local, "sumType", "total")) |
-                         (job.accumulate ? BR_REPORT2_FLAGS_ACCUMULATE : 0);
-  std::vector<Line> lines = {{optionText(local, "account"), flags, 1, 0x00FF0000u}};
+  const uint32_t sum = sumTypeFlags(optionText(local, "sumType", "total"));
+  if (sum == 0)
+    return 1;
+  const uint32_t flags = sum | (job.accumulate ? BR_REPORT2_FLAGS_ACCUMULATE : 0);
+  const char *account = optionText(local, "account");
+  std::vector<Line> lines = {{account, flags, 1, kIncomeColour, account ? account : "All accounts"}};
   return drawOnBook(banking, job, lines);
 }

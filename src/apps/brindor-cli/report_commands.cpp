@@ -37,6 +37,8 @@ const VELK_ARGS kHtmlSplitReportTable[] = {
     kHelpRow,
 };
 
+// The report's flags from the options → 0 after telling the user of an account type it does
+// not know.
 uint32_t splitReportFlags(VELK_DB_NODE *local) {
   static const struct {
     const char *word;
@@ -51,9 +53,15 @@ uint32_t splitReportFlags(VELK_DB_NODE *local) {
       const char *word = VELK_DB_GetCharValue(local, "accountType", i, nullptr);
       if (word == nullptr)
         break;
+      uint32_t flag = 0;
       for (const auto &g : kGroups)
         if (strcasecmp(word, g.word) == 0)
-          flags |= g.flag;
+          flag = g.flag;
+      if (flag == 0) {
+        fprintf(stderr, "ERROR: Unknown account type \"%s\" (assets, liabilities, income, expense or equity)\n", word);
+        return 0;
+      }
+      flags |= flag;
     }
   } else {
     flags = BR_REPORT_SPLIT_ALL;
@@ -81,6 +89,17 @@ bool readDateOption(VELK_DB_NODE *local, const char *name, velk::DatePtr *out) {
   return false;
 }
 
+bool readDateRange(VELK_DB_NODE *local, velk::DatePtr *fromDate, velk::DatePtr *toDate) {
+  if (!readDateOption(local, "fromDate", fromDate) || !readDateOption(local, "toDate", toDate))
+    return false;
+  if (*fromDate && *toDate && VELK_Date_Compare(fromDate->get(), toDate->get()) > 0) {
+    fprintf(stderr, "ERROR: The first date \"%s\" lies after the last date \"%s\"\n", optionText(local, "fromDate"),
+            optionText(local, "toDate"));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace brindorcli
 
 int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
@@ -88,13 +107,15 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
   VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kHtmlSplitReportTable, status);
   if (!local) return status;
   velk::DatePtr fromDate, toDate;
-  if (!readDateOption(local, "fromDate", &fromDate) || !readDateOption(local, "toDate", &toDate))
+  if (!readDateRange(local, &fromDate, &toDate))
     return 1;
   const char *dbUrl = optionText(local, "dbUrl");
   const char *account = optionText(local, "account");
   const char *commodity = optionText(local, "commodity", "EUR");
   const char *output = optionText(local, "output");
   const uint32_t flags = splitReportFlags(local);
+  if (flags == 0)
+    return 1;
 
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
     int rv = 0;
@@ -121,7 +142,7 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
       }
     }
     // The report reads the splits before it writes anything.
-    rv = BR_Report_BuildHtmlSplitReportFromBook(book, "Brindor Report", fromDate.get(), toDate.get(), account,
+    rv = BR_Report_BuildHtmlSplitReportFromBook(book, nullptr, fromDate.get(), toDate.get(), account,
                                                 commodity, flags, stream);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to build the report (%d)\n", rv);

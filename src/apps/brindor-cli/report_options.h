@@ -9,4 +9,8 @@ namespace brindorcli {
 // when it is given but no date.
 bool readDateOption(VELK_DB_NODE *local, const char *name, velk::DatePtr *out);
 
+// Reads the options "fromDate" and "toDate" → false (with the message written) when one is
+// given but no date, or the first date lies after the last.
+bool readDateRange(VELK_DB_NODE *local, velk::DatePtr *fromDate, velk::DatePtr *toDate);
+
 }  // namespace brindorcli

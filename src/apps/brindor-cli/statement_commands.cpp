@@ -205,13 +205,13 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     }
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to import context (%d)\n", rv);
-      return 4;
+      return kStatusOutputFailed;
     }
     const bool elsewhere = reportImportElsewhere(book.get(), context.get(), stored.get());
     rv = book.close();
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to close book (%d)\n", rv);
-      return 4;
+      return kStatusOutputFailed;
     }
     return elsewhere ? kStatusImportingElsewhere : 0;
   });
@@ -240,7 +240,7 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
     }
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to export context (%d)\n", rv);
-      return 4;
+      return kStatusOutputFailed;
     }
     rv = ZV_Banking_ExportToFileLoadProfile(banking, exporterName, context.get(), outFile, profileName,
                                             profileFile);
@@ -271,7 +271,7 @@ int BRM_DbRecon(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
     int rv = BE_ReconTransfers_ReconTransfers(book, 1);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to reconcile transfers (%d)\n", rv);
-      return 4;
+      return kStatusOutputFailed;
     }
     return 0;
   });

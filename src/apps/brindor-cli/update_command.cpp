@@ -106,8 +106,8 @@ int BRM_Update(ZV_BANKING *, VELK_DB_NODE *args, int argc, char **argv) {
   const char *maturityText = optionText(local, "maturity", "stable");
   int maturity = BR_UpdateRelease_Maturity_fromString(maturityText);
   if (maturity < 0) {
-    fprintf(stderr, "Invalid maturity level %s\n", maturityText);
-    return 2;
+    fprintf(stderr, "ERROR: Invalid maturity level \"%s\" (unstable, testing or stable)\n", maturityText);
+    return 1;
   }
   std::string installationRoot;
   const char *given = optionText(local, "dataDir");

@@ -117,7 +117,8 @@ TEST(DepotCommands, DbTestNeedsTheFirstDepot) {
                    std::nullopt}});
   EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_TRADE));
   runSteps(home, {{{"adddepot", "-D", book, "-d", "Main"}},
-                  {{"dbtest", "-D", book, "-f", "{home}/nosuch.csv"}, 0, {"Error reading file"}, {}, std::nullopt, {}, true}});
+                  // A file that cannot be read is a failure, never an answer of 0.
+                  {{"dbtest", "-D", book, "-f", "{home}/nosuch.csv"}, 3, {"Error reading file"}}});
 }
 
 // dbtest without -f on a terminal says that it needs a file instead of waiting for input.

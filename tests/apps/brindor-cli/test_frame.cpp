@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "clirun.h"
 
@@ -73,6 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"FromXmlWithoutInFile", {"fromxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
         FrameCase{"MissingPinFile", {"-P", "{home}/nosuch.conf", "dbinit"}, 2, {"Error reading pinfile \"", "nosuch.conf\"\n"}},
         FrameCase{"MissingBook", {"check", "-D", "dir://{home}/nosuch"}, 4, {"ERROR: Unable to open book ("}, {}, true},
+        // A dump is read only into a book that exists: a folder without one is named as such.
+        FrameCase{"FromXmlIntoFolderWithoutBook",
+                  {"fromxml", "-D", "dir://{home}", "-i", "{data}/book.xml"},
+                  4,
+                  {"ERROR: Unable to open book (-51): there is no book at this URL (dbinit creates one)"},
+                  {},
+                  true},
         FrameCase{"UnknownScheme", {"check", "-D", "nosuch://x"}, 4, {"ERROR: Unable to instantiate db \"nosuch://x\" ("}, {}, true},
         // A bare path is told which forms a book's URL takes.
         FrameCase{"BarePath",
@@ -155,6 +164,44 @@ TEST(FrameExitStatuses, AreThoseOfTheReadme) {
   std::sort(seen.begin(), seen.end());
   seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
   EXPECT_EQ(testsupport::readmeExitStatuses("brindor-cli"), seen);
+}
+
+// When the main work of a statement or report command fails on an opened book, the status is
+// 4 and the message names the engine's code.
+TEST(FrameExitStatuses, FailedWorkOnTheBookEndsWithTheEnginesCode) {
+  struct Case {
+    const char *what;
+    const char *table;
+    const char *column;
+    const char *sql;
+    std::vector<std::string> args;
+    const char *message;
+    const char *dump = "{data}/book.xml";
+  };
+  const Case cases[] = {
+      {"import refused by the book", "bankstatement", "date",
+       "CREATE TRIGGER refuse BEFORE INSERT ON {t} BEGIN SELECT RAISE(ABORT, 'refused'); END",
+       {"dbimport", "-f", "{data}/statements.csv"}, "ERROR: Unable to import context ("},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    CliHome home;
+    std::vector<Step> prepare = {{{"dbinit", "-D", "dir://{home}/book"}},
+                                 {{"fromxml", "-D", "dir://{home}/book", "-i", c.dump}}};
+    // The statements belong to the bank account of the first book; the import case imports them.
+    if (c.table[0] == 'b' && c.args[0] != "dbimport")
+      prepare.push_back({{"dbimport", "-D", "dir://{home}/book", "-f", "{data}/statements.csv"}});
+    runSteps(home, prepare);
+    damageBook(home.file("book/strovia.db"), c.table, c.column, c.sql);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin() + 1, {"-D", "dir://{home}/book"});
+    RunResult r = cli(expand(home, args));
+    const size_t at = r.err.find(c.message);
+    ASSERT_NE(std::string::npos, at) << r.err;
+    const int code = std::atoi(r.err.c_str() + at + std::strlen(c.message));
+    EXPECT_LT(code, 0) << r.err;
+    EXPECT_EQ(4, r.status) << r.err;
+  }
 }
 
 // Without a URL, or with an empty one, the book in the banking layer's shared folder is used.

@@ -33,7 +33,7 @@ const GraphCase kGraphCases[] = {
     {"car-positive", {"dbgraphreport2", "-a", "Expenses/Car*", "-s", "pos"}},
     {"income-negative-accumulated", {"dbgraphreport2", "-a", "Income*", "-s", "neg", "--accumulate"}},
     {"one-account", {"dbgraphreport2", "-a", "Expenses/Food", "--fromdate", "20240301"}},
-    {"no-match", {"dbgraphreport2", "-a", "Nothing*"}},
+    {"by-name", {"dbgraphreport2", "-a", "car*"}},
     {"quarter", {"dbgraphreport2", "-a", "Expenses*", "--fromdate", "20240101", "--todate", "20240331"}},
     {"one-month-in-seven", {"dbgraphreport2", "-a", "Expenses*", "--fromdate", "20230501", "--todate", "20231130"}},
     {"twelve-years",

@@ -191,17 +191,37 @@ TEST_F(UpdateCommand, NothingToInstall) {
   }
 }
 
-// A release whose description cannot be read is skipped with a warning; the others are
-// still offered and installed.
+// A release whose description cannot be read or is not given is skipped with a warning and
+// no error line; the others are still offered and installed.
 TEST_F(UpdateCommand, AnUnreadableDescriptionCostsOnlyItsRelease) {
   const ReleaseIdentity good = build(2, 0), bad = build(3, 0);
-  publish(good);
-  publishList({good, bad});
-  writeFile(served_.file("brindor-linux-x86_64-" + bad.versionText()), "{ {\n");
-  RunResult r = update();
-  ASSERT_EQ(0, r.status) << r.err;
-  EXPECT_NE(std::string::npos, r.err.find("cannot be read")) << r.err;
-  EXPECT_EQ("2", selectedVersion());
+  const struct {
+    const char *what;
+    const char *description;  // nullptr: none on the server (404)
+    const char *warning;
+  } cases[] = {
+      {"malformed", "{ {\n", "cannot be read (line 1: "},
+      {"control byte", "name = \"a\x01b\"\n", "cannot be read (line 1: control byte in a quoted text)"},
+      {"not on the server", nullptr, "was not given (HTTP status 404), skipped"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    publish(good);
+    publishList({good, bad});
+    const std::string described = served_.file("brindor-linux-x86_64-" + bad.versionText());
+    if (c.description) writeFile(described, c.description);
+    else std::filesystem::remove(described);
+    RunResult r = update();
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.warning)) << r.err;
+    expectNoErrorLine(r);
+    EXPECT_EQ("2", selectedVersion());
+    // The next case starts from the installed release again.
+    std::string installed = current();
+    installed.pop_back();
+    std::filesystem::remove_all(root_.file("program/" + installed));
+    writeFile(root_.file("program/current"), std::string(kInstalled) + "\n");
+  }
 }
 
 TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
@@ -227,7 +247,7 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
     std::string message;
   };
   const Case cases[] = {
-      {"invalid maturity", [] {}, {"-M", "beta"}, 2, "Invalid maturity level beta\n"},
+      {"invalid maturity", [] {}, {"-M", "beta"}, 1, "ERROR: Invalid maturity level \"beta\" (unstable, testing or stable)\n"},
       {"release list 404", [&] { std::filesystem::remove(served_.file("brindor-linux-x86_64-1")); }, {}, 2,
        "ERROR: Error downloading new releases (404)\n"},
       {"no selector", [&] { std::filesystem::rename(root_.file("program/current"), root_.file("away")); }, {}, 2,

@@ -133,3 +133,17 @@ TEST(DecimalText, RoundedTextInMachineWords) {
 }
 
 }  // namespace
+
+TEST(DecimalText, GroupsTheThousandsOfPlainNumbers) {
+  const struct {
+    const char *number;
+    const char *grouped;
+  } cases[] = {
+      {"-1200000.00", "-1 200 000.00"}, {"1234567", "1 234 567"}, {"999.99", "999.99"},
+      {"1000,5", "1 000,5"},            {"+12345", "+12 345"},    {"0.00001", "0.00001"},
+      {"", ""},                         {"12a345", "12a345"},     {"1e21", "1e21"},
+      {"-", "-"},                       {"1234.5.6", "1234.5.6"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.grouped, velk::groupDigits(c.number, " ")) << c.number;
+  EXPECT_EQ("12\u00a0345.00", velk::groupDigits("12345.00", "\u00a0"));
+}

@@ -288,6 +288,29 @@ TEST(HtmlCtx, HostileInputIsBounded) {
   EXPECT_EQ(0, HtmlCtx_GetHeight(ctx.get()));
 }
 
+// Font sizes and table widths of many digits are bounded before any arithmetic (the test
+// build stops on a signed overflow): they give the largest or smallest size, as their bounded
+// forms do.
+TEST(HtmlCtx, SizesOfManyDigitsAreBounded) {
+  CtxPtr ctx = newContext();
+  auto sizeOf = [&](const std::string &size) {
+    const auto placed = layout(ctx.get(), ("<font size=\"" + size + "\">x</font>").c_str(), 500);
+    return placed.size() == 1 ? placed[0].size : -1;
+  };
+  const struct {
+    const char *size;
+    const char *sameAs;
+  } cases[] = {
+      {"+33333333333333333331", "7"},
+      {"-33333333333333333331", "1"},
+      {"99999999999999999999", "1000"},
+      {"-99999999999999999999", "1"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(sizeOf(c.sameAs), sizeOf(c.size)) << c.size;
+  for (const char *width : {"99999999999999999999", "99999999999999999999%", "-99999999999999999999"})
+    EXPECT_EQ("a b", words(layout(ctx.get(), (std::string("<table width=\"") + width + "\"><tr><td>a</td><td>b</td></tr></table>").c_str(), 500))) << width;
+}
+
 TEST(HtmlCtx, FindImageFileStaysInsideTheMediaFolders) {
   testsupport::TempDir dir;
   namespace fs = std::filesystem;

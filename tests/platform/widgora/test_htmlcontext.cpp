@@ -87,6 +87,7 @@ TEST(HtmlContext, PicturesComeOnlyFromTheMediaFolders) {
   FILE *f = fopen(media.file("fake.png").c_str(), "w");
   fputs("not a picture", f);
   fclose(f);
+  testsupport::FifoWatch fifo(media.file("fifo.png"));
 
   widgora::HtmlContext html(guitest::app(), nullptr);
   html.addMediaPath(media.path().c_str());
@@ -96,8 +97,8 @@ TEST(HtmlContext, PicturesComeOnlyFromTheMediaFolders) {
   EXPECT_GE(html.getHeight(), 30);
   EXPECT_EQ(countPixels(html, exactly(FXRGB(0, 0, 255))), 40 * 30);
 
-  const std::string names[] = {"missing.png", "link.png", "huge.png", "fake.png", "../" + outside.path() + "/secret.png",
-                               outside.file("secret.png")};
+  const std::string names[] = {"missing.png", "link.png", "huge.png", "fake.png", "fifo.png",
+                               "../" + outside.path() + "/secret.png", outside.file("secret.png")};
   for (const auto &name : names) {
     widgora::HtmlContext other(guitest::app(), nullptr);
     other.addMediaPath(media.path().c_str());
@@ -106,6 +107,7 @@ TEST(HtmlContext, PicturesComeOnlyFromTheMediaFolders) {
     EXPECT_LT(other.getWidth(), 40) << name;
     EXPECT_EQ(countPixels(other, exactly(FXRGB(0, 0, 255))), 0) << name;
   }
+  EXPECT_FALSE(fifo.readerCame());
 }
 
 // Texts from banks and books reach labels and tool tips: none of these may crash, read a

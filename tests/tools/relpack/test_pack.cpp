@@ -149,6 +149,10 @@ TEST_F(RelpackPack, ExitStatusesAreThoseOfTheReadme) {
       {0, {"--help"}},
       {1, {"nosuch"}},
       {1, {"keygen", "-o", work_.file("weak.pem"), "-b", "1024"}},
+      // A key that would take hours to make is refused at once, as is a count that is no number.
+      {1, {"keygen", "-o", work_.file("huge.pem"), "-b", "999999999"}},
+      {1, {"keygen", "-o", work_.file("huge.pem"), "-b", "16385"}},
+      {1, {"keygen", "-o", work_.file("odd.pem"), "-b", "4096x"}},
       {2, {"pack", "-i", work_.file("missing"), "-o", work_.file("a.sar.gz"), "-k", keys_->file("signer.pem")}},
   };
   std::vector<int> seen;

@@ -105,6 +105,8 @@ TEST_P(AddObjectFailure, AddsNothing) {
   RunResult r = stvtool({"addobject", "-D", db_.url(), "-t", c.table, "-V", c.values});
   EXPECT_EQ(c.status, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.err.find(c.errHas)) << r.err;
+  // A table that opened is not said to have failed to open.
+  if (std::string(c.table) == "people") EXPECT_EQ(std::string::npos, r.err.find("Error opening table")) << r.err;
   Libraries libraries;
   EXPECT_EQ(2, countObjects(db_.url(), "people"));
 }
@@ -112,13 +114,14 @@ TEST_P(AddObjectFailure, AddsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddObjectFailure,
     testing::Values(
-        AddObjectCase{"NoEquals", "name", "people", 2, "(invalid assignment in string)"},
-        AddObjectCase{"EmptyFieldName", "=Ann", "people", 2, "Empty or missing field name"},
-        AddObjectCase{"UnknownField", "name=Ann,colour=red", "people", 2, "Field \"colour\" not found"},
-        AddObjectCase{"NotAnInteger", "name=Ann,age=old", "people", 2, "Bad assignment \"age=old\""},
-        AddObjectCase{"NotADate", "born=31.01.2020", "people", 2, "Error reading object values"},
-        AddObjectCase{"NotHex", "blob=xyz", "people", 2, "Error reading object values"},
-        AddObjectCase{"NoAssignments", ",", "people", 2, "Error reading object values"},
+        // Values that do not read are refused as the command line's error, in words.
+        AddObjectCase{"NoEquals", "name", "people", 1, "(invalid assignment in string)"},
+        AddObjectCase{"EmptyFieldName", "=Ann", "people", 1, "Empty or missing field name"},
+        AddObjectCase{"UnknownField", "name=Ann,colour=red", "people", 1, "Field \"colour\" not found"},
+        AddObjectCase{"NotAnInteger", "name=Ann,age=old", "people", 1, "Bad assignment \"age=old\""},
+        AddObjectCase{"NotADate", "born=31.01.2020", "people", 1, "ERROR: The values \"born=31.01.2020\" do not read"},
+        AddObjectCase{"NotHex", "blob=xyz", "people", 1, "ERROR: The values \"blob=xyz\" do not read"},
+        AddObjectCase{"NoAssignments", ",", "people", 1, "ERROR: The values \",\" do not read"},
         AddObjectCase{"UnknownTable", "name=Ann", "nobody", 2, "Error opening table [nobody]"}),
     [](const testing::TestParamInfo<AddObjectCase> &info) { return std::string(info.param.name); });
 
@@ -141,6 +144,7 @@ TEST_P(PrintObjectsFailure, StopsWithStatus) {
   EXPECT_EQ(c.status, r.status) << r.err;
   EXPECT_EQ(c.out, r.out);
   EXPECT_NE(std::string::npos, r.err.find(c.errHas)) << r.err;
+  if (c.options[1] == "people") EXPECT_EQ(std::string::npos, r.err.find("Error opening table")) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,17 +152,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The line already begun stays unended.
         PrintFailureCase{"UnknownTemplateField", {"-t", "people", "-tt", "name,colour"}, 2, "Ann", "Field \"colour\" not found"},
-        PrintFailureCase{"QueryDoesNotParse", {"-t", "people", "-q", "$age >> 3"}, 2, "", "Error opening table [people] (2)"},
-        PrintFailureCase{"QueryNamesUnknownField", {"-t", "people", "-q", "$colour == \"red\""}, 2, "", "Could not print the objects ("},
+        PrintFailureCase{"QueryDoesNotParse", {"-t", "people", "-q", "$age >> 3"}, 1, "", "ERROR: Invalid query \"$age >> 3\" ("},
+        PrintFailureCase{"QueryNamesUnknownField", {"-t", "people", "-q", "$colour == \"red\""}, 1, "", "ERROR: Invalid query \"$colour == \"red\"\" ("},
         PrintFailureCase{"UnknownTable", {"-t", "nobody"}, 2, "", "Error opening table [nobody]"}),
     [](const testing::TestParamInfo<PrintFailureCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ObjectCommands, ToXmlFailures) {
   makePeople();
-  // A file that cannot be written ends with 2, as every failed command.
-  RunResult unwritable = stvtool({"toxml", "-D", db_.url(), "-o", db_.file("no/such/folder/dump.xml")});
+  // A file that cannot be written ends with 2, as every failed command, and is refused before
+  // the dump is made.
+  testsupport::TempDir elsewhere;
+  RunResult unwritable = stvtool({"toxml", "-D", db_.url(), "-o", elsewhere.file("no/such/folder/dump.xml")});
   EXPECT_EQ(2, unwritable.status) << unwritable.err;
-  EXPECT_NE(std::string::npos, unwritable.err.find("Error writing XML file (")) << unwritable.err;
+  EXPECT_NE(std::string::npos, unwritable.err.find("its folder does not exist")) << unwritable.err;
+  EXPECT_EQ(std::string::npos, unwritable.err.find("Error writing XML file (")) << unwritable.err;
 
   ToolDb missing;
   RunResult noDb = stvtool({"toxml", "-D", missing.url(), "-o", missing.file("dump.xml")});

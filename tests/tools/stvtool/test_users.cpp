@@ -145,10 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
         CreateUserCase{"UnknownPrimaryGroup", {"-g1", "nobody"}, "secret1\n", 2, "Primary group \"nobody\" not found"},
         CreateUserCase{"UnknownSecondaryGroup", {"-g2", "nobody"}, "secret1\n", 2, "Secondary group \"nobody\" not found"},
         CreateUserCase{"UnknownTertiaryGroup", {"-g3", "nobody"}, "secret1\n", 2, "Tertiary group \"nobody\" not found"},
-        CreateUserCase{"BadValidFrom", {"--validfrom", "2025-01-01"}, "secret1\n", 2,
-                       "Invalid date spec (validfrom): \"2025-01-01\""},
-        CreateUserCase{"BadValidUntil", {"--validuntil", "20251350"}, "secret1\n", 2,
-                       "Invalid date spec (validuntil): \"20251350\""},
+        // Values that do not fit are refused as the command line's error, before the password.
+        CreateUserCase{"BadValidFrom", {"--validfrom", "2025-01-01"}, "secret1\n", 1,
+                       "ERROR: Invalid date \"2025-01-01\" for --validfrom"},
+        CreateUserCase{"NoSuchDayValidFrom", {"--validfrom=20240230"}, "secret1\n", 1,
+                       "ERROR: Invalid date \"20240230\" for --validfrom"},
+        CreateUserCase{"BadValidUntil", {"--validuntil", "20251350"}, "secret1\n", 1,
+                       "ERROR: Invalid date \"20251350\" for --validuntil"},
+        CreateUserCase{"NegativeMaxBadLogins", {"--maxbadlogins=-5"}, "secret1\n", 1,
+                       "ERROR: Invalid number of bad logins -5 for --maxbadlogins (0 or more)"},
         CreateUserCase{"UrlGivenTwice", {"-D", "nosuch://x"}, "secret1\n", 1, "Could not parse arguments"}),
     [](const testing::TestParamInfo<CreateUserCase> &info) { return std::string(info.param.name); });
 

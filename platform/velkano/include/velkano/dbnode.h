@@ -119,6 +119,10 @@ int VELK_DB_SetEmptyVar(VELK_DB_NODE *node, uint32_t flags, const char *path);
 int VELK_DB_ReadFile(VELK_DB_NODE *node, const char *path, uint32_t flags);
 // text holds len bytes (it need not be NUL-terminated).
 int VELK_DB_ReadFromString(VELK_DB_NODE *node, const char *text, uint32_t len, uint32_t flags);
+// As VELK_DB_ReadFromString, for a text whose refusal the caller reports in its own words:
+// nothing is logged; bad input gives VELK_ERROR_BAD_DATA with "line N: reason" appended to
+// reason (when not NULL).
+int VELK_DB_ParseFromString(VELK_DB_NODE *node, const char *text, uint32_t len, uint32_t flags, VELK_BUFFER *reason);
 // Writes node's variables and groups. The file is replaced atomically (a temporary file in
 // the same folder, mode 0600, renamed over it).
 int VELK_DB_WriteFile(VELK_DB_NODE *node, const char *path, uint32_t flags);

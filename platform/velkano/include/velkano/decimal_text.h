@@ -23,6 +23,11 @@ bool parseDecimalText(const char *text, DecimalText &parts);
 // that one digit stands before the mark ("5", 2 → "0.05"; decimals 0 adds no mark).
 std::string placeDecimalMark(std::string digits, size_t decimals, const char *mark);
 
+// A number text ("-1234567.50", mark "." or ",") with the digits before its mark grouped in
+// threes by separator: "-1 234 567.50" with " "; texts of three digits or fewer, and texts
+// that are no plain number, stay as they are.
+std::string groupDigits(const std::string &number, const char *separator);
+
 // The usual amounts fit machine words; these compute their texts there and return false
 // when a value does not fit, for the caller's big-number path.
 // The exact decimal text of num/den (reduced, den > 0): "-12.5" for -25/2; false also when

@@ -150,6 +150,7 @@ int BR_Graph_Draw(BR_GRAPH *g) {
     for (const BR_GRAPH_SUBGRAPH *s = BR_Graph_SubGraph_List_First(series); s;
          s = BR_Graph_SubGraph_List_Next(s))
       drawSeries(g, s);
+  drawLegend(g);
   return 0;
 }
 

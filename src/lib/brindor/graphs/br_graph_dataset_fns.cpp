@@ -153,6 +153,24 @@ void BR_Graph_DataSet_IncludeZeroInYRange(BR_GRAPH_DATASET *ds) {
   BR_Graph_DataSet_SetMaxValueY(ds, std::max(BR_Graph_DataSet_GetMaxValueY(ds), 0.0));
 }
 
+void BR_Graph_DataSet_LeaveRoomInYRange(BR_GRAPH_DATASET *ds, bool barBase) {
+  VELK_ASSERT(ds);
+  double lo = BR_Graph_DataSet_GetMinValueY(ds), hi = BR_Graph_DataSet_GetMaxValueY(ds);
+  if (!std::isfinite(lo) || !std::isfinite(hi) || hi < lo) return;
+  const int precision = BR_Graph_DataSet_GetPrecisionY(ds) > 0 ? BR_Graph_DataSet_GetPrecisionY(ds) : 2;
+  const double narrowest = 10 * std::pow(10.0, -std::min(precision, 15));
+  if (hi - lo < narrowest) {
+    const double middle = lo / 2 + hi / 2;
+    lo = middle - narrowest / 2;
+    hi = middle + narrowest / 2;
+  }
+  const double room = (hi - lo) / 20;
+  if (!std::isfinite(lo - room) || !std::isfinite(hi + room)) return;
+  // Bars stand on 0: an end at 0 is their base and stays at the frame.
+  BR_Graph_DataSet_SetMinValueY(ds, barBase && lo == 0 ? lo : lo - room);
+  BR_Graph_DataSet_SetMaxValueY(ds, barBase && hi == 0 ? hi : hi + room);
+}
+
 void BR_Graph_DataSet_MakeRoomForBars(BR_GRAPH_DATASET *ds) {
   VELK_ASSERT(ds);
   if (!BR_Graph_DataSet_HasBars(ds)) return;

@@ -24,6 +24,12 @@ void BR_Graph_DataSet_AdjustYRange(BR_GRAPH_DATASET *ds);
 bool BR_Graph_DataSet_HasBars(const BR_GRAPH_DATASET *ds);
 // Widens the Y range to hold the value 0, on which bars stand.
 void BR_Graph_DataSet_IncludeZeroInYRange(BR_GRAPH_DATASET *ds);
+// Leaves room at the Y range's edges, so that the highest and lowest points and bars are
+// drawn whole inside the frame: a twentieth of the range on each side (with barBase, an end at
+// 0, the base of bars, stays). A range narrower than
+// ten steps of the Y precision (a constant series) is first widened around its middle to
+// that, so that its axis gets labelled ticks.
+void BR_Graph_DataSet_LeaveRoomInYRange(BR_GRAPH_DATASET *ds, bool barBase);
 // Makes room for the bar series: half a bar unit (unitX, else the smallest distance between
 // neighbouring points of a bar series, else 1) on each side of the X range, and the value 0
 // inside the Y range, on which bars stand. Without bar series nothing changes.

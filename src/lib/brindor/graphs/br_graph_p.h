@@ -2,8 +2,10 @@
 // The graph object and the steps of drawing it, shared by br_graph.cpp, setup.cpp,
 // layout.cpp and draw.cpp.
 #include <graphs/br_graph.h>
+#include <graphs/br_graph_subgraph.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace br_graph_detail {
 
@@ -33,6 +35,13 @@ struct Range {
   double min = 0, max = 1;
 };
 
+// One entry of the legend: a swatch in its series' pen, then the series' label.
+struct LegendEntry {
+  const BR_GRAPH_SUBGRAPH *series;
+  TextPlace text;
+  int swatchX = 0;
+};
+
 }  // namespace br_graph_detail
 
 struct BR_GRAPH {
@@ -43,6 +52,7 @@ struct BR_GRAPH {
   int fonts[br_graph_detail::FontCount] = {};
   br_graph_detail::TickLabels xTicks, yTicks;
   br_graph_detail::TextPlace title, subTitle, labelX, labelY;
+  std::vector<br_graph_detail::LegendEntry> legend;  // empty when no series has a label
   br_graph_detail::Area plot;
   br_graph_detail::Range rangeX, rangeY;
   double xScale = 0, yScale = 0;
@@ -66,6 +76,8 @@ void drawPlotBackground(BR_GRAPH *graph);
 void drawXAxis(BR_GRAPH *graph, bool withAxis);
 void drawYAxis(BR_GRAPH *graph, bool withAxis);
 void drawTitles(BR_GRAPH *graph);
+// The legend: every labelled series' swatch and label, in rows below the titles.
+void drawLegend(BR_GRAPH *graph);
 // Measured width (height) of a text in a font, or a negative error.
 int textWidth(const BR_GRAPH *graph, int font, const char *text);
 int textHeight(const BR_GRAPH *graph, int font, const char *text);

@@ -10,6 +10,7 @@
 
 #include <graphs/br_graph_dataset.h>
 #include <velkano/date.h>
+#include <velkano/decimal_text.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/i18n.h>
@@ -73,20 +74,6 @@ int decimalsOfStep(double step, int max) {
   return d;
 }
 
-// Digits of a plain number text grouped in threes by blanks: "1234567.50" → "1 234 567.50".
-std::string grouped(const std::string &plain) {
-  size_t begin = plain[0] == '-' ? 1 : 0;
-  size_t end = plain.find('.');
-  if (end == std::string::npos) end = plain.size();
-  std::string out = plain.substr(0, begin);
-  for (size_t i = begin; i < end; i++) {
-    out += plain[i];
-    size_t left = end - i - 1;
-    if (left > 0 && left % 3 == 0) out += ' ';
-  }
-  return out + plain.substr(end);
-}
-
 // An exponent form with as many digits as tell values a step apart: 5e29, -1.5e29.
 std::string exponentForm(double v, double step) {
   double ratio = step > 0 ? std::fabs(v) / step : 1;
@@ -102,9 +89,11 @@ std::string exponentForm(double v, double step) {
   return mantissa + "e" + std::to_string(exponent);
 }
 
-// Values of a thousand million and more: the decimal text would be too long to read; up to
-// 1e21 the digits are grouped (only the decimals the step needs), beyond that an exponent.
-constexpr double kGroupedFrom = 1e9;
+// Values of a thousand and more have their thousands grouped ("-1 200 000.00"); from a
+// thousand million on only the decimals the step needs are kept, the text would be too long
+// to read; from 1e21 on an exponent.
+constexpr double kGroupedFrom = 1e3;
+constexpr double kShortDecimalsFrom = 1e9;
 constexpr double kExponentFrom = 1e21;
 
 std::string numberLabel(double v, double step, LabelKind kind, int precision) {
@@ -112,12 +101,12 @@ std::string numberLabel(double v, double step, LabelKind kind, int precision) {
   double a = std::fabs(v);
   if (a >= kExponentFrom) return exponentForm(v, step);
   int decimals = kind == LabelKind::Integer ? 0 : precision;
-  if (a >= kGroupedFrom && decimals > 0) decimals = decimalsOfStep(step, decimals);
+  if (a >= kShortDecimalsFrom && decimals > 0) decimals = decimalsOfStep(step, decimals);
   if (kind == LabelKind::Integer)
     snprintf(text, sizeof(text), "%.0f", std::trunc(v) + 0.0);  // + 0.0: no "-0"
   else
     snprintf(text, sizeof(text), "%.*f", decimals, v + 0.0);
-  return a >= kGroupedFrom ? grouped(text) : std::string(text);
+  return a >= kGroupedFrom ? velk::groupDigits(text, " ") : std::string(text);
 }
 
 // Distance between a value and the next larger double: finer steps cannot be told apart.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <graphics/br_graphics.h>
+#include <graphs/br_graph_subgraph.h>
 #include <graphs/br_graph_tick.h>
 #include <velkano/logger.h>
 
@@ -198,11 +199,14 @@ void drawXTicks(BR_GRAPH *g) {
       int w = textWidth(g, g->fonts[FontTickLabel], label);
       if (w < 0)
         continue;
-      int half = w / 2;
-      if (x + half < p.left + p.width && x - half > p.left &&
-          mask.claim(x - half - p.left, x + half - p.left))
+      // Centred on its tick; near an end of the axis moved inwards, as long as it still
+      // stands over its tick (the first year of a long span keeps its label).
+      if (w >= p.width - 2)
+        continue;
+      const int left = std::clamp(x - w / 2, p.left + 1, p.left + p.width - 1 - w);
+      if (x >= left && x <= left + w && mask.claim(left - p.left, left + w - p.left))
         BR_Graphics_DrawText(g->graphics, g->pens[PenAxisLabel], g->fonts[FontTickLabel],
-                             horizontal, x - half, g->xTicks.pos, label);
+                             horizontal, left, g->xTicks.pos, label);
     }
   }
 }
@@ -301,6 +305,15 @@ void drawTitles(BR_GRAPH *g) {
   drawText(g, g->title, g->pens[PenTitle], g->fonts[FontTitle], BR_Graph_DataSet_GetTitle(g->dataSet));
   drawText(g, g->subTitle, g->pens[PenSubTitle], g->fonts[FontSubTitle],
            BR_Graph_DataSet_GetSubTitle(g->dataSet));
+}
+
+void drawLegend(BR_GRAPH *g) {
+  for (const LegendEntry &e : g->legend) {
+    const int swatch = e.text.height;
+    BR_Graphics_DrawFilledRect(g->graphics, BR_Graph_SubGraph_GetPenId(e.series), e.swatchX, e.text.y + swatch / 4,
+                               swatch, swatch / 2);
+    drawText(g, e.text, g->pens[PenAxisLabel], g->fonts[FontAxisLabel], BR_Graph_SubGraph_GetLabel(e.series));
+  }
 }
 
 }  // namespace br_graph_detail

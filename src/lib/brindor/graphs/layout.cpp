@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <graphics/br_graphics.h>
+#include <graphs/br_graph_subgraph.h>
 #include <graphs/br_graph_tick.h>
 #include <velkano/logger.h>
 
@@ -101,6 +102,34 @@ void measure(BR_GRAPH *g) {
   g->yTicks = measureTickLabels(g, BR_Graph_DataSet_GetYTickList(ds));
 }
 
+// The legend's entries in rows of the picture's width, from top → the row below the last.
+int placeLegend(BR_GRAPH *g, int top) {
+  g->legend.clear();
+  const BR_GRAPH_SUBGRAPH_LIST *series = BR_Graph_DataSet_GetSubGraphList(g->dataSet);
+  const int font = g->fonts[FontAxisLabel];
+  int x = 12, rowHeight = 0;
+  for (const BR_GRAPH_SUBGRAPH *s = series ? BR_Graph_SubGraph_List_First(series) : nullptr; s;
+       s = BR_Graph_SubGraph_List_Next(s)) {
+    LegendEntry entry{s, measureText(g, font, BR_Graph_SubGraph_GetLabel(s))};
+    if (!entry.text.present())
+      continue;
+    const int swatch = entry.text.height;
+    const int width = swatch + 6 + entry.text.width;
+    if (x > 12 && x + width > g->width - 13) {
+      top += rowHeight + 4;
+      x = 12;
+      rowHeight = 0;
+    }
+    entry.swatchX = x;
+    entry.text.x = x + swatch + 6;
+    entry.text.y = top;
+    x += width + 24;
+    rowHeight = std::max(rowHeight, entry.text.height);
+    g->legend.push_back(entry);
+  }
+  return g->legend.empty() ? top : top + rowHeight + 8;
+}
+
 void place(BR_GRAPH *g) {
   const int W = g->width, H = g->height;
   int left = 12, top = 12, right = W - 13, bottom = H - 13;
@@ -111,6 +140,7 @@ void place(BR_GRAPH *g) {
       top += t->height + 8;
     }
   }
+  top = placeLegend(g, top);
   if (g->labelY.present()) {
     g->labelY.x = 12;
     g->labelY.y = top;

@@ -116,12 +116,13 @@ void checkDrawn(BR_HTMLCTX_CAIRO *xc) {
   }
 }
 
-// Width and height of a PNG file's picture from its header, without decoding it → false
-// when the file is no PNG.
-bool pngSize(const char *path, uint32_t &width, uint32_t &height) {
+// Width and height of an open PNG file's picture from its header, without decoding it; the
+// file is left at its start → false when the file is no PNG.
+bool pngSize(FILE *file, uint32_t &width, uint32_t &height) {
   unsigned char head[24];
-  velk::FilePtr file(VELK_RegularFile_OpenForReading(path));
-  if (!file || fread(head, 1, sizeof(head), file.get()) != sizeof(head)) return false;
+  const bool read = fread(head, 1, sizeof(head), file) == sizeof(head);
+  rewind(file);
+  if (!read) return false;
   static const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (memcmp(head, signature, sizeof(signature)) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return false;
   auto be32 = [&](int at) {
@@ -130,6 +131,12 @@ bool pngSize(const char *path, uint32_t &width, uint32_t &height) {
   width = be32(16);
   height = be32(20);
   return true;
+}
+
+// cairo's reader of a PNG stream from an open file.
+cairo_status_t readFromFile(void *closure, unsigned char *data, unsigned int length) {
+  return fread(data, 1, length, static_cast<FILE *>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                         : CAIRO_STATUS_READ_ERROR;
 }
 
 void selectFont(BR_HTMLCTX_CAIRO *xc, const HTML_FONT *font) {
@@ -406,13 +413,20 @@ HTML_IMAGE *BR_HtmlCtxCairo_GetImage(VELK_XML_CONTEXT *ctx, const char *imageNam
   }
   const char *fullPath = VELK_Buffer_GetStart(path.get());
   VELK_LOG_DEBUG(VELK_LOGDOMAIN, "Loading [%s]", fullPath);
+  // The picture is read from the one file opened here: a name that is no regular file (a
+  // pipe would block the print-out for ever) or no PNG stops here.
+  velk::FilePtr file(VELK_RegularFile_OpenForReading(fullPath));
   uint32_t width = 0, height = 0;
-  if (pngSize(fullPath, width, height) && (width > kMaxImageSide || height > kMaxImageSide)) {
+  if (!file || !pngSize(file.get(), width, height)) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Picture [%s] is no readable PNG file, not shown", fullPath);
+    return nullptr;
+  }
+  if (width > kMaxImageSide || height > kMaxImageSide) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Picture [%s] of %u x %u pixels is larger than %u a side, not shown", fullPath,
                    width, height, kMaxImageSide);
     return nullptr;
   }
-  cairo_surface_t *surface = cairo_image_surface_create_from_png(fullPath);
+  cairo_surface_t *surface = cairo_image_surface_create_from_png_stream(readFromFile, file.get());
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not load icon [%s]", fullPath);

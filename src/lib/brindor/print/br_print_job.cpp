@@ -195,16 +195,20 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
   std::string content;
   // The current page ends a text continued over pages: what follows starts a new page.
   bool pageFull = false;
+  // The prologue: what stands before the table on the page the table starts on.
+  std::string lead;
   const char *prologue = BR_PrintTableDescr_GetPrologue(descr);
   if (prologue && *prologue) {
-    const int rv = replaced(prologue, vars, content);
+    const int rv = replaced(prologue, vars, lead);
     if (rv < 0) return rv;
   }
+  content = lead;
   const std::vector<std::string> columns = columnNames(BR_PrintTableDescr_GetColumnList(descr));
   if (!columns.empty()) {
-    const std::string heading = headingRow(columns);
+    const std::string tableHead = "<table>" + headingRow(columns);
     const std::string rowTmpl = rowTemplate(columns);
-    content += "<table>" + heading;
+    content += tableHead;
+    int rowsOnPage = 0;
     for (const BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(job)); item; item = BE_Item_List_Next(item)) {
       setItemVars(vars, item, commodities, taxes);
       std::string row;
@@ -212,18 +216,41 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
       if (rv < 0) return rv;
       if (pageFull) {
         if (rv = BR_Print_NextPage(print); rv < 0) return rv;
-        content = "<table>" + heading;
+        content = tableHead;
+        lead.clear();
+        rowsOnPage = 0;
         pageFull = false;
       }
       const size_t before = content.size();
       content += row;
       rv = fits(print, content + "</table>");
       if (rv < 0) return rv;
+      if (rv > 0) rowsOnPage++;
       if (rv == 0) {
         content.resize(before);
-        rv = closePage(print, content + "</table>");
+        // A prologue higher than this page's box (a picture) starts the next page, the box
+        // here left empty; the table follows it there when its head and first row fit.
+        if (rowsOnPage == 0 && !lead.empty() && (rv = fits(print, lead)) == 0) {
+          if (rv = BR_Print_NextPage(print); rv < 0) return rv;
+          content += row;
+          rv = fits(print, content + "</table>");
+          if (rv < 0) return rv;
+          if (rv > 0) {
+            rowsOnPage = 1;
+            continue;
+          }
+          content.resize(before);
+        }
         if (rv < 0) return rv;
-        content = "<table>" + heading + row;
+        // A page never ends with the table's head alone: without a row that fits, the page
+        // holds the prologue only, and the head goes on with the row.
+        if (rowsOnPage > 0 || !lead.empty()) {
+          rv = closePage(print, rowsOnPage > 0 ? content + "</table>" : lead);
+          if (rv < 0) return rv;
+        }
+        lead.clear();
+        rowsOnPage = 1;
+        content = tableHead + row;
         // A row higher than a whole page continues over the pages it needs.
         rv = fits(print, content + "</table>");
         if (rv < 0) return rv;

@@ -28,8 +28,6 @@ constexpr const char *kDefaultCurrency = "EUR";
 constexpr int kYearTicksAfter = 365;
 constexpr int kMonthTicksAfter = 30;
 constexpr int kWeekTicksAfter = 7;
-// Share of the Y span added beyond the largest bar of a bar graph.
-constexpr double kHeadroom = 0.1;
 
 BR_GRAPH_TICK_LIST *xTicks(BR_GRAPH_DATASET *ds) {
   if (BR_Graph_DataSet_GetXTickList(ds) == nullptr)
@@ -164,7 +162,8 @@ void TimeSeriesPicture::add(BR_REPORT2 *report, const BR_REPORT2_SETTINGS_GRAPH 
   auto add = dateUnits_ == BR_Report2_DateUnits_Days    ? BR_Report2_AddDayData2DataSet
              : dateUnits_ == BR_Report2_DateUnits_Years ? BR_Report2_AddYearData2DataSet
                                                         : BR_Report2_AddMonthData2DataSet;
-  add(report, ds_.get(), BR_Report2_SettingsGraph_GetFlags(line), nullptr, level_++,
+  // The line's label names it in the legend.
+  add(report, ds_.get(), BR_Report2_SettingsGraph_GetFlags(line), BR_Report2_SettingsGraph_GetLabel(line), level_++,
       BR_Report2_SettingsGraph_GetGraphType(line), BR_Report2_SettingsGraph_GetDataMode(line),
       BR_Report2_SettingsGraph_GetColour(line), BR_Report2_SettingsGraph_GetLineWidth(line),
       BR_Report2_SettingsGraph_GetDashType(line));
@@ -205,6 +204,7 @@ void BR_Report2_SetTimeAxesForSpan(BR_GRAPH_DATASET *ds, int dateUnits, const VE
   BR_Graph_DataSet_AdjustYRange(ds);
   if (BR_Graph_DataSet_HasBars(ds)) BR_Graph_DataSet_IncludeZeroInYRange(ds);
   widenY(ds);
+  BR_Graph_DataSet_LeaveRoomInYRange(ds, BR_Graph_DataSet_HasBars(ds));
   addYTicks(ds);
   addDateTicks(ds, dateUnits);
 }
@@ -219,15 +219,12 @@ void setBarRanges(BR_GRAPH_DATASET *ds) {
   BR_Graph_DataSet_SetMaxValueX(ds, BR_Graph_DataSet_GetMaxValueX(ds) + 1);
   double lo = std::min(BR_Graph_DataSet_GetMinValueY(ds), 0.0);
   double hi = std::max(BR_Graph_DataSet_GetMaxValueY(ds), 0.0);
-  const double span = hi - lo;
-  if (span == 0)
+  if (hi == lo)
     hi = 1;
-  else if (hi > 0)
-    hi += span * kHeadroom;
-  else
-    lo -= span * kHeadroom;
   BR_Graph_DataSet_SetMinValueY(ds, lo);
   BR_Graph_DataSet_SetMaxValueY(ds, hi);
+  // Room beyond the highest and lowest bar; their base at 0 stays at the frame.
+  BR_Graph_DataSet_LeaveRoomInYRange(ds, true);
 }
 
 int drawPicture(const BR_REPORT2_SETTINGS *settings, BR_GRAPH_DATASET *ds, const char *pngFileName) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <velkano/buffer.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
@@ -75,7 +76,9 @@ int newerEntriesOfList(const char *answer, size_t len, const std::string &instal
     while (!entry.empty() && entry.front() == ' ') entry.erase(0, 1);
     if (entry.empty()) continue;
     anyEntry = true;
-    if (seenInstalled) {
+    if (seenInstalled && !readsAsVersion(entry)) {
+      VELK_LOG_WARN(BR_UPDATE_LOGDOMAIN, "The list entry \"%s\" is no version, left out", printable(entry).c_str());
+    } else if (seenInstalled) {
       VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is newer than \"%s\", adding", printable(entry).c_str(),
                     installed.c_str());
       newer.push_back(entry);
@@ -98,11 +101,32 @@ int newerEntriesOfList(const char *answer, size_t len, const std::string &instal
   return 0;
 }
 
-BR_UPDATE_RELEASE *releaseOfDescription(const char *answer, uint32_t len) {
+bool readsAsVersion(const std::string &entry) {
+  // Each of the five numbers ends at its separator; the last at the end of the entry.
+  static const char kSeparators[] = {'.', '.', '.', '-', '\0'};
+  size_t at = 0;
+  for (char separator : kSeparators) {
+    const size_t start = at;
+    while (at < entry.size() && entry[at] >= '0' && entry[at] <= '9') at++;
+    // At most 9 digits without leading zeros beyond a single "0" keep the number below 2^31.
+    if (at == start || at - start > 9 || (entry[start] == '0' && at - start > 1)) return false;
+    if (separator == '\0') return at == entry.size();
+    if (at >= entry.size() || entry[at] != separator) return false;
+    at++;
+  }
+  return false;
+}
+
+BR_UPDATE_RELEASE *releaseOfDescription(const char *answer, uint32_t len, std::string *why) {
   velk::DbNodePtr tree(VELK_DB_Group_new("release"));
-  if (VELK_DB_ReadFromString(tree.get(), answer, len, 0x10f80000) < 0) return nullptr;
+  velk::BufferPtr reason = velk::newBuffer(64);
+  if (VELK_DB_ParseFromString(tree.get(), answer, len, 0x10f80000, reason.get()) < 0) {
+    if (why) *why = printable(VELK_Buffer_GetStart(reason.get()));
+    return nullptr;
+  }
   BR_UPDATE_RELEASE *release = BR_UpdateRelease_fromDb(tree.get());
   if (release) makePrintable(release);
+  else if (why) *why = "no release described";
   return release;
 }
 

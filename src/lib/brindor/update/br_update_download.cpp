@@ -179,6 +179,13 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
     VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Downloading release info [%s]", printable(entry).c_str());
     VELK_Buffer_Reset(buf.get());
     int rv = fetchReleaseInfo(upd, entry.c_str(), buf.get(), deadline);
+    if (rv > 0) {
+      // A description the server does not give (404, ...) costs only its own release, as one
+      // that cannot be read; a failed connection or the deadline ends the discovery.
+      VELK_LOG_WARN(BR_UPDATE_LOGDOMAIN, "The description of release [%s] was not given (HTTP status %d), skipped",
+                    printable(entry).c_str(), rv);
+      continue;
+    }
     if (rv != 0) return rv;
     total += VELK_Buffer_GetUsedBytes(buf.get());
     if (total > BR_UPDATE_MAX_RELEASE_INFO_BYTES) {
@@ -187,11 +194,12 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
       return VELK_ERROR_BAD_DATA;
     }
     // A description that cannot be read costs only its own release.
+    std::string why;
     BR_UPDATE_RELEASE *release =
-        br_update::releaseOfDescription(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+        br_update::releaseOfDescription(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()), &why);
     if (!release) {
-      VELK_LOG_WARN(BR_UPDATE_LOGDOMAIN, "The description of release [%s] cannot be read, skipped",
-                    printable(entry).c_str());
+      VELK_LOG_WARN(BR_UPDATE_LOGDOMAIN, "The description of release [%s] cannot be read (%s), skipped",
+                    printable(entry).c_str(), why.c_str());
       continue;
     }
     if (!isOfferable(upd, release)) {

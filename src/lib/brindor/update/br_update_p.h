@@ -31,13 +31,17 @@ int compareVersions(const Identity &a, const Identity &b);
 br::UpdateReleasePtr readReleaseFile(const std::string &path, int *rv);
 
 // The answers of the update server. The entries of a release list answer (one per line or
-// comma) that follow the installed version, oldest first → 0, VELK_ERROR_BAD_DATA for a
-// list without entries, VELK_ERROR_NOT_FOUND when installed is not in it.
+// comma) that follow the installed version, oldest first, each read as a version (one that
+// does not read is left out with a warning) → 0, VELK_ERROR_BAD_DATA for a list without
+// entries, VELK_ERROR_NOT_FOUND when installed is not in it.
 int newerEntriesOfList(const char *answer, size_t len, const std::string &installed,
                        std::vector<std::string> &newer);
 // The release a description answer describes, its texts made printable → new record, or
-// NULL when the answer cannot be read.
-BR_UPDATE_RELEASE *releaseOfDescription(const char *answer, uint32_t len);
+// NULL when the answer cannot be read (nothing logged; the reason in why, when given).
+BR_UPDATE_RELEASE *releaseOfDescription(const char *answer, uint32_t len, std::string *why = nullptr);
+// Whether a release list entry reads as a version "major.minor.patch.build-maturity": five
+// numbers of decimal digits, each below 2^31.
+bool readsAsVersion(const std::string &entry);
 
 // A release folder name as "current" may hold it: one folder below "program/".
 bool isReleaseFolderName(const std::string &name);

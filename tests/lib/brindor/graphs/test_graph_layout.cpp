@@ -162,7 +162,7 @@ TEST(GraphLayout, BarsStandOnTheXAxis) {
   BR_Graph_DataSet_SetTitle(rig.ds.get(), "T");
   rig.rec->sizes["T"] = {10, 40};
   rig.range(0, 375, -10, 90);  // xScale 1, yScale 3, X axis at row 330
-  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "bars", 1, BR_GRAPH_TYPE_BARS, 0, 0xff000000, 1, 0);
+  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 1, BR_GRAPH_TYPE_BARS, 0, 0xff000000, 1, 0);
   BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(100, 50));
   BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(130, -5));
   rig.draw();
@@ -176,7 +176,7 @@ TEST(GraphLayout, BarsStandOnTheXAxis) {
 
   Rig one(400, 300);
   one.range(0, 100, 0, 10);
-  BR_Graph_DataSet_AddSubGraph(one.ds.get(), "bar", 1, BR_GRAPH_TYPE_BARS, 0, 0, 1, 0);
+  BR_Graph_DataSet_AddSubGraph(one.ds.get(), nullptr, 1, BR_GRAPH_TYPE_BARS, 0, 0, 1, 0);
   BR_Graph_DataSet_AddDataPair(one.ds.get(), point(10, 5));
   one.draw();
   bars = one.withPen(Series1, "fill");
@@ -192,7 +192,7 @@ TEST(GraphLayout, LinesPointsAndOtherSeriesTypes) {
   rig.range(0, 10, 0, 10);
   int type = 0;
   for (int t : {BR_GRAPH_TYPE_LINE, BR_GRAPH_TYPE_POINTS, 0, 4})
-    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "s", ++type, t, 0, 0, 1, 0);
+    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, ++type, t, 0, 0, 1, 0);
   for (int level = 1; level <= 4; level++) {
     BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(0, 0, level));
     BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(10, 50, level));  // above the range
@@ -269,8 +269,8 @@ TEST(GraphLayout, DegenerateDataDrawsWithoutFault) {
     rig.range(c.x0, c.x1, c.y0, c.y1);
     rig.xTick(5, 1, "5");
     rig.yTick(7, 1, "7");
-    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "s", 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
-    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "empty", 2, BR_GRAPH_TYPE_BARS, 0, 0, 1, 0);
+    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
+    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 2, BR_GRAPH_TYPE_BARS, 0, 0, 1, 0);
     BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(5, 7));
     BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(nan, 1e300));
     rig.draw();
@@ -300,7 +300,7 @@ TEST(GraphLayout, InitFromConfigurationGroups) {
   };
   for (const Case &c : {Case{{"none", "GRID"}, true}, {{"", "grid"}, false}, {{}, false}}) {
     Rig rig(400, 300);
-    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "s", 1, BR_GRAPH_TYPE_LINE, 0, 0x11223300, 2, 0);
+    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 1, BR_GRAPH_TYPE_LINE, 0, 0x11223300, 2, 0);
     velk::DbNodePtr group(VELK_DB_Group_new("graph"));
     for (const char *w : c.words)
       VELK_DB_SetCharValue(group.get(), 0, "flags", w);
@@ -336,8 +336,8 @@ TEST(GraphLayout, InitFailureAndRelease) {
   EXPECT_EQ(failing.init(), VELK_ERROR_INVALID);
 
   Rig rig(400, 300);
-  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "a", 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
-  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "b", 2, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
+  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
+  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 2, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
   ASSERT_EQ(rig.init(), 0);
   EXPECT_EQ(BR_Graph_SubGraph_GetPenId(BR_Graph_DataSet_GetSubGraphByLevel(rig.ds.get(), 2)), Series1 + 1);
   EXPECT_EQ(rig.rec->pens.size(), 10u);
@@ -390,7 +390,7 @@ TEST(GraphLayout, HugeButCloseValuesStayInThePlotWithLabels) {
     Rig rig(800, 600);
     BR_Graph_DataSet_SetTitle(rig.ds.get(), "Title");
     BR_Graph_DataSet_SetDataTypeY(rig.ds.get(), BR_Graph_DataSet_DataType_Double);
-    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "s", 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
+    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
     BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(0, c.lo));
     BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(10, c.hi));
     BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(20, c.lo));
@@ -433,7 +433,7 @@ TEST(GraphLayout, BarsAreTheWidthOfTheirUnit) {
     Rig rig(400, 300);
     rig.range(0, 100, 0, 10);
     BR_Graph_DataSet_SetUnitX(rig.ds.get(), c.unit);
-    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "bars", 1, BR_GRAPH_TYPE_BARS, 0, 0, 1, 0);
+    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 1, BR_GRAPH_TYPE_BARS, 0, 0, 1, 0);
     for (double x : c.xs) BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(x, 5));
     rig.draw();
     ASSERT_EQ(rig.plot().w, 375);
@@ -442,3 +442,39 @@ TEST(GraphLayout, BarsAreTheWidthOfTheirUnit) {
     for (const Call &b : bars) EXPECT_EQ(b.w, c.width);
   }
 }
+
+namespace {
+
+// The legend names each labelled series above the plot: a swatch in the series' pen, then the
+// label in the axis label font; the plot starts below it. Series without a label have none,
+// and a graph without labelled series no legend row.
+TEST(GraphLayout, LegendNamesTheLabelledSeriesAboveThePlot) {
+  Rig plain(400, 300);
+  plain.range(0, 10, 0, 10);
+  BR_Graph_DataSet_AddSubGraph(plain.ds.get(), nullptr, 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
+  plain.draw();
+  EXPECT_TRUE(plain.withPen(Series1, "fill").empty());
+
+  Rig rig(400, 300);
+  rig.range(0, 10, 0, 10);
+  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "Income: Income*", 1, BR_GRAPH_TYPE_LINE, 0, 0x00802000, 1, 0);
+  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), nullptr, 2, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
+  BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "Expenses: Expenses*", 3, BR_GRAPH_TYPE_BARS, 0, 0xC0000000, 1, 0);
+  rig.draw();
+  const Call plot = rig.plot();
+  EXPECT_GT(plot.y, plain.plot().y);
+  for (const char *label : {"Income: Income*", "Expenses: Expenses*"}) {
+    std::vector<Call> text = rig.rec->texts(label);
+    ASSERT_EQ(text.size(), 1u) << label;
+    EXPECT_EQ(text[0].font, FontAxisLabel) << label;
+    EXPECT_LT(text[0].y, plot.y) << label;
+  }
+  for (int pen : {int(Series1), Series1 + 2}) {
+    std::vector<Call> swatches = rig.withPen(pen, "fill");
+    ASSERT_EQ(swatches.size(), 1u) << pen;
+    EXPECT_LT(swatches[0].y + swatches[0].h, plot.y) << pen;
+  }
+  EXPECT_TRUE(rig.withPen(Series1 + 1, "fill").empty());
+}
+
+}  // namespace

@@ -102,7 +102,7 @@ TEST(Ticks, EdgeRanges) {
 
 // A range narrow against its distance from 0 steps by the power of ten of its width, so that
 // labelled ticks lie inside it; values far beyond what a double tells apart step by what it
-// can. Labels of a thousand million and more are grouped, beyond 1e21 in exponent form.
+// can. Labels of a thousand and more have their thousands grouped, beyond 1e21 in exponent form.
 TEST(Ticks, NarrowRangesFarFromZeroGetLabelsInside) {
   struct Case {
     double lo, hi;
@@ -112,12 +112,12 @@ TEST(Ticks, NarrowRangesFarFromZeroGetLabelsInside) {
       {6000,
        6050,
        BR_Graph_DataSet_DataType_Double,
-       {"6005.00", "6010.00", "6015.00", "6020.00", "6025.00", "6030.00", "6035.00", "6040.00", "6045.00"}},
+       {"6 005.00", "6 010.00", "6 015.00", "6 020.00", "6 025.00", "6 030.00", "6 035.00", "6 040.00", "6 045.00"}},
       {-6050,
        -6000,
        BR_Graph_DataSet_DataType_Double,
-       {"-6045.00", "-6040.00", "-6035.00", "-6030.00", "-6025.00", "-6020.00", "-6015.00", "-6010.00", "-6005.00"}},
-      {1000, 1003, BR_Graph_DataSet_DataType_Integer, {"1001", "1002"}},
+       {"-6 045.00", "-6 040.00", "-6 035.00", "-6 030.00", "-6 025.00", "-6 020.00", "-6 015.00", "-6 010.00", "-6 005.00"}},
+      {1000, 1003, BR_Graph_DataSet_DataType_Integer, {"1 001", "1 002"}},
       {1e15,
        1e15 + 2,
        BR_Graph_DataSet_DataType_Double,

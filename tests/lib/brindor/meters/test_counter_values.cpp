@@ -67,7 +67,8 @@ TEST(CounterValueDiff, UndatedOrMissingKeepsEarlierFigures) {
   BE_CounterValues_CalculateDiffValues(reading.get(), previous.get());
   BE_CounterValue_SetDate(reading.get(), nullptr);
   BE_CounterValues_CalculateDiffValues(reading.get(), previous.get());
-  EXPECT_EQ(0, BE_CounterValue_GetDiffDays(reading.get()));
+  // The count of days is kept with the figures it belongs to.
+  EXPECT_EQ(30, BE_CounterValue_GetDiffDays(reading.get()));
   EXPECT_EQ(valueText("300"), figure(reading.get(), "diffX"));
   BE_CounterValues_CalculateDiffValues(reading.get(), nullptr);
   EXPECT_EQ(valueText("10"), figure(reading.get(), "xPerDay"));

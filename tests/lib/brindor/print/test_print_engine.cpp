@@ -349,19 +349,34 @@ void writePngHead(const std::string &path, uint32_t width, uint32_t height) {
 }
 
 // Pictures larger than 4096 pixels a side are not decoded (one of 20000 x 20000 would
-// take 1.6 GB); their size is read from the file's head.
-TEST_F(PrintEngine, HugePicturesAreNotLoaded) {
+// take 1.6 GB); their size is read from the file's head. A picture that is no regular file
+// or no PNG is refused before any reader opens it again: a FIFO would block the run.
+TEST_F(PrintEngine, RefusedPicturesAreNotLoaded) {
   writePngHead(media_ + "/huge.png", 20000, 20000);
   writePngHead(media_ + "/tall.png", 1, 4097);
+  testsupport::writeFile(media_ + "/text.png", "no picture at all, but long enough for a head");
+  std::filesystem::create_directories(media_ + "/folder.png");
+  testsupport::FifoWatch fifo(media_ + "/fifo.png");
   Doc a4(BR_Print_GenerateTemplate_A4(72));
   Print print = newRun(a4.get());
   ASSERT_TRUE(print);
-  for (const char *name : {"huge.png", "tall.png"}) {
+  const struct {
+    const char *name;
+    const char *logged;
+  } cases[] = {
+      {"huge.png", "larger than 4096 a side"},
+      {"tall.png", "larger than 4096 a side"},
+      {"text.png", "is no readable PNG file"},
+      {"folder.png", "Unable to find the image file [folder.png]"},
+      {"fifo.png", "is no readable PNG file"},
+  };
+  for (const auto &c : cases) {
     LogCapture log;
-    const std::string html = std::string("<img src=\"") + name + "\">";
-    EXPECT_EQ(0, BR_Print_CheckText(print.get(), 0, html.c_str())) << name;
-    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "larger than 4096 a side")) << name;
+    const std::string html = std::string("<img src=\"") + c.name + "\">";
+    EXPECT_EQ(0, BR_Print_CheckText(print.get(), 0, html.c_str())) << c.name;
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, c.logged)) << c.name;
   }
+  EXPECT_FALSE(fifo.readerCame());
 }
 
 // Texts that cannot be drawn inside their box fail the run, naming the box: a font larger

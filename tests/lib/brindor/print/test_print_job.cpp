@@ -6,10 +6,12 @@
 #include <map>
 #include <sstream>
 
+#include <engine/be_utils.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job_fns.h>
 #include <engine/lib/book/be_tax.h>
 #include <strovia/value.h>
+#include <velkano/i18n.h>
 
 #include "print_test_support.h"
 
@@ -304,7 +306,8 @@ TEST_F(JobPrint, LongPrologueContinuesOnTheNextPages) {
 }
 
 // A picture higher than the first page's content box that the following pages' box holds
-// starts the next page; the rows and the epilogue follow it.
+// starts the next page; the table's head, its rows and the epilogue follow it there. No page
+// ends with the table's head alone.
 TEST_F(JobPrint, PictureTooHighForTheFirstPageMovesToTheNext) {
   std::filesystem::create_directories(home_.file("media"));
   writePng(home_.file("media/photo.png"), 10, 600);
@@ -320,6 +323,16 @@ TEST_F(JobPrint, PictureTooHighForTheFirstPageMovesToTheNext) {
   for (const char *item : {"Item 1", "Item 2", "Item 3", "Thank you, ACME & Sons."})
     EXPECT_EQ(1u, count(all, item)) << item;
   EXPECT_EQ(std::string::npos, pdfText(pdf, 1).find("Item 1"));
+  EXPECT_NE(std::string::npos, pdfText(pdf, 2).find("Item 1"));
+  const BE_UTILS_FIELDDESCRIPTION *name =
+      BE_Utils_GetItemFieldDescriptionByName(BE_Utils_GetItemFieldDescriptions(), "name");
+  ASSERT_TRUE(name);
+  const std::string head = VELK_I18N_Translate("brindor", name->header ? name->header : name->label);
+  for (int page = 1; page <= pdfPages(pdf); page++) {
+    const std::string text = pdfText(pdf, page);
+    const size_t at = text.find(head);
+    if (at != std::string::npos) EXPECT_NE(std::string::npos, text.find("Item ", at)) << "head alone on page " << page;
+  }
 }
 
 // What cannot be drawn fails the print-out, naming the box, and leaves the file it was to

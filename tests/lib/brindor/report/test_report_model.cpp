@@ -313,6 +313,15 @@ TEST(ReportAxis, TickFunctions) {
        {"20160104|<null>|4", "20160111|<null>|4"}},
       {"years", "20151231", "20160102",
        [](BR_REPORT_AXIS *a) { BR_Report_Axis_AddTicksForYears(a, 1, 0, 9, "YYYY"); }, {"20160101|2016|9"}},
+      // A step that would make more than BR_REPORT_AXIS_MAX_MARKS marks makes none.
+      {"double step too fine", "0", "1", [](BR_REPORT_AXIS *a) { BR_Report_Axis_AddTicksForDouble(a, 1, 0, 0, 1e-7, 0); },
+       {}},
+      {"double step too fine for a wide range", "0", "1e9",
+       [](BR_REPORT_AXIS *a) { BR_Report_Axis_AddTicksForDouble(a, 1, 0, 0, 1e-9, 0); }, {}},
+      {"int steps too many", "0", "2000000000", [](BR_REPORT_AXIS *a) { BR_Report_Axis_AddTicksForInt(a, 1, 0, 0, 1); },
+       {}},
+      {"days of a century", "19000101", "19991231",
+       [](BR_REPORT_AXIS *a) { BR_Report_Axis_AddTicksForDays(a, 1, 0, "DD", 1, 2); }, {}},
   };
   for (const TickCase &c : cases) {
     SCOPED_TRACE(c.name);

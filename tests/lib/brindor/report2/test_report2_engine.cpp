@@ -167,12 +167,13 @@ TEST(Report2Ranges, TimeAndBarRangesHoldTheData) {
     std::vector<std::pair<double, double>> points;
     double minX, maxX, minY, maxY;
   } cases[] = {
-      {"one time point", false, {{2460000, 5}}, 2459999.5, 2460000.5, 0, 5},
-      {"equal negative values", false, {{2460000, -3}, {2460010, -3}}, 2459999.5, 2460010.5, -3, 0},
-      {"bars of 100 and 40", true, {{2, 100}, {3, 40}}, 1, 4, 0, 110},
-      {"negative bars", true, {{2, -40}, {3, -100}}, 1, 4, -110, 0},
-      {"one negative bar", true, {{2, -40}}, 1, 3, -44, 0},
-      {"zero bars", true, {{2, 0}, {3, 0}}, 1, 4, 0, 1},
+      // A twentieth of the range beyond its ends; the base of bars at 0 stays.
+      {"one time point", false, {{2460000, 5}}, 2459999.5, 2460000.5, -0.25, 5.25},
+      {"equal negative values", false, {{2460000, -3}, {2460010, -3}}, 2459999.5, 2460010.5, -3.15, 0.15},
+      {"bars of 100 and 40", true, {{2, 100}, {3, 40}}, 1, 4, 0, 105},
+      {"negative bars", true, {{2, -40}, {3, -100}}, 1, 4, -105, 0},
+      {"one negative bar", true, {{2, -40}}, 1, 3, -42, 0},
+      {"zero bars", true, {{2, 0}, {3, 0}}, 1, 4, 0, 1.05},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,7 +200,7 @@ TEST(Report2Ranges, TimeAndBarRangesHoldTheData) {
   EXPECT_DOUBLE_EQ(365.25 / 12,
                    BR_Graph_DataSet_GetMaxValueX(empty.get()) - BR_Graph_DataSet_GetMinValueX(empty.get()));
   EXPECT_GT(BR_Graph_DataSet_GetMinValueX(empty.get()), 2400000);
-  EXPECT_EQ(1.0, BR_Graph_DataSet_GetMaxValueY(empty.get()));
+  EXPECT_EQ(1.05, BR_Graph_DataSet_GetMaxValueY(empty.get()));
 }
 
 // Values filed into the buckets' sums alone fold into the same points as values kept as

@@ -111,10 +111,10 @@ TEST(Report2TimeAxes, TwelveYearsOfMonthlyBars) {
   std::vector<std::string> years;
   for (const std::string &t : x)
     if (t.size() == 4) years.push_back(t);
-  EXPECT_EQ(years, (std::vector<std::string>{"2014", "2015", "2016", "2017", "2018", "2019", "2020", "2021", "2022",
-                                             "2023", "2024"}));
+  EXPECT_EQ(years, (std::vector<std::string>{"2013", "2014", "2015", "2016", "2017", "2018", "2019", "2020", "2021",
+                                             "2022", "2023", "2024"}));
   EXPECT_GE(texts(d.yLabels, false).size(), 3u);
-  EXPECT_EQ(0, d.minY);
+  EXPECT_EQ(0, d.minY);  // bars stand on 0, at the frame
   ASSERT_EQ(144u, d.bars.size());
   const double month = d.plot.w / (144 + 1.0);  // half a month on each side
   for (const Call &b : d.bars) {
@@ -152,9 +152,14 @@ TEST(Report2TimeAxes, TwoCloseValuesAsBarsAreToScale) {
   // Labels from the bottom up at one step that fits (a finer level fills in between the
   // coarser one's labels only at a step that falls in with them).
   ASSERT_GE(y.size(), 3u);
-  const double step = std::stod(y[1]) - std::stod(y[0]);
-  for (size_t i = 0; i < y.size(); i++) EXPECT_DOUBLE_EQ(step * (i + 1), std::stod(y[i])) << testing::PrintToString(y);
-  EXPECT_EQ("6000.00", y.back());
+  // Labels of a thousand and more have their thousands grouped.
+  auto number = [](std::string label) {
+    label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
+    return std::stod(label);
+  };
+  const double step = number(y[1]) - number(y[0]);
+  for (size_t i = 0; i < y.size(); i++) EXPECT_DOUBLE_EQ(step * (i + 1), number(y[i])) << testing::PrintToString(y);
+  EXPECT_EQ("6 250.00", y.back());  // the room above the highest bar has its label
   EXPECT_EQ(texts(d.xLabels, true), (std::vector<std::string>{"01/2024", "02/2024"}));
 }
 
@@ -166,3 +171,36 @@ TEST(Report2TimeAxes, AQuarterHasItsThreeMonthsLabelled) {
   EXPECT_GT(d.bars[1].h, 0);  // -80 downward
   EXPECT_NEAR(-d.bars[0].h, d.bars[1].h * 120.0 / 80.0, 2);
 }
+
+namespace {
+
+// A constant series gets a Y axis with labels around its value, and every series room at the
+// plot's edges: its highest and lowest bars end inside the plot, not on its frame.
+TEST(Report2TimeAxes, ConstantAndExtremeSeriesHaveLabelsAndRoom) {
+  const struct {
+    const char *what;
+    std::vector<std::pair<const char *, double>> points;
+  } cases[] = {
+      {"a cent a month", {{"20240101", 0.01}, {"20240201", 0.01}, {"20240301", 0.01}}},
+      {"950 a month", {{"20240101", 950}, {"20240201", 950}, {"20240301", 950}}},
+      {"a refund below 0", {{"20240101", -1200000}, {"20240201", 4062.72}, {"20240301", 300}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const Drawn d = drawMonthlyBars(c.points, "20240101", "20240331");
+    EXPECT_GE(d.yLabels.size(), 2u);
+    ASSERT_EQ(d.bars.size(), c.points.size());
+    for (const Call &bar : d.bars) {
+      const int end = bar.y + bar.h;  // the far end from the X axis
+      EXPECT_GT(end, d.plot.y + 2);
+      EXPECT_LT(end, d.plot.y + d.plot.h - 2);
+    }
+  }
+  // Amounts of a thousand and more are grouped.
+  const Drawn big = drawMonthlyBars(cases[2].points, "20240101", "20240331");
+  bool grouped = false;
+  for (const Call &label : big.yLabels) grouped = grouped || label.text.find("000 000") != std::string::npos;
+  EXPECT_TRUE(grouped);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <update/br_update.h>
+#include <update/br_update_p.h>
 #include <velkano/error.h>
 
 #include "brindor_test_support.h"
@@ -47,17 +48,55 @@ TEST_F(UpdateTest, ReleasesAfterTheInstalledOneAreListedOldestFirst) {
       {"installed release last", "1.0.0.0-0,1.0.0.1-0", 0, {}},
       {"installed release missing", "1.0.0.2-1,1.0.0.3-0", VELK_ERROR_NOT_FOUND, {}},
       {"no entries", "\n,\n", VELK_ERROR_BAD_DATA, {}},
-      {"info missing on the server", "1.0.0.1-0,1.0.0.2-1,1.0.0.9-0", 404, {"2-1"}},
-      {"entry that is no plain word", "1.0.0.1-0,../../x", VELK_ERROR_BAD_DATA, {}},
+      // A description the server does not give costs only its own release.
+      {"info missing on the server", "1.0.0.1-0,1.0.0.2-1,1.0.0.9-0", 0, {"2-1"}},
+      // Entries that do not read as versions are left out, never fetched.
+      {"entry that is no plain word", "1.0.0.1-0,../../x", 0, {}},
+      {"entry of numbers too large", "1.0.0.1-0,99999999999999999999.-1.0.4-0,1.0.0.2-1", 0, {"2-1"}},
+      {"entry of a negative number", "1.0.0.1-0,1.0.0.-3-0,1.0.0.3-0", 0, {"3-0"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     publishList(c.list);
     UpdatePtr upd = client();
     ReleaseListPtr list(BR_UpdateRelease_List_new());
+    brindortest::LogCapture log;
     EXPECT_EQ(c.expected, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
     EXPECT_EQ(c.releases, versionsOf(list.get()));
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Info, "Downloading release info [../")) << "fetched";
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Info, "Downloading release info [9999")) << "fetched";
   }
+}
+
+// Which list entries read as versions: five numbers below 2^31 in the form of the list.
+TEST(UpdateListEntries, ReadAsVersionsOnlyInTheirForm) {
+  const struct {
+    const char *entry;
+    bool reads;
+  } cases[] = {
+      {"1.0.0.2-1", true},          {"0.0.0.0-0", true},         {"999999999.1.2.3-4", true},
+      {"1000000000.1.2.3-4", false}, {"99999999999999999999.-1.0.4-0", false},
+      {"1.0.0.2", false},           {"1.0.0.2-", false},         {"1.0.0.2-1x", false},
+      {"1.0.-0.2-1", false},        {"01.0.0.2-1", false},       {"1..0.2-1", false},
+      {"", false},                  {"1.0.0.2-1-1", false},      {"+1.0.0.2-1", false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.reads, br_update::readsAsVersion(c.entry)) << c.entry;
+}
+
+// A description that cannot be read is skipped with a warning naming why, and logs no
+// error: an update that installs another release succeeds without an error line.
+TEST_F(UpdateTest, UnreadableDescriptionIsSkippedWithoutAnErrorLine) {
+  publish(version(2, 0));
+  writeFile(served_.file("brindor-linux-x86_64-" + version(3, 0).versionText()),
+            version(3, 0).description() + "changeLog = \"a\x01b\"\n");
+  publishList("1.0.0.1-0\n1.0.0.2-0\n1.0.0.3-0\n");
+  UpdatePtr upd = client();
+  ReleaseListPtr list(BR_UpdateRelease_List_new());
+  brindortest::LogCapture log;
+  EXPECT_EQ(0, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
+  EXPECT_EQ(std::vector<std::string>{"2-0"}, versionsOf(list.get()));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Warning, "control byte in a quoted text), skipped"));
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, ""));
 }
 
 TEST_F(UpdateTest, ListServerAnswering404FetchesNothingElse) {

@@ -94,7 +94,8 @@ void BE_CounterValue_List_SortByValueZ(BE_COUNTER_VALUE_LIST *p_list, int ascend
 
 void BE_CounterValues_CalculateDiffValues(BE_COUNTER_VALUE *p_value, const BE_COUNTER_VALUE *p_previous) {
   VELK_ASSERT(p_value);
-  if (!p_previous) return;
+  // Without both dates there is no span: the count of days keeps its value, as the figures do.
+  if (!p_previous || !p_previous->date || !p_value->date) return;
   const int days = daysBetween(p_previous, p_value);
   p_value->diffDays = days;
   if (days == 0) return;

@@ -6,6 +6,7 @@
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>
+#include <velkano/decimal_text.h>
 #include <velkano/holders.h>
 #include <velkano/i18n.h>
 #include <velkano/logger.h>
@@ -68,6 +69,8 @@ int cellText(const BR_REPORT_AXIS *ax, BR_REPORT_DATAFIELD *df, const CellFormat
     else
       STV_Value_toHumanReadableString(v, buf.get(), fmt.precision);
     out->text = VELK_Buffer_GetStart(buf.get());
+    if (fmt.groupSeparator)
+      out->text = velk::groupDigits(out->text, fmt.groupSeparator);
     out->negativeValue = STV_Value_IsNegative(v);
     appendUnits(ax, &out->text);
     return 0;

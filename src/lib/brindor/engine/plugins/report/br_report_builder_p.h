@@ -13,6 +13,7 @@ struct CellFormat {
   const char *dateFormat;  // NULL or empty: the translated default template
   int precision;
   bool localNumbers;
+  const char *groupSeparator = nullptr;  // NULL: amounts without grouping
 };
 
 struct CellText {

@@ -330,6 +330,18 @@ void AccountSums::add(uint32_t accountId, uint32_t accountType, const char *labe
     sum.reset(STV_Value_dup(amount));
 }
 
+stv::ValuePtr AccountSums::total(int group) const {
+  stv::ValuePtr sum(STV_Value_new());
+  for (const Account &a : accounts_) {
+    if (a.group != group)
+      continue;
+    for (const STV_VALUE *part : {a.nonNegative.get(), a.negative.get()})
+      if (part)
+        STV_Value_AddValue(sum.get(), part);
+  }
+  return sum;
+}
+
 void AccountSums::fill(BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg, int group,
                        be_book_detail::AccountIndex *accounts) const {
   VELK_ASSERT(reportData);

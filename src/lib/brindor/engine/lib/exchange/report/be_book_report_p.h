@@ -43,6 +43,8 @@ public:
   // as the splits gave them), or rolled up to every parent of the account in accounts.
   void fill(BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg, int group,
             be_book_detail::AccountIndex *accounts) const;
+  // The sum of every amount of the accounts of group, as the splits gave them (a new value).
+  stv::ValuePtr total(int group) const;
 
 private:
   struct Account {

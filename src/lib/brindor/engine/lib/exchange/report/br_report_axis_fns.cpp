@@ -1,6 +1,7 @@
 // Tick marks of a report axis: per day, week, month or year of a date range, or per step of
 // an integer or decimal scale.
 #include <engine/lib/exchange/report/br_report_axis.h>
+#include <engine/lib/exchange/report/br_report_axis_fns.h>
 
 #include <climits>
 #include <cstdio>
@@ -54,8 +55,17 @@ velk::DatePtr boundDate(const char *text, bool isMin) {
   return d;
 }
 
-// Calls each(date) for every day of the axis's date range, in ascending order.
-void forEachDay(BR_REPORT_AXIS *ax, const std::function<void(const VELK_DATE *)> &each) {
+// Whether count marks may be made by one call; false (logged) when they are too many.
+bool marksFit(double count) {
+  if (count < BR_REPORT_AXIS_MAX_MARKS) return true;
+  VELK_LOG_INFO(BE_LOGDOMAIN, "An axis step would make %.0f marks (at most %d), no marks made", count,
+                BR_REPORT_AXIS_MAX_MARKS);
+  return false;
+}
+
+// Calls each(date) for every day of the axis's date range, in ascending order, unless the
+// range is too long for marks at most one per daysPerMark days.
+void forEachDay(BR_REPORT_AXIS *ax, int daysPerMark, const std::function<void(const VELK_DATE *)> &each) {
   velk::DatePtr lo = boundDate(BR_Report_Axis_GetMinValue(ax), true);
   velk::DatePtr hi = boundDate(BR_Report_Axis_GetMaxValue(ax), false);
   if (!lo && !hi) {
@@ -67,6 +77,8 @@ void forEachDay(BR_REPORT_AXIS *ax, const std::function<void(const VELK_DATE *)>
     hi.reset(VELK_Date_dup(lo.get()));
   }
   const int last = VELK_Date_GetJulian(hi.get());
+  if (!marksFit((static_cast<double>(last) - VELK_Date_GetJulian(lo.get()) + 1) / daysPerMark))
+    return;
   for (int j = VELK_Date_GetJulian(lo.get()); j <= last; j++) {
     velk::DatePtr d(VELK_Date_fromJulian(j));
     if (!d) {
@@ -117,7 +129,7 @@ void BR_Report_Axis_AddTicksForDays(BR_REPORT_AXIS *ax, int level, uint32_t flag
                                     const char *dateTemplate, int weekdayColor, int weekendColor) {
   BR_REPORT_MARK_LIST *ml = markListOf(ax);
   velk::BufferPtr buf = velk::newBuffer(256);
-  forEachDay(ax, [&](const VELK_DATE *d) {
+  forEachDay(ax, 1, [&](const VELK_DATE *d) {
     if (!dateLabel(d, dateTemplate, buf.get()))
       return;
     const int wd = VELK_Date_WeekDay(d);
@@ -130,7 +142,7 @@ void BR_Report_Axis_AddTicksForWeeks(BR_REPORT_AXIS *ax, int level, uint32_t fla
                                      int startOnSunday) {
   BR_REPORT_MARK_LIST *ml = markListOf(ax);
   const int firstDay = startOnSunday ? 0 : 1;
-  forEachDay(ax, [&](const VELK_DATE *d) {
+  forEachDay(ax, 7, [&](const VELK_DATE *d) {
     if (VELK_Date_WeekDay(d) == firstDay)
       addMark(ml, level, flags, color, VELK_Date_GetString(d), nullptr);
   });
@@ -139,7 +151,7 @@ void BR_Report_Axis_AddTicksForWeeks(BR_REPORT_AXIS *ax, int level, uint32_t fla
 void BR_Report_Axis_AddTicksForMonths(BR_REPORT_AXIS *ax, int level, uint32_t flags, int color,
                                       const char *label) {
   BR_REPORT_MARK_LIST *ml = markListOf(ax);
-  forEachDay(ax, [&](const VELK_DATE *d) {
+  forEachDay(ax, 28, [&](const VELK_DATE *d) {
     if (VELK_Date_GetDay(d) == 1)
       addMark(ml, level, flags, color, VELK_Date_GetString(d), label);
   });
@@ -149,7 +161,7 @@ void BR_Report_Axis_AddTicksForYears(BR_REPORT_AXIS *ax, int level, uint32_t fla
                                      const char *dateTemplate) {
   BR_REPORT_MARK_LIST *ml = markListOf(ax);
   velk::BufferPtr buf = velk::newBuffer(256);
-  forEachDay(ax, [&](const VELK_DATE *d) {
+  forEachDay(ax, 365, [&](const VELK_DATE *d) {
     if (VELK_Date_DaysInYear(d) == 0 && dateLabel(d, dateTemplate, buf.get()))
       addMark(ml, level, flags, color, VELK_Date_GetString(d), VELK_Buffer_GetStart(buf.get()));
   });
@@ -160,6 +172,8 @@ void BR_Report_Axis_AddTicksForInt(BR_REPORT_AXIS *ax, int level, uint32_t flags
   BR_REPORT_MARK_LIST *ml = markListOf(ax);
   int lo, hi;
   numberRange(ax, "%i", &lo, &hi);
+  if (step > 0 && !marksFit((static_cast<double>(hi) - lo) / step + 1))
+    return;
   char text[32];
   // Counted in 64 bits so that the last step near the integer maximum cannot wrap around.
   for (long long v = lo; v <= hi; v += step) {
@@ -177,6 +191,8 @@ void BR_Report_Axis_AddTicksForDouble(BR_REPORT_AXIS *ax, int level, uint32_t fl
   numberRange(ax, "%lf", &lo, &hi);
   if (precision == 0)
     precision = 2;
+  if (step > 0 && !marksFit((hi - lo) / step + 1))
+    return;
   char label[63], value[63];
   for (double v = lo; v <= hi; v += step) {
     snprintf(label, sizeof(label), "%.*f", precision, v);

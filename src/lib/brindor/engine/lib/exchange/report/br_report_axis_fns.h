@@ -5,6 +5,10 @@
 
 typedef struct BR_REPORT_AXIS BR_REPORT_AXIS;
 
+// At most this many marks are made by one call; a call that would make more makes none
+// (logged), so a fine step over a wide range cannot exhaust time or memory.
+#define BR_REPORT_AXIS_MAX_MARKS 10000
+
 void BR_Report_Axis_AddTicksForDays(BR_REPORT_AXIS *ax, int level, uint32_t flags,
                                     const char *dateTemplate, int weekdayColor, int weekendColor);
 void BR_Report_Axis_AddTicksForWeeks(BR_REPORT_AXIS *ax, int level, uint32_t flags, int color,

@@ -82,7 +82,8 @@ int writeTable(Writer &w, BR_REPORT_DATA *rd, const BR_REPORT_CFG_HTMLBASE *o) {
   w.put("</tr>\n");
   const br_report_builder::CellFormat fmt{BR_Report_Cfg_HtmlBase_GetDateFormat(o),
                                           BR_Report_Cfg_HtmlBase_GetValuePrecision(o),
-                                          (flags & BR_REPORT_HTMLBASE_FLAGS_LOCALNUMBERS) != 0};
+                                          (flags & BR_REPORT_HTMLBASE_FLAGS_LOCALNUMBERS) != 0,
+                                          (flags & BR_REPORT_HTMLBASE_FLAGS_GROUPDIGITS) ? "\u00a0" : nullptr};
   CellText cell;
   for (BR_REPORT_DATAPAIR *dp = BR_Report_DataPair_List_First(rows); dp;
        dp = BR_Report_DataPair_List_Next(dp)) {

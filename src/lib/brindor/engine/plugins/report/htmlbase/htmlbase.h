@@ -10,6 +10,8 @@ typedef struct VELK_SYNCIO VELK_SYNCIO;
 #define BR_REPORT_HTMLBASE_FLAGS_TITLES 0x02
 #define BR_REPORT_HTMLBASE_FLAGS_DOCUMENT 0x10
 #define BR_REPORT_HTMLBASE_FLAGS_NEGATIVERED 0x20
+// Amounts with their thousands grouped by no-break spaces ("1\u00a0234.50").
+#define BR_REPORT_HTMLBASE_FLAGS_GROUPDIGITS 0x40
 
 // Writes the mark-up into an open stream → 0, or the first negative code of writing. Every
 // text from the report is escaped for HTML.
