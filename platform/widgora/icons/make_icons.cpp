@@ -236,7 +236,10 @@ bool draw(cairo_t *cr, const std::string &name, double s) {
     const char *letter;
   };
   static const DocumentIcon documents[] = {
-      {"fileprint", kGrey, nullptr}, {"pdf", kRed, "P"}, {"doc24x24", kBlue, nullptr}, {"bill24x24", kOrange, "€"},
+      {"fileprint", kGrey, nullptr},
+      {"pdf", kRed, "P"},
+      {"doc24x24", kBlue, nullptr},
+      {"bill24x24", kOrange, "€"},
       {"payment24x24", kGreen, "$"},
       // The program's own icon, for desktop menus.
       {"brindor48x48", kBlue, "B"},
@@ -284,8 +287,7 @@ const char *const kNames[] = {
     "multicurrency", "!multicurrency", "new",          "!new",           "accept",         "reject",
     "paid_full",     "paid_partial",   "billed_full",  "billed_partial", "delivered_full", "delivered_part",
     "empty16x16",    "retrieve",       "urgent",       "reminded",       "fileprint",      "pdf",
-    "mailappt",      "doc24x24",       "van24x24",     "bill24x24",      "payment24x24",
-    "brindor48x48"};
+    "mailappt",      "doc24x24",       "van24x24",     "bill24x24",      "payment24x24",   "brindor48x48"};
 
 // The size an icon is drawn at: the one its name ends with ("bill24x24"), else 16.
 int sizeOf(const std::string &name) {

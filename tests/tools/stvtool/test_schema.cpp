@@ -186,7 +186,7 @@ TEST(Check, FaultsInTheStoredObjectsAreFound) {
     const char *sql;
     const char *fault;
   } kDamages[] = {
-      {"UPDATE t1 SET c0=7", "1 record ids are held by more than one object"},
+      {"UPDATE t1 SET c0=7", "1 record id is held by more than one object"},
       {"DROP INDEX t1_c1", "index of column \"born\" missing"},
       {"UPDATE t1 SET c1='no date' WHERE oid=1", "date in column \"born\" that cannot be read"},
       {"UPDATE t1 SET c2='no value' WHERE oid=2", "value in column \"amount\" that cannot be read"},

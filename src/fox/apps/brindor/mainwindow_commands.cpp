@@ -15,9 +15,9 @@
 #include <strovia/db.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
+#include <velkano/logger.h>
 #include <velkano/progress_scope.h>
 #include <velkano/roompool.h>
-#include <velkano/logger.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>

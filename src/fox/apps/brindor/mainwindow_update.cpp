@@ -9,8 +9,8 @@
 
 #include <engine/be_holders.h>
 #include <update/br_update.h>
-#include <update/br_update_root.h>
 #include <update/br_update_release.h>
+#include <update/br_update_root.h>
 #include <update/br_update_settings.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>

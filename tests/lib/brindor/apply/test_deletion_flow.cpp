@@ -205,13 +205,15 @@ TEST_F(DeletionFlowTest, TopLevelAccountTakesTheTransactionsOfItsSplitsWithIt) {
   expectSound();
 }
 
+// Splits in another currency than the parent's are never moved there: the deletion offers to
+// delete their transactions with the account instead.
 TEST_F(DeletionFlowTest, SplitsAreNotMovedIntoAnotherCommodity) {
   uint32_t parent = addAccount(0, usd_, "dollars");
   uint32_t account = addAccount(parent, eur_, "euros");
   addTransaction({{account, "10", eur_}, {cash_, "-10", eur_}});
-  std::string before = snapshot();
-  EXPECT_EQ(VELK_ERROR_INVALID, deleteWithConflicts(BE_BOOK_TABLE_TYPE_ACCOUNT, account));
-  EXPECT_EQ(before, snapshot());
+  ASSERT_EQ(0, deleteWithConflicts(BE_BOOK_TABLE_TYPE_ACCOUNT, account));
+  EXPECT_EQ(std::vector<uint32_t>{}, ids(BE_BOOK_TABLE_TYPE_TRANSACTION));
+  EXPECT_EQ((std::vector<uint32_t>{cash_, parent}), ids(BE_BOOK_TABLE_TYPE_ACCOUNT));
   expectSound();
 }
 

@@ -280,6 +280,15 @@ TEST_F(BookSplits, FactsAreWhatTheRecordReaderReads) {
   }
 }
 
+// The line of a split report from the book that names its period and currency ("From … to …,
+// amounts in …"), or "" when there is none.
+static std::string periodLine(const std::string &report) {
+  const size_t start = report.find("<p>From ");
+  if (start == std::string::npos) return "";
+  const size_t end = report.find("</p>", start);
+  return end == std::string::npos ? "" : report.substr(start + 3, end - start - 3);
+}
+
 TEST_F(BookSplits, SplitReportFromTheBookIsThatOfTheReadSplits) {
   addUndatedAndEmpty();
   struct Case {
@@ -313,6 +322,16 @@ TEST_F(BookSplits, SplitReportFromTheBookIsThatOfTheReadSplits) {
                                                     c.flags, io);
     });
     EXPECT_NE(std::string::npos, fromList.find("</html>"));
-    EXPECT_EQ(fromList, fromBook);
+    // The report from the book names its period and currency, in the title and below the
+    // heading; the rest is the report of the splits it read.
+    const std::string period = periodLine(fromBook);
+    EXPECT_NE(std::string::npos, period.find(" amounts in ")) << fromBook;
+    std::string withoutPeriod = fromBook;
+    for (const std::string &named : {", " + period + "</title>", "<p>" + period + "</p>\n"}) {
+      const size_t at = withoutPeriod.find(named);
+      ASSERT_NE(std::string::npos, at) << named;
+      withoutPeriod.erase(at, named.size() - (named[0] == ',' ? std::string("</title>").size() : 0));
+    }
+    EXPECT_EQ(fromList, withoutPeriod);
   }
 }

@@ -156,11 +156,12 @@ TEST_F(GroupDialogsTest, ABlankNameIsRefusedWithABoxAndTheFocusOnTheName) {
     EXPECT_EQ("Please enter a name for the group.", boxes.boxes()[0].text);
     EXPECT_EQ("Savings", name(g.get()));
   }
-  // Size and column width of the generic dialog are kept under the class name.
+  // The size of the generic dialog is kept under the class name; the column widths its tree
+  // fitted itself are no choice of the user's and are not kept.
   velk::DbNodePtr kept(foxtest::app()->getDialogConfig("FF_EditGroup"));
   ASSERT_NE(nullptr, kept);
   EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "width", 0, 0), 0);
-  EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "columns", 0, 0), 0);
+  EXPECT_EQ(0, VELK_DB_GetIntValue(kept.get(), "columns", 0, 0));
 }
 
 TEST_F(GroupDialogsTest, TheTypedDialogsShowTheType) {
