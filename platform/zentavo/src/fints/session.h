@@ -82,7 +82,7 @@ private:
   int runJob(ZV_TRANSACTION *job);
   // False when the user parameters name the account and do not allow the order on it.
   bool allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const;
-  // The account of the spec as the bank's jobs name it, the sub-account taken from the user
+  // The banking account as the bank's jobs name it, the sub-account taken from the user
   // parameters → false with the reason when it cannot be named without guessing.
   bool accountRefOf(const ZV_ACCOUNTSPEC *spec, AccountRef *account, std::string *why) const;
   int balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const AccountRef &account);
