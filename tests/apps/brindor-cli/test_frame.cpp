@@ -168,7 +168,7 @@ TEST(FrameExitStatuses, AreThoseOfTheReadme) {
 
 // When the main work of a statement or report command fails on an opened book, the status is
 // 4 and the message names the engine's code.
-TEST(FrameExitStatuses, FailedWorkOnTheBookEndsWithTheEnginesCode) {
+TEST(FrameExitStatuses, FailedWorkOnTheBookEndsWithFourAndNamesTheEnginesCode) {
   struct Case {
     const char *what;
     const char *table;
