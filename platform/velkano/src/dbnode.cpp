@@ -1,6 +1,8 @@
 // Configuration trees: nodes, groups and their navigation.
 #include "dbnode_tree.h"
 
+#include <cstdint>
+
 #include <velkano/error.h>
 #include <velkano/init.h>
 
@@ -89,25 +91,25 @@ ChildIndex::ChildIndex(const VELK_DB_NODE *parent, NodeKind k) : kind(k) {
   for (const NodePtr &child : parent->children) add(child.get());
 }
 
-std::string ChildIndex::key(std::string_view name) {
-  std::string lower(name);
-  for (char &c : lower) c = lowerAscii(c);
-  return lower;
+size_t ChildIndex::NameHash::operator()(std::string_view name) const {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the lower-cased bytes
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
+  return static_cast<size_t>(hash);
 }
 
 VELK_DB_NODE *ChildIndex::find(std::string_view name) const {
-  auto it = byName.find(key(name));
+  auto it = byName.find(name);
   if (it == byName.end() || it->second.next == it->second.nodes.size()) return nullptr;
   return it->second.nodes[it->second.next];
 }
 
 void ChildIndex::add(VELK_DB_NODE *child) {
-  if (child->kind == kind) byName[key(child->name)].nodes.push_back(child);
+  if (child->kind == kind) byName[child->name].nodes.push_back(child);
 }
 
 VELK_DB_NODE *ChildIndex::take(std::string_view name) {
   VELK_DB_NODE *first = find(name);
-  if (first) byName.find(key(name))->second.next++;
+  if (first) byName.find(name)->second.next++;
   return first;
 }
 

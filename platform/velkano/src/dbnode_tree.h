@@ -59,14 +59,21 @@ public:
   VELK_DB_NODE *take(std::string_view name);
 
 private:
-  static std::string key(std::string_view name);
+  // Keys are views of the indexed children's own names (a node's name never changes while it
+  // is in a tree), hashed and compared with ASCII case ignored: no key is copied.
+  struct NameHash {
+    size_t operator()(std::string_view name) const;
+  };
+  struct NameEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return namesEqual(a, b); }
+  };
   // The children of one name in their order; those before next were taken.
   struct Slot {
     std::vector<VELK_DB_NODE *> nodes;
     size_t next = 0;
   };
   NodeKind kind;
-  std::unordered_map<std::string, Slot> byName;
+  std::unordered_map<std::string_view, Slot, NameHash, NameEqual> byName;
 };
 
 NodePtr dupNode(const VELK_DB_NODE *node);
