@@ -6,7 +6,6 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 
-
 namespace velk_db {
 
 void deleteNode(VELK_DB_NODE *node) { delete node; }
@@ -78,8 +77,7 @@ NodePtr detach(VELK_DB_NODE *node) {
   return owned;
 }
 
-VELK_DB_NODE *findChild(const VELK_DB_NODE *parent, NodeKind kind, std::string_view name,
-                        const VELK_DB_NODE *after) {
+VELK_DB_NODE *findChild(const VELK_DB_NODE *parent, NodeKind kind, std::string_view name, const VELK_DB_NODE *after) {
   auto it = after ? std::next(after->self) : parent->children.begin();
   for (; it != parent->children.end(); ++it)
     if ((*it)->kind == kind && namesEqual((*it)->name, name)) return it->get();
@@ -168,9 +166,7 @@ VELK_DB_NODE *nextGroupFrom(VELK_DB_NODE *parent, ChildList::iterator it) {
 
 }  // namespace
 
-VELK_DB_NODE *VELK_DB_Group_new(const char *name) {
-  return newNode(NodeKind::Group, name ? name : "").release();
-}
+VELK_DB_NODE *VELK_DB_Group_new(const char *name) { return newNode(NodeKind::Group, name ? name : "").release(); }
 
 void VELK_DB_Group_free(VELK_DB_NODE *node) {
   if (!node) return;

@@ -89,8 +89,7 @@ void mergeChildren(VELK_DB_NODE *dst, VELK_DB_NODE *src, uint32_t flags);
 int writeText(const VELK_DB_NODE *node, uint32_t flags, std::string &out);
 // Parses text into the (empty) group target. On failure returns a negative code and sets
 // errorLine and errorText.
-int parseText(std::string_view text, VELK_DB_NODE *target, int &errorLine,
-              std::string &errorText);
+int parseText(std::string_view text, VELK_DB_NODE *target, int &errorLine, std::string &errorText);
 
 // Parses text and adds it to node as ReadFromString does; faults are logged with source
 // and line number.
@@ -109,7 +108,7 @@ struct VELK_DB_NODE {
   velk_db::NodeKind kind = velk_db::NodeKind::Group;
   std::string name;
   VELK_DB_NODE *parent = nullptr;
-  velk_db::ChildList::iterator self;  // position in parent->children when parent is set
-  velk_db::ChildList children;        // groups and variables in insertion order
-  std::vector<velk_db::Value> values; // variables only
+  velk_db::ChildList::iterator self;   // position in parent->children when parent is set
+  velk_db::ChildList children;         // groups and variables in insertion order
+  std::vector<velk_db::Value> values;  // variables only
 };

@@ -11,6 +11,11 @@ namespace brindorcli {
 // output cannot be made; also of a book that cannot be opened, read, written or closed.
 inline constexpr int kStatusOutputFailed = 4;
 
+// The status of a command whose main work on the book failed with the engine's negative code
+// (importing, exporting, reconciling, reading a report's splits): the code itself, which the
+// program ends with modulo 256 (-6 ends 250).
+inline int engineCodeStatus(int code) { return code < 0 ? code : kStatusOutputFailed; }
+
 // Initialises the banking library, opens the book at dbUrl (read-only when asked) and runs
 // work on it → the exit status: openFailureStatus (4 unless given) when the book does not
 // open; work's status when it is not 0 (the book is then closed discarding what the command

@@ -16,10 +16,10 @@
 #include <velkano/gui.h>
 #include <zentavo/banking.h>
 
-#include "commands.h"
-#include "console_gui.h"
 #include <velkano/holders.h>
 #include <zentavo/holders.h>
+#include "commands.h"
+#include "console_gui.h"
 #include "options.h"
 
 namespace {
@@ -30,11 +30,13 @@ using namespace brindorcli;
 // reader.
 constexpr int kHighestStatus = 7;
 constexpr int kStatusBookFailed = 4;
+// Engine codes from -1 to this end with 255 to 8 (modulo 256).
+constexpr int kLowestEngineCode = -(255 - kHighestStatus);
 
 const VELK_ARGS kGlobalTable[] = {
     console_program::kNonInteractiveRow,
-    {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "pinfile", 0, 1, "P", "pinfile",
-     "Specify the PIN file", "Specify the PIN file"},
+    {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "pinfile", 0, 1, "P", "pinfile", "Specify the PIN file",
+     "Specify the PIN file"},
     {VELK_ARGS_FLAGS_LAST | VELK_ARGS_FLAGS_HELP, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",
      "Show this help screen. For help on commands, run brindor-cli <COMMAND> --help.",
      "Show this help screen. For help on commands, run brindor-cli <COMMAND> --help."},
@@ -53,16 +55,19 @@ public:
 
   bool init() {
     if (!consoleLibraries_.init()) return false;
-    // The engine starts on its default user data folder; a failure shows when a book is
-    // opened.
-    BE_Init(nullptr);
+    // The engine starts on its default user data folder; one it refuses (another user's,
+    // or open to others) ends the program once the command line is read, so --help works.
+    engineCode_ = BE_Init(nullptr);
     engine_ = true;
     return true;
   }
+  // The engine's start code: 0, or why it could not start (told to the log already).
+  int engineCode() const { return engineCode_; }
 
 private:
   console_program::ConsoleLibraries consoleLibraries_;
   bool engine_ = false;
+  int engineCode_ = 0;
 };
 
 // The banking handle, extended into the GUI; the extension is undone before either goes.
@@ -107,6 +112,15 @@ void writeCommands(VELK_BUFFER *usage) {
   }
 }
 
+// The process status of a command's status: an engine code (negative) modulo 256, as long as
+// that cannot be mistaken for a status of the table (0 to 7); any other value the table does
+// not hold becomes the book's failure status. A listing that did not reach its reader is a
+// failure, not a success.
+int processStatus(int status) {
+  if (status < 0 && status >= kLowestEngineCode) return status + 256;
+  return console_program::documentedStatus(status, kHighestStatus, kStatusBookFailed);
+}
+
 int runCommand(ZV_BANKING *banking, VELK_DB_NODE *args, const char *word, int argc, char **argv) {
   for (const Command &command : commandTable())
     if (strcasecmp(command.word, word) == 0) return command.handler(banking, args, argc, argv);
@@ -127,6 +141,10 @@ int main(int argc, char **argv) {
           console_program::readCommandLine(argc, argv, kGlobalTable, {kTextDomain, writeCommands}, commandLine))
     return *status;
   VELK_DB_NODE *args = commandLine.args.get();
+  if (int rv = libraries.engineCode(); rv < 0) {
+    fprintf(stderr, "ERROR: Brindor could not start (%d); the lines above say why\n", rv);
+    return 2;
+  }
 
   velk::GuiPtr gui = newConsoleGui(commandLine.nonInteractive);
   if (const char *pinFile = VELK_DB_GetCharValue(args, "pinFile", 0, nullptr)) {
@@ -142,8 +160,6 @@ int main(int argc, char **argv) {
     return 2;
   }
   int at = commandLine.commandIndex;
-  // A listing that did not reach its reader is a failure, not a success.
-  const int status = console_program::documentedStatus(
-      runCommand(banking.get(), args, commandLine.word, argc - at, argv + at), kHighestStatus, kStatusBookFailed);
+  const int status = processStatus(runCommand(banking.get(), args, commandLine.word, argc - at, argv + at));
   return console_program::finishStandardOutput(status, kStatusBookFailed);
 }

@@ -146,7 +146,8 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
                                                 commodity, flags, stream);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to build the report (%d)\n", rv);
-      return kStatusOutputFailed;
+      // A report that could not be written out is an output failure, as for every listing.
+      return rv == VELK_ERROR_IO ? kStatusOutputFailed : engineCodeStatus(rv);
     }
     if (file) {
       rv = file->commit();

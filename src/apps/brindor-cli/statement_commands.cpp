@@ -5,21 +5,22 @@
 #include <vector>
 
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_statement.h>
 #include <engine/lib/statements/be_reconcile.h>
 #include <engine/lib/statements/be_stm_export.h>
 #include <engine/lib/statements/be_stm_import.h>
-#include <engine/lib/book/be_statement.h>
 #include <strovia/sharing.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
 #include <zentavo/imexporter.h>
 
+#include <zentavo/holders.h>
 #include "banking_session.h"
 #include "book_open.h"
 #include "book_session.h"
 #include "commands.h"
-#include <zentavo/holders.h>
 #include "options.h"
 
 using namespace brindorcli;
@@ -140,8 +141,7 @@ bool reportUnmatchedAccounts(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
                 .c_str());
   }
   if (unmatchedInfos > 0) printOwnAccounts(book);
-  if (unmatched == 0 || matched > 0)
-    return false;
+  if (unmatched == 0 || matched > 0) return false;
   fprintf(stderr,
           "ERROR: None of the %d statements of the file belongs to a bank account of the book; nothing was "
           "imported. Add the account to the book, or name one of its accounts with -b/--bank and "
@@ -167,6 +167,14 @@ bool reportImportElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, const 
   return true;
 }
 
+// 0 when the query runs on the table, else its code: a walk that stops at its first object.
+int queryRuns(BE_BOOK *book, int tableType, const char *query) {
+  static int stop;
+  auto first = [](BE_BOOK *, int, STV_OBJECT *, void *) -> void * { return &stop; };
+  const int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, first, nullptr, nullptr);
+  return rv >= 0 || rv == VELK_ERROR_NOT_FOUND ? 0 : rv;
+}
+
 }  // namespace
 
 int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
@@ -181,13 +189,12 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   const char *profileFile = optionText(local, "profileFile");
   const char *inFile = optionText(local, "inFile");
   // Without a file the data comes from standard input, but never from a terminal.
-  if (inputFileMissing(inFile, "-f/--infile"))
-    return 1;
+  if (inputFileMissing(inFile, "-f/--infile")) return 1;
 
   return runWithBanking(banking, [&] {
     zv::ContextPtr context(ZV_ImExporterContext_new());
-    int rv = ZV_Banking_ImportFromFileLoadProfile(banking, importerName, context.get(), profileName,
-                                                  profileFile, inFile);
+    int rv =
+        ZV_Banking_ImportFromFileLoadProfile(banking, importerName, context.get(), profileName, profileFile, inFile);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error importing file (%d)", rv);
       return 4;
@@ -205,13 +212,13 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     }
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to import context (%d)\n", rv);
-      return kStatusOutputFailed;
+      return engineCodeStatus(rv);
     }
     const bool elsewhere = reportImportElsewhere(book.get(), context.get(), stored.get());
     rv = book.close();
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to close book (%d)\n", rv);
-      return kStatusOutputFailed;
+      return engineCodeStatus(rv);
     }
     return elsewhere ? kStatusImportingElsewhere : 0;
   });
@@ -231,19 +238,20 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
   // Exporting only reads, so a book on read-only storage can be listed too.
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
     if (outFile && outputFileRefused(book, outFile)) return kStatusOutputFailed;
-    zv::ContextPtr context(ZV_ImExporterContext_new());
-    int rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);
-    if (rv == VELK_ERROR_BAD_DATA && query) {
-      // The query is the user's: one that does not compile is an error of the command line.
+    // The query is the user's: one that does not compile is an error of the command line. It
+    // is tried first, as a statement that cannot be read fails the export with the same code.
+    int rv = query ? queryRuns(book, tableType, query) : 0;
+    if (rv == VELK_ERROR_BAD_DATA) {
       fprintf(stderr, "ERROR: Invalid query \"%s\" (%d)\n", query, rv);
       return 1;
     }
+    zv::ContextPtr context(ZV_ImExporterContext_new());
+    if (rv == 0) rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to export context (%d)\n", rv);
-      return kStatusOutputFailed;
+      return engineCodeStatus(rv);
     }
-    rv = ZV_Banking_ExportToFileLoadProfile(banking, exporterName, context.get(), outFile, profileName,
-                                            profileFile);
+    rv = ZV_Banking_ExportToFileLoadProfile(banking, exporterName, context.get(), outFile, profileName, profileFile);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error exporting data (%d)", rv);
       return 4;
@@ -271,7 +279,7 @@ int BRM_DbRecon(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
     int rv = BE_ReconTransfers_ReconTransfers(book, 1);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to reconcile transfers (%d)\n", rv);
-      return kStatusOutputFailed;
+      return engineCodeStatus(rv);
     }
     return 0;
   });

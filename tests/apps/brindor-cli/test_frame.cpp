@@ -1,6 +1,7 @@
 // The tool's frame: global options, the command word, help texts, the PIN file and exit
 // statuses.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -65,15 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"CommandHelp", {"dbinit", "-h"}, 0, {"--dburl", "Specify the database URL", "--help"}, {"Usage: "}},
         FrameCase{"CommandHelpInOtherCase", {"FROMXML", "--help"}, 0, {"--infile", "-i ARG"}, {"Usage: "}},
         // Help keeps "-h" in every command table.
-        FrameCase{"ImportHelp", {"dbimport", "-h"}, 0, {"--infile", "--importer", "--profile-file", "--bank", "--account"}},
+        FrameCase{
+            "ImportHelp", {"dbimport", "-h"}, 0, {"--infile", "--importer", "--profile-file", "--bank", "--account"}},
         FrameCase{"ExportHelp", {"exportStm", "-h"}, 0, {"--query", "--outfile", "--exporter", "--profile"}},
         FrameCase{"ReconcileHelp", {"dbrecon", "-h"}, 0, {"--dburl"}},
         FrameCase{"UnknownCommandOption", {"dbinit", "-x"}, 1, {"ERROR: Could not parse arguments\n"}},
         // After the command word "-n" belongs to the command, which has no such option.
         FrameCase{"GlobalOptionAfterCommand", {"check", "-n"}, 1, {"ERROR: Could not parse arguments\n"}},
-        FrameCase{"ToXmlWithoutOutFile", {"toxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
-        FrameCase{"FromXmlWithoutInFile", {"fromxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
-        FrameCase{"MissingPinFile", {"-P", "{home}/nosuch.conf", "dbinit"}, 2, {"Error reading pinfile \"", "nosuch.conf\"\n"}},
+        FrameCase{
+            "ToXmlWithoutOutFile", {"toxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
+        FrameCase{
+            "FromXmlWithoutInFile", {"fromxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
+        FrameCase{"MissingPinFile",
+                  {"-P", "{home}/nosuch.conf", "dbinit"},
+                  2,
+                  {"Error reading pinfile \"", "nosuch.conf\"\n"}},
         FrameCase{"MissingBook", {"check", "-D", "dir://{home}/nosuch"}, 4, {"ERROR: Unable to open book ("}, {}, true},
         // A dump is read only into a book that exists: a folder without one is named as such.
         FrameCase{"FromXmlIntoFolderWithoutBook",
@@ -82,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"ERROR: Unable to open book (-51): there is no book at this URL (dbinit creates one)"},
                   {},
                   true},
-        FrameCase{"UnknownScheme", {"check", "-D", "nosuch://x"}, 4, {"ERROR: Unable to instantiate db \"nosuch://x\" ("}, {}, true},
+        FrameCase{"UnknownScheme",
+                  {"check", "-D", "nosuch://x"},
+                  4,
+                  {"ERROR: Unable to instantiate db \"nosuch://x\" ("},
+                  {},
+                  true},
         // A bare path is told which forms a book's URL takes.
         FrameCase{"BarePath",
                   {"check", "-D", "book.db"},
@@ -166,9 +178,9 @@ TEST(FrameExitStatuses, AreThoseOfTheReadme) {
   EXPECT_EQ(testsupport::readmeExitStatuses("brindor-cli"), seen);
 }
 
-// When the main work of a statement or report command fails on an opened book, the status is
-// 4 and the message names the engine's code.
-TEST(FrameExitStatuses, FailedWorkOnTheBookEndsWithFourAndNamesTheEnginesCode) {
+// When the main work of a statement or report command fails on an opened book, the program
+// ends with the engine's code modulo 256, and the message names the code.
+TEST(FrameExitStatuses, FailedWorkOnTheBookEndsWithTheEnginesCodeModulo256) {
   struct Case {
     const char *what;
     const char *table;
@@ -179,9 +191,19 @@ TEST(FrameExitStatuses, FailedWorkOnTheBookEndsWithFourAndNamesTheEnginesCode) {
     const char *dump = "{data}/book.xml";
   };
   const Case cases[] = {
-      {"import refused by the book", "bankstatement", "date",
+      {"import refused by the book",
+       "bankstatement",
+       "date",
        "CREATE TRIGGER refuse BEFORE INSERT ON {t} BEGIN SELECT RAISE(ABORT, 'refused'); END",
-       {"dbimport", "-f", "{data}/statements.csv"}, "ERROR: Unable to import context ("},
+       {"dbimport", "-f", "{data}/statements.csv"},
+       "ERROR: Unable to import context ("},
+      // A statement whose stored amount does not read is not left out of the listing.
+      {"listing of a statement that cannot be read",
+       "bankstatement",
+       "value",
+       "UPDATE {t} SET {c}='garbage'",
+       {"dblisttrans"},
+       "ERROR: Unable to export context ("},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,8 +222,26 @@ TEST(FrameExitStatuses, FailedWorkOnTheBookEndsWithFourAndNamesTheEnginesCode) {
     ASSERT_NE(std::string::npos, at) << r.err;
     const int code = std::atoi(r.err.c_str() + at + std::strlen(c.message));
     EXPECT_LT(code, 0) << r.err;
-    EXPECT_EQ(4, r.status) << r.err;
+    EXPECT_EQ(code + 256, r.status) << r.err;
+    EXPECT_EQ("", r.out);
   }
+}
+
+// A data folder of another user is not used: every command but the help ends 2 and says so.
+TEST(FrameExitStatuses, DataFolderOfAnotherUserEndsWithTwo) {
+  if (geteuid() != 0) GTEST_SKIP() << "no second user to play";
+  CliHome home;
+  const std::string data = home.file("foreign");
+  ASSERT_EQ(0, mkdir(data.c_str(), 0700));
+  ASSERT_EQ(0, chown(data.c_str(), 4242, 4242));  // another user's folder
+  testsupport::ScopedEnv foreign("BRINDOR_HOME", data.c_str());
+  RunResult r = cli({"--help"});
+  EXPECT_EQ(0, r.status) << r.err;
+  r = cli(expand(home, {"dbinit", "-D", "dir://{home}/book"}));
+  EXPECT_EQ(2, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("could not start")) << r.err;
+  struct stat st;
+  EXPECT_NE(0, stat(home.file("book").c_str(), &st)) << "nothing made";
 }
 
 // Without a URL, or with an empty one, the book in the banking layer's shared folder is used.
@@ -237,8 +277,7 @@ TEST(FramePinFile, OnlyAnOwnerOnlyFileIsUsed) {
 // message, never with 0 as if the reader had it.
 TEST(Frame, ListingThatCannotBeWrittenFails) {
   struct stat st {};
-  if (stat("/dev/full", &st) != 0)
-    GTEST_SKIP() << "no /dev/full";
+  if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
   CliHome home;
   runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}}, {{"adddepot", "-D", "dir://{home}/book", "-d", "Main"}}});
   struct Case {

@@ -11,12 +11,12 @@
 #include <velkano/configmgr.h>
 #include <velkano/directory.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/i18n.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/private_path.h>
 #include <velkano/stringlist.h>
-#include <velkano/holders.h>
 
 #include "engine/be_engine_p.h"
 #include "print/br_print_table_descr.h"
@@ -31,14 +31,12 @@ std::unique_ptr<BeEngineState> g_state;
 std::vector<std::unique_ptr<BeEngineState>> g_retiredStates;
 
 void retireState() {
-  if (g_state)
-    g_retiredStates.push_back(std::move(g_state));
+  if (g_state) g_retiredStates.push_back(std::move(g_state));
 }
 
 int levelFromEnvironment() {
   const char *name = std::getenv("BE_LOGLEVEL");
-  if (name == NULL || *name == 0)
-    return VELK_LoggerLevel_Notice;
+  if (name == NULL || *name == 0) return VELK_LoggerLevel_Notice;
   int level = VELK_Logger_Name2Level(name);
   return level < 0 ? VELK_LoggerLevel_Notice : level;
 }
@@ -67,8 +65,7 @@ int chooseFolder(const char *dataFolder, std::string &folder) {
 int buildState(const char *dataFolder, std::unique_ptr<BeEngineState> &out) {
   auto state = std::make_unique<BeEngineState>();
   std::string folder;
-  if (chooseFolder(dataFolder, folder) < 0)
-    return VELK_ERROR_INTERNAL;
+  if (chooseFolder(dataFolder, folder) < 0) return VELK_ERROR_INTERNAL;
   // Missing folders are created owner-only (0700): they hold settings, passwords and logs.
   if (VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE) < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to acces/create folder [%s]. ", folder.c_str());
@@ -80,19 +77,16 @@ int buildState(const char *dataFolder, std::unique_ptr<BeEngineState> &out) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "The data folder [%s] is not used: other users may change it", folder.c_str());
     return VELK_ERROR_INVALID;
   }
-  velk::BufferPtr absolute(
-      VELK_Buffer_new(NULL, 256, 0, 0));
+  velk::BufferPtr absolute(VELK_Buffer_new(NULL, 256, 0, 0));
   if (VELK_Directory_GetAbsoluteFolderPath(folder.c_str(), absolute.get()) < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to get the absolute folder for [%s]. ", folder.c_str());
     return VELK_ERROR_INTERNAL;
   }
-  state->userDataFolder.assign(VELK_Buffer_GetStart(absolute.get()),
-                               VELK_Buffer_GetUsedBytes(absolute.get()));
+  state->userDataFolder.assign(VELK_Buffer_GetStart(absolute.get()), VELK_Buffer_GetUsedBytes(absolute.get()));
   std::string url = "dir://" + state->userDataFolder + "/settings";
   state->configMgr = VELK_ConfigMgr_Factory(url.c_str());
   if (state->configMgr == NULL) {
-    VELK_LOG_ERROR(NULL, "Could not create ConfigMgr[%s]. Maybe the velkano plugins are not installed?",
-                   url.c_str());
+    VELK_LOG_ERROR(NULL, "Could not create ConfigMgr[%s]. Maybe the velkano plugins are not installed?", url.c_str());
     return VELK_ERROR_INTERNAL;
   }
   out = std::move(state);
@@ -101,24 +95,20 @@ int buildState(const char *dataFolder, std::unique_ptr<BeEngineState> &out) {
 
 void registerInstalledPaths() {
   VELK_PathManager_DefinePath(kLibName, "localedir");
-  VELK_PathManager_AddRelPath(kLibName, kLibName, "localedir", "share/locale",
-                              VELK_PATHMANAGER_RELMODE_PREFIX);
+  VELK_PathManager_AddRelPath(kLibName, kLibName, "localedir", "share/locale", VELK_PATHMANAGER_RELMODE_PREFIX);
   VELK_PathManager_DefinePath(kLibName, "datadir");
-  VELK_PathManager_AddRelPath(kLibName, kLibName, "datadir", "share/brindor",
-                              VELK_PATHMANAGER_RELMODE_PREFIX);
+  VELK_PathManager_AddRelPath(kLibName, kLibName, "datadir", "share/brindor", VELK_PATHMANAGER_RELMODE_PREFIX);
 }
 
 void bindTextDomain() {
   VELK_STRINGLIST *dirs = VELK_PathManager_GetPaths(kLibName, "localedir");
-  if (dirs == NULL)
-    return;
+  if (dirs == NULL) return;
   int rv = VELK_I18N_BindTextDomain_Dir(kLibName, VELK_StringList_FirstString(dirs));
   if (rv < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not bind textdomain (%d)", rv);
   } else {
     rv = VELK_I18N_BindTextDomain_Codeset(kLibName, "UTF-8");
-    if (rv < 0)
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not set codeset (%d)", rv);
+    if (rv < 0) VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not set codeset (%d)", rv);
   }
   VELK_StringList_free(dirs);
 }
@@ -127,13 +117,10 @@ void bindTextDomain() {
 
 BeEngineState::~BeEngineState() {
   VELK_ConfigMgr_free(configMgr);
-  for (BR_PRINT_TABLEDESCR *t : templates)
-    BR_PrintTableDescr_free(t);
+  for (BR_PRINT_TABLEDESCR *t : templates) BR_PrintTableDescr_free(t);
 }
 
-BeEngineState *BE_Engine_GetState(void) {
-  return g_state.get();
-}
+BeEngineState *BE_Engine_GetState(void) { return g_state.get(); }
 
 int BE_Init(const char *dataFolder) {
   int rv = VELK_Init();
@@ -144,17 +131,14 @@ int BE_Init(const char *dataFolder) {
     return rv;
   }
   if (!VELK_Logger_IsOpen(BE_LOGDOMAIN))
-    VELK_Logger_Open(BE_LOGDOMAIN, "brindor", NULL, VELK_LoggerType_Console,
-                     VELK_LoggerFacility_User);
+    VELK_Logger_Open(BE_LOGDOMAIN, "brindor", NULL, VELK_LoggerType_Console, VELK_LoggerFacility_User);
   VELK_Logger_SetLevel(BE_LOGDOMAIN, levelFromEnvironment());
   VELK_LOG_INFO(BE_LOGDOMAIN, "Brindor v0.9.144.0beta: initialising");
 
   retireState();
   std::unique_ptr<BeEngineState> state;
-  if (buildState(dataFolder, state) < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here");
-    return VELK_ERROR_INTERNAL;
-  }
+  rv = buildState(dataFolder, state);
+  if (rv < 0) return rv;
   g_state = std::move(state);
 
   registerInstalledPaths();
@@ -173,14 +157,8 @@ int BE_Fini(void) {
   return 0;
 }
 
-const char *BE_GetUserDataFolder(void) {
-  return g_state ? g_state->userDataFolder.c_str() : NULL;
-}
+const char *BE_GetUserDataFolder(void) { return g_state ? g_state->userDataFolder.c_str() : NULL; }
 
-VELK_CONFIGMGR *BE_GetConfigManager(void) {
-  return g_state ? g_state->configMgr : NULL;
-}
+VELK_CONFIGMGR *BE_GetConfigManager(void) { return g_state ? g_state->configMgr : NULL; }
 
-VELK_STRINGLIST *BE_GetGlobalDataDirs(void) {
-  return VELK_PathManager_GetPaths(kLibName, "datadir");
-}
+VELK_STRINGLIST *BE_GetGlobalDataDirs(void) { return VELK_PathManager_GetPaths(kLibName, "datadir"); }

@@ -386,6 +386,10 @@ int RecGen_ObjReadValue(const STV_OBJECT *object, int i, STV_VALUE **member) {
       return rv;
     if (text)
       *member = STV_Value_fromString(text);
+    // A stored figure that does not read is damage, as a date that is no day: never a record
+    // without its amount.
+    if (text && *text && *member == nullptr)
+      return VELK_ERROR_BAD_DATA;
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
+#include <velkano/error.h>
 
 #include "record_test_support.h"
 
@@ -356,6 +357,27 @@ TEST(ObjectForm, BadDateTextFailsWithInvalidValueAndLeavesTheResultAlone) {
   EXPECT_EQ(BE_Transaction_GetDate(back), nullptr);
   EXPECT_STREQ(BE_Transaction_GetMemo(back), "rent");
   BE_Transaction_free(back);
+}
+
+// A stored amount that does not read is damage, as a date that is no day: the record does not
+// read, rather than being read without its amount.
+TEST(ObjectForm, AmountTextThatDoesNotReadFails) {
+  be::SplitPtr s(BE_Split_new());
+  Object o(STV_Object_new(5, 1, 12));
+  ASSERT_EQ(BE_Split_toObject(s.get(), o.get()), 0);
+  struct Case {
+    const char *stored;
+    int rv;
+    bool hasAmount;
+  };
+  for (const Case &c : {Case{"1250/100", 0, true}, Case{"garbage", VELK_ERROR_BAD_DATA, false}, Case{"", 0, false}}) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_EQ(STV_Object_SetFieldString(o.get(), 4, c.stored), 0);  // "amount"
+    BE_SPLIT *back = nullptr;
+    EXPECT_EQ(BE_Split_fromObject(o.get(), &back), c.rv);
+    be::SplitPtr owned(back);
+    if (c.rv == 0) EXPECT_EQ(BE_Split_GetAmount(back) != nullptr, c.hasAmount);
+  }
 }
 
 TEST(ObjectForm, LoadCellPhoneStatusMinusOneRoundTrips) {
