@@ -2,14 +2,14 @@
 #include "report2/be_book_report2.h"
 
 #include "engine/lib/book/be_account.h"
+#include "engine/lib/book/be_account_fns.h"
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/book/be_book_p.h"
-#include "report2/be_book_report2_p.h"
 #include "engine/lib/book/be_book_split_facts_p.h"
-#include "engine/lib/book/be_account_fns.h"
 #include "engine/lib/book/be_book_tabletypes.h"
 #include "engine/lib/book/be_split.h"
 #include "engine/lib/book/be_transaction.h"
+#include "report2/be_book_report2_p.h"
 #include "report2/br_report2.h"
 #include "report2/br_report2_category.h"
 #include "report2/br_report2_category_fns.h"
@@ -25,7 +25,6 @@
 #include <vector>
 
 namespace {
-
 
 BR_REPORT2_CATEGORY *categoryOf(const BE_ACCOUNT *a) {
   BR_REPORT2_CATEGORY *c = BR_Report2_Category_new();
@@ -49,43 +48,34 @@ double bookedValue(const STV_VALUE *amount, bool reverseSign) {
   return reverseSign ? -v : v;
 }
 
-// Files one split's booking: category its account, the transaction's date, the amount
-// (negated for reverse-sign accounts), label the split's memo or else the transaction's.
-// A split without date or amount, or one the report refuses, is dropped.
-void addBooking(BR_REPORT2 *report, uint32_t accountId, const VELK_DATE *date, const STV_VALUE *amount,
-                bool reverseSign, const char *memo, const char *transactionMemo) {
-  if (date == nullptr || amount == nullptr)
-    return;
-  if (memo == nullptr || *memo == 0)
-    memo = transactionMemo;
+// Files one booking: category its account, its date and value, label the split's memo or
+// else the transaction's. A booking the report refuses is dropped.
+void addBooking(BR_REPORT2 *report, const be_book_detail::ReportBooking &b) {
+  const char *memo = b.memo;
+  if (memo == nullptr || *memo == 0) memo = b.transactionMemo;
   br::Report2DataPairPtr value(BR_Report2_DataPair_new());
-  BR_Report2_DataPair_SetCategoryId(value.get(), accountId);
-  BR_Report2_DataPair_SetDate(value.get(), date);
-  BR_Report2_DataPair_SetValue(value.get(), bookedValue(amount, reverseSign));
+  BR_Report2_DataPair_SetCategoryId(value.get(), b.accountId);
+  BR_Report2_DataPair_SetDate(value.get(), b.date);
+  BR_Report2_DataPair_SetValue(value.get(), b.value);
   BR_Report2_DataPair_SetLabel(value.get(), memo);
-  if (BR_Report2_AddDataPair(report, value.get()) == 0)
-    value.release();
+  if (BR_Report2_AddDataPair(report, value.get()) == 0) value.release();
 }
 
 // The same booking added to its category's sums alone; dropped where addBooking drops it.
-void addToCategorySums(BR_REPORT2 *report, uint32_t accountId, const VELK_DATE *date, const STV_VALUE *amount,
-                       bool reverseSign) {
-  if (date == nullptr || amount == nullptr)
-    return;
-  BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(report), accountId);
+void addToCategorySums(BR_REPORT2 *report, const be_book_detail::ReportBooking &b) {
+  BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(report), b.accountId);
   if (c == nullptr) {
     VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
     return;
   }
-  BR_Report2_Category_AddToSums(c, bookedValue(amount, reverseSign));
+  BR_Report2_Category_AddToSums(c, b.value);
 }
 
 // The book's account tree → 0 with it in *accounts, or the read's code (logged).
 int readAccounts(BE_BOOK *book, be::AccountTreePtr *accounts) {
   accounts->reset(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts->get());
-  if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the account tree for the report (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the account tree for the report (%d)", rv);
   return rv < 0 ? rv : 0;
 }
 
@@ -96,8 +86,7 @@ int BR_Book_Report2_AccountTree2CategoryTree(BE_BOOK *book, BR_REPORT2_CATEGORY_
   VELK_ASSERT(categoryTree);
   be::AccountTreePtr accounts;
   int rv = readAccounts(book, &accounts);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(accounts.get()); a; a = BE_Account_Tree_GetNext(a)) {
     BR_REPORT2_CATEGORY *c = categoryOf(a);
     BR_Report2_Category_Tree_Add(categoryTree, c);
@@ -111,34 +100,47 @@ void BR_Book_Report2_SplitList2Report(BE_BOOK *book, BR_REPORT2 *report, const B
   VELK_ASSERT(splits);
   for (BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s)) {
     const BE_TRANSACTION *t = BE_Split_GetTmpTransaction(s);
-    addBooking(report, BE_Split_GetAccountId(s), t ? BE_Transaction_GetDate(t) : nullptr, BE_Split_GetAmount(s),
-               BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_REVERSESIGN, BE_Split_GetMemo(s),
-               t ? BE_Transaction_GetMemo(t) : nullptr);
+    const VELK_DATE *date = t ? BE_Transaction_GetDate(t) : nullptr;
+    const STV_VALUE *amount = BE_Split_GetAmount(s);
+    if (date == nullptr || amount == nullptr) continue;
+    addBooking(report, be_book_detail::ReportBooking{
+                           BE_Split_GetAccountId(s), date,
+                           bookedValue(amount, BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_REVERSESIGN),
+                           BE_Split_GetMemo(s), BE_Transaction_GetMemo(t)});
   }
 }
 
 namespace be_book_detail {
 
-int addSelectedSplitsToReport(BE_BOOK *book, BR_REPORT2 *report, const BE_ACCOUNT_TREE *accounts,
-                              const VELK_DATE *fromDate, const VELK_DATE *toDate, const char *commodityCode,
-                              bool sumsOnly, size_t *selected) {
-  VELK_ASSERT(report);
+int forEachSelectedBooking(BE_BOOK *book, const BE_ACCOUNT_TREE *accounts, const VELK_DATE *fromDate,
+                           const VELK_DATE *toDate, const char *commodityCode, bool withMemos,
+                           const std::function<void(const ReportBooking &)> &fn, size_t *selected) {
   VELK_ASSERT(accounts);
   *selected = 0;
   AccountIndex index(accounts);
-  const int rv = forEachSplitFacts(book, fromDate, toDate, commodityCode, !sumsOnly, index, [&](const SplitFacts &s) {
-    if (s.account == nullptr || !(BE_Account_GetRuntimeFlags(s.account) & BE_ACCOUNT_RTFLAGS_SELECTED))
-      return;
-    ++*selected;
-    const bool reverseSign = BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
-    if (sumsOnly)
-      addToCategorySums(report, s.accountId, s.date, s.amount, reverseSign);
-    else
-      addBooking(report, s.accountId, s.date, s.amount, reverseSign, s.memo, s.transactionMemo);
-  });
-  if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the bookings to the report (%d)", rv);
+  auto isSelected = [](uint32_t, const BE_ACCOUNT *account) {
+    return account != nullptr && (BE_Account_GetRuntimeFlags(account) & BE_ACCOUNT_RTFLAGS_SELECTED);
+  };
+  const int rv = forEachSplitFacts(
+      book, fromDate, toDate, commodityCode, withMemos, index,
+      [&](const SplitFacts &s) {
+        ++*selected;
+        if (s.date == nullptr || s.amount == nullptr) return;
+        fn(ReportBooking{s.accountId, s.date,
+                         bookedValue(s.amount, BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account))),
+                         withMemos ? s.memo : nullptr, s.transactionMemo});
+      },
+      isSelected);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the bookings of the selected accounts (%d)", rv);
   return rv;
+}
+
+void addBookingToReport(BR_REPORT2 *report, const ReportBooking &booking, bool sumsOnly) {
+  VELK_ASSERT(report);
+  if (sumsOnly)
+    addToCategorySums(report, booking);
+  else
+    addBooking(report, booking);
 }
 
 }  // namespace be_book_detail
@@ -146,8 +148,7 @@ int addSelectedSplitsToReport(BE_BOOK *book, BR_REPORT2 *report, const BE_ACCOUN
 int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const VELK_DATE *fromDate,
                                        const VELK_DATE *toDate, const char *accountPathPattern,
                                        const char *commodityCode) {
-  return BE_Book_Report2_ReadMatchingSplitsInto(book, &report, &accountPathPattern, 1, fromDate, toDate,
-                                                commodityCode);
+  return BE_Book_Report2_ReadMatchingSplitsInto(book, &report, &accountPathPattern, 1, fromDate, toDate, commodityCode);
 }
 
 int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *reports,
@@ -156,16 +157,13 @@ int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *rep
                                            const char *commodityCode) {
   using namespace be_book_detail;
   // No report asks for anything: nothing to read (the arrays may then be NULL).
-  if (count == 0)
-    return 0;
+  if (count == 0) return 0;
   VELK_ASSERT(reports);
   VELK_ASSERT(accountPathPatterns);
-  for (size_t i = 0; i < count; i++)
-    VELK_ASSERT(reports[i]);
+  for (size_t i = 0; i < count; i++) VELK_ASSERT(reports[i]);
   be::AccountTreePtr accounts;
   int rv = readAccounts(book, &accounts);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   AccountIndex index(accounts.get());
   // Per account, looked up once: the category of each report whose pattern takes it (NULL
   // where the pattern refuses it or the report lacks the category).
@@ -174,17 +172,16 @@ int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *rep
     BR_REPORT2_CATEGORY *category;
   };
   std::vector<AccountPathMatcher> matchers;
-  for (size_t i = 0; i < count; i++)
-    matchers.emplace_back(accountPathPatterns[i] ? accountPathPatterns[i] : "");
+  for (size_t i = 0; i < count; i++) matchers.emplace_back(accountPathPatterns[i] ? accountPathPatterns[i] : "");
   std::unordered_map<uint32_t, std::vector<Target>> targetsOfAccount;
   auto targetsOf = [&](uint32_t accountId, const BE_ACCOUNT *account) -> const std::vector<Target> & {
     auto [it, added] = targetsOfAccount.emplace(accountId, std::vector<Target>());
     if (added)
       for (size_t i = 0; i < count; i++) {
         const bool taken = accountPathPatterns[i] == nullptr || matchers[i](accountId, account);
-        it->second.push_back(Target{
-            taken, taken ? BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(reports[i]), accountId)
-                         : nullptr});
+        it->second.push_back(
+            Target{taken, taken ? BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(reports[i]), accountId)
+                                : nullptr});
       }
     return it->second;
   };
@@ -193,25 +190,24 @@ int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *rep
   if (std::any_of(accountPathPatterns, accountPathPatterns + count, [](const char *p) { return p != nullptr; }))
     wanted = [&](uint32_t accountId, const BE_ACCOUNT *account) {
       for (const Target &t : targetsOf(accountId, account))
-        if (t.taken)
-          return true;
+        if (t.taken) return true;
       return false;
     };
-  rv = forEachSplitFacts(book, fromDate, toDate, commodityCode, false, index, [&](const SplitFacts &s) {
-    if (s.date == nullptr || s.amount == nullptr)
-      return;
-    const bool reverseSign = s.account && BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
-    for (const Target &t : targetsOf(s.accountId, s.account)) {
-      if (!t.taken)
-        continue;
-      if (t.category == nullptr) {
-        VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
-        continue;
-      }
-      BR_Report2_Category_AddToBuckets(t.category, s.date, bookedValue(s.amount, reverseSign));
-    }
-  }, wanted);
-  if (rv < 0)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the splits to the report's categories (%d)", rv);
+  rv = forEachSplitFacts(
+      book, fromDate, toDate, commodityCode, false, index,
+      [&](const SplitFacts &s) {
+        if (s.date == nullptr || s.amount == nullptr) return;
+        const bool reverseSign = s.account && BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
+        for (const Target &t : targetsOf(s.accountId, s.account)) {
+          if (!t.taken) continue;
+          if (t.category == nullptr) {
+            VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
+            continue;
+          }
+          BR_Report2_Category_AddToBuckets(t.category, s.date, bookedValue(s.amount, reverseSign));
+        }
+      },
+      wanted);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the splits to the report's categories (%d)", rv);
   return rv;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Graph reports filled straight from the book, without a split list.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 
 typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
 typedef struct BE_BOOK BE_BOOK;
@@ -9,14 +11,31 @@ typedef struct VELK_DATE VELK_DATE;
 
 namespace be_book_detail {
 
-// Files into report, as BR_Book_Report2_SplitList2Report does, the splits of the period and
-// commodity whose accounts are marked selected in accounts (the book's account tree, with
-// BE_ACCOUNT_RTFLAGS_SELECTED set where wanted): the splits
-// BE_Book_ReadSplitListForSelectedAccounts selects. With sumsOnly each value goes to its
-// category's sums alone (BR_Report2_Category_AddToSums), for reports that show only those.
-// *selected is the number of those splits. → 0 or the reader's code.
-int addSelectedSplitsToReport(BE_BOOK *book, BR_REPORT2 *report, const BE_ACCOUNT_TREE *accounts,
-                              const VELK_DATE *fromDate, const VELK_DATE *toDate, const char *commodityCode,
-                              bool sumsOnly, size_t *selected);
+// What one split books into a graph report: its account, its transaction's date, its amount
+// as a double (negated for accounts whose amounts have a reversed sign), and its memo and its
+// transaction's (NULL when unset or not asked for). The pointers hold during the call only.
+struct ReportBooking {
+  uint32_t accountId;
+  const VELK_DATE *date;
+  double value;
+  const char *memo;
+  const char *transactionMemo;
+};
+
+// Calls fn for the booking of each split of the period and commodity whose account is marked
+// selected in accounts (the book's account tree, with BE_ACCOUNT_RTFLAGS_SELECTED set where
+// wanted): the splits BE_Book_ReadSplitListForSelectedAccounts selects, in the order the book
+// stores them; the splits of other accounts are passed over unread. *selected is the number of
+// those splits; one without date or amount counts there but is not handed to fn. Memos are read
+// only withMemos. → 0 or the reader's code.
+int forEachSelectedBooking(BE_BOOK *book, const BE_ACCOUNT_TREE *accounts, const VELK_DATE *fromDate,
+                           const VELK_DATE *toDate, const char *commodityCode, bool withMemos,
+                           const std::function<void(const ReportBooking &)> &fn, size_t *selected);
+
+// Files the booking into the report as BR_Book_Report2_SplitList2Report files a split: a value
+// of the category of its account, labelled with its memo or else its transaction's; with
+// sumsOnly into that category's sums alone (BR_Report2_Category_AddToSums), for reports that
+// show only those. A booking whose category the report lacks is dropped.
+void addBookingToReport(BR_REPORT2 *report, const ReportBooking &booking, bool sumsOnly);
 
 }  // namespace be_book_detail

@@ -15,6 +15,10 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
+#include "br_report2_points_p.h"
+
+using namespace br_report2_detail;
+
 struct BR_REPORT2 {
   int refCount = 1;
   BR_REPORT2_CATEGORY_TREE *tree = nullptr;
@@ -22,23 +26,19 @@ struct BR_REPORT2 {
 
 namespace {
 
-// Number of points whose mean a floating average takes.
-constexpr int kFloatingAverageWindow = 20;
 // Number of bars a category graph keeps, and the X of the first.
 constexpr int kMaxBars = 10;
 constexpr int kFirstBarX = 2;
 
 BR_REPORT2_CATEGORY_TREE *treeOf(BR_REPORT2 *report) {
-  if (report->tree == nullptr)
-    report->tree = BR_Report2_Category_Tree_new();
+  if (report->tree == nullptr) report->tree = BR_Report2_Category_Tree_new();
   return report->tree;
 }
 
 // Moves every value (or day bucket's sums) of from, in year, month, day and value order, into to.
 void moveValues(BR_REPORT2_CATEGORY *from, BR_REPORT2_CATEGORY *to, bool trace) {
   BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(from);
-  if (years == nullptr)
-    return;
+  if (years == nullptr) return;
   for (BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_List_First(years); y; y = BR_Report2_YearInfo_List_Next(y)) {
     if (trace) VELK_LOG_DEBUG(nullptr, "  Handling year info");
     BR_REPORT2_MONTHINFO_LIST *months = BR_Report2_YearInfo_GetMonthInfoList(y);
@@ -56,34 +56,6 @@ void moveValues(BR_REPORT2_CATEGORY *from, BR_REPORT2_CATEGORY *to, bool trace) 
   }
 }
 
-// The Y of a bucket or category by the graph-line flags: the sum type chooses the sum, the
-// reverse-sign flag negates it.
-template <typename R, typename GetT, typename GetN, typename GetP>
-double chosenSum(const R *r, uint32_t flags, GetT total, GetN negative, GetP positive) {
-  double y;
-  switch (flags & BR_REPORT2_FLAGS_SUM_MASK) {
-  case BR_REPORT2_FLAGS_SUM_POSITIVE:
-    y = positive(r);
-    break;
-  case BR_REPORT2_FLAGS_SUM_NEGATIVE:
-    y = negative(r);
-    break;
-  default:
-    y = total(r);
-  }
-  return (flags & BR_REPORT2_FLAGS_REVERSESIGN) ? -y : y;
-}
-
-void addPoint(BR_GRAPH_DATASET *ds, int level, double x, double y, const char *label) {
-  BR_GRAPH_DATAPAIR *p = BR_Graph_DataPair_new();
-  BR_Graph_DataPair_SetLevel(p, level);
-  BR_Graph_DataPair_SetValueX(p, x);
-  BR_Graph_DataPair_SetValueY(p, y);
-  if (label)
-    BR_Graph_DataPair_SetLabel(p, label);
-  BR_Graph_DataSet_AddDataPair(ds, p);
-}
-
 enum class Bucket { Day, Month, Year };
 
 // Points of every bucket of the chosen level of one category.
@@ -93,8 +65,8 @@ void addBucketPoints(const BR_REPORT2_CATEGORY *c, Bucket bucket, BR_GRAPH_DATAS
        y = BR_Report2_YearInfo_List_Next(y)) {
     if (bucket == Bucket::Year) {
       addPoint(ds, level, BR_Report2_YearInfo_GetId(y),
-               chosenSum(y, flags, BR_Report2_YearInfo_GetTotalSum, BR_Report2_YearInfo_GetNegativeSum,
-                         BR_Report2_YearInfo_GetPositiveSum),
+               chosenSum(BR_Report2_YearInfo_GetTotalSum(y), BR_Report2_YearInfo_GetNegativeSum(y),
+                         BR_Report2_YearInfo_GetPositiveSum(y), flags),
                nullptr);
       continue;
     }
@@ -105,8 +77,8 @@ void addBucketPoints(const BR_REPORT2_CATEGORY *c, Bucket bucket, BR_GRAPH_DATAS
         const uint32_t id = BR_Report2_MonthInfo_GetId(m);
         velk::DatePtr first(VELK_Date_fromGregorian(static_cast<int>(id >> 16), static_cast<int>((id >> 8) & 0xFF), 1));
         addPoint(ds, level, first ? VELK_Date_GetJulian(first.get()) : 0,
-                 chosenSum(m, flags, BR_Report2_MonthInfo_GetTotalSum, BR_Report2_MonthInfo_GetNegativeSum,
-                           BR_Report2_MonthInfo_GetPositiveSum),
+                 chosenSum(BR_Report2_MonthInfo_GetTotalSum(m), BR_Report2_MonthInfo_GetNegativeSum(m),
+                           BR_Report2_MonthInfo_GetPositiveSum(m), flags),
                  nullptr);
         continue;
       }
@@ -117,29 +89,23 @@ void addBucketPoints(const BR_REPORT2_CATEGORY *c, Bucket bucket, BR_GRAPH_DATAS
         VELK_LOG_DEBUG(nullptr, "Adding value (total=%f, pos=%f, neg=%f)", BR_Report2_DayInfo_GetTotalSum(d),
                        BR_Report2_DayInfo_GetPositiveSum(d), BR_Report2_DayInfo_GetNegativeSum(d));
         addPoint(ds, level, date ? VELK_Date_GetJulian(date) : 0,
-                 chosenSum(d, flags, BR_Report2_DayInfo_GetTotalSum, BR_Report2_DayInfo_GetNegativeSum,
-                           BR_Report2_DayInfo_GetPositiveSum),
+                 chosenSum(BR_Report2_DayInfo_GetTotalSum(d), BR_Report2_DayInfo_GetNegativeSum(d),
+                           BR_Report2_DayInfo_GetPositiveSum(d), flags),
                  nullptr);
       }
     }
   }
 }
 
-void addTimeData(BR_REPORT2 *report, Bucket bucket, BR_GRAPH_DATASET *ds, uint32_t flags, const char *label,
-                 int level, int graphType, int dataMode, uint32_t colour, int lineWidth, int dashType) {
+void addTimeData(BR_REPORT2 *report, Bucket bucket, BR_GRAPH_DATASET *ds, uint32_t flags, const char *label, int level,
+                 int graphType, int dataMode, uint32_t colour, int lineWidth, int dashType) {
   VELK_ASSERT(report);
   VELK_ASSERT(ds);
   BR_Graph_DataSet_AddSubGraph(ds, label, level, graphType, dataMode, colour, lineWidth, dashType);
   BR_REPORT2_CATEGORY_TREE *tree = treeOf(report);
   for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(tree); c; c = BR_Report2_Category_Tree_GetBelow(c))
     addBucketPoints(c, bucket, ds, flags, level);
-  BR_Graph_DataSet_SortDataPairsByX(ds, 1);
-  if (flags & BR_REPORT2_FLAGS_ACCUMULATE)
-    BR_Graph_DataSet_AccumulateDataPairs(ds, level);
-  if (dataMode == BR_Report2_DataMode_Average)
-    BR_Graph_DataSet_AverageDataPairs(ds, level);
-  else if (dataMode == BR_Report2_DataMode_FloatingAverage)
-    BR_Graph_DataSet_FloatingAverageDataPairs(ds, level, kFloatingAverageWindow);
+  finishTimeLine(ds, flags, level, dataMode);
 }
 
 }  // namespace
@@ -151,11 +117,9 @@ BR_REPORT2 *BR_Report2_new(void) {
 }
 
 void BR_Report2_free(BR_REPORT2 *report) {
-  if (report == nullptr)
-    return;
+  if (report == nullptr) return;
   VELK_ASSERT(report->refCount > 0);
-  if (--report->refCount > 0)
-    return;
+  if (--report->refCount > 0) return;
   BR_Report2_Category_Tree_free(report->tree);
   delete report;
 }
@@ -238,35 +202,35 @@ void BR_Report2_RemoveEmptySubCategories(BR_REPORT2 *report, BR_REPORT2_CATEGORY
   }
 }
 
-void BR_Report2_AddDayData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *dataSet, uint32_t flags,
-                                   const char *label, int level, int graphType, int dataMode,
-                                   uint32_t colour, int lineWidth, int dashType) {
+void BR_Report2_AddDayData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *dataSet, uint32_t flags, const char *label,
+                                   int level, int graphType, int dataMode, uint32_t colour, int lineWidth,
+                                   int dashType) {
   addTimeData(report, Bucket::Day, dataSet, flags, label, level, graphType, dataMode, colour, lineWidth, dashType);
 }
 
-void BR_Report2_AddMonthData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *dataSet, uint32_t flags,
-                                     const char *label, int level, int graphType, int dataMode,
-                                     uint32_t colour, int lineWidth, int dashType) {
+void BR_Report2_AddMonthData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *dataSet, uint32_t flags, const char *label,
+                                     int level, int graphType, int dataMode, uint32_t colour, int lineWidth,
+                                     int dashType) {
   addTimeData(report, Bucket::Month, dataSet, flags, label, level, graphType, dataMode, colour, lineWidth, dashType);
 }
 
-void BR_Report2_AddYearData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *dataSet, uint32_t flags,
-                                    const char *label, int level, int graphType, int dataMode,
-                                    uint32_t colour, int lineWidth, int dashType) {
+void BR_Report2_AddYearData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *dataSet, uint32_t flags, const char *label,
+                                    int level, int graphType, int dataMode, uint32_t colour, int lineWidth,
+                                    int dashType) {
   addTimeData(report, Bucket::Year, dataSet, flags, label, level, graphType, dataMode, colour, lineWidth, dashType);
 }
 
 void BR_Report2_AddCategoryData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *dataSet, uint32_t flags,
-                                        const char *label, int level, int graphType, uint32_t colour,
-                                        int lineWidth, int dashType) {
+                                        const char *label, int level, int graphType, uint32_t colour, int lineWidth,
+                                        int dashType) {
   VELK_ASSERT(report);
   VELK_ASSERT(dataSet);
   BR_Graph_DataSet_AddSubGraph(dataSet, label, level, graphType, 0, colour, lineWidth, dashType);
   int number = 1;
   for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(treeOf(report)); c;
        c = BR_Report2_Category_Tree_GetNext(c), number++) {
-    const double y = chosenSum(c, flags, BR_Report2_Category_GetTotalSum, BR_Report2_Category_GetNegativeSum,
-                               BR_Report2_Category_GetPositiveSum);
+    const double y = chosenSum(BR_Report2_Category_GetTotalSum(c), BR_Report2_Category_GetNegativeSum(c),
+                               BR_Report2_Category_GetPositiveSum(c), flags);
     const char *name = BR_Report2_Category_GetName(c);
     VELK_LOG_DEBUG(nullptr, "category [%s]: %f", name ? name : "", y);
     addPoint(dataSet, level, number, y, name);
@@ -275,6 +239,7 @@ void BR_Report2_AddCategoryData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *da
   BR_Graph_DataSet_KeepFirstNValues(dataSet, kMaxBars);
   int x = kFirstBarX;
   const BR_GRAPH_DATAPAIR_LIST *points = BR_Graph_DataSet_GetDataPairList(dataSet);
-  for (BR_GRAPH_DATAPAIR *p = points ? BR_Graph_DataPair_List_First(points) : nullptr; p; p = BR_Graph_DataPair_List_Next(p))
+  for (BR_GRAPH_DATAPAIR *p = points ? BR_Graph_DataPair_List_First(points) : nullptr; p;
+       p = BR_Graph_DataPair_List_Next(p))
     BR_Graph_DataPair_SetValueX(p, x++);
 }

@@ -1,18 +1,22 @@
 #pragma once
 // The bookings of one graph line of an account or category profile, as a report whose
 // category tree mirrors the book's accounts.
+#include <functional>
+
 #include <engine/lib/book/be_account.h>
 #include <report2/br_report2_settings_graph.h>
 #include <velkano/error.h>
+#include <velkano/stringlist.h>
 
+#include "br_report2_periods_p.h"
 #include "br_report2_render_p.h"
+#include "report2/be_book_report2_p.h"
 
 namespace br_report2_detail {
 
 class AccountLines {
- public:
-  AccountLines(BE_BOOK *book, const Span &span, const char *currency)
-      : book_(book), span_(span), currency_(currency) {}
+public:
+  AccountLines(BE_BOOK *book, const Span &span, const char *currency) : book_(book), span_(span), currency_(currency) {}
 
   // Reads the book's account tree → 0 or the read's negative code.
   int readTree();
@@ -24,8 +28,17 @@ class AccountLines {
   // reports that show nothing else.
   enum class Filing { Buckets, SumsOnly };
   int fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out, Filing filing = Filing::Buckets);
+  // Adds the same bookings straight to the sums of their periods → 0, VELK_ERROR_NO_DATA or
+  // a negative code of the book as fill; a line without names adds nothing.
+  int sumByPeriod(const BR_REPORT2_SETTINGS_GRAPH *line, PeriodSums *sums);
 
- private:
+private:
+  // Marks the accounts at the named paths and every account below them selected, and no other.
+  void select(const VELK_STRINGLIST2 *names);
+  // Hands fn the bookings of the selected accounts in the span and currency → 0,
+  // VELK_ERROR_NO_DATA when they have no split there, or the book's negative code.
+  int readSelected(bool withMemos, const std::function<void(const be_book_detail::ReportBooking &)> &fn);
+
   BE_BOOK *book_;
   const Span &span_;
   const char *currency_;
@@ -35,27 +48,21 @@ class AccountLines {
 // What a walk over account lines does with a line whose accounts have no bookings.
 enum class EmptyLine { Skip, Fail };
 
-// Reads the account tree and hands each enabled line of the profile with its filled report to
-// fn(line, report) → 0, or the first negative code of the read, of a fill or of fn. A line
-// without bookings is passed over (EmptyLine::Skip) or ends the walk with its
-// VELK_ERROR_NO_DATA (EmptyLine::Fail). A profile without lines reads nothing.
+// Reads the account tree and calls fn(accounts, line) for each enabled line of the profile,
+// which reads the line's bookings through accounts and uses them → 0, or the first negative
+// code of the read of the tree or of fn. A line without bookings (fn → VELK_ERROR_NO_DATA) is
+// passed over (EmptyLine::Skip) or ends the walk with that code (EmptyLine::Fail). A profile
+// without lines reads nothing.
 template <typename Fn>
-int forEachAccountLine(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const Span &span,
-                       AccountLines::Filing filing, EmptyLine empty, Fn fn) {
-  if (!BR_Report2_Settings_GetGraphList(settings))
-    return 0;
+int forEachAccountLine(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const Span &span, EmptyLine empty, Fn fn) {
+  if (!BR_Report2_Settings_GetGraphList(settings)) return 0;
   AccountLines accounts(book, span, currencyOf(settings));
   int rv = accounts.readTree();
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   return forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
-    br::Report2Ptr report;
-    int lineRv = accounts.fill(line, &report, filing);
-    if (lineRv == VELK_ERROR_NO_DATA && empty == EmptyLine::Skip)
-      return 0;
-    if (lineRv < 0)
-      return lineRv;
-    return fn(line, report.get());
+    int lineRv = fn(accounts, line);
+    if (lineRv == VELK_ERROR_NO_DATA && empty == EmptyLine::Skip) return 0;
+    return lineRv;
   });
 }
 

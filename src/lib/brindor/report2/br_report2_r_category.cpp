@@ -35,8 +35,7 @@ void cutToCommonRoot(BR_REPORT2 *report) {
 
 // One X tick per bar, labelled with its category's name.
 void addBarTicks(BR_GRAPH_DATASET *ds) {
-  if (BR_Graph_DataSet_GetXTickList(ds) == nullptr)
-    BR_Graph_DataSet_SetXTickList(ds, BR_Graph_Tick_List_new());
+  if (BR_Graph_DataSet_GetXTickList(ds) == nullptr) BR_Graph_DataSet_SetXTickList(ds, BR_Graph_Tick_List_new());
   BR_GRAPH_TICK_LIST *ticks = BR_Graph_DataSet_GetXTickList(ds);
   const BR_GRAPH_DATAPAIR_LIST *points = BR_Graph_DataSet_GetDataPairList(ds);
   for (BR_GRAPH_DATAPAIR *p = points ? BR_Graph_DataPair_List_First(points) : nullptr; p;
@@ -52,26 +51,27 @@ void addBarTicks(BR_GRAPH_DATASET *ds) {
 }  // namespace
 
 int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName) {
-  br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Double, BR_Report2_Settings_GetLabelX(settings));
+  br::GraphDataSetPtr ds =
+      newDataSet(settings, BR_Graph_DataSet_DataType_Double, BR_Report2_Settings_GetLabelX(settings));
   BR_Graph_DataSet_SetPrecisionX(ds.get(), 0);
   const Span span = timeSpanOf(settings);
   VELK_LOG_DEBUG(nullptr, "Datespan is: %s - %s", span.first ? VELK_Date_GetString(span.first.get()) : "",
                  span.last ? VELK_Date_GetString(span.last.get()) : "");
   int level = 1;
   // A line without bookings ends the report with VELK_ERROR_NO_DATA.
-  int rv = forEachAccountLine(book, settings, span, AccountLines::Filing::SumsOnly, EmptyLine::Fail,
-                              [&](const BR_REPORT2_SETTINGS_GRAPH *line, BR_REPORT2 *report) {
-                                cutToCommonRoot(report);
-                                BR_Report2_AddCategoryData2DataSet(
-                                    report, ds.get(), BR_Report2_SettingsGraph_GetFlags(line), nullptr, level++,
-                                    BR_Report2_SettingsGraph_GetGraphType(line),
-                                    BR_Report2_SettingsGraph_GetColour(line),
-                                    BR_Report2_SettingsGraph_GetLineWidth(line),
-                                    BR_Report2_SettingsGraph_GetDashType(line));
-                                return 0;
-                              });
-  if (rv < 0)
-    return rv;
+  int rv = forEachAccountLine(
+      book, settings, span, EmptyLine::Fail, [&](AccountLines &accounts, const BR_REPORT2_SETTINGS_GRAPH *line) {
+        br::Report2Ptr report;
+        int lineRv = accounts.fill(line, &report, AccountLines::Filing::SumsOnly);
+        if (lineRv < 0) return lineRv;
+        cutToCommonRoot(report.get());
+        BR_Report2_AddCategoryData2DataSet(
+            report.get(), ds.get(), BR_Report2_SettingsGraph_GetFlags(line), nullptr, level++,
+            BR_Report2_SettingsGraph_GetGraphType(line), BR_Report2_SettingsGraph_GetColour(line),
+            BR_Report2_SettingsGraph_GetLineWidth(line), BR_Report2_SettingsGraph_GetDashType(line));
+        return 0;
+      });
+  if (rv < 0) return rv;
   setBarRanges(ds.get());
   addYTicks(ds.get());
   addBarTicks(ds.get());

@@ -22,7 +22,6 @@ using namespace br_report2_detail;
 
 namespace {
 
-
 // True when the reading figure of that name exists (an unknown name is logged).
 bool isFieldName(const std::string &name) {
   be::CounterValuePtr probe(BE_CounterValue_new());
@@ -42,13 +41,11 @@ const BE_COUNTER_TYPE *meterOf(const BE_COUNTER_TYPE_LIST *types, const std::str
       return nullptr;
     }
     const BE_COUNTER_TYPE *t = BE_CounterType_List_GetById(types, static_cast<uint32_t>(id));
-    if (t == nullptr)
-      VELK_LOG_ERROR(nullptr, "Counter type \"%lu\" not found", id);
+    if (t == nullptr) VELK_LOG_ERROR(nullptr, "Counter type \"%lu\" not found", id);
     return t;
   }
   const BE_COUNTER_TYPE *t = BE_CounterType_List_GetByName(types, typePart.c_str());
-  if (t == nullptr)
-    VELK_LOG_ERROR(nullptr, "Counter type \"%s\" not found", typePart.c_str());
+  if (t == nullptr) VELK_LOG_ERROR(nullptr, "Counter type \"%s\" not found", typePart.c_str());
   return t;
 }
 
@@ -58,19 +55,17 @@ bool insideSpan(const VELK_DATE *date, const Span &span) {
          (!span.last || day <= VELK_Date_GetJulian(span.last.get()));
 }
 
-// Files the named figure of every reading of one meter in the span into the report → 0 or a
-// negative code.
-int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST *types, const char *lineName,
+// Adds the named figure of every reading of one meter in the span to the sums of its period
+// → 0 or a negative code.
+int addMeterField(BE_BOOK *book, PeriodSums *sums, const BE_COUNTER_TYPE_LIST *types, const char *lineName,
                   const Span &span) {
   const std::string text(lineName ? lineName : "");
   const size_t colon = text.find(':');
   const std::string typePart = text.substr(0, colon);
   const std::string field = colon == std::string::npos ? std::string() : text.substr(colon + 1);
   const BE_COUNTER_TYPE *meter = meterOf(types, typePart);
-  if (meter == nullptr)
-    return VELK_ERROR_BAD_DATA;
-  if (!isFieldName(field))
-    return VELK_ERROR_BAD_DATA;
+  if (meter == nullptr) return VELK_ERROR_BAD_DATA;
+  if (!isFieldName(field)) return VELK_ERROR_BAD_DATA;
 
   const uint32_t meterId = BE_CounterType_GetId(meter);
   be::CounterValueListPtr readings(BE_CounterValue_List_new());
@@ -86,17 +81,10 @@ int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST 
   BE_CounterValue_List_CalculateTotalValues(readings.get());
   for (BE_COUNTER_VALUE *r = BE_CounterValue_List_First(readings.get()); r; r = BE_CounterValue_List_Next(r)) {
     const VELK_DATE *date = BE_CounterValue_GetDate(r);
-    if (date == nullptr || !insideSpan(date, span))
-      continue;
+    if (date == nullptr || !insideSpan(date, span)) continue;
     const STV_VALUE *figure = BE_CounterValues_GetFieldValueByName(r, field.c_str());
-    if (figure == nullptr)
-      continue;  // the reading holds no such figure
-    br::Report2DataPairPtr value(BR_Report2_DataPair_new());
-    BR_Report2_DataPair_SetCategoryId(value.get(), meterId);
-    BR_Report2_DataPair_SetDate(value.get(), date);
-    BR_Report2_DataPair_SetValue(value.get(), STV_Value_GetValueAsDouble(figure));
-    if (BR_Report2_AddDataPair(report, value.get()) == 0)
-      value.release();
+    if (figure == nullptr) continue;  // the reading holds no such figure
+    sums->add(date, STV_Value_GetValueAsDouble(figure));
   }
   return 0;
 }
@@ -113,27 +101,19 @@ int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *set
       return rv;
     }
     rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
-      br::Report2Ptr report(BR_Report2_new());
-      for (BE_COUNTER_TYPE *t = BE_CounterType_List_First(types.get()); t; t = BE_CounterType_List_Next(t)) {
-        BR_REPORT2_CATEGORY *c = BR_Report2_Category_new();
-        BR_Report2_Category_SetId(c, BE_CounterType_GetId(t));
-        BR_Report2_Category_SetName(c, BE_CounterType_GetName(t));
-        BR_Report2_AddCategory(report.get(), c, 0);
-      }
+      // The readings of every named meter, folded into one series.
+      PeriodSums sums = picture.newSums();
       if (const VELK_STRINGLIST2 *names = BR_Report2_SettingsGraph_GetCategoryNameList(line)) {
         for (unsigned i = 0; i < VELK_StringList2_GetCount(names); i++) {
-          int lineRv =
-              addMeterField(book, report.get(), types.get(), VELK_StringList2_GetStringAt(names, i), picture.span());
-          if (lineRv < 0)
-            return lineRv;
+          int lineRv = addMeterField(book, &sums, types.get(), VELK_StringList2_GetStringAt(names, i), picture.span());
+          if (lineRv < 0) return lineRv;
         }
       }
       // Every enabled line uses a level, also one without points.
-      picture.add(report.get(), line);
+      picture.add(sums, line);
       return 0;
     });
-    if (rv < 0)
-      return rv;
+    if (rv < 0) return rv;
   }
   return picture.draw(pngFileName);
 }

@@ -1,8 +1,8 @@
 // Steps shared by the graph-report builders.
 #include "br_report2_render_p.h"
 
-#include <algorithm>
 #include <engine/be_holders.h>
+#include <algorithm>
 #include <cmath>
 
 #include <graphics/br_graphics_cairo.h>
@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char *kDefaultCurrency = "EUR";
 
-
 // Tick spans of day graphs: a kind of tick is added when the X range is longer than this
 // many days.
 constexpr int kYearTicksAfter = 365;
@@ -30,8 +29,7 @@ constexpr int kMonthTicksAfter = 30;
 constexpr int kWeekTicksAfter = 7;
 
 BR_GRAPH_TICK_LIST *xTicks(BR_GRAPH_DATASET *ds) {
-  if (BR_Graph_DataSet_GetXTickList(ds) == nullptr)
-    BR_Graph_DataSet_SetXTickList(ds, BR_Graph_Tick_List_new());
+  if (BR_Graph_DataSet_GetXTickList(ds) == nullptr) BR_Graph_DataSet_SetXTickList(ds, BR_Graph_Tick_List_new());
   return BR_Graph_DataSet_GetXTickList(ds);
 }
 
@@ -93,12 +91,10 @@ void setXRange(BR_GRAPH_DATASET *ds, int dateUnits, const VELK_DATE *first, cons
 // A Y range without width is widened to include 0, or to 0..1 when all values are 0.
 void widenY(BR_GRAPH_DATASET *ds) {
   double lo = BR_Graph_DataSet_GetMinValueY(ds), hi = BR_Graph_DataSet_GetMaxValueY(ds);
-  if (hi > lo)
-    return;
+  if (hi > lo) return;
   lo = std::min(lo, 0.0);
   hi = std::max(hi, 0.0);
-  if (hi == lo)
-    hi = lo + 1;
+  if (hi == lo) hi = lo + 1;
   BR_Graph_DataSet_SetMinValueY(ds, lo);
   BR_Graph_DataSet_SetMaxValueY(ds, hi);
 }
@@ -157,16 +153,12 @@ TimeSeriesPicture::TimeSeriesPicture(const BR_REPORT2_SETTINGS *settings)
       dateUnits_(BR_Report2_Settings_GetDateUnits(settings)),
       span_(timeSpanOf(settings)) {}
 
-void TimeSeriesPicture::add(BR_REPORT2 *report, const BR_REPORT2_SETTINGS_GRAPH *line) {
-  BR_Report2_CollapseAllCategories(report);
-  auto add = dateUnits_ == BR_Report2_DateUnits_Days    ? BR_Report2_AddDayData2DataSet
-             : dateUnits_ == BR_Report2_DateUnits_Years ? BR_Report2_AddYearData2DataSet
-                                                        : BR_Report2_AddMonthData2DataSet;
+void TimeSeriesPicture::add(const PeriodSums &sums, const BR_REPORT2_SETTINGS_GRAPH *line) {
   // The line's label names it in the legend.
-  add(report, ds_.get(), BR_Report2_SettingsGraph_GetFlags(line), BR_Report2_SettingsGraph_GetLabel(line), level_++,
-      BR_Report2_SettingsGraph_GetGraphType(line), BR_Report2_SettingsGraph_GetDataMode(line),
-      BR_Report2_SettingsGraph_GetColour(line), BR_Report2_SettingsGraph_GetLineWidth(line),
-      BR_Report2_SettingsGraph_GetDashType(line));
+  sums.addTo(ds_.get(), BR_Report2_SettingsGraph_GetFlags(line), BR_Report2_SettingsGraph_GetLabel(line), level_++,
+             BR_Report2_SettingsGraph_GetGraphType(line), BR_Report2_SettingsGraph_GetDataMode(line),
+             BR_Report2_SettingsGraph_GetColour(line), BR_Report2_SettingsGraph_GetLineWidth(line),
+             BR_Report2_SettingsGraph_GetDashType(line));
 }
 
 int TimeSeriesPicture::draw(const char *pngFileName) {
@@ -182,8 +174,7 @@ int TimeSeriesPicture::draw(const char *pngFileName) {
 }
 
 void addYTicks(BR_GRAPH_DATASET *ds) {
-  if (BR_Graph_DataSet_GetYTickList(ds) == nullptr)
-    BR_Graph_DataSet_SetYTickList(ds, BR_Graph_Tick_List_new());
+  if (BR_Graph_DataSet_GetYTickList(ds) == nullptr) BR_Graph_DataSet_SetYTickList(ds, BR_Graph_Tick_List_new());
   BR_Graph_Tick_AddTicks(BR_Graph_DataSet_GetYTickList(ds), BR_Graph_DataSet_GetDataTypeY(ds),
                          BR_Graph_DataSet_GetPrecisionY(ds), BR_Graph_DataSet_GetMinValueY(ds),
                          BR_Graph_DataSet_GetMaxValueY(ds));
@@ -219,8 +210,7 @@ void setBarRanges(BR_GRAPH_DATASET *ds) {
   BR_Graph_DataSet_SetMaxValueX(ds, BR_Graph_DataSet_GetMaxValueX(ds) + 1);
   double lo = std::min(BR_Graph_DataSet_GetMinValueY(ds), 0.0);
   double hi = std::max(BR_Graph_DataSet_GetMaxValueY(ds), 0.0);
-  if (hi == lo)
-    hi = 1;
+  if (hi == lo) hi = 1;
   BR_Graph_DataSet_SetMinValueY(ds, lo);
   BR_Graph_DataSet_SetMaxValueY(ds, hi);
   // Room beyond the highest and lowest bar; their base at 0 stays at the frame.
@@ -239,14 +229,11 @@ int drawPicture(const BR_REPORT2_SETTINGS *settings, BR_GRAPH_DATASET *ds, const
   BR_Graphics_Attach(graphics.get());
   br::GraphPtr graph(BR_Graph_new(ds, graphics.get(), width, height));
   int rv = BR_Graph_Init(graph.get(), look);
-  if (rv >= 0)
-    rv = BR_Graph_Draw(graph.get());
+  if (rv >= 0) rv = BR_Graph_Draw(graph.get());
   BR_Graph_Fini(graph.get());
   graph.reset();
-  if (rv >= 0)
-    rv = BR_Graphics_Finish(graphics.get());
-  if (rv < 0)
-    VELK_LOG_INFO(nullptr, "Unable to finish the report's graph (%d)", rv);
+  if (rv >= 0) rv = BR_Graphics_Finish(graphics.get());
+  if (rv < 0) VELK_LOG_INFO(nullptr, "Unable to finish the report's graph (%d)", rv);
   return rv;
 }
 

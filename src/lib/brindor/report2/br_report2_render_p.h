@@ -1,15 +1,16 @@
 #pragma once
 // Steps shared by the graph-report builders: the data set, the date span, the series of one
 // line over time, axis ranges and ticks, and the picture.
+#include <engine/be_holders.h>
 #include <graphs/br_graph_dataset.h>
 #include <report2/br_report2.h>
 #include <report2/br_report2_settings.h>
 #include <report2/br_report2_settings_graph.h>
-#include <engine/be_holders.h>
 #include <velkano/holders.h>
 
-namespace br_report2_detail {
+#include "br_report2_periods_p.h"
 
+namespace br_report2_detail {
 
 // The profile's date span; a null end is open.
 struct Span {
@@ -35,11 +36,9 @@ int forEachEnabledLine(const BR_REPORT2_SETTINGS *settings, Fn fn) {
   const BR_REPORT2_SETTINGS_GRAPH_LIST *lines = BR_Report2_Settings_GetGraphList(settings);
   for (BR_REPORT2_SETTINGS_GRAPH *line = lines ? BR_Report2_SettingsGraph_List_First(lines) : nullptr; line;
        line = BR_Report2_SettingsGraph_List_Next(line)) {
-    if (!isEnabled(line))
-      continue;
+    if (!isEnabled(line)) continue;
     int rv = fn(line);
-    if (rv < 0)
-      return rv;
+    if (rv < 0) return rv;
   }
   return 0;
 }
@@ -47,17 +46,19 @@ int forEachEnabledLine(const BR_REPORT2_SETTINGS *settings, Fn fn) {
 // A picture of series over time: dates on X in the profile's date units, one series per
 // line added, each on the next level.
 class TimeSeriesPicture {
- public:
+public:
   explicit TimeSeriesPicture(const BR_REPORT2_SETTINGS *settings);
   // The profile's date span.
   const Span &span() const { return span_; }
-  // Folds the line's report into one series on the next level, in day, month or year points.
-  void add(BR_REPORT2 *report, const BR_REPORT2_SETTINGS_GRAPH *line);
+  // Empty sums for one line, by the profile's date units.
+  PeriodSums newSums() const { return PeriodSums(dateUnits_); }
+  // Adds the line's sums as one series on the next level, a point per day, month or year.
+  void add(const PeriodSums &sums, const BR_REPORT2_SETTINGS_GRAPH *line);
   // Sets the time axes over the span and draws the picture (see drawPicture);
   // VELK_ERROR_NO_DATA and no file when no line has a point in the span.
   int draw(const char *pngFileName);
 
- private:
+private:
   const BR_REPORT2_SETTINGS *settings_;
   br::GraphDataSetPtr ds_;
   int dateUnits_;

@@ -2,21 +2,23 @@
 // account, category and meter reports, their results and the pictures they write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include <cairo.h>
 
 #include <engine/lib/book/be_book.h>
-#include <report2/be_book_report2.h>
 #include <engine/lib/book/be_counter_type.h>
 #include <engine/lib/book/be_counter_value.h>
 #include <engine/lib/book/be_split.h>
 #include <graphs/br_graph_settings.h>
-#include <report2/br_report2_settings.h>
+#include <report2/be_book_report2.h>
 #include <report2/br_report2_category_fns.h>
+#include <report2/br_report2_settings.h>
 #include <report2/br_report2_settings_graph.h>
 #include <velkano/error.h>
 #include <velkano/vtime.h>
@@ -39,24 +41,35 @@ namespace {
 using Settings = br::Report2SettingsPtr;
 using SplitList = be::SplitListPtr;
 
-enum : uint32_t { kAssets = 1, kBank, kReport2BuildersExpenses, kReport2BuildersCar, kFuel, kReport2BuildersFood, kReport2BuildersIncome, kSalary, kRent };
+enum : uint32_t {
+  kAssets = 1,
+  kBank,
+  kReport2BuildersExpenses,
+  kReport2BuildersCar,
+  kFuel,
+  kReport2BuildersFood,
+  kReport2BuildersIncome,
+  kSalary,
+  kRent
+};
 enum : uint32_t { kPower = 12, kWater = 13 };
 
 // A book with euro and dollar, the accounts Assets/Bank, Expenses/{Car/Fuel, Food, Rent} and
 // Income/Salary, bookings in January and February 2024, and two meters with readings
 // entered out of date order.
 class ReportBook : public booktest::FullBookTest {
- protected:
+protected:
   void fillBook() override {
-    ASSERT_NO_FATAL_FAILURE(beginEditWithChart({"EUR", "USD"}, {{"Assets", 0, BE_AccountType_Asset},
-                                                                {"Bank", kAssets, BE_AccountType_Bank},
-                                                                {"Expenses", 0, BE_AccountType_Expense},
-                                                                {"Car", kReport2BuildersExpenses, BE_AccountType_Expense},
-                                                                {"Fuel", kReport2BuildersCar, BE_AccountType_Expense},
-                                                                {"Food", kReport2BuildersExpenses, BE_AccountType_Expense},
-                                                                {"Income", 0, BE_AccountType_Income},
-                                                                {"Salary", kReport2BuildersIncome, BE_AccountType_Income},
-                                                                {"Rent", kReport2BuildersExpenses, BE_AccountType_Expense}}));
+    ASSERT_NO_FATAL_FAILURE(
+        beginEditWithChart({"EUR", "USD"}, {{"Assets", 0, BE_AccountType_Asset},
+                                            {"Bank", kAssets, BE_AccountType_Bank},
+                                            {"Expenses", 0, BE_AccountType_Expense},
+                                            {"Car", kReport2BuildersExpenses, BE_AccountType_Expense},
+                                            {"Fuel", kReport2BuildersCar, BE_AccountType_Expense},
+                                            {"Food", kReport2BuildersExpenses, BE_AccountType_Expense},
+                                            {"Income", 0, BE_AccountType_Income},
+                                            {"Salary", kReport2BuildersIncome, BE_AccountType_Income},
+                                            {"Rent", kReport2BuildersExpenses, BE_AccountType_Expense}}));
     BE_BOOK *b = book_.get();
     struct Booking {
       const char *day;
@@ -64,11 +77,12 @@ class ReportBook : public booktest::FullBookTest {
       const char *amount;
       uint32_t commodity;
       const char *memo;
-    } bookings[] = {{"20240105", kSalary, "-2500", 1, "Pay"},  {"20240110", kFuel, "60.5", 1, ""},
-                    {"20240120", kReport2BuildersFood, "30.25", 1, "Lunch"}, {"20240205", kFuel, "-20", 1, "Refund"},
+    } bookings[] = {{"20240105", kSalary, "-2500", 1, "Pay"},
+                    {"20240110", kFuel, "60.5", 1, ""},
+                    {"20240120", kReport2BuildersFood, "30.25", 1, "Lunch"},
+                    {"20240205", kFuel, "-20", 1, "Refund"},
                     {"20240210", kFuel, "99", 2, "Abroad"}};
-    for (const Booking &k : bookings)
-      book(k.day, k.account, k.amount, k.commodity, k.memo);
+    for (const Booking &k : bookings) book(k.day, k.account, k.amount, k.commodity, k.memo);
     for (auto [id, name] : {std::pair{kPower, "power"}, {kWater, "Water"}}) {
       BE_COUNTER_TYPE *t = BE_CounterType_new();
       BE_CounterType_SetName(t, name);
@@ -94,9 +108,9 @@ class ReportBook : public booktest::FullBookTest {
     ASSERT_NO_FATAL_FAILURE(addTransactionInEdit(day, "transaction memo", &transactionId));
     for (int side = 0; side < 2; side++) {
       Amount v = amount(text);
-      if (side)
-        STV_Value_Negate(v.get());
-      ASSERT_NO_FATAL_FAILURE(addSplitInEdit(transactionId, side ? kBank : account, commodity, v.get(), side ? "" : memo));
+      if (side) STV_Value_Negate(v.get());
+      ASSERT_NO_FATAL_FAILURE(
+          addSplitInEdit(transactionId, side ? kBank : account, commodity, v.get(), side ? "" : memo));
     }
   }
 
@@ -117,16 +131,14 @@ class ReportBook : public booktest::FullBookTest {
     BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
     BR_Report2_SettingsGraph_SetGraphType(g, BR_GRAPH_TYPE_LINE);
     BR_Report2_SettingsGraph_SetFlags(g, enabled ? BR_REPORT2_FLAGS_ENABLED : 0);
-    for (const char *n : names)
-      BR_Report2_SettingsGraph_AddCategoryName(g, n);
+    for (const char *n : names) BR_Report2_SettingsGraph_AddCategoryName(g, n);
     BR_Report2_SettingsGraph_List_Add(g, BR_Report2_Settings_GetGraphList(s));
   }
 
   // Width and height of a PNG file, (0, 0) when it does not decode.
   static std::pair<int, int> pngSize(const std::string &path) {
     brindortest::SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS)
-      return {0, 0};
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) return {0, 0};
     return {cairo_image_surface_get_width(png.get()), cairo_image_surface_get_height(png.get())};
   }
 
@@ -144,21 +156,22 @@ TEST_F(ReportBook, AccountTreeBecomesACategoryTree) {
             names(BR_Report2_Category_Tree_GetFirst(tree.get())));
   BR_REPORT2_CATEGORY *expenses = BR_Report2_Category_Tree_GetById(tree.get(), kReport2BuildersExpenses);
   EXPECT_EQ((std::vector<std::string>{"Car", "Food", "Rent"}), names(BR_Report2_Category_Tree_GetFirstChild(expenses)));
-  EXPECT_EQ(kFuel, BR_Report2_Category_GetId(BR_Report2_Category_Tree_GetFirstChild(
-                       BR_Report2_Category_Tree_GetFirstChild(expenses))));
+  EXPECT_EQ(kFuel, BR_Report2_Category_GetId(
+                       BR_Report2_Category_Tree_GetFirstChild(BR_Report2_Category_Tree_GetFirstChild(expenses))));
 }
 
 TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
   Report r(BR_Report2_new());
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(r.get())));
-  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), r.get(), nullptr, date("20240131").get(),
-                                                  "Income/*", "EUR"));
+  ASSERT_EQ(
+      0, BE_Book_Report2_ReadMatchingSplits(book_.get(), r.get(), nullptr, date("20240131").get(), "Income/*", "EUR"));
   BR_REPORT2_CATEGORY *salary = byId(r.get(), kSalary);
   EXPECT_EQ(2500.0, BR_Report2_Category_GetTotalSum(salary));
 
   Report all(BR_Report2_new());
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(all.get())));
-  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), all.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR"));
+  ASSERT_EQ(0,
+            BE_Book_Report2_ReadMatchingSplits(book_.get(), all.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR"));
   // The splits go into the buckets' sums; no value is kept per split.
   BR_REPORT2_CATEGORY *fuel = byId(all.get(), kFuel);
   EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(fuel));
@@ -203,9 +216,9 @@ std::vector<std::string> bucketsOf(BR_REPORT2 *r) {
   };
   BR_REPORT2_CATEGORY_TREE *tree = BR_Report2_GetCategoryTree(r);
   for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(tree); c; c = BR_Report2_Category_Tree_GetBelow(c)) {
-    out.push_back(std::to_string(BR_Report2_Category_GetId(c)) +
-                  sums(BR_Report2_Category_GetTotalSum(c), BR_Report2_Category_GetNegativeSum(c),
-                       BR_Report2_Category_GetPositiveSum(c)));
+    out.push_back(std::to_string(BR_Report2_Category_GetId(c)) + sums(BR_Report2_Category_GetTotalSum(c),
+                                                                      BR_Report2_Category_GetNegativeSum(c),
+                                                                      BR_Report2_Category_GetPositiveSum(c)));
     BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(c);
     for (BR_REPORT2_YEARINFO *y = years ? BR_Report2_YearInfo_List_First(years) : nullptr; y;
          y = BR_Report2_YearInfo_List_Next(y)) {
@@ -235,12 +248,12 @@ TEST_F(ReportBook, ReportsReadInOnePassMatchEachReadAlone) {
   for (const char *pattern : patterns) {
     for (auto *reports : {&together, &alone}) {
       reports->emplace_back(BR_Report2_new());
-      ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(),
-                                                           BR_Report2_GetCategoryTree(reports->back().get())));
+      ASSERT_EQ(
+          0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(reports->back().get())));
     }
     targets.push_back(together.back().get());
-    ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), alone.back().get(), nullptr,
-                                                    date("20240229").get(), pattern, "EUR"));
+    ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), alone.back().get(), nullptr, date("20240229").get(),
+                                                    pattern, "EUR"));
   }
   ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplitsInto(book_.get(), targets.data(), patterns.data(), targets.size(),
                                                       nullptr, date("20240229").get(), "EUR"));
@@ -249,8 +262,7 @@ TEST_F(ReportBook, ReportsReadInOnePassMatchEachReadAlone) {
   // The fuel line holds the euro fuel bookings alone (the refund in February), the empty one none.
   EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kFuel)));
   EXPECT_EQ(0.0, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kReport2BuildersFood)));
-  for (const std::string &line : bucketsOf(together[4].get()))
-    EXPECT_EQ(std::string::npos, line.find("day")) << line;
+  for (const std::string &line : bucketsOf(together[4].get())) EXPECT_EQ(std::string::npos, line.find("day")) << line;
 }
 
 TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
@@ -262,25 +274,23 @@ TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
     const char *last;
     const char *currency;
   } cases[] = {
-      {{"Expenses"}, "20240101", "20240229", "EUR"},
-      {{"Expenses", "Income"}, nullptr, nullptr, "EUR"},
-      {{"Fuel"}, "20240201", nullptr, "USD"},
-      {{"Bank"}, nullptr, "20240131", "EUR"},
+      {{"Expenses"}, "20240101", "20240229", "EUR"}, {{"Expenses", "Income"}, nullptr, nullptr, "EUR"},
+      {{"Fuel"}, "20240201", nullptr, "USD"},        {{"Bank"}, nullptr, "20240131", "EUR"},
       {{"Assets"}, nullptr, nullptr, "CHF"},  // nothing selected
   };
   using br_report2_detail::AccountLines;
   for (const Case &c : cases) {
     Settings s = profile();
     addLine(s.get(), c.names);
-    const BR_REPORT2_SETTINGS_GRAPH *line = BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
+    const BR_REPORT2_SETTINGS_GRAPH *line =
+        BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
     br_report2_detail::Span span{c.first ? date(c.first) : nullptr, c.last ? date(c.last) : nullptr};
     AccountLines accounts(book_.get(), span, c.currency);
     ASSERT_EQ(0, accounts.readTree());
     Report buckets, sums;
     const int rv = accounts.fill(line, &buckets, AccountLines::Filing::Buckets);
     ASSERT_EQ(rv, accounts.fill(line, &sums, AccountLines::Filing::SumsOnly)) << c.names[0];
-    if (rv < 0)
-      continue;
+    if (rv < 0) continue;
     for (BR_REPORT2 *r : {buckets.get(), sums.get()}) {
       BR_Report2_Category_Tree_SumUpCategories(BR_Report2_GetCategoryTree(r));
       BR_Report2_Category_Tree_MarkCategoriesWithDataPairs(BR_Report2_GetCategoryTree(r));
@@ -301,6 +311,167 @@ TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
     EXPECT_EQ(nullptr, a);
     EXPECT_EQ(nullptr, b);
     EXPECT_GT(marked, 0) << c.names[0];
+  }
+}
+
+namespace {
+
+// A booking of the multi-year test as the report reads it: day, account and the amount booked.
+struct Booked {
+  std::string day;
+  uint32_t account;
+  double amount;
+};
+
+// The points a line of these accounts gets, worked out from the bookings: the sums of each
+// period, the sum the flags choose, then accumulation and the data mode, as the report's
+// options say.
+std::vector<Point> expectedPoints(const std::vector<Booked> &bookings, const std::vector<uint32_t> &accounts,
+                                  const char *first, const char *last, int dateUnits, uint32_t flags, int dataMode,
+                                  int level) {
+  struct Sums {
+    double total = 0, negative = 0, positive = 0;
+  };
+  std::map<int, Sums> periods;
+  for (const Booked &b : bookings) {
+    if (b.day < first || b.day > last || std::find(accounts.begin(), accounts.end(), b.account) == accounts.end())
+      continue;
+    const double v = b.account == kSalary ? -b.amount : b.amount;  // income: reversed sign
+    const int x = dateUnits == BR_Report2_DateUnits_Days    ? julian(b.day.c_str())
+                  : dateUnits == BR_Report2_DateUnits_Years ? std::stoi(b.day.substr(0, 4))
+                                                            : julian((b.day.substr(0, 6) + "01").c_str());
+    Sums &s = periods[x];
+    s.total += v;
+    (v < 0 ? s.negative : s.positive) += v;
+  }
+  std::vector<Point> out;
+  for (const auto &[x, s] : periods) {
+    const uint32_t sum = flags & BR_REPORT2_FLAGS_SUM_MASK;
+    double y = sum == BR_REPORT2_FLAGS_SUM_POSITIVE   ? s.positive
+               : sum == BR_REPORT2_FLAGS_SUM_NEGATIVE ? s.negative
+                                                      : s.total;
+    out.push_back({double(x), (flags & BR_REPORT2_FLAGS_REVERSESIGN) ? -y : y, level});
+  }
+  if (flags & BR_REPORT2_FLAGS_ACCUMULATE)
+    for (size_t i = 1; i < out.size(); i++) out[i].y += out[i - 1].y;
+  std::vector<double> ys;
+  for (const Point &p : out) ys.push_back(p.y);
+  for (size_t i = 0; i < out.size(); i++) {
+    if (dataMode == BR_Report2_DataMode_Average)
+      out[i].y = std::accumulate(ys.begin(), ys.end(), 0.0) / ys.size();
+    else if (dataMode == BR_Report2_DataMode_FloatingAverage) {
+      const size_t from = i + 1 > 20 ? i + 1 - 20 : 0;
+      out[i].y = std::accumulate(ys.begin() + from, ys.begin() + i + 1, 0.0) / (i + 1 - from);
+    }
+  }
+  return out;
+}
+
+std::vector<Point> ofLevel(const std::vector<Point> &all, int level) {
+  std::vector<Point> out;
+  for (const Point &p : all)
+    if (p.level == level) out.push_back(p);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ReportBook, MultiYearLinesMatchTheFiguresOfEachPeriod) {
+  // Three years of bookings on several days of each month, refunds among them, in accounts at
+  // two levels of the tree; the book's own bookings of 2024 stay in it (the dollar one is left
+  // out by the currency). Amounts are exact in binary, so every way of adding them up agrees.
+  std::vector<Booked> bookings = {{"20240105", kSalary, -2500},
+                                  {"20240110", kFuel, 60.5},
+                                  {"20240120", kReport2BuildersFood, 30.25},
+                                  {"20240205", kFuel, -20}};
+  for (int i = 0; i < 36; i++) {
+    char month[8];
+    snprintf(month, sizeof month, "%04d%02d", 2021 + i / 12, i % 12 + 1);
+    auto day = [&](int d) {
+      char text[16];
+      snprintf(text, sizeof text, "%s%02d", month, d);
+      return std::string(text);
+    };
+    bookings.push_back({day(3 + i % 5), kFuel, (i % 7) * 4.25 - 10});
+    bookings.push_back({day(10), kReport2BuildersFood, 12.5});
+    bookings.push_back({day(10 + i % 15), kReport2BuildersFood, 0.75 * i});
+    bookings.push_back({day(28), kSalary, -2500 - 8.0 * (i % 4)});
+  }
+  ASSERT_EQ(0, BE_Book_BeginEdit(book_.get(), 0));
+  for (size_t i = 4; i < bookings.size(); i++) {
+    char amount[32];
+    snprintf(amount, sizeof amount, "%.2f", bookings[i].amount);
+    book(bookings[i].day.c_str(), bookings[i].account, amount);
+  }
+  ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), 0));
+
+  struct Line {
+    std::vector<const char *> names;
+    std::vector<uint32_t> accounts;
+  };
+  const Line expenses{{"Expenses"}, {kFuel, kReport2BuildersFood}};
+  const Line incomeAndCar{{"Income", "Expenses/Car"}, {kSalary, kFuel}};
+  struct Case {
+    const char *name;
+    int dateUnits;
+    uint32_t flags;
+    int dataMode;
+    const char *first, *last;
+  } cases[] = {
+      {"months, average", BR_Report2_DateUnits_Months, BR_REPORT2_FLAGS_SUM_TOTAL, BR_Report2_DataMode_Average,
+       "20210101", "20241231"},
+      {"months, floating average", BR_Report2_DateUnits_Months, BR_REPORT2_FLAGS_SUM_TOTAL,
+       BR_Report2_DataMode_FloatingAverage, "20210101", "20241231"},
+      {"months of two years, accumulated and averaged", BR_Report2_DateUnits_Months,
+       BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_ACCUMULATE, BR_Report2_DataMode_Average, "20220101", "20231231"},
+      {"years, positive sums accumulated", BR_Report2_DateUnits_Years,
+       BR_REPORT2_FLAGS_SUM_POSITIVE | BR_REPORT2_FLAGS_ACCUMULATE, BR_Report2_DataMode_Direct, "20210101", "20241231"},
+      {"years, average", BR_Report2_DateUnits_Years, BR_REPORT2_FLAGS_SUM_TOTAL, BR_Report2_DataMode_Average,
+       "20210101", "20241231"},
+      {"days, negative sums reversed, floating average", BR_Report2_DateUnits_Days,
+       BR_REPORT2_FLAGS_SUM_NEGATIVE | BR_REPORT2_FLAGS_REVERSESIGN, BR_Report2_DataMode_FloatingAverage, "20210601",
+       "20220531"},
+  };
+  using br_report2_detail::AccountLines;
+  using br_report2_detail::PeriodSums;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings s = profile();
+    for (const Line *l : {&expenses, &incomeAndCar}) addLine(s.get(), l->names);
+    br_report2_detail::Span span{date(c.first), date(c.last)};
+    AccountLines accounts(book_.get(), span, "EUR");
+    ASSERT_EQ(0, accounts.readTree());
+    // Summed per period, and filed into buckets, folded and turned into points: the same lines.
+    DataSet byPeriod(BR_Graph_DataSet_new()), byBuckets(BR_Graph_DataSet_new());
+    int level = 1;
+    for (BR_REPORT2_SETTINGS_GRAPH *line =
+             BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
+         line; line = BR_Report2_SettingsGraph_List_Next(line), level++) {
+      PeriodSums sums(c.dateUnits);
+      ASSERT_EQ(0, accounts.sumByPeriod(line, &sums));
+      sums.addTo(byPeriod.get(), c.flags, nullptr, level, BR_GRAPH_TYPE_LINE, c.dataMode, 0, 1, 0);
+      Report report;
+      ASSERT_EQ(0, accounts.fill(line, &report, AccountLines::Filing::Buckets));
+      BR_Report2_CollapseAllCategories(report.get());
+      auto add = c.dateUnits == BR_Report2_DateUnits_Days    ? BR_Report2_AddDayData2DataSet
+                 : c.dateUnits == BR_Report2_DateUnits_Years ? BR_Report2_AddYearData2DataSet
+                                                             : BR_Report2_AddMonthData2DataSet;
+      add(report.get(), byBuckets.get(), c.flags, nullptr, level, BR_GRAPH_TYPE_LINE, c.dataMode, 0, 1, 0);
+    }
+    const std::vector<Point> got = points(byPeriod.get());
+    EXPECT_EQ(points(byBuckets.get()), got);
+    level = 1;
+    for (const Line *l : {&expenses, &incomeAndCar}) {
+      const std::vector<Point> expected =
+          expectedPoints(bookings, l->accounts, c.first, c.last, c.dateUnits, c.flags, c.dataMode, level);
+      const std::vector<Point> line = ofLevel(got, level++);
+      ASSERT_EQ(expected.size(), line.size());
+      EXPECT_GT(line.size(), 1u);
+      for (size_t i = 0; i < line.size(); i++) {
+        EXPECT_EQ(expected[i].x, line[i].x) << i;
+        EXPECT_DOUBLE_EQ(expected[i].y, line[i].y) << i;
+      }
+    }
   }
 }
 
@@ -419,11 +590,17 @@ TEST_F(ReportBook, ReportsWritePicturesOfTheProfileSize) {
       {"account months", 0, {{"Expenses"}, {"Income"}}, BR_Report2_DateUnits_Months, 0},
       {"account days", 0, {{"Expenses/Car"}}, BR_Report2_DateUnits_Days, 0},
       {"account years", 0, {{"Expenses"}}, BR_Report2_DateUnits_Years, 0},
-      {"account without bookings in the span: no data", 0, {{"Expenses/Rent"}}, BR_Report2_DateUnits_Months,
+      {"account without bookings in the span: no data",
+       0,
+       {{"Expenses/Rent"}},
+       BR_Report2_DateUnits_Months,
        VELK_ERROR_NO_DATA},
       {"account without lines", 0, {}, BR_Report2_DateUnits_Months, VELK_ERROR_NO_DATA},
       {"category bars", 1, {{"Expenses"}}, BR_Report2_DateUnits_Months, 0},
-      {"category second line without bookings", 1, {{"Expenses"}, {"Expenses/Rent"}}, BR_Report2_DateUnits_Months,
+      {"category second line without bookings",
+       1,
+       {{"Expenses"}, {"Expenses/Rent"}},
+       BR_Report2_DateUnits_Months,
        VELK_ERROR_NO_DATA},
       {"meter by name", 2, {{"POWER:valueX"}}, BR_Report2_DateUnits_Days, 0},
       {"meter without readings in the span", 2, {{"Water:valueX"}}, BR_Report2_DateUnits_Days, VELK_ERROR_NO_DATA},
@@ -437,10 +614,9 @@ TEST_F(ReportBook, ReportsWritePicturesOfTheProfileSize) {
     SCOPED_TRACE(c.name);
     Settings s = profile();
     BR_Report2_Settings_SetDateUnits(s.get(), c.dateUnits);
-    for (const auto &names : c.lines)
-      addLine(s.get(), names);
+    for (const auto &names : c.lines) addLine(s.get(), names);
     const std::string path = png("r" + std::to_string(n++));
-    auto create = c.kind == 0 ? BR_Report2_CreateReport
+    auto create = c.kind == 0   ? BR_Report2_CreateReport
                   : c.kind == 1 ? BR_Report2_CreateCategoryReport
                                 : BR_Report2_CreateCounterReport;
     EXPECT_EQ(c.result, create(book_.get(), s.get(), path.c_str()));
