@@ -4,19 +4,20 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <cairo.h>
 
 #include <engine/lib/book/be_book.h>
-#include <report2/be_book_report2.h>
 #include <engine/lib/book/be_counter_type.h>
 #include <engine/lib/book/be_counter_value.h>
 #include <engine/lib/book/be_split.h>
 #include <graphs/br_graph_settings.h>
-#include <report2/br_report2_settings.h>
+#include <report2/be_book_report2.h>
 #include <report2/br_report2_category_fns.h>
+#include <report2/br_report2_settings.h>
 #include <report2/br_report2_settings_graph.h>
 #include <velkano/error.h>
 #include <velkano/vtime.h>
@@ -24,6 +25,8 @@
 #include "book_test_support.h"
 #include "br_report2_lines_p.h"
 #include "cairo_holders.h"
+#include "graph_picture.h"
+#include "graphs/br_graph_p.h"
 #include "report2_test_support.h"
 
 using namespace report2test;
@@ -39,24 +42,35 @@ namespace {
 using Settings = br::Report2SettingsPtr;
 using SplitList = be::SplitListPtr;
 
-enum : uint32_t { kAssets = 1, kBank, kReport2BuildersExpenses, kReport2BuildersCar, kFuel, kReport2BuildersFood, kReport2BuildersIncome, kSalary, kRent };
+enum : uint32_t {
+  kAssets = 1,
+  kBank,
+  kReport2BuildersExpenses,
+  kReport2BuildersCar,
+  kFuel,
+  kReport2BuildersFood,
+  kReport2BuildersIncome,
+  kSalary,
+  kRent
+};
 enum : uint32_t { kPower = 12, kWater = 13 };
 
 // A book with euro and dollar, the accounts Assets/Bank, Expenses/{Car/Fuel, Food, Rent} and
 // Income/Salary, bookings in January and February 2024, and two meters with readings
 // entered out of date order.
 class ReportBook : public booktest::FullBookTest {
- protected:
+protected:
   void fillBook() override {
-    ASSERT_NO_FATAL_FAILURE(beginEditWithChart({"EUR", "USD"}, {{"Assets", 0, BE_AccountType_Asset},
-                                                                {"Bank", kAssets, BE_AccountType_Bank},
-                                                                {"Expenses", 0, BE_AccountType_Expense},
-                                                                {"Car", kReport2BuildersExpenses, BE_AccountType_Expense},
-                                                                {"Fuel", kReport2BuildersCar, BE_AccountType_Expense},
-                                                                {"Food", kReport2BuildersExpenses, BE_AccountType_Expense},
-                                                                {"Income", 0, BE_AccountType_Income},
-                                                                {"Salary", kReport2BuildersIncome, BE_AccountType_Income},
-                                                                {"Rent", kReport2BuildersExpenses, BE_AccountType_Expense}}));
+    ASSERT_NO_FATAL_FAILURE(
+        beginEditWithChart({"EUR", "USD"}, {{"Assets", 0, BE_AccountType_Asset},
+                                            {"Bank", kAssets, BE_AccountType_Bank},
+                                            {"Expenses", 0, BE_AccountType_Expense},
+                                            {"Car", kReport2BuildersExpenses, BE_AccountType_Expense},
+                                            {"Fuel", kReport2BuildersCar, BE_AccountType_Expense},
+                                            {"Food", kReport2BuildersExpenses, BE_AccountType_Expense},
+                                            {"Income", 0, BE_AccountType_Income},
+                                            {"Salary", kReport2BuildersIncome, BE_AccountType_Income},
+                                            {"Rent", kReport2BuildersExpenses, BE_AccountType_Expense}}));
     BE_BOOK *b = book_.get();
     struct Booking {
       const char *day;
@@ -64,11 +78,12 @@ class ReportBook : public booktest::FullBookTest {
       const char *amount;
       uint32_t commodity;
       const char *memo;
-    } bookings[] = {{"20240105", kSalary, "-2500", 1, "Pay"},  {"20240110", kFuel, "60.5", 1, ""},
-                    {"20240120", kReport2BuildersFood, "30.25", 1, "Lunch"}, {"20240205", kFuel, "-20", 1, "Refund"},
+    } bookings[] = {{"20240105", kSalary, "-2500", 1, "Pay"},
+                    {"20240110", kFuel, "60.5", 1, ""},
+                    {"20240120", kReport2BuildersFood, "30.25", 1, "Lunch"},
+                    {"20240205", kFuel, "-20", 1, "Refund"},
                     {"20240210", kFuel, "99", 2, "Abroad"}};
-    for (const Booking &k : bookings)
-      book(k.day, k.account, k.amount, k.commodity, k.memo);
+    for (const Booking &k : bookings) book(k.day, k.account, k.amount, k.commodity, k.memo);
     for (auto [id, name] : {std::pair{kPower, "power"}, {kWater, "Water"}}) {
       BE_COUNTER_TYPE *t = BE_CounterType_new();
       BE_CounterType_SetName(t, name);
@@ -94,9 +109,9 @@ class ReportBook : public booktest::FullBookTest {
     ASSERT_NO_FATAL_FAILURE(addTransactionInEdit(day, "transaction memo", &transactionId));
     for (int side = 0; side < 2; side++) {
       Amount v = amount(text);
-      if (side)
-        STV_Value_Negate(v.get());
-      ASSERT_NO_FATAL_FAILURE(addSplitInEdit(transactionId, side ? kBank : account, commodity, v.get(), side ? "" : memo));
+      if (side) STV_Value_Negate(v.get());
+      ASSERT_NO_FATAL_FAILURE(
+          addSplitInEdit(transactionId, side ? kBank : account, commodity, v.get(), side ? "" : memo));
     }
   }
 
@@ -117,16 +132,14 @@ class ReportBook : public booktest::FullBookTest {
     BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
     BR_Report2_SettingsGraph_SetGraphType(g, BR_GRAPH_TYPE_LINE);
     BR_Report2_SettingsGraph_SetFlags(g, enabled ? BR_REPORT2_FLAGS_ENABLED : 0);
-    for (const char *n : names)
-      BR_Report2_SettingsGraph_AddCategoryName(g, n);
+    for (const char *n : names) BR_Report2_SettingsGraph_AddCategoryName(g, n);
     BR_Report2_SettingsGraph_List_Add(g, BR_Report2_Settings_GetGraphList(s));
   }
 
   // Width and height of a PNG file, (0, 0) when it does not decode.
   static std::pair<int, int> pngSize(const std::string &path) {
     brindortest::SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS)
-      return {0, 0};
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) return {0, 0};
     return {cairo_image_surface_get_width(png.get()), cairo_image_surface_get_height(png.get())};
   }
 
@@ -144,21 +157,22 @@ TEST_F(ReportBook, AccountTreeBecomesACategoryTree) {
             names(BR_Report2_Category_Tree_GetFirst(tree.get())));
   BR_REPORT2_CATEGORY *expenses = BR_Report2_Category_Tree_GetById(tree.get(), kReport2BuildersExpenses);
   EXPECT_EQ((std::vector<std::string>{"Car", "Food", "Rent"}), names(BR_Report2_Category_Tree_GetFirstChild(expenses)));
-  EXPECT_EQ(kFuel, BR_Report2_Category_GetId(BR_Report2_Category_Tree_GetFirstChild(
-                       BR_Report2_Category_Tree_GetFirstChild(expenses))));
+  EXPECT_EQ(kFuel, BR_Report2_Category_GetId(
+                       BR_Report2_Category_Tree_GetFirstChild(BR_Report2_Category_Tree_GetFirstChild(expenses))));
 }
 
 TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
   Report r(BR_Report2_new());
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(r.get())));
-  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), r.get(), nullptr, date("20240131").get(),
-                                                  "Income/*", "EUR"));
+  ASSERT_EQ(
+      0, BE_Book_Report2_ReadMatchingSplits(book_.get(), r.get(), nullptr, date("20240131").get(), "Income/*", "EUR"));
   BR_REPORT2_CATEGORY *salary = byId(r.get(), kSalary);
   EXPECT_EQ(2500.0, BR_Report2_Category_GetTotalSum(salary));
 
   Report all(BR_Report2_new());
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(all.get())));
-  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), all.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR"));
+  ASSERT_EQ(0,
+            BE_Book_Report2_ReadMatchingSplits(book_.get(), all.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR"));
   // The splits go into the buckets' sums; no value is kept per split.
   BR_REPORT2_CATEGORY *fuel = byId(all.get(), kFuel);
   EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(fuel));
@@ -203,9 +217,9 @@ std::vector<std::string> bucketsOf(BR_REPORT2 *r) {
   };
   BR_REPORT2_CATEGORY_TREE *tree = BR_Report2_GetCategoryTree(r);
   for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(tree); c; c = BR_Report2_Category_Tree_GetBelow(c)) {
-    out.push_back(std::to_string(BR_Report2_Category_GetId(c)) +
-                  sums(BR_Report2_Category_GetTotalSum(c), BR_Report2_Category_GetNegativeSum(c),
-                       BR_Report2_Category_GetPositiveSum(c)));
+    out.push_back(std::to_string(BR_Report2_Category_GetId(c)) + sums(BR_Report2_Category_GetTotalSum(c),
+                                                                      BR_Report2_Category_GetNegativeSum(c),
+                                                                      BR_Report2_Category_GetPositiveSum(c)));
     BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(c);
     for (BR_REPORT2_YEARINFO *y = years ? BR_Report2_YearInfo_List_First(years) : nullptr; y;
          y = BR_Report2_YearInfo_List_Next(y)) {
@@ -235,12 +249,12 @@ TEST_F(ReportBook, ReportsReadInOnePassMatchEachReadAlone) {
   for (const char *pattern : patterns) {
     for (auto *reports : {&together, &alone}) {
       reports->emplace_back(BR_Report2_new());
-      ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(),
-                                                           BR_Report2_GetCategoryTree(reports->back().get())));
+      ASSERT_EQ(
+          0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(reports->back().get())));
     }
     targets.push_back(together.back().get());
-    ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), alone.back().get(), nullptr,
-                                                    date("20240229").get(), pattern, "EUR"));
+    ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), alone.back().get(), nullptr, date("20240229").get(),
+                                                    pattern, "EUR"));
   }
   ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplitsInto(book_.get(), targets.data(), patterns.data(), targets.size(),
                                                       nullptr, date("20240229").get(), "EUR"));
@@ -249,8 +263,7 @@ TEST_F(ReportBook, ReportsReadInOnePassMatchEachReadAlone) {
   // The fuel line holds the euro fuel bookings alone (the refund in February), the empty one none.
   EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kFuel)));
   EXPECT_EQ(0.0, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kReport2BuildersFood)));
-  for (const std::string &line : bucketsOf(together[4].get()))
-    EXPECT_EQ(std::string::npos, line.find("day")) << line;
+  for (const std::string &line : bucketsOf(together[4].get())) EXPECT_EQ(std::string::npos, line.find("day")) << line;
 }
 
 TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
@@ -262,25 +275,23 @@ TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
     const char *last;
     const char *currency;
   } cases[] = {
-      {{"Expenses"}, "20240101", "20240229", "EUR"},
-      {{"Expenses", "Income"}, nullptr, nullptr, "EUR"},
-      {{"Fuel"}, "20240201", nullptr, "USD"},
-      {{"Bank"}, nullptr, "20240131", "EUR"},
+      {{"Expenses"}, "20240101", "20240229", "EUR"}, {{"Expenses", "Income"}, nullptr, nullptr, "EUR"},
+      {{"Fuel"}, "20240201", nullptr, "USD"},        {{"Bank"}, nullptr, "20240131", "EUR"},
       {{"Assets"}, nullptr, nullptr, "CHF"},  // nothing selected
   };
   using br_report2_detail::AccountLines;
   for (const Case &c : cases) {
     Settings s = profile();
     addLine(s.get(), c.names);
-    const BR_REPORT2_SETTINGS_GRAPH *line = BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
+    const BR_REPORT2_SETTINGS_GRAPH *line =
+        BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
     br_report2_detail::Span span{c.first ? date(c.first) : nullptr, c.last ? date(c.last) : nullptr};
     AccountLines accounts(book_.get(), span, c.currency);
     ASSERT_EQ(0, accounts.readTree());
     Report buckets, sums;
     const int rv = accounts.fill(line, &buckets, AccountLines::Filing::Buckets);
     ASSERT_EQ(rv, accounts.fill(line, &sums, AccountLines::Filing::SumsOnly)) << c.names[0];
-    if (rv < 0)
-      continue;
+    if (rv < 0) continue;
     for (BR_REPORT2 *r : {buckets.get(), sums.get()}) {
       BR_Report2_Category_Tree_SumUpCategories(BR_Report2_GetCategoryTree(r));
       BR_Report2_Category_Tree_MarkCategoriesWithDataPairs(BR_Report2_GetCategoryTree(r));
@@ -408,6 +419,63 @@ TEST_F(ReportBook, TwelveYearsOfMonthlyBarsAreCountedBarByBar) {
   }
 }
 
+// Each line of a profile is a series of its own, named in the legend above the plot: bars of
+// two accounts stand side by side, none on the frame; a line in a colour that would be pale on
+// the plot's yellow is drawn darker, in the legend too.
+TEST_F(ReportBook, EachLineIsASeriesOfItsOwnInTheLegendAndOffTheFrame) {
+  constexpr uint32_t kPlot = 0xFFEC5B;
+  struct Line {
+    const char *account, *label;
+    int graphType;
+    uint32_t colour;  // 0xRRGGBBAA as stored
+  };
+  struct Case {
+    const char *name;
+    std::vector<Line> lines;
+    bool apart;  // the series take columns of their own
+  } cases[] = {
+      {"two accounts as bars",
+       {{"Income/Salary", "Salary", BR_GRAPH_TYPE_BARS, 0xFF000000},
+        {"Expenses", "Expenses", BR_GRAPH_TYPE_BARS, 0x0000FF00}},
+       true},
+      {"a pale green line", {{"Expenses", "Expenses", BR_GRAPH_TYPE_LINE, 0x00FF0000}}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings s = profile();
+    for (const Line &l : c.lines) {
+      BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
+      BR_Report2_SettingsGraph_SetLabel(g, l.label);
+      BR_Report2_SettingsGraph_SetGraphType(g, l.graphType);
+      BR_Report2_SettingsGraph_SetColour(g, l.colour);
+      BR_Report2_SettingsGraph_SetFlags(g, BR_REPORT2_FLAGS_ENABLED | BR_REPORT2_FLAGS_SUM_TOTAL);
+      BR_Report2_SettingsGraph_AddCategoryName(g, l.account);
+      BR_Report2_SettingsGraph_List_Add(g, BR_Report2_Settings_GetGraphList(s.get()));
+    }
+    const std::string path = png(c.name);
+    ASSERT_EQ(0, BR_Report2_CreateReport(book_.get(), s.get(), path.c_str()));
+    const brindortest::GraphPicture picture = brindortest::decodeGraphPng(path);
+    const brindortest::PlotArea plot = brindortest::plotOf(picture, kPlot);
+    ASSERT_TRUE(plot.found());
+    std::vector<std::set<int>> columns;
+    for (const Line &l : c.lines) {
+      const uint32_t drawn = br_graph_detail::readableColour(l.colour, kPlot << 8) >> 8;
+      SCOPED_TRACE(l.label);
+      const brindortest::ColourPlaces at = brindortest::placesOf(picture, plot, drawn);
+      EXPECT_GT(at.inLegend, 0) << std::hex << drawn << ": no legend";
+      EXPECT_EQ(0, at.onFrame) << std::hex << drawn << ": on the frame";
+      EXPECT_GT(at.inPlot, 0) << std::hex << drawn << ": not drawn";
+      if (l.colour == 0x00FF0000) {
+        EXPECT_NE(0x00FF00u, drawn);
+        EXPECT_EQ(0, brindortest::placesOf(picture, plot, 0x00FF00).inLegend) << "the pale green itself";
+      }
+      columns.push_back(at.plotColumns);
+    }
+    if (c.apart)
+      for (int x : columns[0]) EXPECT_EQ(0u, columns[1].count(x)) << "bars over each other at column " << x;
+  }
+}
+
 TEST_F(ReportBook, ReportsWritePicturesOfTheProfileSize) {
   struct Case {
     const char *name;
@@ -419,11 +487,17 @@ TEST_F(ReportBook, ReportsWritePicturesOfTheProfileSize) {
       {"account months", 0, {{"Expenses"}, {"Income"}}, BR_Report2_DateUnits_Months, 0},
       {"account days", 0, {{"Expenses/Car"}}, BR_Report2_DateUnits_Days, 0},
       {"account years", 0, {{"Expenses"}}, BR_Report2_DateUnits_Years, 0},
-      {"account without bookings in the span: no data", 0, {{"Expenses/Rent"}}, BR_Report2_DateUnits_Months,
+      {"account without bookings in the span: no data",
+       0,
+       {{"Expenses/Rent"}},
+       BR_Report2_DateUnits_Months,
        VELK_ERROR_NO_DATA},
       {"account without lines", 0, {}, BR_Report2_DateUnits_Months, VELK_ERROR_NO_DATA},
       {"category bars", 1, {{"Expenses"}}, BR_Report2_DateUnits_Months, 0},
-      {"category second line without bookings", 1, {{"Expenses"}, {"Expenses/Rent"}}, BR_Report2_DateUnits_Months,
+      {"category second line without bookings",
+       1,
+       {{"Expenses"}, {"Expenses/Rent"}},
+       BR_Report2_DateUnits_Months,
        VELK_ERROR_NO_DATA},
       {"meter by name", 2, {{"POWER:valueX"}}, BR_Report2_DateUnits_Days, 0},
       {"meter without readings in the span", 2, {{"Water:valueX"}}, BR_Report2_DateUnits_Days, VELK_ERROR_NO_DATA},
@@ -437,10 +511,9 @@ TEST_F(ReportBook, ReportsWritePicturesOfTheProfileSize) {
     SCOPED_TRACE(c.name);
     Settings s = profile();
     BR_Report2_Settings_SetDateUnits(s.get(), c.dateUnits);
-    for (const auto &names : c.lines)
-      addLine(s.get(), names);
+    for (const auto &names : c.lines) addLine(s.get(), names);
     const std::string path = png("r" + std::to_string(n++));
-    auto create = c.kind == 0 ? BR_Report2_CreateReport
+    auto create = c.kind == 0   ? BR_Report2_CreateReport
                   : c.kind == 1 ? BR_Report2_CreateCategoryReport
                                 : BR_Report2_CreateCounterReport;
     EXPECT_EQ(c.result, create(book_.get(), s.get(), path.c_str()));
