@@ -22,10 +22,14 @@ void FXXDCPrint::drawImage(const FXImage *image, FXint dx, FXint dy) {
   if (out == nullptr || image == nullptr || image->getData() == nullptr) return;
   const FXint w = image->getWidth(), h = image->getHeight();
   if (w <= 0 || h <= 0) return;
-  // The toolkit's placement (its image operator's matrix), inside a saved graphics state so
-  // that what follows is placed as before.
-  fprintf(out, "gsave\n/picstr %d string def\n%d %d translate\n%d %d scale\n%d %d 8\n[%d 0 0 -%d 0 %d]\n", w * 3, dx,
-          dy + h, w, -h, w, h, w, h, h);
+  // Placed as the device context places every other drawing (dx, dy the picture's top left
+  // corner on the page's printable area), upright, inside a saved graphics state so that what
+  // follows is placed as before.
+  FXfloat left, top, right, bottom;
+  tfm(left, top, static_cast<FXfloat>(dx), static_cast<FXfloat>(dy));
+  tfm(right, bottom, static_cast<FXfloat>(dx + w), static_cast<FXfloat>(dy + h));
+  fprintf(out, "gsave\n/picstr %d string def\n%g %g translate\n%g %g scale\n%d %d 8\n[%d 0 0 -%d 0 %d]\n", w * 3, left,
+          bottom, right - left, top - bottom, w, h, w, h, h);
   fputs("{currentfile picstr readhexstring pop}\nfalse 3\ncolorimage\n", out);
   int onLine = 0;
   for (FXint y = 0; y < h; y++)
@@ -40,6 +44,6 @@ void FXXDCPrint::drawImage(const FXImage *image, FXint dx, FXint dy) {
     }
   if (onLine > 0) fputc('\n', out);
   fputs("grestore\n", out);
-  bbox(static_cast<FXfloat>(dx), static_cast<FXfloat>(dy));
-  bbox(static_cast<FXfloat>(dx + w), static_cast<FXfloat>(dy + h));
+  bbox(left, bottom);
+  bbox(right, top);
 }
