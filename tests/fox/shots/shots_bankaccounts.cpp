@@ -278,7 +278,11 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
     BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, giroId, &read);
     giro.reset(read);
   }
+  // With the graph of the rows on screen below the table.
+  const bool graphs = app->getShowBankAccountGraphs();
+  app->setShowBankAccountGraphs(true);
   accountsPage->openBankAccount(giro.get());
+  app->setShowBankAccountGraphs(graphs);
   guitest::flush();
   FM_BankAccountStmPage *page = accountsPage->findPage(giroId);
   if (page == nullptr) {

@@ -40,11 +40,11 @@
 
 #include <widgora/comboedit.h>
 
+#include "../lib/dialogs/user_steps.h"
 #include "guitest.h"
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "shots.h"
-#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
 
@@ -136,6 +136,24 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
   page->openAccountReport(profiles[0].get());
   guitest::flush();
   save(win, dir, "reports-report");
+  // A profile of two accounts as the wizard makes it: each account its own bars, side by side,
+  // named in the legend.
+  br::Report2SettingsPtr two(BR_Report2_Settings_dup(profiles[0].get()));
+  BR_Report2_Settings_SetTitle(two.get(), "Groceries and giro");
+  BR_Report2_SettingsGraph_List_Clear(BR_Report2_Settings_GetGraphList(two.get()));
+  BR_Report2_Settings_SetDateUnits(two.get(), BR_Report2_DateUnits_Months);
+  for (auto [account, colour] : {std::pair{"Expenses/Food", 0xFF000000u}, {"Assets/Giro Account", 0x00802000u}}) {
+    BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
+    BR_Report2_SettingsGraph_SetGraphType(g, BR_GRAPH_TYPE_BARS);
+    BR_Report2_SettingsGraph_SetLabel(g, (std::string("Amounts: ") + account).c_str());
+    BR_Report2_SettingsGraph_SetColour(g, colour);
+    BR_Report2_SettingsGraph_SetFlags(g, BR_REPORT2_FLAGS_ENABLED | BR_REPORT2_FLAGS_SUM_TOTAL);
+    BR_Report2_SettingsGraph_AddCategoryName(g, account);
+    BR_Report2_SettingsGraph_List_Add(g, BR_Report2_Settings_GetGraphList(two.get()));
+  }
+  page->openAccountReport(two.get());
+  guitest::flush();
+  save(win, dir, "reports-report-two-accounts");
   // A span without bookings says so in place of a graph; six report tabs scroll the strip.
   br::Report2SettingsPtr empty(BR_Report2_Settings_dup(profiles[0].get()));
   velk::DatePtr longAgo(VELK_Date_fromString("19900101")), longAgoEnd(VELK_Date_fromString("19901231"));

@@ -173,8 +173,8 @@ public:
   int checkForUpdate();
   int downloadAndInstallUpdate(uint32_t progressId);
   // The printer test of the Debug menu: the test text laid out on a white picture of the
-  // printable size, kept in a new private file (pictureFile) and printed mirrored → 0 or
-  // negative.
+  // printable size, written to a new private file (pictureFile, removed again once the page
+  // is printed) and printed mirrored → 0 or negative.
   int printTestPage(FXPrinter &printer, FXString &pictureFile);
   // The database's own check, then the stored account balances against their splits, as
   // one text appended to report → 0, or negative when the book cannot be checked.

@@ -1,9 +1,7 @@
 // The commands of the Debug menu (shown only when BR_DEBUG_FNS is 1): reading an XML dump
 // into the open book, a printer test, the trade dialog on a new trade and a view of the bank
-// accounts with their balances. Nothing is written to fixed paths.
+// accounts with their balances. Nothing is written to fixed paths, and nothing is left behind.
 #include "mainwindow.h"
-
-#include <unistd.h>
 
 #include <FXPNGImage.h>
 
@@ -15,7 +13,9 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <velkano/outfile.h>
 #include <velkgui/fox16_html.h>
+#include <widgora/printdc.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialog.h>
@@ -59,19 +59,20 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
   }
   image.restore();
 
-  // The picture goes to a new private file of a unique name, never to a fixed path.
-  velk::BufferPtr path = velk::newBuffer(256);
-  int fd = VELK_Directory_CreateTempFileWithSuffix(nullptr, "brindor-test-", ".png", path.get());
-  if (fd < 0) return fd;
-  ::close(fd);
-  pictureFile = VELK_Buffer_GetStart(path.get());
+  // The picture goes to a new private file of a unique name, never to a fixed path, and goes
+  // again with the holder once the page is printed.
+  char folder[1024];
+  if (int rv = VELK_Directory_GetTmpDirectory(folder, sizeof(folder)); rv < 0) return rv;
+  velk::OutFilePtr file(VELK_OutFile_Open((FXString(folder) + "/brindor-test.png").text()));
+  if (!file) return VELK_ERROR_IO;
+  pictureFile = VELK_OutFile_GetTempPath(file.get());
   FXFileStream stream;
   if (!stream.open(pictureFile, FXStreamSave) || !image.savePixels(stream)) return VELK_ERROR_IO;
   stream.close();
   VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Test picture written to %s", pictureFile.text());
 
   image.mirror(true, false);
-  FXDCPrint pdc(getApp());
+  FXXDCPrint pdc(getApp());
   if (!pdc.beginPrint(printer)) return VELK_ERROR_IO;
   pdc.beginPage(1);
   pdc.setForeground(FXRGB(0, 0, 0));

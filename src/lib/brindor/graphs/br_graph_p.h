@@ -10,8 +10,17 @@
 namespace br_graph_detail {
 
 // Roles of the look's pens and fonts, in their creation order.
-enum PenRole { PenTitle, PenSubTitle, PenAxisLabel, PenAxis, PenGraph, PenGraphBackground, PenGrid,
-               PenBackground, PenCount };
+enum PenRole {
+  PenTitle,
+  PenSubTitle,
+  PenAxisLabel,
+  PenAxis,
+  PenGraph,
+  PenGraphBackground,
+  PenGrid,
+  PenBackground,
+  PenCount
+};
 enum FontRole { FontTitle, FontSubTitle, FontAxisLabel, FontTickLabel, FontCount };
 
 // A measured text and where it goes; -1 while not present.
@@ -59,6 +68,7 @@ struct BR_GRAPH {
   double originX = 0, originY = 0;  // whole numbers; doubles so that no range overflows them
   int yAxisX = 0, xAxisY = 0;
   uint32_t flags = 0;
+  uint32_t plotColour = 0xFFFFFF00u;  // the plot background's colour, 0xRRGGBBAA
 };
 
 namespace br_graph_detail {
@@ -78,6 +88,11 @@ void drawYAxis(BR_GRAPH *graph, bool withAxis);
 void drawTitles(BR_GRAPH *graph);
 // The legend: every labelled series' swatch and label, in rows below the titles.
 void drawLegend(BR_GRAPH *graph);
+// A series colour that stands out from the plot's background: the colour itself, or, where
+// it stands out less than 3 : 1 (a pale green on light yellow), the nearest shade towards black
+// (on a light background) or white (on a dark one) that does (readable_colour.cpp). Colours
+// are 0xRRGGBBAA; the alpha byte is kept.
+uint32_t readableColour(uint32_t colour, uint32_t background);
 // Measured width (height) of a text in a font, or a negative error.
 int textWidth(const BR_GRAPH *graph, int font, const char *text);
 int textHeight(const BR_GRAPH *graph, int font, const char *text);

@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fx.h>
 #include <fxkeys.h>
 
 #include <FXPNGImage.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -268,32 +270,64 @@ TEST_F(MainWindowCommandsTest, CheckDatabaseListsAccountsWhoseBalanceDiffersFrom
   EXPECT_NE(std::string::npos, report.find("table \"split\", id 1: its transaction 77 does not exist")) << report;
 }
 
-TEST_F(MainWindowCommandsTest, PrinterTestKeepsItsPictureInANewPrivateFile) {
+// The picture goes to a new private file, which is gone once the page is printed; the
+// PostScript holds every pixel of the picture and asks for a copy, so that a reader shows the
+// page (Ghostscript, where installed, draws it).
+TEST_F(MainWindowCommandsTest, PrinterTestPrintsAPageAndLeavesNoPictureBehind) {
   make();
   testsupport::ScopedEnv tmp("TMPDIR", home_.path().c_str());
   FXPrinter printer{};
-  printer.name = home_.file("page.ps").c_str();
   printer.flags = PRINT_DEST_FILE;
   printer.mediawidth = 300;
   printer.mediaheight = 200;
   printer.leftmargin = printer.rightmargin = printer.topmargin = printer.bottommargin = 20;
-  FXString first, second;
-  ASSERT_EQ(0, win->printTestPage(printer, first));
-  ASSERT_EQ(0, win->printTestPage(printer, second));
-  EXPECT_NE(first, second);
-  for (const FXString &picture : {first, second}) {
-    EXPECT_EQ(0, picture.find((home_.path() + "/brindor-test-").c_str())) << picture.text();
-    struct stat st;
-    ASSERT_EQ(0, stat(picture.text(), &st));
-    EXPECT_EQ(0600u, st.st_mode & 0777);
-    FXPNGImage loaded(foxtest::app());
-    FXFileStream stream;
-    ASSERT_TRUE(stream.open(picture, FXStreamLoad));
-    ASSERT_TRUE(loaded.loadPixels(stream));
-    EXPECT_EQ(260, loaded.getWidth());
-    EXPECT_EQ(160, loaded.getHeight());
+  const struct {
+    const char *file;
+    FXuint copies;
+  } cases[] = {{"none-asked.ps", 0}, {"one.ps", 1}};
+  FXString pictures[2];
+  for (size_t i = 0; i < 2; i++) {
+    SCOPED_TRACE(cases[i].file);
+    const std::string ps = home_.file(cases[i].file);
+    printer.name = ps.c_str();
+    printer.numcopies = cases[i].copies;
+    ASSERT_EQ(0, win->printTestPage(printer, pictures[i]));
+    EXPECT_EQ(0, pictures[i].find((home_.path() + "/").c_str())) << pictures[i].text();
+    EXPECT_NE(0, access(pictures[i].text(), F_OK)) << pictures[i].text() << " left behind";
+    const std::string text = testsupport::readFile(ps);
+    EXPECT_EQ(0u, text.find("%!PS"));
+    EXPECT_NE(std::string::npos, text.find("/#copies 1 def")) << text.substr(0, 2000);
+    // The image operator reads 260 x 160 pixels of three bytes: as many hex digits stand
+    // between it and the page's end.
+    const std::string image = "false 3\ncolorimage\n";
+    const size_t data = text.find(image), end = text.find("grestore", data);
+    ASSERT_NE(std::string::npos, data);
+    ASSERT_NE(std::string::npos, end);
+    const std::string hex = text.substr(data + image.size(), end - data - image.size());
+    EXPECT_EQ(260u * 160u * 6u, static_cast<size_t>(std::count_if(hex.begin(), hex.end(), ::isxdigit)));
+    if (access("/usr/bin/gs", X_OK) == 0) {
+      const std::string png = home_.file("page.png");
+      testsupport::RunResult r = testsupport::run(
+          {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + png, ps});
+      EXPECT_EQ(0, r.status) << r.err;
+      FXPNGImage page(foxtest::app(), nullptr, IMAGE_KEEP);
+      FXFileStream stream;
+      ASSERT_TRUE(stream.open(png.c_str(), FXStreamLoad)) << "no page drawn";
+      ASSERT_TRUE(page.loadPixels(stream));
+      int dark = 0;
+      for (int y = 0; y < page.getHeight(); y++)
+        for (int x = 0; x < page.getWidth(); x++) dark += FXREDVAL(page.getPixel(x, y)) < 128;
+      EXPECT_GT(dark, 100) << "the page shows no text";
+      unlink(png.c_str());
+    }
   }
-  EXPECT_EQ(0, firstLine(home_.file("page.ps")).find("%!PS"));
+  EXPECT_NE(pictures[0], pictures[1]);
+  // Nothing of the pictures stays in the temporary folder.
+  std::vector<std::string> left;
+  for (const auto &entry : std::filesystem::directory_iterator(home_.path()))
+    if (entry.path().filename().string().find("brindor-test") != std::string::npos)
+      left.push_back(entry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{}, left);
 }
 
 TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
@@ -344,3 +378,22 @@ TEST_F(MainWindowCommandsTest, TradeTestOpensTheTradeDialogOnANewTradeOnlyWithAB
   }
   EXPECT_EQ((std::vector<std::string>{"Edit Trade", "Edit Trade"}), titles);
 }
+
+namespace {
+
+// Debug Fn 2 opens the printer setup at the first choice of its entry, and at every later one.
+TEST_F(MainWindowCommandsTest, PrinterTestOpensThePrinterSetupAtTheFirstChoice) {
+  testsupport::ScopedEnv debugMenu("BR_DEBUG_FNS", "1");
+  make();
+  for (int i = 0; i < 2; i++) {
+    bool shown = false;
+    guitest::laterWithModal<FXPrintDialog>([&shown](FXPrintDialog *dialog) {
+      shown = true;
+      usersteps::cancel(dialog);
+    });
+    appsteps::choose(win, "Debug", {"Debug Fn 2"});
+    EXPECT_TRUE(shown) << "choice " << i + 1;
+  }
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Graph looks: the default look, reading and writing both stored forms, and copies.
 #include <gtest/gtest.h>
 
+#include "graphs/br_graph_p.h"
+
 #include <graphs/br_graph_settings_fns.h>
 #include <graphs/br_graph_settings_font.h>
 #include <graphs/br_graph_settings_pen.h>
@@ -25,14 +27,10 @@ struct FontRow {
   int size, slant, weight;
 };
 const PenRow defaultPens[] = {
-    {BR_Graph_Settings_GetPenTitle, 0x00000000, 0},
-    {BR_Graph_Settings_GetPenSubTitle, 0xff000000, 0},
-    {BR_Graph_Settings_GetPenAxisLabel, 0x00000000, 0},
-    {BR_Graph_Settings_GetPenAxis, 0x0000ff00, 0},
-    {BR_Graph_Settings_GetPenGraph, 0x00ff0000, 0},
-    {BR_Graph_Settings_GetPenGraphBackground, 0xffec5b00, 0},
-    {BR_Graph_Settings_GetPenGrid, 0xc0c0c000, 1},
-    {BR_Graph_Settings_GetPenBackground, 0xffffff00, 0},
+    {BR_Graph_Settings_GetPenTitle, 0x00000000, 0},     {BR_Graph_Settings_GetPenSubTitle, 0xff000000, 0},
+    {BR_Graph_Settings_GetPenAxisLabel, 0x00000000, 0}, {BR_Graph_Settings_GetPenAxis, 0x0000ff00, 0},
+    {BR_Graph_Settings_GetPenGraph, 0x00ff0000, 0},     {BR_Graph_Settings_GetPenGraphBackground, 0xffec5b00, 0},
+    {BR_Graph_Settings_GetPenGrid, 0xc0c0c000, 1},      {BR_Graph_Settings_GetPenBackground, 0xffffff00, 0},
 };
 const FontRow defaultFonts[] = {
     {BR_Graph_Settings_GetFontTitle, 20, 0, 1},
@@ -132,4 +130,27 @@ TEST(GraphSettings, WritingSkipsAbsentMembersAndDupCopiesPresentOnes) {
   EXPECT_EQ(BR_Graph_SettingsFont_GetFontSize(BR_Graph_Settings_GetFontTitle(copy.get())), 30);
   EXPECT_EQ(BR_Graph_Settings_GetPenTitle(copy.get()), nullptr);
   EXPECT_EQ(BR_Graph_Settings_GetFontSubTitle(copy.get()), nullptr);
+}
+
+// Series colours stand out from the plot: a colour that does is kept, a pale one on a light
+// plot is drawn darker, a dark one on a dark plot lighter; the alpha byte stays.
+TEST(GraphColours, SeriesColoursStandOutFromThePlot) {
+  const struct {
+    uint32_t colour, plot;
+    int change;  // 0 kept, -1 darker, +1 lighter
+  } cases[] = {{0xFF000000, 0xFFEC5B00, 0},  {0x00000000, 0xFFEC5B00, 0},  {0x00802000, 0xFFEC5B00, 0},
+               {0x00FF0000, 0xFFEC5B00, -1}, {0xFFFF00FF, 0xFFEC5B00, -1}, {0xFFFFFF00, 0xFFFFFF00, -1},
+               {0x00008000, 0x00000000, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.colour << " on " << c.plot);
+    const uint32_t drawn = br_graph_detail::readableColour(c.colour, c.plot);
+    EXPECT_EQ(c.colour & 0xFF, drawn & 0xFF);
+    const int before = ((c.colour >> 24) & 0xFF) + ((c.colour >> 16) & 0xFF) + ((c.colour >> 8) & 0xFF);
+    const int after = ((drawn >> 24) & 0xFF) + ((drawn >> 16) & 0xFF) + ((drawn >> 8) & 0xFF);
+    if (c.change == 0) EXPECT_EQ(c.colour, drawn);
+    if (c.change < 0) EXPECT_LT(after, before);
+    if (c.change > 0) EXPECT_GT(after, before);
+    // Applied once more, a drawn colour stays as it is.
+    EXPECT_EQ(drawn, br_graph_detail::readableColour(drawn, c.plot));
+  }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "book_test_support.h"
 #include "br_report2_lines_p.h"
 #include "cairo_holders.h"
+#include "graph_picture.h"
+#include "graphs/br_graph_p.h"
 #include "report2_test_support.h"
 
 using namespace report2test;
@@ -576,6 +579,63 @@ TEST_F(ReportBook, TwelveYearsOfMonthlyBarsAreCountedBarByBar) {
     EXPECT_GE(b.width, 800 / 144 / 2);  // most of a month, not a line
     EXPECT_LE(b.width, 800 / 144);
     EXPECT_EQ(bars[0].top, b.top);  // all as high as 2500
+  }
+}
+
+// Each line of a profile is a series of its own, named in the legend above the plot: bars of
+// two accounts stand side by side, none on the frame; a line in a colour that would be pale on
+// the plot's yellow is drawn darker, in the legend too.
+TEST_F(ReportBook, EachLineIsASeriesOfItsOwnInTheLegendAndOffTheFrame) {
+  constexpr uint32_t kPlot = 0xFFEC5B;
+  struct Line {
+    const char *account, *label;
+    int graphType;
+    uint32_t colour;  // 0xRRGGBBAA as stored
+  };
+  struct Case {
+    const char *name;
+    std::vector<Line> lines;
+    bool apart;  // the series take columns of their own
+  } cases[] = {
+      {"two accounts as bars",
+       {{"Income/Salary", "Salary", BR_GRAPH_TYPE_BARS, 0xFF000000},
+        {"Expenses", "Expenses", BR_GRAPH_TYPE_BARS, 0x0000FF00}},
+       true},
+      {"a pale green line", {{"Expenses", "Expenses", BR_GRAPH_TYPE_LINE, 0x00FF0000}}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings s = profile();
+    for (const Line &l : c.lines) {
+      BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
+      BR_Report2_SettingsGraph_SetLabel(g, l.label);
+      BR_Report2_SettingsGraph_SetGraphType(g, l.graphType);
+      BR_Report2_SettingsGraph_SetColour(g, l.colour);
+      BR_Report2_SettingsGraph_SetFlags(g, BR_REPORT2_FLAGS_ENABLED | BR_REPORT2_FLAGS_SUM_TOTAL);
+      BR_Report2_SettingsGraph_AddCategoryName(g, l.account);
+      BR_Report2_SettingsGraph_List_Add(g, BR_Report2_Settings_GetGraphList(s.get()));
+    }
+    const std::string path = png(c.name);
+    ASSERT_EQ(0, BR_Report2_CreateReport(book_.get(), s.get(), path.c_str()));
+    const brindortest::GraphPicture picture = brindortest::decodeGraphPng(path);
+    const brindortest::PlotArea plot = brindortest::plotOf(picture, kPlot);
+    ASSERT_TRUE(plot.found());
+    std::vector<std::set<int>> columns;
+    for (const Line &l : c.lines) {
+      const uint32_t drawn = br_graph_detail::readableColour(l.colour, kPlot << 8) >> 8;
+      SCOPED_TRACE(l.label);
+      const brindortest::ColourPlaces at = brindortest::placesOf(picture, plot, drawn);
+      EXPECT_GT(at.inLegend, 0) << std::hex << drawn << ": no legend";
+      EXPECT_EQ(0, at.onFrame) << std::hex << drawn << ": on the frame";
+      EXPECT_GT(at.inPlot, 0) << std::hex << drawn << ": not drawn";
+      if (l.colour == 0x00FF0000) {
+        EXPECT_NE(0x00FF00u, drawn);
+        EXPECT_EQ(0, brindortest::placesOf(picture, plot, 0x00FF00).inLegend) << "the pale green itself";
+      }
+      columns.push_back(at.plotColumns);
+    }
+    if (c.apart)
+      for (int x : columns[0]) EXPECT_EQ(0u, columns[1].count(x)) << "bars over each other at column " << x;
   }
 }
 

@@ -1,5 +1,8 @@
 #include <dialogs/reports/ff_graphreportwiz.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <engine/lib/book/be_group.h>
 #include <report2/br_report2_settings_fns.h>
 #include <report2/br_report2_settings_graph.h>
@@ -22,18 +25,19 @@ namespace {
 constexpr FXuint kFieldOpts = TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;
 constexpr const char *kDefaultCurrency = "EUR";
 
-// The three lines a new profile gets: the amounts as bars, their average and their floating
-// average (the last two enabled by the user's choice).
+// The three lines a new profile gets for each account: the amounts as bars, their average and
+// their floating average (the last two enabled by the user's choice). The second account's
+// lines take the second colour, so that a reader tells the accounts apart.
 struct LineSpec {
   const char *label;
   int graphType;
   int dataMode;
-  uint32_t colour;  // 0xRRGGBBAA
+  uint32_t colours[2];  // 0xRRGGBBAA, of the first and the second account
   int dashType;
 };
-const LineSpec kLines[] = {{FF_N_("Amounts"), 3, 0, 0xFF000000, 0},
-                           {FF_N_("Average"), 1, 1, 0x00000000, 0},
-                           {FF_N_("Floating Average"), 1, 2, 0x0000FF00, 1}};
+const LineSpec kLines[] = {{FF_N_("Amounts"), 3, 0, {0xFF000000, 0x00802000}, 0},
+                           {FF_N_("Average"), 1, 1, {0x00000000, 0x80808000}, 0},
+                           {FF_N_("Floating Average"), 1, 2, {0x0000FF00, 0x80008000}, 1}};
 constexpr uint32_t kSumTotal = 0x01;
 constexpr uint32_t kEnabled = 0x10;
 
@@ -308,20 +312,25 @@ void FF_GraphReportWiz::fromGui(BR_REPORT2_SETTINGS *s) const {
   BR_REPORT2_SETTINGS_GRAPH_LIST *lines = BR_Report2_SettingsGraph_List_new();
   BR_Report2_Settings_SetGraphList(s, lines);
   const bool enabled[] = {true, graphPage->withAverage(), graphPage->withFloatingAverage()};
-  const FXString accounts[] = {accountsPage->getAccount1(), accountsPage->getAccount2()};
+  // Each account its own lines, not one line summing both: the legend names the account.
+  std::vector<FXString> accounts;
+  for (const FXString &a : {accountsPage->getAccount1(), accountsPage->getAccount2()})
+    if (!a.empty() && std::find(accounts.begin(), accounts.end(), a) == accounts.end()) accounts.push_back(a);
   for (size_t i = 0; i < ARRAYNUMBER(kLines); i++) {
     const LineSpec &spec = kLines[i];
-    BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
-    BR_Report2_SettingsGraph_SetLabel(g, FF_Tr(spec.label));
-    BR_Report2_SettingsGraph_SetGraphType(g, spec.graphType);
-    BR_Report2_SettingsGraph_SetDataMode(g, spec.dataMode);
-    BR_Report2_SettingsGraph_SetColour(g, spec.colour);
-    BR_Report2_SettingsGraph_SetLineWidth(g, 1);
-    BR_Report2_SettingsGraph_SetDashType(g, spec.dashType);
-    BR_Report2_SettingsGraph_SetFlags(g, kSumTotal | (enabled[i] ? kEnabled : 0));
-    for (const FXString &a : accounts)
-      if (!a.empty()) BR_Report2_SettingsGraph_AddCategoryName(g, a.text());
-    BR_Report2_SettingsGraph_List_Add(g, lines);
+    for (size_t k = 0; k < std::max<size_t>(accounts.size(), 1); k++) {
+      BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
+      const FXString label = accounts.size() < 2 ? FF_Tr(spec.label) : FXString(FF_Tr(spec.label)) + ": " + accounts[k];
+      BR_Report2_SettingsGraph_SetLabel(g, label.text());
+      BR_Report2_SettingsGraph_SetGraphType(g, spec.graphType);
+      BR_Report2_SettingsGraph_SetDataMode(g, spec.dataMode);
+      BR_Report2_SettingsGraph_SetColour(g, spec.colours[k]);
+      BR_Report2_SettingsGraph_SetLineWidth(g, 1);
+      BR_Report2_SettingsGraph_SetDashType(g, spec.dashType);
+      BR_Report2_SettingsGraph_SetFlags(g, kSumTotal | (enabled[i] ? kEnabled : 0));
+      if (k < accounts.size()) BR_Report2_SettingsGraph_AddCategoryName(g, accounts[k].text());
+      BR_Report2_SettingsGraph_List_Add(g, lines);
+    }
   }
 }
 

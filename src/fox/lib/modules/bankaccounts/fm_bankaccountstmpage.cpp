@@ -242,6 +242,8 @@ int FM_BankAccountStmPage::drawGraph(int width, int height, const char *fileName
   BR_Graph_DataSet_AdjustXRange(ds.get());
   BR_Graph_DataSet_AdjustYRange(ds.get());
   BR_Graph_DataSet_MakeRoomForBars(ds.get());
+  // Room beyond the highest and the lowest bar: neither ends on the frame.
+  BR_Graph_DataSet_LeaveRoomInYRange(ds.get(), true);
   BR_Graph_DataSet_AddTicks(ds.get());
   br::GraphicsPtr graphics(BR_GraphicsCairo_Png_new(fileName, width, height));
   BR_Graphics_Attach(graphics.get());  // the graph takes one reference over

@@ -20,8 +20,8 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 
-#include "window_fixture.h"
 #include "../user_steps.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -141,6 +141,39 @@ TEST_F(GraphReportWizTest, BothBoxesEnableAllThreeLines) {
     EXPECT_EQ(expected[i].dataMode, BR_Report2_SettingsGraph_GetDataMode(l[i]));
     EXPECT_EQ(expected[i].dash, BR_Report2_SettingsGraph_GetDashType(l[i]));
     EXPECT_EQ(std::vector<std::string>{"Income"}, names(l[i]));
+  }
+}
+
+// Two accounts: each gets lines of its own, named after it in the legend and drawn in colours
+// of its own, instead of one line summing both.
+TEST_F(GraphReportWizTest, TwoAccountsGetLinesOfTheirOwn) {
+  Settings s(BR_Report2_Settings_new());
+  ASSERT_TRUE(run(s.get(), kOpts, [](FF_GraphReportWiz *w, int page) {
+    if (page == 2) {
+      type(w->getAccountsPage()->getAccountEdit1(), "Expenses");
+      type(w->getAccountsPage()->getAccountEdit2(), "Income");
+    }
+    if (page == 3) w->getGraphPage()->getAverageBox()->setCheck(TRUE);
+  }));
+  const struct {
+    const char *label, *account;
+    uint32_t flags, colour;
+    int graphType;
+  } expected[] = {{"Amounts: Expenses", "Expenses", 0x11, 0xFF000000, 3},
+                  {"Amounts: Income", "Income", 0x11, 0x00802000, 3},
+                  {"Average: Expenses", "Expenses", 0x11, 0x00000000, 1},
+                  {"Average: Income", "Income", 0x11, 0x80808000, 1},
+                  {"Floating Average: Expenses", "Expenses", 0x01, 0x0000FF00, 1},
+                  {"Floating Average: Income", "Income", 0x01, 0x80008000, 1}};
+  const auto l = lines(s.get());
+  ASSERT_EQ(ARRAYNUMBER(expected), l.size());
+  for (size_t i = 0; i < l.size(); i++) {
+    SCOPED_TRACE(expected[i].label);
+    EXPECT_STREQ(expected[i].label, BR_Report2_SettingsGraph_GetLabel(l[i]));
+    EXPECT_EQ(std::vector<std::string>{expected[i].account}, names(l[i]));
+    EXPECT_EQ(expected[i].flags, BR_Report2_SettingsGraph_GetFlags(l[i]));
+    EXPECT_EQ(expected[i].colour, BR_Report2_SettingsGraph_GetColour(l[i]));
+    EXPECT_EQ(expected[i].graphType, BR_Report2_SettingsGraph_GetGraphType(l[i]));
   }
 }
 

@@ -14,14 +14,14 @@
 
 #include <app/ff_dialogentries.h>
 #include <dialogs/ff_edittransactions.h>
-#include <engine/lib/book/be_transaction.h>
-#include <tables/ff_transactiontable.h>
+#include <dialogs/rules/ff_statementrules.h>
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_rule_fns.h>
-#include <dialogs/rules/ff_statementrules.h>
+#include <engine/lib/book/be_transaction.h>
 #include <strovia/object.h>
 #include <tables/ff_statementtable.h>
+#include <tables/ff_transactiontable.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkgui/fox16_html.h>
@@ -337,8 +337,7 @@ TEST_P(StatementTypingTest, EscapeDropsTheTypedMemo) {
   EXPECT_EQ(before, storedMemo());
 }
 
-INSTANTIATE_TEST_SUITE_P(Opening, StatementTypingTest,
-                         ::testing::ValuesIn(foxtest::kCellOpenings),
+INSTANTIATE_TEST_SUITE_P(Opening, StatementTypingTest, ::testing::ValuesIn(foxtest::kCellOpenings),
                          [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
 
 // Three statements, two with the values -10 and 30 and one without: the average counts
@@ -583,6 +582,83 @@ TEST_F(StatementPageTest, WithoutTheSettingThereIsNoGraph) {
   EXPECT_FALSE(exists(plainPage->graphFileName()));
   EXPECT_EQ(FXStringFormat("%s/tmp/bankaccountgraphs/graph-%u.png", BE_GetUserDataFolder(), plain),
             plainPage->graphFileName());
+}
+
+}  // namespace
+
+namespace {
+
+// The red bars of a graph picture (column runs, with the rows they reach) and the rows of the
+// plot (where its yellow lies).
+struct DrawnBar {
+  int left, right, top, bottom;
+};
+struct DrawnGraph {
+  int plotTop = -1, plotBottom = -1;
+  std::vector<DrawnBar> bars;
+};
+DrawnGraph drawnGraph(const FXString &png) {
+  DrawnGraph g;
+  FXPNGImage image(foxtest::app(), nullptr, IMAGE_KEEP);
+  FXFileStream stream;
+  if (!stream.open(png, FXStreamLoad) || !image.loadPixels(stream)) return g;
+  bool inBar = false;
+  for (int x = 0; x < image.getWidth(); x++) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.getHeight(); y++) {
+      const FXColor c = image.getPixel(x, y);
+      if (c == FXRGB(255, 236, 91)) {
+        if (g.plotTop < 0 || y < g.plotTop) g.plotTop = y;
+        g.plotBottom = std::max(g.plotBottom, y);
+      }
+      if (c != FXRGB(255, 0, 0)) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    if (top >= 0 && !inBar) g.bars.push_back({x, x, top, bottom});
+    if (top >= 0) {
+      DrawnBar &b = g.bars.back();
+      b.right = x, b.top = std::min(b.top, top), b.bottom = std::max(b.bottom, bottom);
+    }
+    inBar = top >= 0;
+  }
+  return g;
+}
+
+// Every booking is a bar of at least a few rows, small ones beside a salary too, and no bar
+// reaches the frame.
+TEST_F(StatementPageTest, EveryBookingIsABarOffTheFrame) {
+  const struct {
+    const char *what;
+    std::vector<const char *> values;
+  } cases[] = {{"a salary and small bookings", {"2450", "-49.90", "-780", "12.31"}}, {"one booking alone", {"-49.90"}}};
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t account = addBankAccount(c.what, std::to_string(30 + n++).c_str(), nullptr, 0);
+    for (const char *value : c.values) addStatement(account, "20261101", value, "x");
+    foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+    doubleClick(account);
+    FM_BankAccountStmPage *graphPage = page()->findPage(account);
+    ASSERT_NE(nullptr, graphPage);
+    showThePage(window_, graphPage);
+    const FXString file = graphPage->graphFileName();
+    ASSERT_EQ(0, graphPage->drawGraph(600, 146, file.text()));
+    const DrawnGraph g = drawnGraph(file);
+    ASSERT_LT(g.plotTop, g.plotBottom);
+    ASSERT_EQ(c.values.size(), g.bars.size());
+    // A bar's far end stays off the frame (its base at 0 is the frame where every value lies
+    // on one side); positive bars end above the negative ones' base.
+    for (size_t i = 0; i < g.bars.size(); i++) {
+      SCOPED_TRACE(c.values[i]);
+      const DrawnBar &b = g.bars[i];
+      EXPECT_GE(b.bottom - b.top + 1, 3) << "a line, not a bar";
+      if (c.values[i][0] == '-')
+        EXPECT_LT(b.bottom, g.plotBottom - 2) << "on the bottom frame";
+      else
+        EXPECT_GT(b.top, g.plotTop + 2) << "on the top frame";
+    }
+  }
 }
 
 }  // namespace
