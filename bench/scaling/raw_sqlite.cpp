@@ -574,6 +574,49 @@ std::string exactCents(const std::string &column) { return "cents_sum(" + column
 
 }  // namespace
 
+namespace {
+
+// Runs the statements, each with the transaction's id bound, in one write transaction with
+// synchronous writes → rows changed.
+size_t writeOfTransaction(const std::string &dbPath, unsigned transactionId, const std::vector<std::string> &sqls,
+                          const char *text) {
+  Db db(dbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+  db.exec("PRAGMA synchronous=FULL");
+  db.exec("BEGIN IMMEDIATE");
+  size_t changed = 0;
+  for (const std::string &sql : sqls) {
+    Stmt stmt(db, sql);
+    int at = 1;
+    if (text) sqlite3_bind_text(stmt.stmt, at++, text, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(stmt.stmt, at, transactionId);
+    stmt.countRows();
+    changed += static_cast<size_t>(sqlite3_changes(db.db));
+  }
+  db.exec("COMMIT");
+  return changed;
+}
+
+}  // namespace
+
+size_t changeMemo(const std::string &dbPath, unsigned transactionId, const char *memo) {
+  Db db(dbPath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  const Table transactions = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_TRANSACTION));
+  return writeOfTransaction(dbPath, transactionId,
+                            {"UPDATE " + transactions.sqlName + " SET " + transactions.col("memo") + "=? WHERE " +
+                             transactions.col("id") + "=?"},
+                            memo);
+}
+
+size_t deleteTransaction(const std::string &dbPath, unsigned transactionId) {
+  Db db(dbPath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  const Table transactions = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_TRANSACTION));
+  const Table splits = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT));
+  return writeOfTransaction(dbPath, transactionId,
+                            {"DELETE FROM " + splits.sqlName + " WHERE " + splits.col("transactionId") + "=?",
+                             "DELETE FROM " + transactions.sqlName + " WHERE " + transactions.col("id") + "=?"},
+                            nullptr);
+}
+
 size_t sumsPerAccount(const std::string &dbPath) {
   Db db(dbPath, SQLITE_OPEN_READONLY);
   addCentsSum(db);

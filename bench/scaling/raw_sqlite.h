@@ -58,6 +58,13 @@ size_t rowsOfTables(const std::string &dbPath, std::initializer_list<int> tableT
 // Opens the file and reads every column of the accounts and their stored balances → rows.
 size_t accountsWithBalances(const std::string &dbPath);
 
+// The edits of one transaction as a program stores them, each in one write transaction with
+// synchronous writes on the book's file: its memo replaced (through the id's index), and the
+// transaction deleted with its splits (through the index of their transaction id) → rows
+// changed.
+size_t changeMemo(const std::string &dbPath, unsigned transactionId, const char *memo);
+size_t deleteTransaction(const std::string &dbPath, unsigned transactionId);
+
 // A connection on a book's file kept open for repeated reads, opened without mutexes as the
 // object database opens its own, its page cache sized to cacheKiB, the file memory-mapped up
 // to mmapBytes (0: not mapped).

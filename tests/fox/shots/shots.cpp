@@ -42,6 +42,14 @@ void save(FXWindow *w, const std::string &dir, const std::string &name) {
   foxtest::savePictureFile(w, dir + "/brindor-" + name + ".png", failures);
 }
 
+void saveScreen(FXWindow *shown, const std::string &dir, const std::string &name) {
+  const std::string path = dir + "/brindor-" + name + ".png";
+  if (guitest::saveScreenPicture(shown, path))
+    std::printf("%s\n", path.c_str());
+  else
+    failures++;
+}
+
 // Shows a window, lets it draw, and saves it as name.
 void showAndSave(FXTopWindow *w, const std::string &dir, const std::string &name) {
   guitest::showWindow(w);
@@ -64,9 +72,8 @@ void shootDialog(FF_Dialog &dialog, const std::string &dir, const std::string &n
 // lacks the cascade, counts as a failure.
 void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *shown, FXWindow *widget, FXint x,
                     FXint y, const char *cascade) {
-  const std::string path = dir + "/brindor-" + name + ".png";
   bool opened = false;
-  guitest::laterWithModal<FXMenuPane>([shown, path, cascade, &opened](FXMenuPane *pane) {
+  guitest::laterWithModal<FXMenuPane>([shown, &dir, &name, cascade, &opened](FXMenuPane *pane) {
     opened = true;
     auto isCascade = [cascade](FXMenuCascade *c) { return c->getText() == cascade; };
     FXMenuCascade *entry = cascade ? guitest::findChild<FXMenuCascade>(pane, isCascade) : nullptr;
@@ -74,15 +81,30 @@ void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *s
       guitest::user::move(entry, entry->getWidth() / 2, entry->getHeight() / 2);
       guitest::user::waitUntil([entry] { return entry->getMenu()->shown() != 0; }, 1000);
     }
-    const bool complete = cascade == nullptr || (entry && entry->getMenu()->shown());
-    if (complete && guitest::saveScreenPicture(shown, path))
-      std::printf("%s\n", path.c_str());
+    if (cascade == nullptr || (entry && entry->getMenu()->shown()))
+      saveScreen(shown, dir, name);
     else
       failures++;
     for (int presses = 0; presses < 3 && pane->shown(); presses++) guitest::user::key(KEY_Escape);
   });
   guitest::user::rightClick(widget, x, y);
   if (!opened) {
+    failures++;
+    guitest::dropPendingActions();
+  }
+}
+
+void shootMessageBox(const std::string &dir, const std::string &name, FXSelector answer,
+                     const std::function<void()> &cause) {
+  bool shown = false;
+  guitest::laterWithModal<FXMessageBox>([&dir, &name, answer, &shown](FXMessageBox *box) {
+    shown = true;
+    guitest::flush();
+    saveScreen(box, dir, name);
+    clickButton(box, answer);
+  });
+  cause();
+  if (!shown) {
     failures++;
     guitest::dropPendingActions();
   }

@@ -75,6 +75,10 @@ M *selectModule(MainWindow *win) {
 // Saves the window as DIR/brindor-<name>.png; a picture not written counts as a failure.
 void save(FXWindow *w, const std::string &dir, const std::string &name);
 
+// Saves a picture of the screen where shown stands (with the pop-ups over it) as
+// DIR/brindor-<name>.png; a picture not written counts as a failure.
+void saveScreen(FXWindow *shown, const std::string &dir, const std::string &name);
+
 // Shows a window, lets it draw, and saves it as name.
 void showAndSave(FXTopWindow *w, const std::string &dir, const std::string &name);
 
@@ -88,6 +92,11 @@ void shootDialog(FF_Dialog &dialog, const std::string &dir, const std::string &n
 // none). A menu that does not open, or lacks the cascade, counts as a failure.
 void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *shown, FXWindow *widget, FXint x,
                     FXint y, const char *cascade = nullptr);
+
+// The message box that cause brings up (modal), saved as name from a picture of the screen
+// and answered by its button of answer; a box that does not come counts as a failure.
+void shootMessageBox(const std::string &dir, const std::string &name, FXSelector answer,
+                     const std::function<void()> &cause);
 
 // Clicks the button below w that sends id to its target, as a user; one that is not there
 // counts as a failure.

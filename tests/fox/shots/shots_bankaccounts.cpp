@@ -1,4 +1,5 @@
 // Pictures of the bank accounts module, its dialogs and the import dialogs, for brindor-shots.
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -64,6 +65,7 @@
 #include <tables/ff_transactiontable.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <velkgui/fox16_dialogs.h>
 #include <zentavo/banking.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
@@ -144,6 +146,22 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     if (win->checkDatabase(report.get()) < 0) failures++;
     FF_TextReport dialog(win, "Database Check", VELK_Buffer_GetStart(report.get()));
     shootDialog(dialog, dir, "checkdb", nullptr);
+  }
+  {
+    // The window a large book's check shows while it runs, half done (a small book's check
+    // ends before it is due).
+    const MainWindow::ProgressLook look = MainWindow::checkProgressLook();
+    FOX16_ProgressDialog dialog(win, look.flags, look.title, look.text, look.steps);
+    dialog.setProgress(1);
+    showAndSave(&dialog, dir, "checkdb-progress");
+  }
+  {
+    // Write Database to XML: the box that says the dump is done, and where it went.
+    const std::string dump = dir + "/household.xml";
+    shootMessageBox(dir, "writexml-done", FXMessageBox::ID_CLICKED_OK, [&] {
+      if (win->writeXml(dump.c_str()) < 0) failures++;
+    });
+    std::filesystem::remove(dump);
   }
 }
 

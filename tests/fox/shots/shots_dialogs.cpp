@@ -1,5 +1,4 @@
 // Pictures of general dialogs: rules, groups, currencies, dates, settings and questions, for brindor-shots.
-#include <cstdio>
 #include <string>
 
 #include <app/ff_app.h>
@@ -125,22 +124,8 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
     shootGroup(dialog, edited.get(), "editgroup");
     // Ok on a blank name: the box says why, over the dialog.
     usersteps::retype(dialog.getNameField(), "");
-    bool refused = false;
-    guitest::laterWithModal<FXMessageBox>([&dir, &refused](FXMessageBox *box) {
-      refused = true;
-      guitest::flush();
-      const std::string path = dir + "/brindor-editgroup-emptyname.png";
-      if (guitest::saveScreenPicture(box, path))
-        std::printf("%s\n", path.c_str());
-      else
-        failures++;
-      clickButton(box, FXMessageBox::ID_CLICKED_OK);
-    });
-    clickButton(&dialog, FXDialogBox::ID_ACCEPT);
-    if (!refused) {
-      failures++;
-      guitest::dropPendingActions();
-    }
+    shootMessageBox(dir, "editgroup-emptyname", FXMessageBox::ID_CLICKED_OK,
+                    [&] { clickButton(&dialog, FXDialogBox::ID_ACCEPT); });
   }
   {
     be::CommodityPtr gold(BE_Commodity_new());

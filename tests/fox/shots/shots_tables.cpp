@@ -330,11 +330,7 @@ void shootEditors(const std::string &dir, FF_App *app) {
                                                           {currency->getCombo(), "editors-currency-dropdown"}};
   for (const auto &[combo, name] : combos) {
     postDropDown(combo, true);
-    const std::string path = dir + "/brindor-" + name + ".png";
-    if (guitest::saveScreenPicture(win, path))
-      std::printf("%s\n", path.c_str());
-    else
-      failures++;
+    saveScreen(win, dir, name);
     postDropDown(combo, false);
   }
   delete win;

@@ -3,6 +3,7 @@
 // is open and the module manager while one is, the open book, the recent-files list and the
 // window configuration (settings group "main"/"main").
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -179,6 +180,13 @@ public:
   // The database's own check, then the stored account balances against their splits, as
   // one text appended to report → 0, or negative when the book cannot be checked.
   int checkDatabase(VELK_BUFFER *report);
+  // What Check Database's progress window shows: its flags, title and text, and its steps.
+  struct ProgressLook {
+    uint32_t flags;
+    FXString title, text;
+    uint64_t steps;
+  };
+  static ProgressLook checkProgressLook();
   // The note shown when the opened book is open in another program as well.
   static FXString openElsewhereText();
   // The question when the open book's file was replaced or removed under the program.

@@ -141,10 +141,15 @@ bool MainWindow::editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *d
   return ffDialogs().editPrintTableDescr(dynamic_cast<FF_App *>(getApp()), this, title, descr);
 }
 
+MainWindow::ProgressLook MainWindow::checkProgressLook() {
+  return {VELK_GUI_PROGRESS_DELAY | VELK_GUI_PROGRESS_SHOW_PROGRESS, FF_Tr("Check Database"),
+          FF_Tr("Checking the database and the records of the book..."), 2};
+}
+
 int MainWindow::checkDatabase(VELK_BUFFER *report) {
   // A large book takes seconds: the window says what it does meanwhile.
-  velk::ScopedProgress progress(VELK_GUI_PROGRESS_DELAY | VELK_GUI_PROGRESS_SHOW_PROGRESS, FF_Tr("Check Database"),
-                                FF_Tr("Checking the database and the records of the book..."), 2);
+  const ProgressLook look = checkProgressLook();
+  velk::ScopedProgress progress(look.flags, look.title.text(), look.text.text(), look.steps);
   const int rv = STV_DB_Check(BE_Book_GetDataBase(book.get()), report);
   if (rv < 0) return rv;
   progress.advance(1);

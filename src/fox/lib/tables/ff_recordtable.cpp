@@ -33,6 +33,11 @@ void FF_RecordTable::passEditorKeys(std::initializer_list<int> ids) {
   for (int id : ids) keyedEditors |= 1u << (id - ID_EDITOR_FIRST);
 }
 
+void FF_RecordTable::keepRowOrder(int col) {
+  setHeaderArrowDir(col, MAYBE);
+  if (orderedColumn >= 0 && orderedColumn != col) setHeaderArrowDir(orderedColumn, orderedUp ? 1 : 0);
+}
+
 void FF_RecordTable::clearItems() { setNumberOfRows(0); }
 
 void FF_RecordTable::releaseColumnInfo(ColumnInfo *info) { delete info; }

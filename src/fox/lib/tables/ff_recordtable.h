@@ -49,10 +49,21 @@ protected:
   // (FXXTable::onEditorKeyPress); the other editors handle every key themselves.
   void passEditorKeys(std::initializer_list<int> ids);
 
+  // The rows were ordered by column col, upwards or downwards.
+  void noteRowOrder(int col, bool up) {
+    orderedColumn = col;
+    orderedUp = up;
+  }
+  // A click on the header of a column that cannot order the rows: that header shows no
+  // arrow, and the column the rows keep their order by shows its arrow again.
+  void keepRowOrder(int col);
+
   FF_TableColumnTypes columnTypes;
   bool matchColors = false;
 
 private:
+  int orderedColumn = -1;
+  bool orderedUp = true;
   const char *const *headerKeys = nullptr;
   int typeCount = 0;
   // One bit per editor id from ID_EDITOR_FIRST.

@@ -49,7 +49,8 @@ void FF_SplitTable::readBookData() {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the currencies (%d)", rv);
 }
 
-void FF_SplitTable::sortByColumn(int, bool) { ffRefreshRows(this); }
+// The splits keep the order of their transaction: no header shows an arrow.
+void FF_SplitTable::sortByColumn(int col, bool) { keepRowOrder(col); }
 
 FXString FF_SplitTable::cellText(const BE_SPLIT *split, int type) const {
   FXString text;

@@ -91,13 +91,17 @@ bool FF_StatementTable::isBooked(const BE_STATEMENT *st) const {
 }
 
 // Only the Date column orders the rows; undated statements come first in both directions.
+// Another column's header shows no arrow.
 void FF_StatementTable::sortByColumn(int col, bool up) {
-  if (columnTypes.get(col) == COLUMN_DATE) {
-    if (up)
-      rows.sort(earlier);
-    else
-      rows.sort(later);
+  if (columnTypes.get(col) != COLUMN_DATE) {
+    keepRowOrder(col);
+    return;
   }
+  noteRowOrder(col, up);
+  if (up)
+    rows.sort(earlier);
+  else
+    rows.sort(later);
   ffRefreshRows(this);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <widgora/table.h>
 
@@ -72,6 +73,14 @@ public:
   void sort(Less less) {
     std::sort(rows.get(), rows.get() + count,
               [&less](const Holder &a, const Holder &b) { return less(a.get(), b.get()); });
+  }
+
+  // Puts the used rows in the order given, a permutation of 0 to count-1: row i takes the
+  // record that row order[i] held.
+  void reorder(const std::vector<int> &order) {
+    std::unique_ptr<Holder[]> moved(new Holder[capacity]);
+    for (int row = 0; row < count; row++) moved[row] = std::move(rows[order[static_cast<size_t>(row)]]);
+    rows = std::move(moved);
   }
 
 private:

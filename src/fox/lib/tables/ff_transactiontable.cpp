@@ -1,8 +1,14 @@
 #include <tables/ff_transactiontable.h>
 
+#include <strings.h>
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_account_fns.h>
@@ -60,10 +66,13 @@ bool isOpeningBalance(const BE_TRANSACTION *t) {
   return BE_Transaction_GetFlags(t) & BE_TRANSACTION_FLAGS_OPENINGBALANCE;
 }
 
-// Ascending order: undated rows first, then by date, blank rows last.
+// Rows that come after every transaction upwards: 0 a transaction, 1 a blank row, 2 an empty
+// row.
+int tailRank(const BE_TRANSACTION *t) { return !t ? 2 : isBlank(t) ? 1 : 0; }
+
+// Ascending order: undated rows first, then by date, blank and empty rows last.
 int compareDates(const BE_TRANSACTION *a, const BE_TRANSACTION *b) {
-  if (isBlank(a) != isBlank(b)) return isBlank(a) ? 1 : -1;
-  if (isBlank(a)) return 0;
+  if (const int tail = tailRank(a) - tailRank(b); tail != 0 || tailRank(a) != 0) return tail;
   const VELK_DATE *da = BE_Transaction_GetDate(a), *db = BE_Transaction_GetDate(b);
   if (!da || !db) return (da ? 1 : 0) - (db ? 1 : 0);
   return VELK_Date_Compare(da, db);
@@ -178,8 +187,8 @@ int FF_TransactionTable::replaceTransaction(int row, BE_TRANSACTION *t) {
   }
   replaceRecord(row, t);
   flagsPending[static_cast<size_t>(row)] = true;
-  const int dir = dateOrder();
-  const int to = dir ? orderedRow(row, dir) : row;
+  const RowOrder order = rowOrder();
+  const int to = order.dir ? orderedRow(row, order) : row;
   if (to == row) {
     modifiedRowInfo(row);
     updateRow(row);
@@ -193,31 +202,106 @@ int FF_TransactionTable::replaceTransaction(int row, BE_TRANSACTION *t) {
   return to;
 }
 
-int FF_TransactionTable::dateOrder() const {
-  for (int col = 0; col < getNumberOfColumns(); col++)
-    if (columnTypes.get(col) == COLUMN_DATE) {
-      const int dir = getHeaderArrowDir(col);
-      return dir == 1 ? 1 : dir == 0 ? -1 : 0;
+// What a row is ordered by in a column: a text compared without regard to case (the memo, an
+// account's or partner's path, each path made once) or the amount the cell shows; a cell
+// without either comes first. Rows alike there go by date.
+class FF_TransactionTable::OrderKeys {
+public:
+  struct Key {
+    const char *text = nullptr;
+    stv::ValuePtr amount;
+  };
+
+  OrderKeys(const FF_TransactionTable &table, int type) : table(table), type(type) {}
+
+  Key of(const BE_TRANSACTION *t) {
+    Key key;
+    if (!t || isBlank(t)) return key;
+    switch (type) {
+    case COLUMN_MEMO: key.text = BE_Transaction_GetMemo(t) ? BE_Transaction_GetMemo(t) : ""; break;
+    case COLUMN_COUNTER_ACCOUNT:
+    case COLUMN_CREDIT_ACCOUNT:
+    case COLUMN_DEBIT_ACCOUNT: {
+      const BE_SPLIT *s = table.accountSplit(t, type);
+      key.text = s ? path(BE_Split_GetAccountId(s)) : nullptr;
+      break;
     }
-  return 0;
+    case COLUMN_PARTNER: key.text = path(BE_Transaction_GetPartnerId(t)); break;
+    case COLUMN_DATE: break;
+    default: {
+      uint32_t commodityId = 0;
+      key.amount = table.shownAmount(t, type, &commodityId);
+    }
+    }
+    return key;
+  }
+
+  // The order of two rows upwards: blank and empty rows last, then by key, then by date.
+  int compare(const BE_TRANSACTION *a, const Key &ka, const BE_TRANSACTION *b, const Key &kb) const {
+    if (const int tail = tailRank(a) - tailRank(b); tail != 0 || tailRank(a) != 0) return tail;
+    int order = 0;
+    if (ka.amount || kb.amount)
+      order = ka.amount && kb.amount ? STV_Value_Compare(ka.amount.get(), kb.amount.get()) : ka.amount ? 1 : -1;
+    else if (ka.text || kb.text)
+      order = ka.text && kb.text ? strcasecmp(ka.text, kb.text) : ka.text ? 1 : -1;
+    return order != 0 ? order : compareDates(a, b);
+  }
+
+private:
+  // The path of the account (the partner in a Partner column) of an id; NULL for none.
+  const char *path(uint32_t id) {
+    if (id == 0) return nullptr;
+    auto [it, added] = paths.try_emplace(id);
+    if (added) {
+      if (type == COLUMN_PARTNER) {
+        const BE_PARTNER *p = table.partners ? BE_Partner_List_GetById(table.partners.get(), id) : nullptr;
+        if (p) it->second = ffPartnerPath(p).text();
+      } else {
+        const BE_ACCOUNT *a = table.accountTree ? BE_Account_Tree_GetById(table.accountTree.get(), id) : nullptr;
+        if (a) it->second = ffAccountPath(a).text();
+      }
+    }
+    return it->second.empty() ? nullptr : it->second.c_str();
+  }
+
+  const FF_TransactionTable &table;
+  const int type;
+  std::unordered_map<uint32_t, std::string> paths;
+};
+
+bool FF_TransactionTable::ordersRows(int type) {
+  return type != COLUMN_NONE && type != COLUMN_IMPORT && type != COLUMN_FLAGS && type < COLUMN_TYPE_COUNT;
 }
 
-int FF_TransactionTable::orderedRow(int row, int dir) const {
+FF_TransactionTable::RowOrder FF_TransactionTable::rowOrder() const {
+  for (int col = 0; col < getNumberOfColumns(); col++) {
+    const int dir = getHeaderArrowDir(col);
+    if ((dir == 0 || dir == 1) && ordersRows(columnTypes.get(col))) return {columnTypes.get(col), dir == 1 ? 1 : -1};
+  }
+  return {};
+}
+
+int FF_TransactionTable::orderedRow(int row, RowOrder order) const {
   const BE_TRANSACTION *t = recordAt(row);
-  auto before = [dir](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return dir * compareDates(a, b) < 0; };
+  OrderKeys keys(*this, order.type);
+  const OrderKeys::Key key = keys.of(t);
+  auto before = [&](const BE_TRANSACTION *a, const OrderKeys::Key &ka, const BE_TRANSACTION *b,
+                    const OrderKeys::Key &kb) { return order.dir * keys.compare(a, ka, b, kb) < 0; };
+  auto goesBefore = [&](int other) { return before(t, key, recordAt(other), keys.of(recordAt(other))); };
+  auto comesBefore = [&](int other) { return before(recordAt(other), keys.of(recordAt(other)), t, key); };
   // The rows above and below are each in order: the first row, by index, that t goes before.
   auto firstAfter = [&](int first, int last) {
     while (first < last) {
       const int mid = first + (last - first) / 2;
-      if (before(t, recordAt(mid)))
+      if (goesBefore(mid))
         last = mid;
       else
         first = mid + 1;
     }
     return first;
   };
-  if (row > 0 && before(t, recordAt(row - 1))) return firstAfter(0, row);
-  if (row + 1 < rows.getCount() && before(recordAt(row + 1), t)) return firstAfter(row + 1, rows.getCount()) - 1;
+  if (row > 0 && goesBefore(row - 1)) return firstAfter(0, row);
+  if (row + 1 < rows.getCount() && comesBefore(row + 1)) return firstAfter(row + 1, rows.getCount()) - 1;
   return row;
 }
 
@@ -262,23 +346,34 @@ void FF_TransactionTable::setNumberOfRows(int n) {
   flagsPending.resize(static_cast<size_t>(rows.getCount()), false);
 }
 
-// Only the Date column orders the rows: upwards undated rows first and blank rows last,
-// downwards the reverse. Another column's header shows no arrow, and the date's arrow stays
-// as long as the rows keep its order.
+// Upwards undated rows and empty cells come first and blank rows last; downwards the
+// reverse. Rows already in the order (a journal read in date order) are left as they are.
 void FF_TransactionTable::sortByColumn(int col, bool up) {
-  if (columnTypes.get(col) != COLUMN_DATE) {
-    setHeaderArrowDir(col, kNoArrow);
-    for (int c = 0; c < getNumberOfColumns(); c++)
-      if (columnTypes.get(c) == COLUMN_DATE && rowsDateOrder != 0) setHeaderArrowDir(c, rowsDateOrder > 0 ? 1 : 0);
+  const int type = columnTypes.get(col);
+  if (!ordersRows(type)) {
+    keepRowOrder(col);
     return;
   }
-  rowsDateOrder = up ? 1 : -1;
-  // The pending marks belong to rows, which the sort moves.
-  setPendingFlags();
-  if (up)
-    rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) < 0; });
-  else
-    rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) > 0; });
+  noteRowOrder(col, up);
+  OrderKeys orderKeys(*this, type);
+  const int count = rows.getCount();
+  std::vector<OrderKeys::Key> keys;
+  if (type != COLUMN_DATE) {
+    keys.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; row++) keys.push_back(orderKeys.of(recordAt(row)));
+  }
+  const OrderKeys::Key none;
+  const int dir = up ? 1 : -1;
+  auto keyOf = [&](int row) -> const OrderKeys::Key & { return keys.empty() ? none : keys[static_cast<size_t>(row)]; };
+  auto before = [&](int a, int b) { return dir * orderKeys.compare(recordAt(a), keyOf(a), recordAt(b), keyOf(b)) < 0; };
+  std::vector<int> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  if (!std::is_sorted(order.begin(), order.end(), before)) {
+    // The pending marks belong to rows, which the sort moves.
+    setPendingFlags();
+    std::stable_sort(order.begin(), order.end(), before);
+    rows.reorder(order);
+  }
   ffRefreshRows(this);
 }
 
@@ -342,11 +437,32 @@ FXColor FF_TransactionTable::rowColor(const BE_TRANSACTION *t, int row, int col)
   return color;
 }
 
+stv::ValuePtr FF_TransactionTable::shownAmount(const BE_TRANSACTION *t, int type, uint32_t *commodityId) const {
+  *commodityId = 0;
+  if (type == COLUMN_AMOUNT && !accountId) {
+    const BE_SPLIT *s = firstSplit(t, isFixed, 0);
+    const STV_VALUE *v = s ? BE_Split_GetAmount(s) : nullptr;
+    if (!v) return nullptr;
+    *commodityId = BE_Split_GetCommodityId(s);
+    return stv::ValuePtr(STV_Value_dup(v));
+  }
+  stv::ValuePtr own = ownSum(t, commodityId);
+  if (!own) return own;
+  switch (type) {
+  case COLUMN_AMOUNT: return own;
+  case COLUMN_CREDIT: return STV_Value_IsNegative(own.get()) ? negated(own.get()) : nullptr;
+  case COLUMN_DEBIT: return STV_Value_IsPositive(own.get()) ? std::move(own) : nullptr;
+  case COLUMN_DEPOSIT:
+  case COLUMN_WITHDRAWAL:
+    if (isWithdrawal(own.get()) != (type == COLUMN_WITHDRAWAL)) return nullptr;
+    STV_Value_Abs(own.get());
+    return own;
+  default: return nullptr;
+  }
+}
+
 FXString FF_TransactionTable::cellText(const BE_TRANSACTION *t, int type) const {
   FXString text;
-  uint32_t own = 0;
-  const stv::ValuePtr sum = ownSum(t, &own);
-  const STV_VALUE *ownAmount = sum.get();
   switch (type) {
   case COLUMN_DATE: return isOpeningBalance(t) ? text : ffDateText(BE_Transaction_GetDate(t));
   case COLUMN_MEMO: return ffMarkupEscape(BE_Transaction_GetMemo(t));
@@ -358,24 +474,16 @@ FXString FF_TransactionTable::cellText(const BE_TRANSACTION *t, int type) const 
     const BE_ACCOUNT *a = id && accountTree ? BE_Account_Tree_GetById(accountTree.get(), id) : nullptr;
     return a ? ffMarkupEscape(ffAccountPath(a).text()) : text;
   }
-  case COLUMN_AMOUNT: {
-    if (accountId)
-      return ownAmount ? ffAmountCell(splitAmountText(ownAmount, own), STV_Value_IsNegative(ownAmount)) : text;
-    const BE_SPLIT *s = firstSplit(t, isFixed, 0);
-    const STV_VALUE *v = s ? BE_Split_GetAmount(s) : nullptr;
-    return v ? ffAmountCell(splitAmountText(v, BE_Split_GetCommodityId(s)), STV_Value_IsNegative(v)) : text;
-  }
+  case COLUMN_AMOUNT:
   case COLUMN_CREDIT:
-    return ownAmount && STV_Value_IsNegative(ownAmount) ? ffRightCell(splitAmountText(negated(ownAmount).get(), own))
-                                                        : text;
   case COLUMN_DEBIT:
-    return ownAmount && STV_Value_IsPositive(ownAmount) ? ffRightCell(splitAmountText(ownAmount, own)) : text;
   case COLUMN_DEPOSIT:
   case COLUMN_WITHDRAWAL: {
-    if (!ownAmount || isWithdrawal(ownAmount) != (type == COLUMN_WITHDRAWAL)) return text;
-    stv::ValuePtr shown(STV_Value_dup(ownAmount));
-    STV_Value_Abs(shown.get());
-    return ffRightCell(splitAmountText(shown.get(), own));
+    uint32_t commodityId = 0;
+    const stv::ValuePtr shown = shownAmount(t, type, &commodityId);
+    if (!shown) return text;
+    const FXString amount = splitAmountText(shown.get(), commodityId);
+    return type == COLUMN_AMOUNT ? ffAmountCell(amount, STV_Value_IsNegative(shown.get())) : ffRightCell(amount);
   }
   case COLUMN_PARTNER: {
     const uint32_t id = BE_Transaction_GetPartnerId(t);

@@ -73,9 +73,9 @@ public:
   void removeTransaction(int row);
   // The row that shows t itself (the same record), -1 when none does.
   int rowOfTransaction(const BE_TRANSACTION *t) const;
-  // Puts t (taken over) in place of the row's transaction; while the rows are in date order
-  // the row moves to where its date puts it → the row t is shown in, -1 for a row out of range
-  // (t is freed then).
+  // Puts t (taken over) in place of the row's transaction; while the rows are in the order of
+  // a column the row moves to where that order puts it → the row t is shown in, -1 for a row
+  // out of range (t is freed then).
   int replaceTransaction(int row, BE_TRANSACTION *t);
 
   // Replaces the caches of accounts, commodities and partners from the open book (empty
@@ -95,8 +95,13 @@ public:
 
   void setNumberOfRows(int n) override;
   // sortByColumn, getColumnInfo, getEditor, setFromEditor and releaseEditor
-  // (tables/ff_recordtable.h).
+  // (tables/ff_recordtable.h). Every column but Import and Flags orders the rows by what its
+  // cells show (texts without regard to case, amounts by value, an empty cell first), rows
+  // alike there by date and then as they were; upwards blank rows come last, downwards the
+  // whole order is reversed. Import and Flags show no arrow.
   FF_RECORD_TABLE_CELLS();
+  // Whether a column of the type orders the rows.
+  static bool ordersRows(int type);
   // The flag icons say in words what they mark: "S" split among several accounts, "$" more
   // than one currency, "N" not yet saved, the dot made from a bank statement.
   FXString getCellTip(int row, int col, FXint x) override;
@@ -121,6 +126,9 @@ private:
   ColumnInfo *iconCell(const BE_TRANSACTION *t, int type, int row, int col, FXColor color) const;
   // The split of the journal's account; NULL outside a journal.
   BE_SPLIT *ownSplit(const BE_TRANSACTION *t) const;
+  // The amount a column of an amount type shows (NULL for an empty cell), its commodity in
+  // *commodityId.
+  stv::ValuePtr shownAmount(const BE_TRANSACTION *t, int type, uint32_t *commodityId) const;
   // The split whose account a column of the Counter, Credit or Debit Account type shows.
   BE_SPLIT *accountSplit(const BE_TRANSACTION *t, int type) const;
   // True when the journal account's type shows amounts with reversed sign.
@@ -143,11 +151,18 @@ private:
   // every split, and a journal of 100,000 rows shows a few dozen of them at first.
   void markRowsAdded();
   void setPendingFlags();
-  // 1 while the rows are in ascending date order, -1 descending, 0 in no date order.
-  int dateOrder() const;
-  // The row a transaction moved from row belongs in by the date order dir, the other rows
-  // staying in order.
-  int orderedRow(int row, int dir) const;
+  // The order the header's arrow gives the rows: the column type (0: none) and 1 upwards,
+  // -1 downwards.
+  struct RowOrder {
+    int type = 0;
+    int dir = 0;
+  };
+  RowOrder rowOrder() const;
+  // What each row is ordered by in a column (the .cpp's).
+  class OrderKeys;
+  // The row a transaction moved from row belongs in by the order, the other rows staying in
+  // order.
+  int orderedRow(int row, RowOrder order) const;
 
   // One entry per row of the store: true while the row's flags are not set yet.
   mutable std::vector<bool> flagsPending;
@@ -158,7 +173,4 @@ private:
   FXIcon *icons[ICON_COUNT] = {};
   bool accountTypeColors = false;
   uint32_t accountId = 0;
-  // The date order the rows were last sorted in: 1 ascending, -1 descending, 0 none yet.
-  int rowsDateOrder = 0;
-  static constexpr int kNoArrow = 2;
 };

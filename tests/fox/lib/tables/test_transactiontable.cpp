@@ -68,6 +68,14 @@ protected:
     for (int i = 0; i < index && s; i++) s = BE_Split_List_Next(s);
     return s;
   }
+  // The window as wide as the table's columns, so that the last ones (Flags, Partner) are on
+  // the screen. A window manager answers the resize in its own time.
+  void widenToColumns() {
+    const FXint wide = table->getHeader()->getTotalSize() + 40;
+    window_->resize(wide, window_->getHeight());
+    window_->layout();
+    guitest::user::waitUntil([&] { return window_->getWidth() == wide; });
+  }
   FF_TransactionTable *table = nullptr;
 };
 
@@ -238,12 +246,7 @@ TEST_F(TransactionTableTest, FlagIconsHaveTipsInWords) {
   tip->create();
   const FXuint pause = foxtest::app()->getTooltipPause();
   foxtest::app()->setTooltipPause(10);
-  // The window as wide as the table's columns, so that the Flags column is on the screen.
-  // A window manager answers the resize in its own time.
-  const FXint wide = table->getHeader()->getTotalSize() + 40;
-  window_->resize(wide, window_->getHeight());
-  window_->layout();
-  guitest::user::waitUntil([&] { return window_->getWidth() == wide; });
+  widenToColumns();
   ASSERT_LT(table->getHeader()->getItemOffset(flags) + left, window_->getWidth());
   auto pointAt = [&](int row, FXint x) { guitest::user::move(table, x, table->rowY(row) + table->rowHeight(row) / 2); };
   auto tipShown = [&] { return tip->shown() ? tip->getText() : FXString("<none>"); };
@@ -314,25 +317,81 @@ TEST_F(TransactionTableTest, DateSortPutsUndatedAndBlankRowsAtTheEnds) {
   EXPECT_EQ((std::vector<uint32_t>{2, 3, 4, 1, 5}), order());
   table->sortByColumn(col(FF_TransactionTable::COLUMN_DATE), false);
   EXPECT_EQ((std::vector<uint32_t>{5, 1, 4, 3, 2}), order());
+  // Rows without memo are alike by it: in date order.
   table->sortByColumn(col(FF_TransactionTable::COLUMN_MEMO), true);
-  EXPECT_EQ((std::vector<uint32_t>{5, 1, 4, 3, 2}), order());
+  EXPECT_EQ((std::vector<uint32_t>{2, 3, 4, 1, 5}), order());
+}
 
-  // A click on a header that does not order the rows shows no arrow there; the date's stays.
+// A click on a header orders the rows by what that column shows, a second click the other way
+// round; rows alike there go by date. A column that cannot order them (Flags, Import) shows no
+// arrow, and the arrow of the order the rows keep stays. An edited row moves to its place.
+TEST_F(TransactionTableTest, AHeaderClickOrdersTheRowsByItsColumn) {
+  table->setAccountId(ids.bank);
+  const struct {
+    uint32_t id;
+    const char *day, *memo;
+    uint32_t from, to;
+    const char *amount;
+  } bookings[] = {
+      {1, "20260105", "apples", ids.bank, ids.food, "30"},
+      {2, "20260103", "Salary", ids.salary, ids.bank, "100"},
+      {3, "20260104", "cash", ids.bank, ids.cash, "12.5"},
+      {4, "20260102", "Bread", ids.bank, ids.food, "30"},
+  };
+  widenToColumns();
+  for (const auto &b : bookings) {
+    BE_TRANSACTION *t =
+        transaction(b.id, b.day, {{b.from, (std::string("-") + b.amount).c_str(), ids.eur}, {b.to, b.amount, ids.eur}});
+    BE_Transaction_SetMemo(t, b.memo);
+    table->addTransaction(t);
+  }
+  auto order = [&] {
+    std::vector<uint32_t> shown;
+    for (int r = 0; r < table->getNumberOfRows(); r++) shown.push_back(BE_Transaction_GetId(table->getTransaction(r)));
+    return shown;
+  };
   auto clickHeader = [&](int type) {
     FXHeader *header = table->getHeader();
     const int c = col(type);
     guitest::user::click(header, header->getItemOffset(c) + header->getItemSize(c) / 2, header->getHeight() / 2);
   };
-  const int date = col(FF_TransactionTable::COLUMN_DATE), memo = col(FF_TransactionTable::COLUMN_MEMO);
+  const struct {
+    int type;
+    std::vector<uint32_t> up, down;
+  } cases[] = {
+      {FF_TransactionTable::COLUMN_DATE, {4, 2, 3, 1}, {1, 3, 2, 4}},
+      // Assets/Cash, Expenses/Food twice (by date), Income/Salary.
+      {FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, {3, 4, 1, 2}, {2, 1, 4, 3}},
+      // The deposit's empty cell first, 12.50, 30.00 twice (by date).
+      {FF_TransactionTable::COLUMN_WITHDRAWAL, {2, 3, 4, 1}, {1, 4, 3, 2}},
+      {FF_TransactionTable::COLUMN_DEPOSIT, {4, 3, 1, 2}, {2, 1, 3, 4}},
+      // Without regard to case.
+      {FF_TransactionTable::COLUMN_MEMO, {1, 4, 3, 2}, {2, 3, 4, 1}},
+      // -30.00 twice (by date), -12.50, 100.00.
+      {FF_TransactionTable::COLUMN_AMOUNT, {4, 1, 3, 2}, {2, 3, 1, 4}},
+  };
+  for (const auto &c : cases) {
+    clickHeader(c.type);
+    EXPECT_EQ(1, table->getHeaderArrowDir(col(c.type))) << c.type;
+    EXPECT_EQ(c.up, order()) << c.type << " upwards";
+    clickHeader(c.type);
+    EXPECT_EQ(0, table->getHeaderArrowDir(col(c.type))) << c.type;
+    EXPECT_EQ(c.down, order()) << c.type << " downwards";
+  }
+  // The rows keep the Amount column's order, downwards.
+  for (int type : {FF_TransactionTable::COLUMN_FLAGS, FF_TransactionTable::COLUMN_IMPORT}) {
+    clickHeader(type);
+    EXPECT_EQ(MAYBE, table->getHeaderArrowDir(col(type)));
+    EXPECT_EQ(0, table->getHeaderArrowDir(col(FF_TransactionTable::COLUMN_AMOUNT)));
+    EXPECT_EQ((std::vector<uint32_t>{2, 3, 1, 4}), order());
+  }
+  // By memo upwards, "apples" renamed "zebra" moves from the first row to the last.
   clickHeader(FF_TransactionTable::COLUMN_MEMO);
-  EXPECT_EQ(0, table->getHeaderArrowDir(date));  // still descending
-  clickHeader(FF_TransactionTable::COLUMN_DATE);
-  EXPECT_EQ(1, table->getHeaderArrowDir(date));
-  EXPECT_EQ((std::vector<uint32_t>{2, 3, 4, 1, 5}), order());
-  clickHeader(FF_TransactionTable::COLUMN_MEMO);
-  EXPECT_EQ(MAYBE, table->getHeaderArrowDir(memo));
-  EXPECT_EQ(1, table->getHeaderArrowDir(date));
-  EXPECT_EQ((std::vector<uint32_t>{2, 3, 4, 1, 5}), order());
+  ASSERT_EQ((std::vector<uint32_t>{1, 4, 3, 2}), order());
+  BE_TRANSACTION *renamed = BE_Transaction_dup(table->getTransaction(0));
+  BE_Transaction_SetMemo(renamed, "zebra");
+  EXPECT_EQ(3, table->replaceTransaction(0, renamed));
+  EXPECT_EQ((std::vector<uint32_t>{4, 3, 2, 1}), order());
 }
 
 TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {

@@ -135,12 +135,13 @@ TEST_F(TabBookTest, AReopenedTabGetsItsColumnsBackAndShutdownListsTheOpenTabs) {
   const std::vector<uint32_t> ids = openThree();
   FF_StatementTable *table = page()->pageAt(0)->getTable();
   table->setHeaderSize(1, 233);
-  table->setHeaderArrowDir(2, 1);
+  // Downwards by date, the column that orders the statements.
+  table->setHeaderArrowDir(0, 0);
   pressTab(1, kOnCloseIcon);
   doubleClick(ids[0]);
   table = page()->findPage(ids[0])->getTable();
   EXPECT_EQ(233, table->getHeaderSize(1));
-  EXPECT_EQ(1, table->getHeaderArrowDir(2));
+  EXPECT_EQ(0, table->getHeaderArrowDir(0));
 
   // Three tabs open at the end: their ids in tab order.
   module_->fini();

@@ -1,0 +1,382 @@
+// The program's main window on a household's book (48 accounts, four of five transactions on
+// the bank account "Giro"), each step a user takes on its journal timed as the user meets it:
+// from the click or key, sent through the X server (XTest), until the program and the X server
+// are idle; the program's resident memory after each step.
+//   - the journal of Giro (about 800,000 rows at 1,000,000 transactions) opened by a double
+//     click on its account in the chart;
+//   - filter keystrokes in the journal's field ("p", "a", "y", then back to the empty field);
+//   - a click on the Date header, downwards and back upwards;
+//   - a memo changed in the Split Editor, from its Ok;
+//   - a transaction deleted, from the Yes of the question;
+//   - the journal's tab closed, with the memory it gave back;
+//   - Quit (the window's close from the window manager) with the journal open again.
+// Goals: every step under 1 s at 1,000,000 transactions, a keystroke under 50 ms, the closed
+// journal's memory given back. Floors, after the program closed the book: raw SQLite reading
+// the journal's rows as the program reads them (in 32 parts on up to 8 threads), changing one
+// transaction's memo, and deleting one transaction with its splits, each in a write
+// transaction of its own on a connection it opens, as an outside tool does.
+//
+// bench_journal [transactions]   (default: 200,000, then 1,000,000)
+// The book is made once per size in the build folder (bench-books/ beside bin/) and copied
+// for each run, since the run changes it.
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <engine/lib/book/be_account.h>
+#include <fx.h>
+#include <strovia/strovia.h>
+#include <widgora/app.h>
+
+#include <app/ff_app.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
+#include <modules/accounts/fm_accountaccpage.h>
+#include <modules/accounts/fm_accountpage.h>
+#include <modules/accounts/fm_accounts.h>
+#include <modules/accounts/fm_accountstmpage.h>
+#include <modules/ff_modulemanager.h>
+#include <tables/ff_transactiontable.h>
+#include <views/ff_accounttree.h>
+
+#include "bench_book_support.h"
+#include "bench_figures.h"
+#include "bench_gui_session.h"
+#include "bench_settle.h"
+#include "bench_user.h"
+#include "household_book.h"
+#include "mainwindow.h"
+#include "module_table.h"
+#include "raw_sqlite.h"
+
+namespace {
+
+constexpr int kAccounts = 48;
+constexpr double kStepGoalMs = 1000, kKeyGoalMs = 50;
+// How the journal reads a large account: in 32 parts by up to 8 threads.
+constexpr int kJournalParts = 32;
+constexpr unsigned kJournalThreads = 8;
+
+// One measured step: its times in milliseconds and the resident memory after the last.
+struct Step {
+  std::vector<double> ms;
+  double residentMb = 0;
+};
+
+[[noreturn]] void fail(const char *what) {
+  std::fprintf(stderr, "bench_journal: %s\n", what);
+  std::exit(1);
+}
+
+// The x at which the chart's rows are clicked (past the fold and check marks), and the middle
+// y of the account's row there, scrolled into view.
+constexpr FXint kTreeX = 40;
+FXint rowOfAccount(FF_AccountTree *tree, uint32_t id) {
+  FF_AccountTreeItem *item = tree->findAccountItemById(static_cast<int>(id));
+  if (!item) fail("the bank account is not in the chart");
+  tree->makeItemVisible(item);
+  FXint first = -1, last = -1;
+  for (FXint y = 0; y < tree->getHeight(); y++)
+    if (tree->getItemAt(kTreeX, y) == item) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  if (first < 0) fail("the bank account's row is not shown");
+  return (first + last) / 2;
+}
+
+// The middle of a cell of the table, in its own coordinates.
+FXPoint cellMiddle(FXXTable *table, int row, int col) {
+  FXHeader *header = table->getHeader();
+  return FXPoint(static_cast<FXshort>(header->getItemOffset(col) + header->getItemSize(col) / 2),
+                 static_cast<FXshort>(table->rowY(row) + table->rowHeight(row) / 2));
+}
+
+int columnOf(FF_TransactionTable *table, int type) {
+  for (int col = 0; col < table->getNumberOfColumns(); col++)
+    if (table->getColumnType(col) == type) return col;
+  fail("the journal has no such column");
+}
+
+using Clock = std::chrono::steady_clock;
+
+// One step inside the modal loops a right click starts: it acts once ready() holds.
+struct ModalStep {
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+// A right click on the row opens the journal's menu; then each step acts from a timer once its
+// window shows (the menu's entries, the dialog, the question); the last one's act is what the
+// user waits after. → milliseconds from that act until the program and server are idle.
+double afterMenu(FXApp *app, FF_TransactionTable *table, int row, const std::vector<ModalStep> &steps) {
+  const FXPoint at = cellMiddle(table, row, 1);
+  bench::user::click(table, at.x, at.y);
+  bench::user::settleIdle(app);
+  std::vector<std::unique_ptr<bench::user::Later>> chain;
+  Clock::time_point lastAct;
+  // Each step is armed once the one before it acted.
+  std::function<void(size_t)> arm = [&](size_t i) {
+    chain.push_back(std::make_unique<bench::user::Later>(app, steps[i].ready, [&, i] {
+      if (i + 1 == steps.size()) lastAct = Clock::now();
+      steps[i].act();
+      if (i + 1 < steps.size()) arm(i + 1);
+    }));
+  };
+  arm(0);
+  bench::user::click(table, at.x, at.y, 1, 3);
+  bench::user::settleIdle(app);
+  if (chain.size() != steps.size() || !chain.back()->done()) fail("a step of the journal's menu did not come");
+  return std::chrono::duration<double, std::milli>(Clock::now() - lastAct).count();
+}
+
+// A step that waits for the shown menu entry, button or cascade labelled text and clicks it.
+template <class T>
+ModalStep clickOn(FXApp *app, const char *text) {
+  return {[app, text] { return bench::user::findLabelled<T>(app, text) != nullptr; },
+          [app, text] { bench::user::click(bench::user::findLabelled<T>(app, text)); }};
+}
+
+// Sends the window the window manager's close, as the close box of its title bar does.
+void closeFromWindowManager(FXWindow *window) {
+  Display *d = bench::user::display(window->getApp());
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = static_cast<Window>(window->id());
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, static_cast<Window>(window->id()), False, NoEventMask, &ev);
+  XSync(d, False);
+}
+
+std::string goal(double ms, double goalMs) {
+  char text[48];
+  std::snprintf(text, sizeof(text), "under %.0f ms", goalMs);
+  return bench::goalText(text, ms < goalMs);
+}
+
+// Measures every step on a book of count transactions and prints the rows → 0, or 1 when a
+// step did not do what it should.
+int measure(long count) {
+  const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
+  const std::string kept = (bin.parent_path() / "bench-books" / ("household-" + std::to_string(count))).string();
+  const double made = bench::keptHouseholdBook(kept, count, kAccounts);
+  bench::GuiBookSession session("journal");
+  // The run changes its book: a copy of the kept one.
+  const std::string folder = session.home() + "/book";
+  std::filesystem::copy(kept, folder, std::filesystem::copy_options::recursive);
+  const double loadFirst = bench::loadAverage();
+  const double residentStart = bench::residentMb();
+
+  Step open, keys, sortDown, sortUp, memo, remove, close, reopen, quit;
+  double residentBefore = 0, residentOpen = 0;
+  int rows = 0, cacheKiB = 0;
+  bool memoStored = false, removed = false;
+  uint32_t editedId = 0;
+  std::vector<uint32_t> spareIds;
+  // A step that never settles (a window that never came, a loop that never ended) ends the
+  // process instead of holding the run.
+  alarm(900);
+  {
+    FF_App app("Brindor", "Fenholt");
+    bench::initApp(&app, "bench_journal");
+    // The size a user of a 1366 x 768 screen gets.
+    auto *win = new MainWindow(&app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 1366, 768);
+    app.create();
+    registerModules(&app, win->getModuleManager());
+    win->show(PLACEMENT_SCREEN);
+    bench::check(win->openDb(("dir://" + folder).c_str()), "open the book");
+    cacheKiB = static_cast<int>((app.getCacheMaxSize() >> 10) / kJournalThreads);
+    FM_Accounts *accounts = nullptr;
+    int index = 0;
+    for (FF_Module *m : win->getModuleManager()->getModules()) {
+      if ((accounts = dynamic_cast<FM_Accounts *>(m))) break;
+      index++;
+    }
+    if (!accounts) fail("no accounts module");
+    win->getModuleManager()->selectModuleAt(index);
+    bench::user::settleIdle(&app);
+    bench::user::focus(win);
+    FM_AccountPage *tabs = accounts->getPage();
+    FF_AccountTree *tree = tabs->getAccountsPage()->getTree();
+    auto record = [&](Step &step, double ms) {
+      step.ms.push_back(ms);
+      step.residentMb = bench::residentMb();
+    };
+    // The journal opened by a double click on its account in the chart.
+    auto openJournal = [&](Step &step) {
+      tabs->getTabBook()->setCurrent(0, TRUE);
+      rowOfAccount(tree, bench::kHouseholdBank);  // scrolled into view, then laid out
+      bench::user::settleIdle(&app);
+      const FXint y = rowOfAccount(tree, bench::kHouseholdBank);
+      record(step, bench::user::settledMs(&app, [&] { bench::user::click(tree, kTreeX, y, 2); }));
+      FM_AccountStmPage *page = tabs->findPage(bench::kHouseholdBank);
+      if (!page) fail("the double click opened no journal");
+      return page;
+    };
+    residentBefore = bench::residentMb();
+    FM_AccountStmPage *page = openJournal(open);
+    FF_TransactionTable *table = page->getTable();
+    rows = table->getNumberOfRows();
+    residentOpen = bench::residentMb();
+
+    // Filter keystrokes: the field clicked first, then each key.
+    FXTextField *filter = page->getFilterField();
+    bench::user::click(filter);
+    bench::user::settleIdle(&app);
+    for (KeySym sym : {XK_p, XK_a, XK_y, XK_BackSpace, XK_BackSpace, XK_BackSpace})
+      record(keys, bench::user::settledMs(&app, [&] { bench::user::key(&app, sym); }));
+    if (table->getNumberOfRows() != rows) fail("the filter did not come back to every row");
+
+    // The Date header: downwards, then upwards again.
+    const int dateCol = columnOf(table, FF_TransactionTable::COLUMN_DATE);
+    FXHeader *header = table->getHeader();
+    auto clickDate = [&] {
+      bench::user::click(header, header->getItemOffset(dateCol) + header->getItemSize(dateCol) / 2,
+                         header->getHeight() / 2);
+    };
+    if (table->getHeaderArrowDir(dateCol) != 1) {
+      clickDate();
+      bench::user::settleIdle(&app);
+    }
+    record(sortDown, bench::user::settledMs(&app, clickDate));
+    record(sortUp, bench::user::settledMs(&app, clickDate));
+
+    // The Split Editor from the menu of the first row: " x" typed at the memo's end, timed from
+    // the Ok.
+    editedId = BE_Transaction_GetId(table->getTransaction(0));
+    const std::string memoText = BE_Transaction_GetMemo(table->getTransaction(0)) + std::string(" x");
+    auto editor = [&app] { return bench::user::findShown<FF_EditTransaction>(app.getRootWindow()); };
+    record(memo, afterMenu(&app, table, 0,
+                           {clickOn<FXMenuCommand>(&app, "Split Editor"),
+                            {[&] { return editor() != nullptr; },
+                             [&] {
+                               FXText *field = editor()->getMemoField();
+                               bench::user::focus(editor());
+                               bench::user::click(field);
+                               bench::user::key(&app, XK_End, true);
+                               bench::user::key(&app, XK_space);
+                               bench::user::key(&app, XK_x);
+                             }},
+                            {[&] { return editor() && editor()->getMemoField()->getText() == memoText.c_str(); },
+                             [&] {
+                               bench::user::click(bench::user::findShown<FXButton>(
+                                   editor(), [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
+                             }}}));
+    const int editedRow = table->getCurrentRow();
+    memoStored = editedRow >= 0 && BE_Transaction_GetId(table->getTransaction(editedRow)) == editedId &&
+                 memoText == BE_Transaction_GetMemo(table->getTransaction(editedRow));
+
+    // Delete Transaction(s) from the menu of the second row, timed from the question's Yes.
+    for (int row = 2; row < 5 && row < table->getNumberOfRows(); row++)
+      spareIds.push_back(BE_Transaction_GetId(table->getTransaction(row)));
+    const int before = table->getNumberOfRows();
+    record(remove, afterMenu(&app, table, 1,
+                             {clickOn<FXMenuCascade>(&app, "Selected Transactions..."),
+                              clickOn<FXMenuCommand>(&app, "Delete Transaction(s)"), clickOn<FXButton>(&app, "Yes")}));
+    removed = table->getNumberOfRows() == before - 1;
+
+    // The journal's tab closed by its close box; then opened again for Quit.
+    auto *item = dynamic_cast<FXTabItem *>(page->getPrev());
+    if (!item) fail("the journal has no tab item");
+    record(close, bench::user::settledMs(
+                      &app, [&] { bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2); }));
+    if (tabs->findPage(bench::kHouseholdBank)) fail("the journal's tab did not close");
+    openJournal(reopen);
+
+    // Quit: the window's close, until the program's event loop has ended.
+    const Clock::time_point quitAt = Clock::now();
+    closeFromWindowManager(win);
+    app.run();
+    record(quit, std::chrono::duration<double, std::milli>(Clock::now() - quitAt).count());
+  }
+  alarm(0);
+
+  // The floors, on the book the program closed.
+  const std::string file = folder + "/" STV_DB_DIR_FILENAME;
+  const unsigned threads = std::max(1u, std::min(kJournalThreads, std::thread::hardware_concurrency()));
+  std::vector<double> readFloor, memoFloor, deleteFloor;
+  {
+    std::vector<bench::raw::Reader *> readers;
+    for (unsigned i = 0; i < threads; i++) readers.push_back(bench::raw::openReader(file, cacheKiB, 0));
+    for (int run = 0; run < 3; run++)
+      readFloor.push_back(bench::msOf([&] {
+        bench::check(bench::raw::journalOfAccountInParts(readers, bench::kHouseholdBank, kJournalParts) ? 0 : -1,
+                     "raw journal");
+      }));
+    for (bench::raw::Reader *reader : readers) bench::raw::closeReader(reader);
+  }
+  for (int run = 0; run < 3; run++)
+    memoFloor.push_back(bench::msOf([&] {
+      bench::check(bench::raw::changeMemo(file, editedId, run % 2 ? "Payment x" : "Payment y") == 1 ? 0 : -1,
+                   "raw memo");
+    }));
+  for (uint32_t id : spareIds)
+    deleteFloor.push_back(
+        bench::msOf([&] { bench::check(bench::raw::deleteTransaction(file, id) == 3 ? 0 : -1, "raw delete"); }));
+
+  const std::string how = made > 0 ? "made in " + std::to_string(static_cast<long>(made)) + " s" : "kept book";
+  std::printf("the journal as a user meets it, book of %ld transactions and %d accounts (%s), window 1366 x 768:\n",
+              count, kAccounts, how.c_str());
+  std::printf(
+      "  (each step from its click or key through the X server until program and server are idle; "
+      "resident memory after it; %.0f MB at the process's start, %.0f MB before the journal opened)\n",
+      residentStart, residentBefore);
+  const double stepGoal = kStepGoalMs;  // the goal at 1,000,000 transactions, whatever the size
+  auto row = [&](const char *what, const Step &step, double goalMs, const std::string &floor) {
+    std::printf("  %s: median %.1f ms, slowest %.1f ms of %zu (%s ms), %.0f MB %s%s\n", what, bench::median(step.ms),
+                bench::slowest(step.ms), step.ms.size(), bench::inOrder(step.ms).c_str(), step.residentMb,
+                goal(bench::median(step.ms), goalMs).c_str(), floor.c_str());
+  };
+  char floor[160];
+  std::snprintf(floor, sizeof(floor),
+                "; floor: raw SQLite reading the same rows in %d parts on %u threads, median %.1f ms (ratio %.2f)",
+                kJournalParts, threads, bench::median(readFloor), bench::median(open.ms) / bench::median(readFloor));
+  std::printf("  journal of Giro, %d rows:\n", rows);
+  row("opened by a double click on its account", open, stepGoal, floor);
+  row("opened again (for Quit)", reopen, stepGoal, "");
+  row("a filter keystroke (p, a, y and three BackSpaces)", keys, kKeyGoalMs, "");
+  row("a click on the Date header, downwards", sortDown, stepGoal, "");
+  row("the same, upwards again", sortUp, stepGoal, "");
+  std::snprintf(floor, sizeof(floor), "; floor: raw SQLite changing the memo in a write transaction, median %.1f ms",
+                bench::median(memoFloor));
+  row(memoStored ? "Split Editor: a memo changed, from its Ok"
+                 : "Split Editor: a memo changed, from its Ok (NOT STORED)",
+      memo, stepGoal, floor);
+  std::snprintf(floor, sizeof(floor),
+                "; floor: raw SQLite deleting the transaction and its splits in a write transaction, median %.1f ms",
+                bench::median(deleteFloor));
+  row(removed ? "Delete Transaction(s), from the question's Yes" : "Delete Transaction(s), from the Yes (NOT REMOVED)",
+      remove, stepGoal, floor);
+  row("the journal's tab closed by its close box", close, stepGoal, "");
+  const double held = residentOpen - residentBefore, keptMb = close.residentMb - residentBefore;
+  std::printf("  memory: %.0f MB while the journal was open, %.0f MB after its tab closed %s\n", residentOpen,
+              close.residentMb, bench::goalText("the closed journal's memory given back", keptMb <= held / 10).c_str());
+  row("Quit with the journal open, until the event loop ended", quit, stepGoal, "");
+  std::printf("  %s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
+  return memoStored && removed ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<long> sizes = {200000, 1000000};
+  if (argc > 1) sizes = {std::atol(argv[1])};
+  // Each size in a process of its own: a fresh heap, the toolkit's application made once.
+  for (long count : sizes)
+    bench::runApart("bench_journal: a step failed at " + std::to_string(count) + " transactions", [count] {
+      if (measure(count) != 0) std::exit(1);
+    });
+  return 0;
+}
