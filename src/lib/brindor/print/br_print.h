@@ -80,9 +80,10 @@ int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc);
 // Texts taken from the job and its items are escaped as HTML. Every text may name the sums
 // of the job's sell side: "job/netSum", "job/taxSum", "job/totalSum" (gross) and per tax
 // rate "tax1/name", "tax1/rate", "tax1/net", "tax1/tax", "tax1/gross", "tax2/..." ("taxCount"
-// rates), each rate's tax computed once from its net. The tax-name columns show
-// no name (see BR_Print_JobWithTaxes). → 0, or the first failing step's negative code
-// (VELK_ERROR_INVALID when a page has no content box); the caller frees the run in every case.
+// rates), each rate's tax computed once from its net; "job/openSum" is the job's open sum.
+// The tax-name columns show no name (see BR_Print_JobWithTaxes). → 0, or the first failing
+// step's negative code (VELK_ERROR_INVALID when a page has no content box); the caller frees
+// the run in every case.
 int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
                  const BE_JOB *job);
 // The same, with the book's taxes naming the items' buy and sell taxes. A table row ("<tr"
@@ -99,7 +100,8 @@ int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
 // type (BE_GetPsForJob; an outgoing invoice the partner's own), the document template that
 // names or else the ready job letter, the book's taxes and currencies, the sender from the
 // settings (BE_ReadSenderSettings, "sender/taxId" the VAT id or else the tax number) and
-// "document/name" the template's name. → 0, VELK_ERROR_NOT_FOUND without a template (or a
+// "document/name" the template's name; an incoming job prints the buy side of its lines
+// (their buy prices and taxes). → 0, VELK_ERROR_NOT_FOUND without a template (or a
 // named document template missing), VELK_ERROR_IO when the file cannot be made, or the
 // print-out's code; a failed print-out leaves fileName as it was.
 int BR_Print_JobDocument(BE_BOOK *book, const BE_JOB *job, int incoming, const char *fileName);

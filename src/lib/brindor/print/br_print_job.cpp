@@ -385,6 +385,7 @@ int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
   BE_Job_toDb(job, jobGroup);
   setDate(jobGroup, "enterDate", BE_Job_GetEnterDate(job));
   setDate(jobGroup, "dueDate", BE_Job_GetDueDate(job));
+  setAmount(jobGroup, "openSum", BE_Job_GetOpenSum(job), BE_Job_GetCommodityId(job), commodities);
   velk::DatePtr today(VELK_Date_CurrentDate());
   setDate(vars.get(), "currentDate", today.get());
   setTotalVars(vars.get(), job, commodities, taxes);

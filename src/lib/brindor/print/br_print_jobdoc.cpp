@@ -8,6 +8,7 @@
 #include <engine/be_engine.h>
 #include <engine/be_holders.h>
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_tax.h>
@@ -50,6 +51,18 @@ velk::DbNodePtr documentVars(const BR_PRINT_TABLEDESCR *descr) {
   return vars;
 }
 
+// A copy of an incoming job whose lines show their buy side where the print-out reads the
+// sell side: the prices, taxes and tax sums the business pays.
+be::JobPtr buySideCopy(const BE_JOB *job) {
+  be::JobPtr copy(BE_Job_dup(job));
+  for (BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(copy.get())); item; item = BE_Item_List_Next(item)) {
+    BE_Item_SetSellPriceValue(item, BE_Item_GetBuyPriceValue(item));
+    BE_Item_SetSellTaxId(item, BE_Item_GetBuyTaxId(item));
+    BE_Item_SetSellTaxSumValue(item, BE_Item_GetBuyTaxSumValue(item));
+  }
+  return copy;
+}
+
 }  // namespace
 
 int BR_Print_JobDocument(BE_BOOK *book, const BE_JOB *job, int incoming, const char *fileName) {
@@ -82,5 +95,7 @@ int BR_Print_JobDocument(BE_BOOK *book, const BE_JOB *job, int incoming, const c
   velk::DbNodePtr vars = documentVars(descr.get());
   br::PrintPtr print(BR_Print_newForPdf(fileName, doc.get()));
   if (!print) return VELK_ERROR_IO;
-  return BR_Print_JobWithVars(print.get(), descr.get(), currencies.get(), taxes.get(), job, vars.get());
+  be::JobPtr buySide = incoming ? buySideCopy(job) : be::JobPtr();
+  return BR_Print_JobWithVars(print.get(), descr.get(), currencies.get(), taxes.get(), incoming ? buySide.get() : job,
+                              vars.get());
 }

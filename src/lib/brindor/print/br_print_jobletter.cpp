@@ -23,9 +23,10 @@ constexpr const char *kFooter =
     "<td align=\"right\">$(document/name) $(job/code)<br>Seite $(page) von $(pages)</td>"
     "</tr></table>";
 
+// In a table cell, whose padding keeps the right-aligned words' last letters inside the box.
 constexpr const char *kLetterHead =
-    "<p align=\"right\"><b>$(sender/name)</b><br>$(sender/street)<br>$(sender/zipCode) $(sender/city)<br>"
-    "$(sender/phone)<br>$(sender/email)</p>";
+    "<table width=\"100%\"><tr><td align=\"right\"><b>$(sender/name)</b><br>$(sender/street)<br>$(sender/zipCode) "
+    "$(sender/city)<br>$(sender/phone)<br>$(sender/email)</td></tr></table>";
 
 // One line above the recipient, read through the window as the return address.
 constexpr const char *kReturnAddress = "$(sender/name), $(sender/street), $(sender/zipCode) $(sender/city)";

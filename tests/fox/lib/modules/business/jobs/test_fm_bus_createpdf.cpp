@@ -12,6 +12,7 @@
 #include <velkano/dbnode.h>
 
 #include "../../../../../lib/brindor/print/print_test_support.h"
+#include "business_documents.h"
 #include "jobpage_fixture.h"
 
 namespace {
@@ -19,48 +20,19 @@ namespace {
 using jobtest::JobPageTest;
 using BusCreatePdfPage = FM_BusinessTaskPage;
 
-// One line of a job: quantity, the line's net sum and whether it bears the reduced rate.
-struct Line {
-  const char *quantity, *net;
-  bool reduced;
-};
-
-// Two rates of lines: 19 %: 4.72 + 100.00 + 2.97 = 107.69, tax 20.4611 → 20.46, gross
-// 128.15; 7 %: 5.00 + 12.34 = 17.34, tax 1.2138 → 1.21, gross 18.55; in total 125.03,
-// 21.67 and 146.70.
-const std::vector<Line> kLines = {
-    {"2", "4.72", false}, {"4", "5.00", true}, {"1", "100.00", false}, {"1", "12.34", true}, {"3", "2.97", false}};
-
 class CreatePdfTest : public JobPageTest {
 protected:
   void SetUp() override {
     JobPageTest::SetUp();
-    fullRate_ = addTax("USt 19 %", "19");
-    reducedRate_ = addTax("USt 7 %", "7");
-    velk::DbNodePtr sender(VELK_DB_Group_new("sender"));
-    const char *const values[][2] = {{"name", "Bäckerei Groß"},
-                                     {"street", "Marktstraße 3"},
-                                     {"zipCode", "50667"},
-                                     {"city", "Köln"},
-                                     {"taxNumber", "215/5678/1234"},
-                                     {"vatId", "DE123456789"},
-                                     {"bankName", "Sparkasse Köln"},
-                                     {"iban", "DE02370501980001802057"},
-                                     {"bic", "COLSDE33"}};
-    for (const auto &v : values) VELK_DB_SetCharValue(sender.get(), VELK_DB_FLAGS_OVERWRITE_VARS, v[0], v[1]);
-    ASSERT_EQ(0, BE_WriteSenderSettings(sender.get()));
-  }
-
-  uint32_t addTax(const char *name, const char *rate) {
-    be::TaxPtr tax(BE_Tax_new());
-    BE_Tax_SetName(tax.get(), name);
-    BE_Tax_SetAmount(tax.get(), brindortest::value(rate).get());
-    EXPECT_EQ(0, BE_Book_AddTax(book_.get(), BE_BOOK_TABLE_TYPE_TAX, tax.get(), 1));
-    return BE_Tax_GetId(tax.get());
+    fullRate_ = bizdocs::addRate(book_.get(), "USt 19 %", "19");
+    reducedRate_ = bizdocs::addRate(book_.get(), "USt 7 %", "7");
+    ASSERT_NE(0u, fullRate_);
+    ASSERT_NE(0u, reducedRate_);
+    ASSERT_EQ(0, bizdocs::writeSender());
   }
 
   // A job of a new task of the side with the lines (each repeated times) → its id.
-  uint32_t addPrintedJob(bool buys, int type, const char *code, const std::vector<Line> &lines, int times = 1) {
+  uint32_t addPrintedJob(bool buys, int type, const char *code, int times = 1) {
     be::JobPtr job(BE_Job_new());
     BE_Job_SetTaskId(job.get(), addTask(buys));
     BE_Job_SetType(job.get(), type);
@@ -74,12 +46,12 @@ protected:
     BE_Job_SetAddressLocation(job.get(), "München");
     BE_Job_SetDueDate(job.get(), brindortest::date("20261215").get());
     for (int t = 0; t < times; t++) {
-      for (const Line &line : lines) {
+      for (const bizdocs::Line &line : bizdocs::kLines) {
         BE_ITEM *item = BE_Item_new();
-        BE_Item_SetName(
-            item, ("Brötchen Sorte " + std::to_string(BE_Item_List_GetCount(BE_Job_GetItems(job.get())) + 1)).c_str());
+        BE_Item_SetName(item, line.name);
         BE_Item_SetValue(item, brindortest::value(line.quantity).get());
-        BE_Item_SetSellPriceValue(item, brindortest::value(line.net).get());
+        // An incoming job prints what the business pays: its lines' buy side.
+        BE_Item_SetSellPriceValue(item, brindortest::value(buys ? "999.99" : line.net).get());
         BE_Item_SetBuyPriceValue(item, brindortest::value(line.net).get());
         BE_Item_SetSellTaxId(item, line.reduced ? reducedRate_ : fullRate_);
         BE_Item_SetBuyTaxId(item, line.reduced ? reducedRate_ : fullRate_);
@@ -164,7 +136,7 @@ TEST_F(CreatePdfTest, EveryJobTypePrintsItsDocumentOnA4WithTheSumsPerRate) {
   int n = 0;
   for (const TypeCase &c : cases) {
     const std::string code = "D-" + std::to_string(++n);
-    const uint32_t id = addPrintedJob(c.buys, c.type, code.c_str(), kLines);
+    const uint32_t id = addPrintedJob(c.buys, c.type, code.c_str());
     foxtest::MessageBoxes boxes;
     const std::string pdf = createPdf(c.buys, id);
     SCOPED_TRACE(c.title);
@@ -190,7 +162,7 @@ TEST_F(CreatePdfTest, EveryJobTypePrintsItsDocumentOnA4WithTheSumsPerRate) {
 
 TEST_F(CreatePdfTest, ALongInvoiceMarksEveryPageAndPutsTheRecipientInTheWindow) {
   // 45 lines: 9 times the five, sums 9 times theirs with the tax of each rate computed once.
-  const uint32_t id = addPrintedJob(false, BE_Job_Type_Invoice, "R-2026-45", kLines, 9);
+  const uint32_t id = addPrintedJob(false, BE_Job_Type_Invoice, "R-2026-45", 9);
   const std::string pdf = createPdf(false, id);
   ASSERT_FALSE(pdf.empty());
   EXPECT_GE(printtest::pdfPages(pdf), 2);
@@ -219,7 +191,7 @@ TEST_F(CreatePdfTest, ALongInvoiceMarksEveryPageAndPutsTheRecipientInTheWindow) 
 }
 
 TEST_F(CreatePdfTest, MarkedAsPrintedOnlyForAJobWithItsDocument) {
-  const uint32_t id = addPrintedJob(false, BE_Job_Type_Invoice, "R-1", kLines);
+  const uint32_t id = addPrintedJob(false, BE_Job_Type_Invoice, "R-1");
   pick(false, id);
   EXPECT_FALSE(command(false, BusCreatePdfPage::ID_MARK_PRINTED));
   EXPECT_FALSE(createPdf(false, id).empty());
