@@ -195,6 +195,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootGeneralDialogs(dir, app, win);
   shootBankAccountPages(dir, app, win);
   shootBusinessModule(dir, win);
+  shootJobDocuments(dir, win);
   shootJobPicker(dir, app, win);
   shootJobDialogs(dir, app, win);
   shootJobEditor(dir, app, win);

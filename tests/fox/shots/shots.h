@@ -185,6 +185,8 @@ void shootJobEditor(const std::string &dir, FF_App *app, MainWindow *win);
 
 // The business module: both task pages on the fixture tasks, and the page's menu on a job.
 void shootBusinessModule(const std::string &dir, MainWindow *win);
+// The document that "Create PDF" makes of a job of every type, each page as a picture.
+void shootJobDocuments(const std::string &dir, MainWindow *win);
 
 // The job picker on the buy side of the business fixtures, the invoice chosen.
 void shootJobPicker(const std::string &dir, FF_App *app, MainWindow *win);

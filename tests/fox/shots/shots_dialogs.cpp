@@ -46,11 +46,11 @@
 #include <velkgui/fox16_dialogs.h>
 #include <widgora/question.h>
 
+#include "../lib/dialogs/user_steps.h"
 #include "guitest.h"
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "shots.h"
-#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
 
@@ -188,6 +188,9 @@ void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   {
     FF_Settings dialog(app, win, "Application Settings");
     shootDialog(dialog, dir, "settings", [&] { return dialog.toGui(); });
+    // The tab of the business's sender, as its first field shows it.
+    usersteps::bringOnScreen(dialog.getSenderField(0));
+    save(&dialog, dir, "settings-business");
   }
   {
     be::StatementPtr tmpl(BE_Statement_new());
@@ -246,8 +249,8 @@ void shootSharingMessages(const std::string &dir, FF_App *app) {
     FXString text;
     FXuint opts;
   } const boxes[] = {
-      {"store-changed", "Changed in Another Program", FF_StoreErrorText("Unable to write partner (%d)", STV_ERROR_CHANGED),
-       MBOX_YES_NO},
+      {"store-changed", "Changed in Another Program",
+       FF_StoreErrorText("Unable to write partner (%d)", STV_ERROR_CHANGED), MBOX_YES_NO},
       {"open-elsewhere", "Book Open in Another Program", MainWindow::openElsewhereText(), MBOX_OK},
       {"book-file-replaced", "Book File Replaced", MainWindow::replacedBookText(), MBOX_YES_NO},
       {"import-kept", "Import Kept", ffImportKeptText(), MBOX_OK},

@@ -29,6 +29,8 @@ constexpr const char *kPrintTestHtml =
     "<h1>Title</h1><p>This is an example text.</p><p>This paragraph is <b>a little bit</b> longer than the "
     "previous one. However, this is just a debugging tool to check whether we are able to print to a printer "
     "using FXDCPrint.</p>";
+// A4's entry in the paper list of the toolkit's print dialog (US Letter, US Legal, A4, ...).
+constexpr FXuint kA4MediaEntry = 2;
 constexpr FXuint kPrintDialogOptions =
     DECOR_MINIMIZE | DECOR_MAXIMIZE | DECOR_CLOSE | DECOR_SHRINKABLE | DECOR_STRETCHABLE | DECOR_MENU;
 // Lines and expand boxes, also at the root, filling the dialog.
@@ -133,6 +135,10 @@ long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
     return 1;
   }
   case ID_DEBUG_FIRST + 1: {
+    // The toolkit's dialog starts on the paper its registry names, US Letter without one:
+    // A4 until the user chose another.
+    if (!getApp()->reg().existingEntry("PRINTER", "media"))
+      getApp()->reg().writeUnsignedEntry("PRINTER", "media", kA4MediaEntry);
     FXPrintDialog dialog(this, FF_Tr("Printer Setup"), kPrintDialogOptions);
     if (ffRunModal(dialog) != 1) return 1;
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Accepted.");

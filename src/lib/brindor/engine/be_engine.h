@@ -6,6 +6,7 @@
 typedef struct VELK_CONFIGMGR VELK_CONFIGMGR;
 typedef struct VELK_STRINGLIST VELK_STRINGLIST;
 typedef struct BR_PRINT_TABLEDESCR BR_PRINT_TABLEDESCR;
+typedef struct VELK_DB_NODE VELK_DB_NODE;
 
 // dataFolder NULL: $BRINDOR_HOME, else ".brindor" in the home folder. 0, the utility
 // library's code when it cannot start, VELK_ERROR_INTERNAL when the folder or settings store fail.
@@ -20,7 +21,8 @@ VELK_STRINGLIST *BE_GetGlobalDataDirs(void);
 
 // Print templates per kind of job document. A getter's result belongs to the engine and
 // lives until the next call of the same getter (copy it at once); setters keep nothing of
-// the caller's template.
+// the caller's template. While the user has stored none, a getter gives the kind's ready
+// German template.
 BR_PRINT_TABLEDESCR *BE_GetPsInvoice(void);
 BR_PRINT_TABLEDESCR *BE_GetPsRequest(void);
 BR_PRINT_TABLEDESCR *BE_GetPsOffer(void);
@@ -30,6 +32,10 @@ BR_PRINT_TABLEDESCR *BE_GetPsRelease(void);
 BR_PRINT_TABLEDESCR *BE_GetPsReminder(void);
 BR_PRINT_TABLEDESCR *BE_GetPsBuyOrder(void);
 BR_PRINT_TABLEDESCR *BE_GetPsSellOrder(void);
+// The template a job of that BE_Job_Type prints with: an order as a buy order when incoming,
+// else as a sell order; payments and cancellations have ready templates of their own. NULL
+// for another type or without engine state. Belongs to the engine, as above.
+BR_PRINT_TABLEDESCR *BE_GetPsForJob(int jobType, int incoming);
 void BE_SetPsInvoice(const BR_PRINT_TABLEDESCR *ps);
 void BE_SetPsRequest(const BR_PRINT_TABLEDESCR *ps);
 void BE_SetPsOffer(const BR_PRINT_TABLEDESCR *ps);
@@ -42,6 +48,12 @@ void BE_SetPsSellOrder(const BR_PRINT_TABLEDESCR *ps);
 // The invoice template of one partner, else a copy of the general one; the caller frees it.
 BR_PRINT_TABLEDESCR *BE_ReadPsInvoiceForPartner(uint32_t partnerId);
 void BE_WritePsInvoiceForPartner(const BR_PRINT_TABLEDESCR *ps, uint32_t partnerId);
+// The business's own data that its documents print as the sender (variables "name",
+// "street", "zipCode", "city", "phone", "email", "taxNumber", "vatId", "bankName", "iban",
+// "bic"): a new group the caller frees (empty when none is stored), NULL without engine
+// state. Write stores a copy → 0 or the settings store's code.
+VELK_DB_NODE *BE_ReadSenderSettings(void);
+int BE_WriteSenderSettings(const VELK_DB_NODE *sender);
 
 // Units of measure 0-7 ("none", "liters", … "hours"); -1 for no valid unit text.
 int BE_Units_fromString(const char *text);

@@ -20,8 +20,14 @@ enum BeDocKind {
   BeDocKind_Reminder,
   BeDocKind_BuyOrder,
   BeDocKind_SellOrder,
+  BeDocKind_Payment,
+  BeDocKind_Cancellation,
   BeDocKind_Count
 };
+
+// A new copy of the ready template of a kind (German), printed while the user has stored
+// none of his own; the caller frees it.
+BR_PRINT_TABLEDESCR *BE_Engine_DefaultPs(BeDocKind kind);
 
 struct BeEngineState {
   BeEngineState() = default;

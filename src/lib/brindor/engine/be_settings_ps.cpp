@@ -1,16 +1,20 @@
 // Print templates of job documents in the engine's settings store: one per document kind
-// in group "jobPrintTemplates", and invoice templates per partner in "partnerSettings".
+// in group "jobPrintTemplates" (the ready one of engine/be_settings_ps_defaults.cpp while
+// none is stored), invoice templates per partner in "partnerSettings", and the business's
+// own data its documents print ("businessSettings"/"sender").
 #include <cstdio>
-#include <string>
 #include <memory>
+#include <string>
 
 #include <velkano/configmgr.h>
 #include <velkano/dbnode.h>
-#include <velkano/logger.h>
 #include <velkano/holders.h>
+#include <velkano/logger.h>
 
+#include <velkano/error.h>
 #include "engine/be_engine.h"
 #include "engine/be_engine_p.h"
+#include "engine/lib/book/be_job.h"
 #include "print/br_print_table_descr.h"
 
 namespace {
@@ -20,9 +24,11 @@ constexpr const char *kPartnerGroup = "partnerSettings";
 constexpr const char *kTemplateNodeName = "jobPrintTemplate";
 
 // Ids within "jobPrintTemplates", in slot order.
-constexpr const char *kKindIds[BeDocKind_Count] = {
-    "Invoice", "Request", "Offer", "Confirmation", "Delivery",
-    "Release", "Reminder", "BuyOrder", "SellOrder"};
+constexpr const char *kKindIds[BeDocKind_Count] = {"Invoice",   "Request", "Offer",       "Confirmation",
+                                                   "Delivery",  "Release", "Reminder",    "BuyOrder",
+                                                   "SellOrder", "Payment", "Cancellation"};
+constexpr const char *kBusinessGroup = "businessSettings";
+constexpr const char *kSenderId = "sender";
 
 velk::DbNodePtr readGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
   VELK_DB_NODE *node = NULL;
@@ -34,33 +40,35 @@ velk::DbNodePtr readGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id
   return velk::DbNodePtr(node);
 }
 
-// Stores the template as the group of id under the group's lock → 0 or the code.
-int storeTemplate(VELK_CONFIGMGR *mgr, const char *group, const char *id,
-                  const BR_PRINT_TABLEDESCR *ps) {
+bool isEmpty(const VELK_DB_NODE *node) { return VELK_DB_Groups_Count(node) == 0 && VELK_DB_Variables_Count(node) == 0; }
+
+// Stores node as the group of id under the group's lock → 0 or the code.
+int storeGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node) {
   int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to lock a settings group (%d)", rv);
     return rv;
   }
+  int setRv = VELK_ConfigMgr_SetGroup(mgr, group, id, node);
+  if (setRv < 0) VELK_LOG_ERROR(NULL, "Error getting main configuration group (%d)", setRv);
+  rv = VELK_ConfigMgr_UnlockGroup(mgr, group, id);
+  if (rv < 0) VELK_LOG_ERROR(NULL, "Error getting main configuration group (%d)", rv);
+  return setRv;
+}
+
+// Stores the template as the group of id → 0 or the code.
+int storeTemplate(VELK_CONFIGMGR *mgr, const char *group, const char *id, const BR_PRINT_TABLEDESCR *ps) {
   velk::DbNodePtr node(VELK_DB_Group_new(kTemplateNodeName));
   BR_PrintTableDescr_toDb(ps, node.get());
-  int setRv = VELK_ConfigMgr_SetGroup(mgr, group, id, node.get());
-  if (setRv < 0)
-    VELK_LOG_ERROR(NULL, "Error getting main configuration group (%d)", setRv);
-  rv = VELK_ConfigMgr_UnlockGroup(mgr, group, id);
-  if (rv < 0)
-    VELK_LOG_ERROR(NULL, "Error getting main configuration group (%d)", rv);
-  return setRv;
+  return storeGroup(mgr, group, id, node.get());
 }
 
 BR_PRINT_TABLEDESCR *getKind(BeDocKind kind) {
   BeEngineState *state = BE_Engine_GetState();
-  if (state == nullptr)
-    return NULL;
+  if (state == nullptr) return NULL;
   velk::DbNodePtr node = readGroup(state->configMgr, kKindGroup, kKindIds[kind]);
-  if (!node)
-    return NULL;
-  BR_PRINT_TABLEDESCR *ps = BR_PrintTableDescr_fromDb(node.get());
+  if (!node) return NULL;
+  BR_PRINT_TABLEDESCR *ps = isEmpty(node.get()) ? BE_Engine_DefaultPs(kind) : BR_PrintTableDescr_fromDb(node.get());
   BR_PrintTableDescr_free(state->templates[kind]);
   state->templates[kind] = ps;
   return ps;
@@ -68,10 +76,8 @@ BR_PRINT_TABLEDESCR *getKind(BeDocKind kind) {
 
 void setKind(BeDocKind kind, const BR_PRINT_TABLEDESCR *ps) {
   BeEngineState *state = BE_Engine_GetState();
-  if (state == nullptr)
-    return;
-  if (storeTemplate(state->configMgr, kKindGroup, kKindIds[kind], ps) < 0)
-    return;
+  if (state == nullptr) return;
+  if (storeTemplate(state->configMgr, kKindGroup, kKindIds[kind], ps) < 0) return;
   // Copied before the old slot is freed: the caller may hand in the engine's own template.
   BR_PRINT_TABLEDESCR *copy = BR_PrintTableDescr_dup(ps);
   BR_PrintTableDescr_free(state->templates[kind]);
@@ -96,6 +102,22 @@ BR_PRINT_TABLEDESCR *BE_GetPsReminder(void) { return getKind(BeDocKind_Reminder)
 BR_PRINT_TABLEDESCR *BE_GetPsBuyOrder(void) { return getKind(BeDocKind_BuyOrder); }
 BR_PRINT_TABLEDESCR *BE_GetPsSellOrder(void) { return getKind(BeDocKind_SellOrder); }
 
+BR_PRINT_TABLEDESCR *BE_GetPsForJob(int jobType, int incoming) {
+  switch (jobType) {
+  case BE_Job_Type_Request: return getKind(BeDocKind_Request);
+  case BE_Job_Type_Offer: return getKind(BeDocKind_Offer);
+  case BE_Job_Type_Order: return getKind(incoming ? BeDocKind_BuyOrder : BeDocKind_SellOrder);
+  case BE_Job_Type_Confirmation: return getKind(BeDocKind_Confirmation);
+  case BE_Job_Type_Release: return getKind(BeDocKind_Release);
+  case BE_Job_Type_Delivery: return getKind(BeDocKind_Delivery);
+  case BE_Job_Type_Invoice: return getKind(BeDocKind_Invoice);
+  case BE_Job_Type_Payment: return getKind(BeDocKind_Payment);
+  case BE_Job_Type_Reminder: return getKind(BeDocKind_Reminder);
+  case BE_Job_Type_Cancellation: return getKind(BeDocKind_Cancellation);
+  default: return NULL;
+  }
+}
+
 void BE_SetPsInvoice(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Invoice, ps); }
 void BE_SetPsRequest(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Request, ps); }
 void BE_SetPsOffer(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Offer, ps); }
@@ -108,16 +130,13 @@ void BE_SetPsSellOrder(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_SellOr
 
 BR_PRINT_TABLEDESCR *BE_ReadPsInvoiceForPartner(uint32_t partnerId) {
   BeEngineState *state = BE_Engine_GetState();
-  if (state == nullptr)
-    return NULL;
+  if (state == nullptr) return NULL;
   velk::DbNodePtr node = readGroup(state->configMgr, kPartnerGroup, partnerTemplateId(partnerId).c_str());
-  if (!node)
-    return NULL;
-  if (VELK_DB_Groups_Count(node.get()) == 0 && VELK_DB_Variables_Count(node.get()) == 0) {
+  if (!node) return NULL;
+  if (isEmpty(node.get())) {
     // No template of the partner's own: a copy of the general invoice template.
     BR_PRINT_TABLEDESCR *general = BE_GetPsInvoice();
-    if (general != NULL)
-      return BR_PrintTableDescr_dup(general);
+    if (general != NULL) return BR_PrintTableDescr_dup(general);
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No template, will return empty one");
   }
   return BR_PrintTableDescr_fromDb(node.get());
@@ -125,7 +144,20 @@ BR_PRINT_TABLEDESCR *BE_ReadPsInvoiceForPartner(uint32_t partnerId) {
 
 void BE_WritePsInvoiceForPartner(const BR_PRINT_TABLEDESCR *ps, uint32_t partnerId) {
   BeEngineState *state = BE_Engine_GetState();
-  if (state == nullptr)
-    return;
+  if (state == nullptr) return;
   storeTemplate(state->configMgr, kPartnerGroup, partnerTemplateId(partnerId).c_str(), ps);
+}
+
+VELK_DB_NODE *BE_ReadSenderSettings(void) {
+  BeEngineState *state = BE_Engine_GetState();
+  if (state == nullptr) return NULL;
+  velk::DbNodePtr node = readGroup(state->configMgr, kBusinessGroup, kSenderId);
+  return node ? node.release() : VELK_DB_Group_new(kSenderId);
+}
+
+int BE_WriteSenderSettings(const VELK_DB_NODE *sender) {
+  BeEngineState *state = BE_Engine_GetState();
+  if (state == nullptr) return VELK_ERROR_NOT_OPEN;
+  velk::DbNodePtr copy(VELK_DB_Group_dup(sender));
+  return storeGroup(state->configMgr, kBusinessGroup, kSenderId, copy.get());
 }

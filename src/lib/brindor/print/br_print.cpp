@@ -73,9 +73,11 @@ int checkPage(const BR_PRINT_PAGE *page, double res) {
   const double height = toPoints(BR_PrintPage_GetHeight(page), res);
   if (width >= kMinPagePoints && width <= kMaxPagePoints && height >= kMinPagePoints && height <= kMaxPagePoints)
     return 0;
-  VELK_LOG_ERROR(BE_LOGDOMAIN, "Print template page %d is %d x %d units (%.0f x %.0f points); a page side must be %.0f to %.0f points",
-                 BR_PrintPage_GetId(page), BR_PrintPage_GetWidth(page), BR_PrintPage_GetHeight(page), width, height,
-                 kMinPagePoints, kMaxPagePoints);
+  VELK_LOG_ERROR(
+      BE_LOGDOMAIN,
+      "Print template page %d is %d x %d units (%.0f x %.0f points); a page side must be %.0f to %.0f points",
+      BR_PrintPage_GetId(page), BR_PrintPage_GetWidth(page), BR_PrintPage_GetHeight(page), width, height,
+      kMinPagePoints, kMaxPagePoints);
   return VELK_ERROR_INVALID;
 }
 
@@ -150,8 +152,8 @@ BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory
   }
   if (checkTemplate(docTemplate) < 0) return nullptr;
   const double res = unitsPerInch(docTemplate);
-  velk::XmlContextPtr ctx(factory(0, fileName, toPoints(BR_PrintPage_GetWidth(first), res),
-                                  toPoints(BR_PrintPage_GetHeight(first), res)));
+  velk::XmlContextPtr ctx(
+      factory(0, fileName, toPoints(BR_PrintPage_GetWidth(first), res), toPoints(BR_PrintPage_GetHeight(first), res)));
   if (!ctx) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not create Cairo context");
     return nullptr;
@@ -164,9 +166,8 @@ BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory
   print->htmlCtx = ctx.get();
   print->currentDoc = BR_PrintDoc_dup(docTemplate);
 
-  const std::string templateFile = BR_PrintDoc_GetFileName(print->currentDoc)
-                                       ? BR_PrintDoc_GetFileName(print->currentDoc)
-                                       : "";
+  const std::string templateFile =
+      BR_PrintDoc_GetFileName(print->currentDoc) ? BR_PrintDoc_GetFileName(print->currentDoc) : "";
   const auto slash = templateFile.rfind('/');
   if (slash != std::string::npos) {
     const std::string folder = templateFile.substr(0, slash + 1);
@@ -191,8 +192,8 @@ int layoutInBox(BR_PRINT *print, const BR_PRINT_PAGE *page, const BR_PRINT_BOX *
   BR_HtmlCtxCairo_SetFontSize(print->htmlCtx, BR_PrintBox_GetFontSize(box));
   if (int rv = checkLineFits(print, box); rv < 0) return rv;
   HtmlCtx_SetText(print->htmlCtx, text);
-  const int rv = HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box) - shrink,
-                                BR_PrintBox_GetHeight(box) - shrink);
+  const int rv =
+      HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box) - shrink, BR_PrintBox_GetHeight(box) - shrink);
   return rv < 0 ? VELK_ERROR_GENERIC : 0;
 }
 
@@ -224,7 +225,9 @@ int finishPage(BR_PRINT *print, const BR_PRINT_PAGE *page, int pageNumber) {
 
 int truncated(double v) { return static_cast<int>(std::trunc(v)); }
 
-BR_PRINT_PAGE *newPage(int id, int width, int height) {
+}  // namespace
+
+BR_PRINT_PAGE *brNewTemplatePage(int id, int width, int height) {
   BR_PRINT_PAGE *page = BR_PrintPage_new();
   BR_PrintPage_SetId(page, id);
   BR_PrintPage_SetWidth(page, width);
@@ -233,8 +236,8 @@ BR_PRINT_PAGE *newPage(int id, int width, int height) {
   return page;
 }
 
-void addBox(BR_PRINT_PAGE *page, int id, int x, int y, int width, int height, int fontSize,
-            const char *what) {
+BR_PRINT_BOX *brAddTemplateBox(BR_PRINT_PAGE *page, int id, int x, int y, int width, int height, int fontSize,
+                               const char *what) {
   BR_PRINT_BOX *box = BR_PrintBox_new();
   BR_PrintBox_SetId(box, id);
   BR_PrintBox_SetX(box, x);
@@ -244,9 +247,8 @@ void addBox(BR_PRINT_PAGE *page, int id, int x, int y, int width, int height, in
   BR_PrintBox_SetFontSize(box, fontSize);
   BR_PrintBox_List_Add(box, BR_PrintPage_GetPrintBoxes(page));
   VELK_LOG_DEBUG(nullptr, "Added %s box: %d x %d", what, width, height);
+  return box;
 }
-
-}  // namespace
 
 BR_PRINT *BR_Print_newForPdf(const char *fileName, BR_PRINT_DOC *docTemplate) {
   return newRun(fileName, docTemplate, BR_HtmlCtxCairo_Pdf_new);
@@ -374,17 +376,14 @@ int BR_Print_Finish(BR_PRINT *print) {
   return result < 0 ? result : BR_HtmlCtxCairo_Finish(print->htmlCtx);
 }
 
-// A4 paper, 210 × 297 mm, in inches: 595.28 × 841.89 points.
-constexpr double kA4WidthInches = 210 / 25.4, kA4HeightInches = 297 / 25.4;
-
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi) {
   BR_PRINT_DOC *doc = BR_PrintDoc_new();
   BR_PrintDoc_SetResolution(doc, dpi);
   const double margin = 0.787 * dpi;
   const double w = kA4WidthInches * dpi, h = kA4HeightInches * dpi;
-  BR_PRINT_PAGE *page = newPage(1, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
-  addBox(page, 0, truncated(margin), truncated(margin), truncated(w - 2 * margin), truncated(h - 2 * margin),
-         truncated(dpi / 6.25), "content");
+  BR_PRINT_PAGE *page = brNewTemplatePage(1, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+  brAddTemplateBox(page, 0, truncated(margin), truncated(margin), truncated(w - 2 * margin), truncated(h - 2 * margin),
+                   truncated(dpi / 6.25), "content");
   BR_PrintPage_List_Add(page, BR_PrintDoc_GetPrintPages(doc));
   return doc;
 }
@@ -396,31 +395,31 @@ BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi) {
   BR_PrintDoc_SetName(doc, VELK_I18N_Translate(BE_TEXTDOMAIN, "Standard Letter"));
   BR_PrintDoc_SetCategory(doc, VELK_I18N_Translate(BE_TEXTDOMAIN, "Letters"));
 
-  BR_PRINT_PAGE *first = newPage(1, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+  BR_PRINT_PAGE *first = brNewTemplatePage(1, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
   BR_PrintPage_SetLeftBorder(first, truncated(l));
   BR_PrintPage_SetRightBorder(first, truncated(r));
   BR_PrintPage_SetTopBorder(first, truncated(2 * d));
   BR_PrintPage_SetBottomBorder(first, truncated(2 * d));
-  addBox(first, 1, truncated(l), truncated(0.394 * d), truncated(w - l - r - 320), truncated(1.5 * d),
-         truncated(d / 6.5), "Header");
-  addBox(first, 5, truncated(w - r - 320), truncated(0.394 * d), 320, 320, truncated(d / 6.5), "Logo");
+  brAddTemplateBox(first, 1, truncated(l), truncated(0.394 * d), truncated(w - l - r - 320), truncated(1.5 * d),
+                   truncated(d / 6.5), "Header");
+  brAddTemplateBox(first, 5, truncated(w - r - 320), truncated(0.394 * d), 320, 320, truncated(d / 6.5), "Logo");
   // The running top stays a double; it grows by the stored (truncated) box heights.
   double y = 1.969 * d;
   const int senderHeight = truncated(0.394 * d);
-  addBox(first, 3, truncated(l), truncated(y), truncated(3.15 * d), senderHeight, truncated(d / 10),
-         "Sender address");
+  brAddTemplateBox(first, 3, truncated(l), truncated(y), truncated(3.15 * d), senderHeight, truncated(d / 10),
+                   "Sender address");
   y += senderHeight;
   const int recipientHeight = truncated(1.181 * d);
-  addBox(first, 4, truncated(l), truncated(y), truncated(3.15 * d), recipientHeight, truncated(d / 6.25),
-         "Recipient address");
+  brAddTemplateBox(first, 4, truncated(l), truncated(y), truncated(3.15 * d), recipientHeight, truncated(d / 6.25),
+                   "Recipient address");
   y += recipientHeight;
-  addBox(first, 0, truncated(l), truncated(y), truncated(w - l - r), truncated(h - 2 * d - y),
-         truncated(d / 6.25), "content");
+  brAddTemplateBox(first, 0, truncated(l), truncated(y), truncated(w - l - r), truncated(h - 2 * d - y),
+                   truncated(d / 6.25), "content");
   BR_PrintPage_List_Add(first, BR_PrintDoc_GetPrintPages(doc));
 
-  BR_PRINT_PAGE *following = newPage(2, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
-  addBox(following, 0, truncated(l), truncated(0.787 * d), truncated(w - l - r), truncated(h - 2 * 0.787 * d),
-         truncated(d / 6.25), "content");
+  BR_PRINT_PAGE *following = brNewTemplatePage(2, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+  brAddTemplateBox(following, 0, truncated(l), truncated(0.787 * d), truncated(w - l - r), truncated(h - 2 * 0.787 * d),
+                   truncated(d / 6.25), "content");
   BR_PrintPage_List_Add(following, BR_PrintDoc_GetPrintPages(doc));
   return doc;
 }

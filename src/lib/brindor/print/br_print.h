@@ -12,6 +12,8 @@ typedef struct BR_PRINT BR_PRINT;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 typedef struct BE_TAX_LIST BE_TAX_LIST;
 typedef struct BE_JOB BE_JOB;
+typedef struct BE_BOOK BE_BOOK;
+typedef struct VELK_DB_NODE VELK_DB_NODE;
 
 // Result flags of BR_Print_CheckText.
 #define BR_PRINT_CHECK_TOO_WIDE 0x1
@@ -63,6 +65,11 @@ int BR_Print_Finish(BR_PRINT *print);
 // and a two-page A4 letter with header, logo, address and content boxes.
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi);
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi);
+// The ready document template of business jobs (the caller frees it): a German A4 letter
+// after DIN 5008 form B whose boxes print the sender ("sender/..."), the recipient in the
+// window of a window envelope, the document's name ("document/name"), number and dates,
+// and on every page the sender's tax and bank data and "Seite N von M" with the job number.
+BR_PRINT_DOC *BR_Print_GenerateTemplate_JobLetter(double dpi);
 // The first stored template ("*.db" below the user data folder's "templates/printdocs")
 // named name (case ignored) → 0 with *pDoc (the caller frees it), or VELK_ERROR_NOT_FOUND.
 int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc);
@@ -73,12 +80,28 @@ int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc);
 // Texts taken from the job and its items are escaped as HTML. Every text may name the sums
 // of the job's sell side: "job/netSum", "job/taxSum", "job/totalSum" (gross) and per tax
 // rate "tax1/name", "tax1/rate", "tax1/net", "tax1/tax", "tax1/gross", "tax2/..." ("taxCount"
-// rates), each rate's tax computed once from its net. The tax-name columns show
-// no name (see BR_Print_JobWithTaxes). → 0, or the first failing step's negative code
-// (VELK_ERROR_INVALID when a page has no content box); the caller frees the run in every case.
-int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
-                 const BE_COMMODITY_LIST *commodities, const BE_JOB *job);
-// The same, with the book's taxes naming the items' buy and sell taxes.
-int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
-                          const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
-                          const BE_JOB *job);
+// rates), each rate's tax computed once from its net; "job/openSum" is the job's open sum.
+// The tax-name columns show no name (see BR_Print_JobWithTaxes). → 0, or the first failing
+// step's negative code (VELK_ERROR_INVALID when a page has no content box); the caller frees
+// the run in every case.
+int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
+                 const BE_JOB *job);
+// The same, with the book's taxes naming the items' buy and sell taxes. A table row ("<tr"
+// to "</tr>") of the prologue or epilogue that names "$(rate/...)" is printed once per tax
+// rate, "rate" then standing for that rate's "taxN". Columns of the column list may carry
+// their head after "=" ("value=Menge"); "sellUnitPrice" is a line's net sum divided by its
+// quantity.
+int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
+                          const BE_TAX_LIST *taxes, const BE_JOB *job);
+// The same with further variables (groups and values copied beside the job's).
+int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
+                         const BE_TAX_LIST *taxes, const BE_JOB *job, const VELK_DB_NODE *moreVars);
+// Prints a job of the book as its document into the PDF file fileName: the template of its
+// type (BE_GetPsForJob; an outgoing invoice the partner's own), the document template that
+// names or else the ready job letter, the book's taxes and currencies, the sender from the
+// settings (BE_ReadSenderSettings, "sender/taxId" the VAT id or else the tax number) and
+// "document/name" the template's name; an incoming job prints the buy side of its lines
+// (their buy prices and taxes). → 0, VELK_ERROR_NOT_FOUND without a template (or a
+// named document template missing), VELK_ERROR_IO when the file cannot be made, or the
+// print-out's code; a failed print-out leaves fileName as it was.
+int BR_Print_JobDocument(BE_BOOK *book, const BE_JOB *job, int incoming, const char *fileName);

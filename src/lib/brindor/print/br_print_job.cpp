@@ -16,6 +16,7 @@
 #include <engine/lib/book/be_tax.h>
 #include <print/br_print_box.h>
 #include <print/br_print_page.h>
+#include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/dbnode.h>
@@ -32,44 +33,57 @@ constexpr int kContentBox = 0;
 
 // Columns whose cells are right-aligned.
 bool isAmountColumn(const std::string &name) {
-  for (const char *amount : {"buyPriceValue", "buyTaxSumValue", "sellPriceValue", "sellTaxSumValue", "value"})
+  for (const char *amount :
+       {"buyPriceValue", "buyTaxSumValue", "sellPriceValue", "sellTaxSumValue", "sellUnitPrice", "value"})
     if (strcasecmp(name.c_str(), amount) == 0) return true;
   return false;
 }
 
-std::vector<std::string> columnNames(const char *columnList) {
-  std::vector<std::string> names;
+// A column of the item table: the item variable it shows and, when the column list names
+// one after "=" ("value=Menge"), its head in the template's own language.
+struct Column {
+  std::string name, head;
+};
+
+std::vector<Column> columnList(const char *columnList) {
+  std::vector<Column> columns;
   std::string rest = columnList ? columnList : "";
   size_t start = 0;
   while (start <= rest.size()) {
     const size_t tab = rest.find('\t', start);
-    const std::string name = rest.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-    if (!name.empty()) names.push_back(name);
+    const std::string entry = rest.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    const size_t equals = entry.find('=');
+    Column column{entry.substr(0, equals), equals == std::string::npos ? std::string() : entry.substr(equals + 1)};
+    if (!column.name.empty()) columns.push_back(column);
     if (tab == std::string::npos) break;
     start = tab + 1;
   }
-  return names;
+  return columns;
 }
 
-std::string headingRow(const std::vector<std::string> &columns) {
+std::string headingRow(const std::vector<Column> &columns) {
   std::string row = "<tr>";
   const BE_UTILS_FIELDDESCRIPTION *table = BE_Utils_GetItemFieldDescriptions();
-  for (const std::string &name : columns) {
-    const BE_UTILS_FIELDDESCRIPTION *fd = BE_Utils_GetItemFieldDescriptionByName(table, name.c_str());
-    if (!fd) continue;
-    row += "<th>";
-    row += VELK_I18N_Translate(BE_TEXTDOMAIN, fd->header ? fd->header : fd->label);
+  for (const Column &column : columns) {
+    std::string head = column.head;
+    if (head.empty()) {
+      const BE_UTILS_FIELDDESCRIPTION *fd = BE_Utils_GetItemFieldDescriptionByName(table, column.name.c_str());
+      if (!fd) continue;
+      head = VELK_I18N_Translate(BE_TEXTDOMAIN, fd->header ? fd->header : fd->label);
+    }
+    row += isAmountColumn(column.name) ? "<th align=\"right\">" : "<th align=\"left\">";
+    row += head;
     row += "</th>";
   }
   return row + "</tr>";
 }
 
-std::string rowTemplate(const std::vector<std::string> &columns) {
+std::string rowTemplate(const std::vector<Column> &columns) {
   std::string row = "<tr>";
-  for (const std::string &name : columns) {
+  for (const Column &column : columns) {
     row += "<td";
-    if (isAmountColumn(name)) row += " align=\"right\"";
-    row += ">$(item/" + name + ")</td>";
+    if (isAmountColumn(column.name)) row += " align=\"right\"";
+    row += ">$(item/" + column.name + ")</td>";
   }
   return row + "</tr>";
 }
@@ -84,11 +98,49 @@ int replaced(const char *text, VELK_DB_NODE *vars, std::string &out) {
   return 0;
 }
 
+// Marks a table row of a prologue or epilogue printed once per tax rate.
+constexpr const char *kRateVar = "$(rate/";
+
+// text with every table row ("<tr" to "</tr>") that names "$(rate/...)" repeated once per
+// tax rate of the job, its "rate" group then the rate's "taxN" group; no such row for a job
+// without rates. The rest is left for the replacement.
+std::string withRateRows(const std::string &text, VELK_DB_NODE *vars) {
+  const int count = VELK_DB_GetIntValue(vars, "taxCount", 0, 0);
+  std::string out;
+  size_t at = 0;
+  for (;;) {
+    const size_t open = text.find("<tr", at);
+    const size_t close = open == std::string::npos ? open : text.find("</tr>", open);
+    if (close == std::string::npos) break;
+    const size_t end = close + 5;
+    const std::string row = text.substr(open, end - open);
+    out += text.substr(at, open - at);
+    if (row.find(kRateVar) == std::string::npos) {
+      out += row;
+    } else {
+      for (int i = 1; i <= count; i++) {
+        std::string copy = row;
+        const std::string group = "$(tax" + std::to_string(i) + "/";
+        for (size_t v = 0; (v = copy.find(kRateVar, v)) != std::string::npos; v += group.size())
+          copy.replace(v, std::string(kRateVar).size(), group);
+        out += copy;
+      }
+    }
+    at = end;
+  }
+  return out + text.substr(at);
+}
+
+// A prologue or epilogue with its rate rows repeated and its variables replaced → 0 or the
+// replacement's code.
+int replacedText(const char *text, VELK_DB_NODE *vars, std::string &out) {
+  return replaced(withRateRows(text, vars).c_str(), vars, out);
+}
+
 void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date) {
   if (!date) return;
   velk::BufferPtr buf = velk::newBuffer(32);
-  if (VELK_Date_toStringWithTemplate(date, VELK_I18N_Translate(BE_TEXTDOMAIN, "YYYY/MM/DD"), buf.get()) < 0)
-    return;
+  if (VELK_Date_toStringWithTemplate(date, VELK_I18N_Translate(BE_TEXTDOMAIN, "YYYY/MM/DD"), buf.get()) < 0) return;
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, VELK_Buffer_GetStart(buf.get()));
 }
 
@@ -108,6 +160,17 @@ void setTaxName(VELK_DB_NODE *group, const char *name, uint32_t taxId, const BE_
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, taxName ? taxName : "");
 }
 
+// "sellUnitPrice": the line's net sum divided by its quantity (none without a quantity).
+void setUnitPrice(VELK_DB_NODE *group, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities) {
+  VELK_DB_DeleteVar(group, "sellUnitPrice");
+  const STV_VALUE *net = BE_Item_GetSellPriceValue(item);
+  const STV_VALUE *quantity = BE_Item_GetValue(item);
+  if (!net || !quantity || STV_Value_IsZero(quantity)) return;
+  stv::ValuePtr price(STV_Value_dup(net));
+  if (STV_Value_DivValue(price.get(), quantity) < 0) return;
+  setAmount(group, "sellUnitPrice", price.get(), BE_Item_GetCommodityId(item), commodities);
+}
+
 // Replaces the "item" group by the item's form with the texts a print-out shows.
 void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities,
                  const BE_TAX_LIST *taxes) {
@@ -118,6 +181,7 @@ void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIS
   setAmount(group, "buyTaxSumValue", BE_Item_GetBuyTaxSumValue(item), commodityId, commodities);
   setAmount(group, "sellPriceValue", BE_Item_GetSellPriceValue(item), commodityId, commodities);
   setAmount(group, "sellTaxSumValue", BE_Item_GetSellTaxSumValue(item), commodityId, commodities);
+  setUnitPrice(group, item, commodities);
   setTaxName(group, "buyTaxName", BE_Item_GetBuyTaxId(item), taxes);
   setTaxName(group, "sellTaxName", BE_Item_GetSellTaxId(item), taxes);
 
@@ -143,7 +207,7 @@ void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST
   be::RateSumsPtr sums(BE_RateSums_new());
   BE_RateSums_AddJob(sums.get(), job, 0);
   BE_RateSums_Finish(sums.get(), taxes, commodities);
-  const uint32_t commodityId = BE_Job_GetCommodityId(job) ? BE_Job_GetCommodityId(job)
+  const uint32_t commodityId = BE_Job_GetCommodityId(job)             ? BE_Job_GetCommodityId(job)
                                : BE_RateSums_GetCount(sums.get()) > 0 ? BE_RateSums_GetCommodityId(sums.get(), 0)
                                                                       : 0;
   VELK_DB_NODE *jobGroup = VELK_DB_GetGroup(vars, 0, "job");
@@ -199,13 +263,13 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
   std::string lead;
   const char *prologue = BR_PrintTableDescr_GetPrologue(descr);
   if (prologue && *prologue) {
-    const int rv = replaced(prologue, vars, lead);
+    const int rv = replacedText(prologue, vars, lead);
     if (rv < 0) return rv;
   }
   content = lead;
-  const std::vector<std::string> columns = columnNames(BR_PrintTableDescr_GetColumnList(descr));
+  const std::vector<Column> columns = columnList(BR_PrintTableDescr_GetColumnList(descr));
   if (!columns.empty()) {
-    const std::string tableHead = "<table>" + headingRow(columns);
+    const std::string tableHead = "<table width=\"100%\">" + headingRow(columns);
     const std::string rowTmpl = rowTemplate(columns);
     content += tableHead;
     int rowsOnPage = 0;
@@ -267,7 +331,7 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
   const char *epilogue = BR_PrintTableDescr_GetEpilogue(descr);
   if (epilogue && *epilogue) {
     std::string text;
-    int rv = replaced(epilogue, vars, text);
+    int rv = replacedText(epilogue, vars, text);
     if (rv < 0) return rv;
     if (pageFull) {
       if (rv = BR_Print_NextPage(print); rv < 0) return rv;
@@ -310,17 +374,18 @@ int fillOtherBoxes(BR_PRINT *print, VELK_DB_NODE *vars) {
 
 }  // namespace
 
-int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
-                          const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
-                          const BE_JOB *job) {
+int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
+                         const BE_TAX_LIST *taxes, const BE_JOB *job, const VELK_DB_NODE *moreVars) {
   VELK_ASSERT(print);
   VELK_ASSERT(tableDescr);
   VELK_ASSERT(job);
   velk::DbNodePtr vars(VELK_DB_Group_new("vars"));
-  VELK_DB_NODE *jobGroup = VELK_DB_GetGroup(vars.get(), 0, "job");
+  if (moreVars) VELK_DB_AddGroupChildren(vars.get(), moreVars);
+  VELK_DB_NODE *jobGroup = VELK_DB_GetGroup(vars.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, "job");
   BE_Job_toDb(job, jobGroup);
   setDate(jobGroup, "enterDate", BE_Job_GetEnterDate(job));
   setDate(jobGroup, "dueDate", BE_Job_GetDueDate(job));
+  setAmount(jobGroup, "openSum", BE_Job_GetOpenSum(job), BE_Job_GetCommodityId(job), commodities);
   velk::DatePtr today(VELK_Date_CurrentDate());
   setDate(vars.get(), "currentDate", today.get());
   setTotalVars(vars.get(), job, commodities, taxes);
@@ -332,7 +397,12 @@ int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr
   return BR_Print_Finish(print);
 }
 
-int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
-                 const BE_COMMODITY_LIST *commodities, const BE_JOB *job) {
-  return BR_Print_JobWithTaxes(print, tableDescr, commodities, nullptr, job);
+int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
+                          const BE_TAX_LIST *taxes, const BE_JOB *job) {
+  return BR_Print_JobWithVars(print, tableDescr, commodities, taxes, job, nullptr);
+}
+
+int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
+                 const BE_JOB *job) {
+  return BR_Print_JobWithVars(print, tableDescr, commodities, nullptr, job, nullptr);
 }

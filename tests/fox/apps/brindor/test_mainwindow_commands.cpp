@@ -19,14 +19,14 @@
 #include <vector>
 
 #include <engine/be_engine.h>
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
-#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_split.h>
+#include <print/br_print_table_descr.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
-#include <print/br_print_table_descr.h>
 
 #include <app/ff_dialogentries.h>
 #include <dialogs/trade/ff_edittrade.h>
@@ -359,6 +359,30 @@ TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
   EXPECT_EQ((std::vector<std::string>{"Bank Name", "Account Name", "SWIFT BIC", "IBAN", "Booked Balance",
                                       "Noted Balance", "Enqueued"}),
             headers);
+}
+
+// The printer setup offers A4 until the user chose another paper, which it then keeps.
+TEST_F(MainWindowCommandsTest, PrinterSetupStartsOnA4) {
+  testsupport::ScopedEnv debugMenu("BR_DEBUG_FNS", "1");  // the Debug menu holds the printer setup
+  make();
+  FXRegistry &reg = win->getApp()->reg();
+  reg.deleteEntry("PRINTER", "media");
+  std::vector<std::pair<double, double>> papers;
+  for (int run = 0; run < 2; run++) {
+    guitest::laterWithModal<FXPrintDialog>([&papers](FXPrintDialog *dialog) {
+      FXPrinter printer;
+      dialog->getPrinter(printer);
+      papers.emplace_back(printer.mediawidth, printer.mediaheight);
+      guitest::user::key(KEY_Escape);
+    });
+    appsteps::choose(win, "Debug", {"Debug Fn 2"});
+    reg.writeUnsignedEntry("PRINTER", "media", 0);  // US Letter, as a user's choice
+  }
+  ASSERT_EQ(2u, papers.size());
+  EXPECT_NEAR(595.28, papers[0].first, 0.01);
+  EXPECT_NEAR(841.89, papers[0].second, 0.01);
+  EXPECT_NEAR(612, papers[1].first, 0.01);
+  EXPECT_NEAR(792, papers[1].second, 0.01);
 }
 
 TEST_F(MainWindowCommandsTest, TradeTestOpensTheTradeDialogOnANewTradeOnlyWithABook) {

@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_job.h>
 #include <print/br_print_table_descr.h>
+#include <velkano/dbnode.h>
 #include <velkano/directory.h>
+#include <velkano/holders.h>
 #include <velkano/stringlist.h>
 
 #include "book_test_support.h"
@@ -29,8 +35,7 @@ Template makeTemplate(const char *name) {
 void expectSameTemplate(const BR_PRINT_TABLEDESCR *a, const BR_PRINT_TABLEDESCR *b) {
   auto text = [](const char *s) { return std::string(s ? s : "<null>"); };
   EXPECT_EQ(text(BR_PrintTableDescr_GetName(a)), text(BR_PrintTableDescr_GetName(b)));
-  EXPECT_EQ(text(BR_PrintTableDescr_GetDocTemplateName(a)),
-            text(BR_PrintTableDescr_GetDocTemplateName(b)));
+  EXPECT_EQ(text(BR_PrintTableDescr_GetDocTemplateName(a)), text(BR_PrintTableDescr_GetDocTemplateName(b)));
   EXPECT_EQ(text(BR_PrintTableDescr_GetPrologue(a)), text(BR_PrintTableDescr_GetPrologue(b)));
   EXPECT_EQ(text(BR_PrintTableDescr_GetEpilogue(a)), text(BR_PrintTableDescr_GetEpilogue(b)));
   EXPECT_EQ(text(BR_PrintTableDescr_GetEmailBody(a)), text(BR_PrintTableDescr_GetEmailBody(b)));
@@ -68,22 +73,67 @@ std::vector<std::string> notOwnerOnly(const std::string &folder) {
   std::vector<std::string> open;
   auto check = [&open](const std::filesystem::path &path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || (st.st_mode & 077) != 0)
-      open.push_back(path.string());
+    if (::lstat(path.c_str(), &st) != 0 || (st.st_mode & 077) != 0) open.push_back(path.string());
   };
   check(folder);
-  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
-    check(entry.path());
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) check(entry.path());
   return open;
 }
 
 }  // namespace
 
-TEST_F(PrintTemplates, NeverWrittenKindGivesEmptyTemplate) {
+// Until the user stores one, each kind, and the template each job type prints with, is the
+// ready German one named after its document.
+TEST_F(PrintTemplates, NeverWrittenKindGivesItsReadyTemplate) {
   BR_PRINT_TABLEDESCR *t = BE_GetPsOffer();
   ASSERT_NE(nullptr, t);
-  EXPECT_EQ(nullptr, BR_PrintTableDescr_GetName(t));
-  EXPECT_EQ(nullptr, BR_PrintTableDescr_GetPrologue(t));
+  EXPECT_STREQ("Angebot", BR_PrintTableDescr_GetName(t));
+  EXPECT_NE(nullptr, strstr(BR_PrintTableDescr_GetEpilogue(t), "$(rate/tax)"));
+  const struct {
+    int type, incoming;
+    const char *name;  // NULL: no template
+  } jobs[] = {{BE_Job_Type_Request, 0, "Anfrage"},
+              {BE_Job_Type_Offer, 0, "Angebot"},
+              {BE_Job_Type_Order, 0, "Auftrag"},
+              {BE_Job_Type_Order, 1, "Bestellung"},
+              {BE_Job_Type_Confirmation, 0, "Auftragsbestätigung"},
+              {BE_Job_Type_Release, 0, "Freigabe"},
+              {BE_Job_Type_Delivery, 0, "Lieferschein"},
+              {BE_Job_Type_Invoice, 0, "Rechnung"},
+              {BE_Job_Type_Payment, 0, "Zahlungsbestätigung"},
+              {BE_Job_Type_Reminder, 0, "Zahlungserinnerung"},
+              {BE_Job_Type_Cancellation, 0, "Stornierung"},
+              {BE_Job_Type_None, 0, nullptr},
+              {99, 0, nullptr}};
+  for (const auto &j : jobs) {
+    BR_PRINT_TABLEDESCR *kind = BE_GetPsForJob(j.type, j.incoming);
+    if (j.name == nullptr) {
+      EXPECT_EQ(nullptr, kind) << j.type;
+      continue;
+    }
+    ASSERT_NE(nullptr, kind) << j.type;
+    EXPECT_STREQ(j.name, BR_PrintTableDescr_GetName(kind));
+  }
+  // A stored template takes the ready one's place.
+  Template written = makeTemplate("own offer");
+  BE_SetPsOffer(written.get());
+  expectSameTemplate(written.get(), BE_GetPsForJob(BE_Job_Type_Offer, 0));
+}
+
+TEST_F(PrintTemplates, TheSenderRoundTripsThroughTheSettingsFiles) {
+  velk::DbNodePtr none(BE_ReadSenderSettings());
+  ASSERT_TRUE(none);
+  EXPECT_EQ(0, VELK_DB_Variables_Count(none.get()));
+  velk::DbNodePtr sender(VELK_DB_Group_new("sender"));
+  VELK_DB_SetCharValue(sender.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "name", "Bäckerei Groß");
+  VELK_DB_SetCharValue(sender.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "vatId", "DE123456789");
+  ASSERT_EQ(0, BE_WriteSenderSettings(sender.get()));
+  BE_Fini();
+  ASSERT_EQ(0, BE_Init(nullptr));
+  velk::DbNodePtr read(BE_ReadSenderSettings());
+  ASSERT_TRUE(read);
+  EXPECT_STREQ("Bäckerei Groß", VELK_DB_GetCharValue(read.get(), "name", 0, ""));
+  EXPECT_STREQ("DE123456789", VELK_DB_GetCharValue(read.get(), "vatId", 0, ""));
 }
 
 TEST_F(PrintTemplates, EveryKindRoundTripsThroughTheSettingsFiles) {
@@ -144,6 +194,8 @@ TEST_F(PrintTemplates, PartnerTemplateFallsBackToTheInvoice) {
 
 TEST(PrintTemplatesWithoutEngine, DoNothing) {
   EXPECT_EQ(nullptr, BE_GetPsInvoice());
+  EXPECT_EQ(nullptr, BE_GetPsForJob(BE_Job_Type_Invoice, 0));
+  EXPECT_EQ(nullptr, BE_ReadSenderSettings());
   EXPECT_EQ(nullptr, BE_ReadPsInvoiceForPartner(1));
   Template t = makeTemplate("x");
   BE_SetPsInvoice(t.get());
@@ -154,13 +206,11 @@ TEST(Units, FromAndToText) {
   struct Case {
     const char *text;
     int units;
-  } cases[] = {{"none", 0},        {"liters", 1},      {"grammes", 2},   {"meters", 3},
-               {"squareMeters", 4}, {"SQUAREmeters", 4}, {"cubicMeters", 5}, {"minutes", 6},
-               {"hours", 7},       {"", -1},           {nullptr, -1},    {"miles", -1}};
-  for (const Case &c : cases)
-    EXPECT_EQ(c.units, BE_Units_fromString(c.text)) << (c.text ? c.text : "NULL");
+  } cases[] = {{"none", 0},         {"liters", 1},      {"grammes", 2}, {"meters", 3}, {"squareMeters", 4},
+               {"SQUAREmeters", 4}, {"cubicMeters", 5}, {"minutes", 6}, {"hours", 7},  {"", -1},
+               {nullptr, -1},       {"miles", -1}};
+  for (const Case &c : cases) EXPECT_EQ(c.units, BE_Units_fromString(c.text)) << (c.text ? c.text : "NULL");
   EXPECT_STREQ("hours", BE_Units_toString(7));
   EXPECT_STREQ("squareMeters", BE_Units_toString(4));
-  for (int outside : {8, 9, -1})
-    EXPECT_STREQ("unknown", BE_Units_toString(outside));
+  for (int outside : {8, 9, -1}) EXPECT_STREQ("unknown", BE_Units_toString(outside));
 }

@@ -79,6 +79,29 @@ protected:
     out.print.reset(BR_Print_newForPdf(out.pdf.c_str(), out.letter.get()));
     return out;
   }
+  // Tax 3 at 19 % and tax 4, "VAT 7%", at 7 %.
+  void useTwoRates() {
+    BE_TAX *reduced = BE_Tax_new();
+    BE_Tax_SetId(reduced, 4);
+    BE_Tax_SetName(reduced, "VAT 7%");
+    brindortest::Value seven = brindortest::value("7");
+    BE_Tax_SetAmount(reduced, seven.get());
+    BE_Tax_List_Add(reduced, taxes_.get());
+    brindortest::Value nineteen = brindortest::value("19");
+    BE_Tax_SetAmount(BE_Tax_List_GetById(taxes_.get(), 3), nineteen.get());
+  }
+  // The text of the job printed with the taxes on the letter template into the file of the
+  // name, empty when the print-out fails.
+  std::string printedWithTaxes(const BR_PRINT_TABLEDESCR *descr, const BE_JOB *job, const char *name) {
+    auto [letter, pdf, print] = letterPrint(name);
+    EXPECT_TRUE(print);
+    if (!print) return std::string();
+    EXPECT_EQ(0, BR_Print_JobWithTaxes(print.get(), descr, commodities_.get(), taxes_.get(), job));
+    return pdfText(pdf);
+  }
+  static void expectTexts(const std::string &text, std::initializer_list<const char *> expected) {
+    for (const char *e : expected) EXPECT_NE(std::string::npos, text.find(e)) << e << "\n" << text;
+  }
 
   // The letter template with a header naming the page and the recipient box the partner.
   Doc newLetter() {
@@ -94,9 +117,10 @@ protected:
       BR_PrintBox_SetText(footer, "Invoice $(job/code) page $(page) of $(pages)");
       BR_PrintBox_List_Add(footer, BR_PrintPage_GetPrintBoxes(page));
     }
-    BR_PrintBox_SetText(BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(
-                            BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(doc.get()))), 4),
-                        "<b>$(job/addressName)</b>");
+    BR_PrintBox_SetText(
+        BR_PrintBox_List_GetById(
+            BR_PrintPage_GetPrintBoxes(BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(doc.get()))), 4),
+        "<b>$(job/addressName)</b>");
     return doc;
   }
 
@@ -130,13 +154,15 @@ TEST_F(JobPrint, ItemsFlowOverPagesWithTheHeadRepeated) {
   Descr descr = newDescr("code\tname\tvalue\tsellPriceValue\tsellTaxName");
   ASSERT_EQ(0, BR_Print_JobWithTaxes(print.get(), descr.get(), commodities_.get(), taxes_.get(), job.get()));
 
-  const int pages = static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
+  const int pages =
+      static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
   EXPECT_GE(pages, 2);
   EXPECT_EQ(pages, pdfPages(pdf));
   std::string all;
   for (int page = 1; page <= pages; page++) {
     const std::string text = pdfText(pdf, page);
-    EXPECT_NE(std::string::npos, text.find("Invoice INV-7 page " + std::to_string(page) + " of " + std::to_string(pages)))
+    EXPECT_NE(std::string::npos,
+              text.find("Invoice INV-7 page " + std::to_string(page) + " of " + std::to_string(pages)))
         << "page " << page << text;
     // The heads name what their columns hold: the quantity and the line's net sum.
     EXPECT_EQ(1u, count(text, "Quantity")) << "the table head on page " << page;
@@ -229,9 +255,10 @@ TEST_F(JobPrint, FailuresEndThePrintOut) {
 // Fields without value print empty, in the rows and in every other box.
 TEST_F(JobPrint, FieldsWithoutValuePrintEmpty) {
   Doc letter = newLetter();
-  BR_PrintBox_SetText(BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(
-                          BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(letter.get()))), 1),
-                      "Due [$(job/dueDate)] ref [$(job/nosuch)] default [$(job/nosuch?none)]");
+  BR_PrintBox_SetText(
+      BR_PrintBox_List_GetById(
+          BR_PrintPage_GetPrintBoxes(BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(letter.get()))), 1),
+      "Due [$(job/dueDate)] ref [$(job/nosuch)] default [$(job/nosuch?none)]");
   const std::string pdf = home_.file("empty.pdf");
   Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
   ASSERT_TRUE(print);
@@ -383,14 +410,7 @@ namespace {
 // 0.07 and 33.33 (net 33.40, 7 % = 2.338 → 2.34); tax 20.23, gross 147.80. The lines' own
 // tax sums (1.91, 15.97, 0.01 × 3, 0.00 and 2.33) would add up to 20.24.
 TEST_F(JobPrint, TotalsArePerRate) {
-  BE_TAX *reduced = BE_Tax_new();
-  BE_Tax_SetId(reduced, 4);
-  BE_Tax_SetName(reduced, "VAT 7%");
-  brindortest::Value seven = brindortest::value("7");
-  BE_Tax_SetAmount(reduced, seven.get());
-  BE_Tax_List_Add(reduced, taxes_.get());
-  brindortest::Value nineteen = brindortest::value("19");
-  BE_Tax_SetAmount(BE_Tax_List_GetById(taxes_.get(), 3), nineteen.get());
+  useTwoRates();
   Job job(BE_Job_new());
   BE_Job_SetCommodityId(job.get(), 1);
   const struct {
@@ -409,19 +429,35 @@ TEST_F(JobPrint, TotalsArePerRate) {
     BE_Job_AddItem(job.get(), item);
   }
   Descr descr = newDescr("name\tsellPriceValue");
+  BR_PrintTableDescr_SetEpilogue(
+      descr.get(),
+      "Net [$(job/netSum)] Tax [$(job/taxSum)] Gross [$(job/totalSum)] Rates [$(taxCount)]<br>"
+      "[$(tax1/name)|$(tax1/rate)|$(tax1/net)|$(tax1/tax)|$(tax1/gross)]<br>"
+      "[$(tax2/name)|$(tax2/rate)|$(tax2/net)|$(tax2/tax)|$(tax2/gross)]<br>"
+      "[$(tax3/name)]");
+  expectTexts(printedWithTaxes(descr.get(), job.get(), "rates.pdf"),
+              {"Net [127.57 EUR] Tax [20.23 EUR] Gross [147.80 EUR] Rates [2]",
+               "[VAT 19%|19|94.17 EUR|17.89 EUR|112.06 EUR]", "[VAT 7%|7|33.40 EUR|2.34 EUR|35.74 EUR]", "[]"});
+}
+
+TEST_F(JobPrint, RateRowsRepeatPerRateAndColumnsCarryTheirHeads) {
+  // Items 1 and 3 at 19 %: 1.50 and 3.50 for 2 hours each; item 2 without tax: 2.50.
+  Job job = newJob(3);
+  BE_Job_SetCommodityId(job.get(), 1);
+  useTwoRates();
+  Descr descr = newDescr("value=Menge\tname=Bezeichnung\tsellUnitPrice=Einzelpreis\tsellPriceValue=Gesamt netto");
   BR_PrintTableDescr_SetEpilogue(descr.get(),
-                                 "Net [$(job/netSum)] Tax [$(job/taxSum)] Gross [$(job/totalSum)] Rates [$(taxCount)]<br>"
-                                 "[$(tax1/name)|$(tax1/rate)|$(tax1/net)|$(tax1/tax)|$(tax1/gross)]<br>"
-                                 "[$(tax2/name)|$(tax2/rate)|$(tax2/net)|$(tax2/tax)|$(tax2/gross)]<br>"
-                                 "[$(tax3/name)]");
-  auto [letter, pdf, print] = letterPrint("rates.pdf");
-  ASSERT_TRUE(print);
-  ASSERT_EQ(0, BR_Print_JobWithTaxes(print.get(), descr.get(), commodities_.get(), taxes_.get(), job.get()));
-  const std::string text = pdfText(pdf);
-  for (const char *expected :
-       {"Net [127.57 EUR] Tax [20.23 EUR] Gross [147.80 EUR] Rates [2]",
-        "[VAT 19%|19|94.17 EUR|17.89 EUR|112.06 EUR]", "[VAT 7%|7|33.40 EUR|2.34 EUR|35.74 EUR]", "[]"})
-    EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
+                                 "<table><tr><td>Satz</td></tr>"
+                                 "<tr><td>Zeile [$(rate/name)|$(rate/net)|$(rate/tax)|$(rate/gross)]</td></tr>"
+                                 "<tr><td>Ende [$(job/totalSum)]</td></tr></table>");
+  const std::string text = printedWithTaxes(descr.get(), job.get(), "raterows.pdf");
+  // Heads as the column list names them; unit price = net sum / quantity.
+  expectTexts(text,
+              {"Menge", "Bezeichnung", "Einzelpreis", "Gesamt netto", "2.00 h", "0.75 EUR", "1.75 EUR",
+               "Zeile [VAT 19%|5.00 EUR|0.95 EUR|5.95 EUR]", "Zeile [|2.50 EUR|0.00 EUR|2.50 EUR]", "Ende [8.45 EUR]"});
+  // One row per rate, none left with the rate's variable.
+  EXPECT_EQ(std::string::npos, text.find("$(rate")) << text;
+  EXPECT_EQ(std::string::npos, text.find("Zeile [VAT 7%")) << text;
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <dialogs/settings/ff_settings.h>
 
+#include <iterator>
+
+#include <engine/be_engine.h>
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
 #include <app/ff_appspec.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 
 namespace {
@@ -52,6 +58,24 @@ void showSpec(FXComboBox *combo, const FXString &value) {
     }
   }
 }
+
+// The sender data of the business's documents: the engine's variable and the field's label.
+const struct {
+  const char *key, *label;
+} kSenderFields[] = {
+    {"name", FF_N_("Business Name")},
+    {"street", FF_N_("Street")},
+    {"zipCode", FF_N_("ZIP Code")},
+    {"city", FF_N_("City")},
+    {"phone", FF_N_("Phone")},
+    {"email", FF_N_("Email")},
+    {"taxNumber", FF_N_("Tax Number")},
+    {"vatId", FF_N_("VAT ID")},
+    {"bankName", FF_N_("Bank")},
+    {"iban", FF_N_("IBAN")},
+    {"bic", FF_N_("BIC")},
+};
+static_assert(std::size(kSenderFields) == FF_SETTINGS_SENDER_FIELDS);
 
 }  // namespace
 
@@ -101,6 +125,16 @@ FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FX
   auto *code = new FXMatrix(page, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   maturity = newCombo(code, FF_N_("Code Maturity"), this, ID_MATURITY);
 
+  new ThemeTabItem(tabs, FF_Tr("Business"), nullptr, TAB_TOP_NORMAL);
+  auto *business = new FXVerticalFrame(tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  ffExplanation(business, FF_Tr("The sender of your business documents (Create PDF): the tax number or VAT ID "
+                                "and the bank account stand on every page."));
+  auto *sender = new FXMatrix(business, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  for (size_t i = 0; i < std::size(kSenderFields); i++) {
+    new ThemeLabel(sender, FF_Tr(kSenderFields[i].label), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_ROW);
+    senderFields[i] = new FXTextField(sender, 32, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  }
+
   ffOkCancelRow(frame, this);
   keepSettings("FF_Settings");
 }
@@ -127,6 +161,9 @@ int FF_Settings::toGui() {
   experimental->setCheck(app->getEnableExperimentalModules());
   onCmdExperimental(nullptr, 0, nullptr);
   maturity->setCurrentItem(ffMaturityEntry(app->getAcceptedMaturity()));
+  velk::DbNodePtr sender(BE_ReadSenderSettings());
+  for (size_t i = 0; i < std::size(kSenderFields); i++)
+    senderFields[i]->setText(sender ? VELK_DB_GetCharValue(sender.get(), kSenderFields[i].key, 0, "") : "");
   return 0;
 }
 
@@ -139,6 +176,16 @@ int FF_Settings::fromGui() {
   app->setUsePasswordStore(passwordStore->getCheck() == TRUE);
   app->setEnableExperimentalModules(experimental->getCheck() == TRUE);
   app->setAcceptedMaturity(ffMaturityOfEntry(maturity->getCurrentItem(), app->getAcceptedMaturity()));
+  velk::DbNodePtr sender(VELK_DB_Group_new("sender"));
+  for (size_t i = 0; i < std::size(kSenderFields); i++) {
+    const FXString text = senderFields[i]->getText().trim();
+    VELK_DB_SetCharValue(sender.get(), VELK_DB_FLAGS_OVERWRITE_VARS, kSenderFields[i].key, text.text());
+  }
+  if (int rv = BE_WriteSenderSettings(sender.get()); rv < 0) {
+    FF_ShowErrorBox(app, this, FF_N_("Settings Error"),
+                    FXStringFormat(FF_Tr("The sender data of your business could not be stored (%d)."), rv));
+    return rv;
+  }
   return 0;
 }
 

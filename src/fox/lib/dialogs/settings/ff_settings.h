@@ -1,14 +1,19 @@
 #pragma once
 // The application settings held by the application object: external PDF viewer and e-mail
 // client, the object database's cache limits, bank-account graphs, the password store, the
-// release maturity the update accepts and the experimental modules. "Ok" writes them back
-// into the application object; neither the settings store nor the book is touched.
+// release maturity the update accepts and the experimental modules; and on the tab
+// "Business" the sender of the business documents, kept by the engine
+// (BE_ReadSenderSettings). "Ok" writes the first back into the application object and the
+// sender into the engine's settings; the book is not touched.
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
 #include <app/ff_dialogwidgets.h>
 
 class FF_App;
+
+// The number of fields of the business's sender data.
+constexpr int FF_SETTINGS_SENDER_FIELDS = 11;
 
 class FF_Settings : public FF_Dialog {
   FXX_DECLARE(FF_Settings)
@@ -55,7 +60,14 @@ private:
   FF_DIALOG_WIDGET(FXCheckButton, experimental, getExperimentalCheck);
   FF_DIALOG_WIDGET(FXLabel, restartNote, getRestartNote);
   FF_DIALOG_WIDGET(FXComboBox, maturity, getMaturityCombo);
+  // The sender's fields in the order of BE_ReadSenderSettings' variables (name, street, zip
+  // code, city, phone, email, tax number, VAT id, bank, IBAN, BIC).
+  FXTextField *senderFields[FF_SETTINGS_SENDER_FIELDS] = {};
 
+public:
+  FXTextField *getSenderField(int i) const { return senderFields[i]; }
+
+private:
   FF_App *app = nullptr;
 };
 

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include <print/br_print.h>
+#include <velkano/directory.h>
+
 #include <engine/be_engine.h>
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_job.h>
@@ -113,4 +116,28 @@ void FM_BusinessTaskPage::startDocumentProgram(bool email) {
   if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "External program not started (%d)", rv);
 }
 
-long FM_BusinessTaskPage::onCmdCreatePdf(FXObject *, FXSelector, void *) { return 1; }
+std::string fmJobDocumentName(const BE_JOB *job) {
+  const char *type = BE_Job_Type_toString(BE_Job_GetType(job));
+  return std::string(type ? type : "none") + "-" + std::to_string(BE_Job_GetId(job)) + ".pdf";
+}
+
+long FM_BusinessTaskPage::onCmdCreatePdf(FXObject *, FXSelector, void *) {
+  be::JobPtr job = currentStoredJob();
+  FF_App *app = ffApp();
+  if (job == nullptr) return 1;
+  const std::string docName = fmJobDocumentName(job.get());
+  velk::BufferPtr path = velk::newBuffer(256);
+  int rv = fmJobDocumentPath(BE_Job_GetType(job.get()), docName.c_str(), path.get());
+  if (rv == 0)
+    rv = VELK_Directory_GetPath(VELK_Buffer_GetStart(path.get()), VELK_PATH_FLAGS_CREATE | VELK_PATH_FLAGS_NAMEISFILE);
+  if (rv == 0) rv = BR_Print_JobDocument(app->getBook(), job.get(), incoming ? 1 : 0, VELK_Buffer_GetStart(path.get()));
+  if (rv < 0) {
+    FF_ShowErrorBox(app, this, FF_N_("Document Error"),
+                    FXStringFormat(FF_Tr("The document of the job could not be made (%d); the log names the "
+                                         "failed step. A document made before is kept."),
+                                   rv));
+    return 1;
+  }
+  storeDocumentName(BE_Job_GetId(job.get()), docName.c_str());
+  return 1;
+}

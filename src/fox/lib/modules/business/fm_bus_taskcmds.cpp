@@ -5,6 +5,7 @@
 // After a successful write the page broadcasts every table it wrote.
 #include <modules/business/fm_bus_taskpage.h>
 
+#include <functional>
 #include <initializer_list>
 
 #include <engine/lib/book/be_book.h>
@@ -270,7 +271,7 @@ void FM_BusinessTaskPage::addToInvoice(int jobType) {
   if (payment) selectJob(BE_Job_GetId(job.get()));
 }
 
-int FM_BusinessTaskPage::setJobFlags(BE_JOB *job, uint32_t flags, bool set) {
+int FM_BusinessTaskPage::changeStoredJob(uint32_t jobId, const std::function<void(BE_JOB *)> &change) {
   BE_BOOK *book = ffApp()->getBook();
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
@@ -279,19 +280,14 @@ int FM_BusinessTaskPage::setJobFlags(BE_JOB *job, uint32_t flags, bool set) {
     return rv;
   }
   BE_JOB *read = nullptr;
-  rv = BE_Book_ReadJob(book, BE_BOOK_TABLE_TYPE_JOB, BE_Job_GetId(job), &read);
+  rv = BE_Book_ReadJob(book, BE_BOOK_TABLE_TYPE_JOB, jobId, &read);
   be::JobPtr stored(read);
   if (rv < 0) {
     edit.fail(rv);
     showStoreError("Could not read job from database (%d)", rv);
     return rv;
   }
-  for (BE_JOB *j : {job, stored.get()}) {
-    if (set)
-      BE_Job_AddFlags(j, flags);
-    else
-      BE_Job_SubFlags(j, flags);
-  }
+  change(stored.get());
   rv = BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, stored.get(), 0);
   if (rv < 0) {
     edit.fail(rv);
@@ -303,10 +299,24 @@ int FM_BusinessTaskPage::setJobFlags(BE_JOB *job, uint32_t flags, bool set) {
     showStoreError("Could not apply changes to database (%d)", rv);
     return rv;
   }
-  const uint32_t id = BE_Job_GetId(job);
   signalWritten({BE_BOOK_TABLE_TYPE_JOB});
-  selectJob(id);
+  selectJob(jobId);
   return 0;
+}
+
+int FM_BusinessTaskPage::setJobFlags(BE_JOB *job, uint32_t flags, bool set) {
+  auto change = [flags, set](BE_JOB *j) {
+    if (set)
+      BE_Job_AddFlags(j, flags);
+    else
+      BE_Job_SubFlags(j, flags);
+  };
+  change(job);
+  return changeStoredJob(BE_Job_GetId(job), change);
+}
+
+int FM_BusinessTaskPage::storeDocumentName(uint32_t jobId, const char *docName) {
+  return changeStoredJob(jobId, [docName](BE_JOB *j) { BE_Job_SetDocName(j, docName); });
 }
 
 long FM_BusinessTaskPage::onCmdNewTask(FXObject *, FXSelector sel, void *) {

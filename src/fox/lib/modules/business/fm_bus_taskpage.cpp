@@ -168,7 +168,7 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   const uint32_t flags = job ? BE_Job_GetFlags(job) : 0;
   entry(&jobPane, "Edit Job", ID_EDIT_JOB);
   ffMenuSeparator(&jobPane);
-  entry(&jobPane, "Create PDF", ID_CREATE_PDF)->disable();
+  entry(&jobPane, "Create PDF", ID_CREATE_PDF);
   FXMenuCommand *view = entry(&jobPane, "View PDF", ID_VIEW_PDF);
   FXMenuCommand *email = entry(&jobPane, "Email PDF", ID_EMAIL_PDF);
   if (!hasDocument) {
@@ -177,6 +177,8 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   }
   auto *printed = new FXMenuCheck(&jobPane, FF_Tr("Marked as Printed"), this, ID_MARK_PRINTED);
   printed->setCheck((flags & BE_JOB_FLAGS_PRINTED) != 0);
+  // Only a job with a document has something that could have been printed.
+  if (!hasDocument && (flags & BE_JOB_FLAGS_PRINTED) == 0) printed->disable();
   auto *mailed = new FXMenuCheck(&jobPane, FF_Tr("Marked as Mailed"), this, ID_MARK_MAILED);
   mailed->setCheck((flags & BE_JOB_FLAGS_MAILED) != 0);
   ffMenuSeparator(&jobPane);

@@ -82,8 +82,8 @@ public:
   on(SEL_COMMAND, ID_CREATE_BOOKING_TRANSACTION, onCmdCreateBookingTransaction)                \
   on(SEL_COMMAND, ID_EDIT_BOOKING_TRANSACTION, onCmdEditBookingTransaction)                    \
   on(SEL_COMMAND, ID_CREATE_TRANSFER, onCmdCreateTransfer)                                     \
-  /* The saved document of the current job, in the PDF viewer or the e-mail client. "Create */ \
-  /* PDF" does nothing (its entry is always disabled). */                                      \
+  /* The current job printed as its saved document, which the PDF viewer or the e-mail */     \
+  /* client then open. */                                                                      \
   on(SEL_COMMAND, ID_CREATE_PDF, onCmdCreatePdf)                                               \
   call(SEL_COMMAND, ID_VIEW_PDF, startDocumentProgram, false)                                  \
   call(SEL_COMMAND, ID_EMAIL_PDF, startDocumentProgram, true)                                  \
@@ -113,6 +113,8 @@ public:
 
   // Adds or clears job flags on the row's job and in the book → 0 or the failing code.
   int setJobFlags(BE_JOB *job, uint32_t flags, bool set);
+  // Sets the document name of the stored job → 0 or the failing code (shown).
+  int storeDocumentName(uint32_t jobId, const char *docName);
 
   // Appends the folder of the saved documents of a job type → 0, or VELK_ERROR_NOT_OPEN
   // while the engine has no user data folder.
@@ -160,6 +162,9 @@ private:
   // one edit; a transaction changed since refuses the store → 0 or the failing code (shown,
   // and the page reloaded).
   int storeEditedBooking(BE_TRANSACTION *transaction, BE_TRANSACTION *base);
+  // Reads the stored job, changes it and writes it back in one edit, then broadcasts the
+  // jobs and selects its row → 0 or the failing code (shown, and the page reloaded).
+  int changeStoredJob(uint32_t jobId, const std::function<void(BE_JOB *)> &change);
   // Starts the viewer (email false) or the e-mail client on the current job's document.
   void startDocumentProgram(bool email);
   // The settings group of this page's direction, below "invoicePage".

@@ -1,5 +1,6 @@
 // The settings dialog: conversions of the cache size and the maturity, every setting shown
-// and written back, "(select)" keeping a value, and Cancel writing nothing.
+// and written back, "(select)" keeping a value, Cancel writing nothing, and the business's
+// sender data typed on their tab reaching the engine's settings.
 #include <gtest/gtest.h>
 
 #include <fxkeys.h>
@@ -8,9 +9,12 @@
 
 #include <app/ff_appspec.h>
 #include <dialogs/settings/ff_settings.h>
+#include <engine/be_engine.h>
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
 
-#include "window_fixture.h"
 #include "../user_steps.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -165,6 +169,27 @@ TEST_F(SettingsTest, CancelWritesNothing) {
   EXPECT_EQ(10000, app->getCacheMaxEntries());
   EXPECT_FALSE(app->getEnableExperimentalModules());
   EXPECT_STREQ("", app->getPdfViewer().text());
+}
+
+TEST_F(SettingsTest, TheSenderOfTheBusinessDocumentsIsShownAndStored) {
+  velk::DbNodePtr stored(VELK_DB_Group_new("sender"));
+  VELK_DB_SetCharValue(stored.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "name", "Bäckerei Groß");
+  VELK_DB_SetCharValue(stored.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "taxNumber", "215/5678/1234");
+  ASSERT_EQ(0, BE_WriteSenderSettings(stored.get()));
+  EXPECT_TRUE(run([](FF_Settings *d) {
+    EXPECT_STREQ("Bäckerei Groß", d->getSenderField(0)->getText().text());
+    EXPECT_STREQ("215/5678/1234", d->getSenderField(6)->getText().text());
+    usersteps::retype(d->getSenderField(7), "DE123456789 ");
+    usersteps::retype(d->getSenderField(9), "DE02370501980001802057");
+    usersteps::retype(d->getSenderField(6), "");
+    usersteps::ok(d);
+  }));
+  velk::DbNodePtr sender(BE_ReadSenderSettings());
+  ASSERT_TRUE(sender);
+  EXPECT_STREQ("Bäckerei Groß", VELK_DB_GetCharValue(sender.get(), "name", 0, "-"));
+  EXPECT_STREQ("DE123456789", VELK_DB_GetCharValue(sender.get(), "vatId", 0, "-"));
+  EXPECT_STREQ("DE02370501980001802057", VELK_DB_GetCharValue(sender.get(), "iban", 0, "-"));
+  EXPECT_STREQ("", VELK_DB_GetCharValue(sender.get(), "taxNumber", 0, "-"));
 }
 
 }  // namespace

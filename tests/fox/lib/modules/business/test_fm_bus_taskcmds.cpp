@@ -10,9 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/business/ff_editpayment.h>
 #include <dialogs/ff_conflicthandler.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_valueedit.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
@@ -27,8 +27,8 @@
 #include <modules/ff_modulemanager.h>
 #include <strovia/db.h>
 #include <strovia/sharing.h>
-#include <velkano/error.h>
 #include <strovia/value.h>
+#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <views/ff_jobtree.h>
 
@@ -227,6 +227,8 @@ TEST_F(TaskCommandsTest, PaymentForAnInvoiceHoldsItsOpenSum) {
 
 TEST_F(TaskCommandsTest, MarkingPrintedAndMailedReachesBookAndRow) {
   const uint32_t jobId = startTask(false, FM_BusinessTaskPage::ID_NEW_TASK_DELIVERY);
+  // Printed is offered once the job has its document.
+  command(false, FM_BusinessTaskPage::ID_CREATE_PDF);
   command(false, FM_BusinessTaskPage::ID_MARK_PRINTED);
   command(false, FM_BusinessTaskPage::ID_MARK_MAILED);
   EXPECT_EQ(BE_JOB_FLAGS_PRINTED | BE_JOB_FLAGS_MAILED, BE_Job_GetFlags(storedJob(jobId, false).get()));
@@ -439,7 +441,8 @@ TEST_F(TaskLifecycleTest, DeletingATaskThroughTheConflictsDialog) {
 
   passes = 0;
   events_.clear();
-  ASSERT_TRUE(pagesteps::clickLabel(side(true)->getJobTree(), side(true)->getJobTree()->getFirstItem()));  // the task row
+  ASSERT_TRUE(
+      pagesteps::clickLabel(side(true)->getJobTree(), side(true)->getJobTree()->getFirstItem()));  // the task row
   answerConflicts(true, &passes);
   command(true, FM_BusinessTaskPage::ID_DELETE_TASK);
   EXPECT_EQ(2, passes);

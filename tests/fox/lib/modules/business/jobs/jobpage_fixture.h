@@ -68,17 +68,19 @@ protected:
     return buys ? module_->getPage()->getBuysPage() : module_->getPage()->getSellsPage();
   }
 
+  // A new open task of the side with the partner → its id.
+  uint32_t addTask(bool buys) {
+    be::TaskPtr task(BE_Task_new());
+    BE_Task_SetFlags(task.get(), BE_TASK_FLAGS_OPEN | (buys ? BE_TASK_FLAGS_INCOMING : 0));
+    BE_Task_SetPartnerId(task.get(), partner_);
+    EXPECT_EQ(0, BE_Book_AddTask(book_.get(), BE_BOOK_TABLE_TYPE_TASK, task.get(), 1));
+    return BE_Task_GetId(task.get());
+  }
   // A job of an open task of the side with one item line of the amount (buy and sell price,
   // on the expense and income account) → its id. taskId 0 makes a new task.
   uint32_t addJob(bool buys, int type, const char *amount, uint32_t taskId = 0, const char *code = nullptr,
                   const char *memo = nullptr) {
-    if (taskId == 0) {
-      be::TaskPtr task(BE_Task_new());
-      BE_Task_SetFlags(task.get(), BE_TASK_FLAGS_OPEN | (buys ? BE_TASK_FLAGS_INCOMING : 0));
-      BE_Task_SetPartnerId(task.get(), partner_);
-      EXPECT_EQ(0, BE_Book_AddTask(book_.get(), BE_BOOK_TABLE_TYPE_TASK, task.get(), 1));
-      taskId = BE_Task_GetId(task.get());
-    }
+    if (taskId == 0) taskId = addTask(buys);
     be::JobPtr job(BE_Job_new());
     BE_Job_SetTaskId(job.get(), taskId);
     BE_Job_SetType(job.get(), type);
@@ -103,8 +105,11 @@ protected:
 
   // Reloads the side and clicks the job's row, which makes it current.
   void pick(bool buys, uint32_t jobId) {
-    side(buys)->reload();
     FF_JobTree *tree = side(buys)->getJobTree();
+    // On screen first: a hidden page that must reload does so when shown, freeing the row
+    // found before.
+    usersteps::bringOnScreen(tree);
+    side(buys)->reload();
     ASSERT_TRUE(pagesteps::clickLabel(tree, tree->findJobItemById((int)jobId)));
     ASSERT_NE(nullptr, tree->getCurrentJob());
   }
