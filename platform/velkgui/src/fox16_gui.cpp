@@ -140,12 +140,12 @@ int FOX16_Gui::getFileName(const char *title, int type, uint32_t, const char *pa
     dlg.setSelectMode(type == CPPGUI_FILENAME_SAVE ? SELECTFILE_ANY : SELECTFILE_EXISTING);
     if (patterns && *patterns) dlg.setPatternList(patterns);
     // A file to write that is already there is replaced only when the user agrees.
-    do {
-      if (!dlg.execute(PLACEMENT_OWNER)) return VELK_ERROR_USER_ABORTED;
+    if (type == CPPGUI_FILENAME_SAVE)
+      chosen = FXXChooseFileToWrite(
+          dlg, [](FXFileDialog &d) { return d.execute(PLACEMENT_OWNER); }, fox16Tr("Replace File"),
+          fox16Tr("The file \"%s\" already exists.\nDo you want to replace it?"));
+    else if (dlg.execute(PLACEMENT_OWNER))
       chosen = dlg.getFilename();
-    } while (type == CPPGUI_FILENAME_SAVE && !chosen.empty() &&
-             !FXXMayReplaceFile(getParentWindow(), chosen, fox16Tr("Replace File"),
-                                fox16Tr("The file \"%s\" already exists.\nDo you want to replace it?")));
   }
   if (chosen.empty()) return VELK_ERROR_USER_ABORTED;
   return VELK_Buffer_AppendString(path, chosen.text());

@@ -156,8 +156,21 @@ bool FXXFoldingList::widthsChosen() const {
   return false;
 }
 
+std::vector<FXint> FXXFoldingList::growIntoRoom(const std::vector<FXint> &need, std::vector<FXint> widths,
+                                                FXint avail) {
+  FXint room = avail;
+  for (FXint w : widths) room -= w;
+  for (size_t col = 0; col < widths.size() && col < need.size() && room > 0; col++) {
+    if (need[col] <= widths[col]) continue;
+    const FXint grow = std::min(need[col] - widths[col], room);
+    widths[col] += grow;
+    room -= grow;
+  }
+  return widths;
+}
+
 bool FXXFoldingList::fitColumns() {
-  if (columnsKept || !id() || viewport_w <= 1 || header->getNumItems() == 0) return false;
+  if (sizedHere || !id() || viewport_w <= 1 || header->getNumItems() == 0) return false;
   fitPending = false;
   const FXint numCols = header->getNumItems();
   if (!fitted.empty()) {
@@ -166,10 +179,18 @@ bool FXXFoldingList::fitColumns() {
     for (FXint col = 0; same && col < numCols; col++) same = header->getItemSize(col) == fitted[col];
     if (!same) {
       columnsKept = true;
+      sizedHere = true;
       return false;
     }
   }
-  const std::vector<FXint> widths = fitWidths(contentWidths(), captionWidths(), viewport_w, kNameWidth);
+  std::vector<FXint> widths;
+  if (columnsKept) {
+    std::vector<FXint> kept(numCols);
+    for (FXint col = 0; col < numCols; col++) kept[col] = header->getItemSize(col);
+    widths = growIntoRoom(contentWidths(), kept, viewport_w);
+  } else {
+    widths = fitWidths(contentWidths(), captionWidths(), viewport_w, kNameWidth);
+  }
   bool changed = false;
   for (FXint col = 0; col < numCols; col++) {
     if (header->getItemSize(col) == widths[col]) continue;

@@ -127,3 +127,31 @@ bool FXXMayReplaceFile(FXWindow *owner, const FXString &path, const FXString &ca
   question.substitute("%s", path, FALSE);
   return FXXQuestion(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, caption, question) == MBOX_CLICKED_YES;
 }
+
+namespace {
+
+// The chooser's name field: its first text field outside a drop-down (the pattern list's).
+FXTextField *fileNameField(FXWindow *w) {
+  for (FXWindow *c = w->getFirst(); c; c = c->getNext()) {
+    if (dynamic_cast<FXComboBox *>(c)) continue;
+    if (auto *field = dynamic_cast<FXTextField *>(c)) return field;
+    if (FXTextField *deeper = fileNameField(c)) return deeper;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+FXString FXXChooseFileToWrite(FXFileDialog &dialog, const std::function<FXuint(FXFileDialog &)> &run,
+                              const FXString &caption, const FXString &text) {
+  for (;;) {
+    if (!run(dialog)) return FXString();
+    const FXString chosen = dialog.getFilename();
+    FXWindow *owner = dialog.getOwner() ? dialog.getOwner() : &dialog;
+    if (chosen.empty() || FXXMayReplaceFile(owner, chosen, caption, text)) return chosen;
+    if (FXTextField *name = fileNameField(&dialog)) {
+      name->setFocus();
+      name->selectAll();
+    }
+  }
+}

@@ -144,6 +144,7 @@ void shootCounters(const Save &save) {
   }
   BE_CounterValue_List_CalculateTotalValues(list.get());
   BE_CounterValue_List_CalculateDiffValues(list.get());
+  values->setFirstReadingId(readings[0].id);  // as the meter's tab names it
   while (BE_COUNTER_VALUE *cv = BE_CounterValue_List_First(list.get())) {
     BE_CounterValue_List_Del(cv);
     values->addCounterValue(cv, 0);

@@ -200,15 +200,37 @@ TEST_F(TreeTest, ColumnsFollowTheirContentUntilSized) {
   guitest::flush();
   EXPECT_EQ(90, tree->getHeaderSize(0));
 
-  // Kept widths (restored from the settings) are not touched.
+  // Kept widths (restored from the settings) stay where they hold their content; a column
+  // whose content they cut takes the room right of the columns, up to what it needs.
   auto *kept = new SortLogTree(window, 0);
   kept->appendHeader("Name", nullptr, 100);
+  kept->appendHeader("Amount", nullptr, 90);
   kept->setColumnsKept(true);
-  kept->appendItem(nullptr, new FXXCheckTreeItem("Papier Schneider GmbH und Söhne"));
+  kept->appendItem(nullptr, new FXXCheckTreeItem("Papier Schneider GmbH und Söhne\t1.00"));
   kept->create();
   window->layout();
   guitest::flush();
-  EXPECT_EQ(100, kept->getHeaderSize(0));
+  ASSERT_GT(kept->getViewportWidth(), 100 + 90 + name + 40);
+  EXPECT_GE(kept->getHeaderSize(0), kept->getFont()->getTextWidth("Papier Schneider GmbH und Söhne"));
+  EXPECT_LT(kept->getHeaderSize(0), kept->getFont()->getTextWidth("Papier Schneider GmbH und Söhne") + 30);
+  EXPECT_EQ(90, kept->getHeaderSize(1));
+}
+
+TEST(ColumnFit, KeptWidthsGrowIntoTheRoomRightOfThem) {
+  const struct {
+    const char *what;
+    std::vector<FXint> need, kept;
+    FXint avail;
+    std::vector<FXint> expected;
+  } cases[] = {
+      {"content fits", {80, 50}, {100, 60}, 500, {100, 60}},
+      {"a cut name takes what it needs", {300, 50}, {100, 60}, 500, {300, 60}},
+      {"the room ends first", {300, 50}, {100, 60}, 250, {190, 60}},
+      {"from the left", {150, 120}, {100, 60}, 260, {150, 110}},
+      {"no room", {300, 50}, {300, 300}, 500, {300, 300}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(c.expected, FXXFoldingList::growIntoRoom(c.need, c.kept, c.avail)) << c.what;
 }
 
 // Under a taller parent (an icon, lines of mark-up) a child starts further in: its column

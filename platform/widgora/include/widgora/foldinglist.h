@@ -4,6 +4,9 @@
 // the list gave, the first layout after the items changed gives each column the width of its
 // caption and its widest cell, over every item, open or not. Where they do not fit the
 // visible width together, the widest give way first, none below its caption or a floor.
+// Kept widths stay as they are, except that a column whose content they cut takes room that
+// no column uses (right of the last one), from the left; a width someone sizes while the
+// list is shown stays as sized.
 #include <vector>
 
 #include <fx.h>
@@ -28,7 +31,11 @@ public:
 
   // Widths kept for the user (restored from the settings): the list no longer sizes its
   // columns. A width the user drags, or one set after the list sized it, counts alike.
-  void setColumnsKept(bool kept) { columnsKept = kept; }
+  void setColumnsKept(bool kept) {
+    columnsKept = kept;
+    sizedHere = false;
+    fitted.clear();
+  }
   bool getColumnsKept() const { return columnsKept; }
   // Whether the widths are worth keeping for the next start: kept ones, ones someone set or
   // dragged, or ones no fit has given yet. Widths the list fitted to what it showed (an empty
@@ -46,6 +53,9 @@ public:
   FXint getContentWidth(FXint maxColumn = 320) const;
   static std::vector<FXint> fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption, FXint avail,
                                       FXint floor = 60);
+  // Kept widths where the content needs more: the room avail leaves right of them goes,
+  // from the left, to the columns whose need exceeds their width, each up to its need.
+  static std::vector<FXint> growIntoRoom(const std::vector<FXint> &need, std::vector<FXint> widths, FXint avail);
 
 protected:
   // Widths the cells of item need, one per entry of widths (as many as columns); depth counts
@@ -60,6 +70,7 @@ private:
   bool fitColumns();
 
   bool columnsKept = false;
+  bool sizedHere = false;  // someone changed a width the list gave: none is given any more
   bool fitPending = true;
   std::vector<FXint> fitted;
 };

@@ -3,6 +3,8 @@
 // (No, or Cancel where the box has no No) the default button, the one with the focus and
 // the default look that Enter picks. A question whose Yes loses or risks something uses it,
 // so that a hasty Enter keeps what the user has.
+#include <functional>
+
 #include <fx.h>
 
 // Option bit beside the toolkit's MBOX_* buttons: the safe answer is the default.
@@ -28,3 +30,10 @@ void FXXMakeSafeAnswerDefault(FXMessageBox *box);
 // answered Yes to the question (caption; text with one %s for the path) whose safe answer
 // No is the default.
 bool FXXMayReplaceFile(FXWindow *owner, const FXString &path, const FXString &caption, const FXString &text);
+
+// The name of a file to write, from dialog (a chooser the caller set up), run by run until the
+// user cancels it (→ empty) or names a file FXXMayReplaceFile lets be written. After No the
+// chooser shows again with the focus in its name field, the refused name selected there, so
+// that a typed name replaces it (and never goes to the file list's type-ahead).
+FXString FXXChooseFileToWrite(FXFileDialog &dialog, const std::function<FXuint(FXFileDialog &)> &run,
+                              const FXString &caption, const FXString &text);

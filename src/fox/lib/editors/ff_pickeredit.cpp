@@ -146,12 +146,19 @@ long FF_PickerEdit::onCmdCombo(FXObject *, FXSelector, void *) {
   return 1;
 }
 
+// After Cancel the focus goes back to the text, so that leaving the picker later is told to
+// the owner as leaving the text is (a table's cell editor then ends its edit).
 long FF_PickerEdit::onCmdSelect(FXObject *, FXSelector, void *) {
   runSelectDialog();
+  if (shown() && selectButton->hasFocus()) combo->setFocus();
   return 1;
 }
 
+// The text loses the focus to the picker's own button when that is clicked: the picker is
+// still being worked on, so the owner is not told (a table would end the cell's edit and the
+// click would never open the selection dialog).
 long FF_PickerEdit::onDeselectedCombo(FXObject *, FXSelector, void *) {
+  if (getApp()->getCursorWindow() == selectButton) return 1;
   return target && target->tryHandle(this, FXSEL(SEL_DESELECTED, message), nullptr) ? 1 : 0;
 }
 

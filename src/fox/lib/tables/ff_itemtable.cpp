@@ -13,6 +13,7 @@
 
 #include <app/ff_amounttext.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_itemquantity.h>
 #include <app/ff_tr.h>
 #include <editors/ff_itemedit.h>
 #include <editors/ff_taxedit.h>
@@ -432,17 +433,17 @@ void FF_ItemTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
     if (isSideColumn(type)) {
       changed = writeSum(r, type, field->getText());
     } else {
-      r->amountText = FXString();
-      STV_VALUE *raw = nullptr;
-      int units = 0;
       const FXString text = field->getText();
-      if (text.empty()) {
-        BE_Item_SetValue(item, nullptr);
-      } else if (BE_Utils_ValueAndItemUnitsFromString(text.text(), &raw, &units) >= 0 && raw) {
-        stv::ValuePtr quantity(raw);
-        BE_Item_SetValue(item, quantity.get());
-        BE_Item_SetUnits(item, units);
+      stv::ValuePtr quantity;
+      int units = 0;
+      const char *problem = nullptr;
+      if (!text.empty() && ffReadItemQuantity(text, quantity, units, &problem) < 0) {
+        FF_ShowInputError(this, nullptr, problem);
+        return;
       }
+      r->amountText = FXString();
+      BE_Item_SetValue(item, quantity.get());
+      if (quantity) BE_Item_SetUnits(item, units);
       changed = true;
     }
   } else {

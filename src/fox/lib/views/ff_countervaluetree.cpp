@@ -132,11 +132,12 @@ constexpr FXint (*kColumnCompares[])(const FF_CounterValueTreeItem *, const FF_C
 static_assert(std::size(kColumnCompares) == CV::COLUMN_Z_DIFFERENCE + 1);
 using CounterValueColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
-FXString cellText(const BE_COUNTER_VALUE *cv, int type) {
+FXString cellText(const BE_COUNTER_VALUE *cv, int type, const FF_CounterValueTree *tree) {
   switch (type) {
   case CV::COLUMN_DATE: return ffDateText(BE_CounterValue_GetDate(cv));
   case CV::COLUMN_NOTE: return ffMarkupEscape(BE_CounterValue_GetNote(cv));
   case CV::COLUMN_DAYS_DIFFERENCE:
+    if (tree->getFirstReadingId() != 0 && BE_CounterValue_GetId(cv) == tree->getFirstReadingId()) return FXString();
     return ffRightAligned(FXStringFormat(FF_Tr("%d"), static_cast<int>(BE_CounterValue_GetDiffDays(cv))));
   default: {
     const STV_VALUE *figure = shownFigure(cv, type);
@@ -151,7 +152,7 @@ FXIMPLEMENT(FF_CounterValueTreeItem, FF_GroupTreeItem, nullptr, 0)
 
 FXString FF_CounterValueTreeItem::getItemText(const FXXCheckTree *tree) const {
   return ffTypedItemText<FF_CounterValueTree>(
-      tree, [this](const FF_CounterValueTree *, int type) { return cellText(getCounterValue(), type); });
+      tree, [this](const FF_CounterValueTree *t, int type) { return cellText(getCounterValue(), type, t); });
 }
 
 FXint FF_CounterValueTreeItem::getHeight(const FXFoldingList *list) const {

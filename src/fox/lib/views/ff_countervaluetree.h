@@ -78,4 +78,12 @@ public:
   FF_GROUPTREE_SELECTED_IN_MODE(CounterValues)
   // sortByColumn sorts by the date, the quantities read, the days and the differences;
   // another type logs and keeps the order.
+
+  // The meter's first reading, which has no reading before it: its "Days since Previous"
+  // cell is empty, as its differences and rates are (0: none named).
+  void setFirstReadingId(uint32_t id) { firstReadingId = id; }
+  uint32_t getFirstReadingId() const { return firstReadingId; }
+
+private:
+  uint32_t firstReadingId = 0;
 };

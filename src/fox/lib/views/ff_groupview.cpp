@@ -25,6 +25,7 @@ constexpr FF_ObjectViewKind kGroupKind = {
     .editObjectText = FF_N_("Edit Group"),
     .deleteObjectText = FF_N_("Delete Group"),
     .modifiedLog = "Modified group",
+    .buttonsFollowSelection = true,
 };
 
 FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
@@ -46,6 +47,11 @@ FF_GroupView::FF_GroupView(int table, FXComposite *p, FXuint opts, FXint x, FXin
     : FF_ObjectView(kGroupKind, makeTree, p, opts, x, y, w, h, kTreeOptions), groupTableType(table) {}
 
 void FF_GroupView::reloadGroups() {
+  fillTree();
+  onSelTree(tree, FXSEL(SEL_SELECTED, FF_OBJECTVIEW_ID_TREE), nullptr);
+}
+
+void FF_GroupView::fillTree() {
   const BE_GROUP *current = tree->getCurrentGroup();
   const uint32_t currentId = current ? BE_Group_GetId(current) : 0;
   tree->clearItems(FALSE);
@@ -126,8 +132,8 @@ long FF_GroupView::onCmdEditGroup(FXObject *, FXSelector, void *) {
 long FF_GroupView::onCmdDeleteGroup(FXObject *, FXSelector, void *) { return 1; }
 
 long FF_GroupView::onChgTree(FXObject *, FXSelector, void *ptr) {
-  auto *item = static_cast<FXFoldingItem *>(ptr);
-  if (!item) return 1;
+  FXFoldingItem *item = buttonItem(static_cast<FXFoldingItem *>(ptr));
+  if (!item && !getKind().buttonsFollowSelection) return 1;
   auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
   setObjectButtons(g && !g->isObjectItem());
   return 1;

@@ -17,7 +17,8 @@ public:
 
   // Reads the groups again (sorted by the column with the arrow, expanded); the group that
   // was current stays current and selected when it still exists ("Item not found" logged
-  // otherwise). Without an open book the tree stays empty.
+  // otherwise). Without an open book the tree stays empty. Edit Group waits for a chosen
+  // group.
   void reloadGroups();
   void selectGroup(int gid, FXbool on);
   void makeGroupVisible(int gid);
@@ -33,6 +34,8 @@ public:
   long onChgTree(FXObject *, FXSelector, void *item);
 
 private:
+  // The groups read again, the current one kept (reloadGroups without the buttons).
+  void fillTree();
   // Stores grp (added when its id is 0), shows a failure, signals the table and reloads.
   void storeGroup(BE_GROUP *grp, bool add);
 

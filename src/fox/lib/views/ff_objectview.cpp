@@ -15,23 +15,12 @@
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_enable.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
 #include "views/ff_editstore.h"
 #include "views/ff_grouptree.h"
-
-namespace {
-
-void setEnabled(FXWindow *w, bool on) {
-  if (!w) return;
-  if (on)
-    w->enable();
-  else
-    w->disable();
-}
-
-}  // namespace
 
 namespace {
 
@@ -92,6 +81,10 @@ FF_ObjectView::FF_ObjectView(const FF_ObjectViewKind &k, MakeTree makeTree, FXCo
   // A delete the view cannot carry out is never offered.
   if (!deletes()) deleteObjectButton->disable();
   if (deleteGroupButton && !kind->deletesGroups) deleteGroupButton->disable();
+  if (kind->buttonsFollowSelection) {
+    setObjectButtons(false);
+    setGroupButtons(false);
+  }
 }
 
 ThemeButton *FF_ObjectView::getButton(FF_ObjectViewId id) const {
@@ -185,22 +178,33 @@ uint32_t FF_ObjectView::newRecordGroupId() const {
 }
 
 void FF_ObjectView::setObjectButtons(bool on) {
-  setEnabled(editObjectButton, on);
-  setEnabled(deleteObjectButton, on && deletes());
+  ffSetEnabled(editObjectButton, on);
+  ffSetEnabled(deleteObjectButton, on && deletes());
 }
 
 void FF_ObjectView::setGroupButtons(bool on) {
-  setEnabled(editGroupButton, on);
-  setEnabled(deleteGroupButton, on && kind->deletesGroups);
+  ffSetEnabled(editGroupButton, on);
+  ffSetEnabled(deleteGroupButton, on && kind->deletesGroups);
+}
+
+FXFoldingItem *FF_ObjectView::buttonItem(FXFoldingItem *item) const {
+  if (!kind->buttonsFollowSelection) return item;
+  FXFoldingItem *current = tree->getCurrentItem();
+  return current && current->isSelected() ? current : nullptr;
 }
 
 long FF_ObjectView::onChgTree(FXObject *, FXSelector, void *ptr) {
-  auto *item = static_cast<FXFoldingItem *>(ptr);
-  if (!item) return 1;
+  FXFoldingItem *item = buttonItem(static_cast<FXFoldingItem *>(ptr));
+  if (!item && !kind->buttonsFollowSelection) return 1;
   auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
   setObjectButtons(g && g->isObjectItem());
   setGroupButtons(g && !g->isObjectItem());
   return 1;
+}
+
+long FF_ObjectView::onSelTree(FXObject *, FXSelector, void *) {
+  if (kind->buttonsFollowSelection) handle(this, FXSEL(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE), nullptr);
+  return 0;
 }
 
 void FF_ObjectView::showAdded(FXFoldingItem *item) {

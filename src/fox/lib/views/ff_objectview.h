@@ -138,6 +138,10 @@ struct FF_ObjectViewKind {
   const char *deleteQuestion = nullptr;
   // The group dialog: NULL runs the general group dialog on groupTable.
   bool (*editGroup)(FF_App *, FXWindow *owner, const FXString &title, BE_GROUP *) = nullptr;
+  // Edit and Delete act on a row the user chose: disabled while the current row is not
+  // selected (after a reload, a click that deselects, before the first click). Else they
+  // follow the current row, and a reload offers them for the first row.
+  bool buttonsFollowSelection = false;
 
   // The titles of the object dialogs.
   const char *addDialogTitle() const { return addTitle ? addTitle : addObjectText; }
@@ -176,8 +180,12 @@ public:
   long onCmdAddGroup(FXObject *, FXSelector, void *);
   long onCmdEditGroup(FXObject *, FXSelector, void *);
   long onCmdDeleteGroup(FXObject *, FXSelector, void *);
-  // The button states for item (NULL: nothing changes).
+  // The button states for item (NULL: nothing changes; a kind whose buttons follow the
+  // selection looks at the chosen row instead, NULL disabling them).
   long onChgTree(FXObject *, FXSelector, void *item);
+  // A row selected or deselected: for a kind whose buttons follow the selection, the buttons
+  // are set anew by the view's SEL_CHANGED handler.
+  long onSelTree(FXObject *, FXSelector, void *);
 
   // Helpers of the record handlers (views/ff_objectviewops.h).
   FF_App *ffApp() const;
@@ -223,6 +231,9 @@ public:
   };
 
 protected:
+  // The item the buttons follow for a tree message about item: item itself, or for a kind
+  // whose buttons follow the selection, the current item when it is selected (else NULL).
+  FXFoldingItem *buttonItem(FXFoldingItem *item) const;
   void setObjectButtons(bool enable);
   void setGroupButtons(bool enable);
   bool runGroupDialog(const char *title, BE_GROUP *grp);

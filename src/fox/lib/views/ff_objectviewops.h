@@ -23,10 +23,13 @@
   FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, cls::onAdd),       \
       FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, cls::onEdit), \
       FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, cls::onDelete)
-// The object buttons' entries and the tree's SEL_CHANGED on the frame's onChgTree.
-#define FF_OBJECTVIEW_ENTRIES(cls, onAdd, onEdit, onDelete)   \
-  FF_OBJECTVIEW_OBJECT_ENTRIES(cls, onAdd, onEdit, onDelete), \
-      FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, cls::onChgTree)
+// The object buttons' entries, the tree's SEL_CHANGED on the frame's onChgTree and its
+// selection on onSelTree.
+#define FF_OBJECTVIEW_ENTRIES(cls, onAdd, onEdit, onDelete)           \
+  FF_OBJECTVIEW_OBJECT_ENTRIES(cls, onAdd, onEdit, onDelete),         \
+      FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, cls::onChgTree),  \
+      FXMAPFUNC(SEL_SELECTED, FF_OBJECTVIEW_ID_TREE, cls::onSelTree), \
+      FXMAPFUNC(SEL_DESELECTED, FF_OBJECTVIEW_ID_TREE, cls::onSelTree)
 #define FF_OBJECTVIEW_GROUP_ENTRIES(cls)                                        \
   FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_GROUP, cls::onCmdAddGroup),       \
       FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_GROUP, cls::onCmdEditGroup), \

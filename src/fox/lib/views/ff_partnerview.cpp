@@ -26,6 +26,7 @@ constexpr FF_ObjectViewKind kPartnerKind = {
     .objectSignals = {BE_BOOK_TABLE_TYPE_PARTNER},
     .deleteTable = BE_BOOK_TABLE_TYPE_PARTNER,
     .deletesGroups = true,
+    .buttonsFollowSelection = true,
 };
 
 }  // namespace

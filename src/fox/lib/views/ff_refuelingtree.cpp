@@ -44,10 +44,12 @@ constexpr FXint (*kColumnCompares[])(const FF_RefuelingTreeItem *, const FF_Refu
 static_assert(std::size(kColumnCompares) == FF_RefuelingTree::COLUMN_TYPE_COUNT);
 using RefuelingColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
-// The text naming the commodity of the price: its symbol, else its code, else its name; empty
-// without commodity id, list or commodity.
-const char *currencyText(const BE_REFUELING *r, const BE_COMMODITY_LIST *commodities) {
-  const uint32_t id = BE_Refueling_GetCommodityId(r);
+// The text naming the commodity of the price (the tree's currency for refuelings stored
+// without one): its symbol, else its code, else its name; empty without commodity id, list or
+// commodity.
+const char *currencyText(const BE_REFUELING *r, const FF_RefuelingTree *tree) {
+  const BE_COMMODITY_LIST *commodities = tree->getCommodities();
+  const uint32_t id = BE_Refueling_GetCommodityId(r) ? BE_Refueling_GetCommodityId(r) : tree->getMissingCommodityId();
   const BE_COMMODITY *c = id && commodities ? BE_Commodity_List_GetById(commodities, id) : nullptr;
   if (!c) return nullptr;
   if (ffHasText(BE_Commodity_GetSymbol(c))) return BE_Commodity_GetSymbol(c);
@@ -55,20 +57,22 @@ const char *currencyText(const BE_REFUELING *r, const BE_COMMODITY_LIST *commodi
   return BE_Commodity_GetName(c);
 }
 
-FXString priceText(const BE_REFUELING *r, const BE_COMMODITY_LIST *commodities) {
+FXString priceText(const BE_REFUELING *r, const FF_RefuelingTree *tree) {
   const STV_VALUE *price = BE_Refueling_GetFuelPrice(r);
   if (!price) return FXString();
   FXString text = ffAmountText(price);
-  if (const char *currency = currencyText(r, commodities); ffHasText(currency)) text += " " + ffMarkupEscape(currency);
+  if (const char *currency = currencyText(r, tree); ffHasText(currency)) text += " " + ffMarkupEscape(currency);
   return ffRightAligned(text);
 }
 
-FXString cellText(const BE_REFUELING *r, int type, const BE_COMMODITY_LIST *commodities) {
+FXString cellText(const BE_REFUELING *r, int type, const FF_RefuelingTree *tree) {
   switch (type) {
   case FF_RefuelingTree::COLUMN_PETROL_STATION: return ffMarkupEscape(BE_Refueling_GetPetrolStation(r));
-  case FF_RefuelingTree::COLUMN_FUEL_AMOUNT:
-    return ffRightAlignedUnits(BE_Refueling_GetFuelAmount(r), BE_Refueling_GetFuelAmountUnits(r));
-  case FF_RefuelingTree::COLUMN_FUEL_PRICE: return priceText(r, commodities);
+  case FF_RefuelingTree::COLUMN_FUEL_AMOUNT: {
+    const int units = BE_Refueling_GetFuelAmountUnits(r);
+    return ffRightAlignedUnits(BE_Refueling_GetFuelAmount(r), units ? units : tree->getMissingFuelUnits());
+  }
+  case FF_RefuelingTree::COLUMN_FUEL_PRICE: return priceText(r, tree);
   case FF_RefuelingTree::COLUMN_MILEAGE:
     return ffRightAlignedUnits(BE_Refueling_GetMileage(r), BE_Refueling_GetMileageUnits(r));
   case FF_RefuelingTree::COLUMN_DATE: return ffDateText(BE_Refueling_GetDate(r));
@@ -84,9 +88,8 @@ FXString cellText(const BE_REFUELING *r, int type, const BE_COMMODITY_LIST *comm
 FXIMPLEMENT(FF_RefuelingTreeItem, FF_GroupTreeItem, nullptr, 0)
 
 FXString FF_RefuelingTreeItem::getItemText(const FXXCheckTree *tree) const {
-  return ffTypedItemText<FF_RefuelingTree>(tree, [this](const FF_RefuelingTree *t, int type) {
-    return cellText(getRefueling(), type, t->getCommodities());
-  });
+  return ffTypedItemText<FF_RefuelingTree>(
+      tree, [this](const FF_RefuelingTree *t, int type) { return cellText(getRefueling(), type, t); });
 }
 
 FXIMPLEMENT(FF_RefuelingTree, FF_GroupTree, nullptr, 0)

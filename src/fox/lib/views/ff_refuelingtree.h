@@ -44,6 +44,14 @@ public:
   void readCommodities();
   // The commodities last read, NULL before the first read.
   const BE_COMMODITY_LIST *getCommodities() const { return commodities.get(); }
+  // The fuel unit and the currency a refueling stored without them (earlier releases) is
+  // shown in: its vehicle's unit and the book's currency (0: none).
+  void setMissingUnits(int fuelUnits, uint32_t commodityId) {
+    missingFuelUnits = fuelUnits;
+    missingCommodityId = commodityId;
+  }
+  int getMissingFuelUnits() const { return missingFuelUnits; }
+  uint32_t getMissingCommodityId() const { return missingCommodityId; }
 
   // Takes r over and appends its item at the root in colour mode colorMode.
   void addRefueling(BE_REFUELING *r, int colorMode);
@@ -62,4 +70,6 @@ public:
 
 private:
   be::CommodityListPtr commodities;
+  int missingFuelUnits = 0;
+  uint32_t missingCommodityId = 0;
 };

@@ -11,6 +11,7 @@
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_enable.h>
 #include <app/ff_tr.h>
 #include "views/ff_grouptree.h"
 
@@ -19,6 +20,9 @@ FXDEFMAP(FF_RuleView) FF_RuleViewMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_RuleView::ID_EDIT_RULE, FF_RuleView::onCmdEditRule),
     FXMAPFUNC(SEL_COMMAND, FF_RuleView::ID_DELETE_RULE, FF_RuleView::onCmdDeleteRule),
     FXMAPFUNC(SEL_COMMAND, FF_RuleView::ID_TEST_RULES, FF_RuleView::onCmdTestRules),
+    FXMAPFUNC(SEL_CHANGED, FF_RuleView::ID_TREE, FF_RuleView::onTreeChoice),
+    FXMAPFUNC(SEL_SELECTED, FF_RuleView::ID_TREE, FF_RuleView::onTreeChoice),
+    FXMAPFUNC(SEL_DESELECTED, FF_RuleView::ID_TREE, FF_RuleView::onTreeChoice),
 };
 
 FXIMPLEMENT(FF_RuleView, FXHorizontalFrame, FF_RuleViewMap, ARRAYNUMBER(FF_RuleViewMap))
@@ -36,6 +40,19 @@ FF_RuleView::FF_RuleView(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint o
   testButton = ffViewButton(column, FF_N_("Test Rules"), this, ID_TEST_RULES);
   // Rules cannot be tried here yet.
   testButton->disable();
+  updateButtons();
+}
+
+void FF_RuleView::updateButtons() {
+  FXFoldingItem *current = tree->getCurrentItem();
+  const bool chosen = current && current->isSelected() && tree->getCurrentRule();
+  ffSetEnabled(editButton, chosen);
+  ffSetEnabled(deleteButton, chosen);
+}
+
+long FF_RuleView::onTreeChoice(FXObject *, FXSelector, void *) {
+  updateButtons();
+  return 0;
 }
 
 ThemeButton *FF_RuleView::getButton(int id) const {
@@ -65,6 +82,7 @@ void FF_RuleView::writeConfig(VELK_DB_NODE *db) {
 void FF_RuleView::setRules(const BE_RULE_LIST *list) {
   tree->clearItems(FALSE);
   if (list) tree->addRules(list);
+  updateButtons();
 }
 
 void FF_RuleView::getRules(BE_RULE_LIST *list) const {
@@ -130,6 +148,7 @@ long FF_RuleView::onCmdDeleteRule(FXObject *, FXSelector, void *) {
   if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Rule"),
                   FF_Tr("Are you sure you want to delete the current rule?")) == MBOX_CLICKED_YES)
     tree->removeItem(item, FALSE);
+  updateButtons();
   return 1;
 }
 

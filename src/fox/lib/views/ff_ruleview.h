@@ -1,10 +1,9 @@
 #pragma once
 // The matching rules of one account or partner, edited in memory: a rule tree and the
-// buttons "Add Rule", "Edit Rule", "Delete Rule" and "Test Rules" (never enabled: rules
-// cannot be tried here). The target gets SEL_INSERTED with a new rule (freed after the
-// message: a target that keeps it copies it), SEL_OPENED before and SEL_REPLACED after an
-// edit; an edited rule carries BE_RULE_RTFLAGS_MODIFIED. The owner reads the rules back with
-// getRules and stores them.
+// buttons "Add Rule", "Edit Rule", "Delete Rule" (these two enabled while a rule is chosen)
+// and "Test Rules" (never enabled: rules cannot be tried here). The target gets SEL_INSERTED with a new rule (freed
+// after the message: a target that keeps it copies it), SEL_OPENED before and SEL_REPLACED after an edit; an edited
+// rule carries BE_RULE_RTFLAGS_MODIFIED. The owner reads the rules back with getRules and stores them.
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 #include <widgora/foxclass.h>
@@ -43,8 +42,13 @@ public:
   long onCmdEditRule(FXObject *, FXSelector, void *);
   long onCmdDeleteRule(FXObject *, FXSelector, void *);
   long onCmdTestRules(FXObject *, FXSelector, void *);
+  // The current row changed or was selected or deselected: the buttons follow.
+  long onTreeChoice(FXObject *, FXSelector, void *);
 
 private:
+  // Edit Rule and Delete Rule act on the rule the user chose: enabled only while the current
+  // row is selected.
+  void updateButtons();
   void notify(FXuint type, BE_RULE *rule);
   // The item of rule, NULL when the tree no longer shows it.
   FF_RuleTreeItem *findItem(const BE_RULE *rule) const;

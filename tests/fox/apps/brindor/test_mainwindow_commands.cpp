@@ -134,29 +134,39 @@ TEST_F(MainWindowCommandsTest, WriteXmlRefusesTheBooksFolderAndCancelWritesNothi
 }
 
 // A name typed for the dump that names an existing file: the file is replaced only after the
-// user agrees; No offers the chooser again and leaves the file as it was.
+// user agrees; No offers the chooser again with the focus in its name field, where a name
+// typed at once (no click) replaces the refused one, and leaves the file as it was.
 TEST_F(MainWindowCommandsTest, WriteXmlAsksBeforeReplacingAFile) {
   make();
   openBookWithEuro();
   const std::string dump = home_.file("old.xml");
+  const std::string other = home_.file("other.xml");
   std::ofstream(dump) << "kept\n";
+  const std::string written = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
   for (const bool replace : {false, true}) {
     foxtest::MessageBoxes boxes;
     boxes.answer("Replace File", replace ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO);
-    bool typed = false, offeredAgain = false;
+    bool typed = false, nameFocused = false;
     appsteps::answerFileChooser(dump, &typed);
     if (!replace)
       guitest::laterWithModal(
           [&](FXWindow *w) { return typed && dynamic_cast<FXFileDialog *>(w) != nullptr && w->shown(); },
           [&](FXWindow *w) {
-            offeredAgain = true;
-            usersteps::cancel(w);
+            auto *name = guitest::findChild<FXTextField>(w, [](FXTextField *f) { return f->isEditable(); });
+            ASSERT_NE(nullptr, name);
+            // Where the chooser sends the keys it gets: its focus path's end.
+            FXWindow *keys = w;
+            while (keys->getFocus()) keys = keys->getFocus();
+            nameFocused = keys == name;
+            guitest::user::type(other);
+            guitest::user::key(KEY_Return);
           });
     appsteps::choose(win, "Extra", {"Database Maintenance...", "Write Database to XML"});
-    ASSERT_EQ(replace ? 2u : 1u, boxes.boxes().size());
+    ASSERT_EQ(2u, boxes.boxes().size());  // the question, then where the dump went
     EXPECT_EQ("Replace File", boxes.boxes()[0].title);
-    EXPECT_EQ(!replace, offeredAgain);
-    EXPECT_EQ(replace ? "<?xml version=\"1.0\" encoding=\"utf-8\"?>" : "kept", firstLine(dump));
+    EXPECT_EQ(!replace, nameFocused);
+    EXPECT_EQ(replace ? written : "kept", firstLine(dump));
+    if (!replace) EXPECT_EQ(written, firstLine(other));
   }
 }
 

@@ -131,15 +131,16 @@ inline bool closeBox(FXTopWindow *top, std::function<bool()> done = nullptr) {
   return guitest::user::waitUntil(done);
 }
 
-// Clicks (clicks 2: double-clicks) the row of item in tree.
-inline bool clickRow(FXFoldingList *tree, FXFoldingItem *item, FXint clicks = 1) {
+// Clicks (clicks 2: double-clicks) the row of item in tree, with the modifier keys held
+// (CONTROLMASK, SHIFTMASK).
+inline bool clickRow(FXFoldingList *tree, FXFoldingItem *item, FXint clicks = 1, FXuint modifiers = 0) {
   if (item == nullptr) return false;
   bringOnScreen(tree);
   tree->makeItemVisible(item);
   guitest::flush();
   const FXint y = middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == item; });
   if (y < 0) return false;
-  guitest::user::click(tree, 40, y, clicks);
+  guitest::user::click(tree, 40, y, clicks, modifiers);
   return true;
 }
 

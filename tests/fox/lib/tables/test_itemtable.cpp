@@ -157,22 +157,45 @@ TEST_F(ItemTableTest, AnUnchangedNetSumEditorKeepsTheSum) {
   EXPECT_EQ(valueText("19"), text(BE_Item_GetBuyTaxSumValue(item)));
 }
 
+// A quantity takes its unit from the text; a word that is no item unit, a text without
+// number and both decimal marks are refused in words, the line keeping what it held.
 TEST_F(ItemTableTest, QuantityTakesItsUnitsFromTheText) {
   BE_ITEM *item = addLine(0, ids.eur);
   const int amount = col(FF_ItemTable::COLUMN_AMOUNT);
+  constexpr const char *kUnknownUnit =
+      "Unknown unit. Please type a number alone or with one of these units: l, g, m, m2, m3, min, h";
   const struct {
     const char *typed;
+    const char *refusal;  // nullptr: taken
     int units;
     const char *cell;
   } cases[] = {
-      {"3 kg", -1, "<right>3.00</right>"}, {"3 L", 1, "<right>3.00 l</right>"}, {"2,5 h", 7, "<right>2.50 h</right>"}};
+      {"3 L", nullptr, 1, "<right>3.00 l</right>"},
+      {"3 kg", kUnknownUnit, 1, "<right>3.00 l</right>"},
+      {"2,5 h", nullptr, 7, "<right>2.50 h</right>"},
+      {"VAT 7", kUnknownUnit, 7, "<right>2.50 h</right>"},
+      {"7 VAT", kUnknownUnit, 7, "<right>2.50 h</right>"},
+      {"lots", "Invalid amount", 7, "<right>2.50 h</right>"},
+      {"1.000,5", "Both a comma and a point were typed, please type the decimal point only", 7,
+       "<right>2.50 h</right>"},
+      {"4", nullptr, 0, "<right>4.00</right>"},
+  };
   for (const auto &c : cases) {
+    foxtest::MessageBoxes boxes;
+    BE_Item_SetRuntimeFlags(item, 0);
     ASSERT_TRUE(enter(table, 0, amount, c.typed));
     EXPECT_EQ(c.units, BE_Item_GetUnits(item)) << c.typed;
     EXPECT_EQ(c.cell, cell(table, 0, amount)) << c.typed;
+    if (c.refusal) {
+      ASSERT_EQ(1u, boxes.boxes().size()) << c.typed;
+      EXPECT_EQ(c.refusal, boxes.boxes()[0].text) << c.typed;
+      EXPECT_EQ(0u, BE_Item_GetRuntimeFlags(item)) << c.typed;
+    } else {
+      EXPECT_TRUE(boxes.boxes().empty()) << c.typed;
+      EXPECT_EQ(BE_ITEM_RTFLAGS_MODIFIED, BE_Item_GetRuntimeFlags(item)) << c.typed;
+    }
   }
-  ASSERT_TRUE(enter(table, 0, amount, "lots"));
-  EXPECT_EQ(valueText("2.5"), text(BE_Item_GetValue(item)));
+  EXPECT_EQ(valueText("4"), text(BE_Item_GetValue(item)));
 }
 
 TEST_F(ItemTableTest, ATemplateCodeCopiesTheTemplateWithFreshTaxSums) {

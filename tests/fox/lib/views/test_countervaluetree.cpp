@@ -64,12 +64,14 @@ TEST_F(CounterValueTreeTest, ReadingsShowTheirFiguresAndAFirstReadingNone) {
         CV::COLUMN_TOTAL_X_PER_DAY, CV::COLUMN_TOTAL_X_PER_MONTH, CV::COLUMN_TOTAL_X_PER_YEAR, CV::COLUMN_Y_DIFFERENCE})
     tree_->addColumn(type, 60);
   EXPECT_EQ("Quantity 1 per Year since First", std::string(tree_->getHeaderText(11).text()));
+  tree_->setFirstReadingId(1);
   add(series({{1, "20260101", "100", "10", "start & <go>"},
               {2, "20260131", "130", "13"},
               {3, "20260131", "131", "13"},
               {4, "20260302", "190", "13", "tab\there"}}));
   const std::vector<std::string> expected = {
-      "2026/01/01\t<right>100.00</right>\t\tstart &amp; &lt;go&gt;\t<right>0</right>\t\t\t\t\t\t\t\t\t",
+      // The first reading: no figure since a reading before, not even the days.
+      "2026/01/01\t<right>100.00</right>\t\tstart &amp; &lt;go&gt;\t\t\t\t\t\t\t\t\t\t",
       "2026/01/31\t<right>130.00</right>\t\t\t<right>30</right>\t<right>30.00</right>\t<right>1.00</right>\t"
       "<right>30.00</right>\t<right>365.00</right>\t<right>1.00</right>\t<right>30.00</right>\t<right>365.00</right>\t"
       "<right>3.00</right>\t",

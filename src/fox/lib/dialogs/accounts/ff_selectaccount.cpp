@@ -81,6 +81,11 @@ void FF_SelectAccount::reload() {
     if (int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()); rv < 0) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
     } else {
+      // The Balance column: each account's balance with those of the accounts below it.
+      BE_Account_Tree_ClearBranchBalances(accounts.get());
+      if (int brv = BE_Book_ReadAccountTreeBalances(book, accounts.get()); brv < 0)
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account balances (%d)", brv);
+      BE_Account_Tree_CalcBranchBalances(accounts.get());
       FXString text = filterField->getText();
       text.simplify();
       BE_Account_Tree_SelectMatching(accounts.get(), text.text());

@@ -15,6 +15,7 @@
 #include <app/ff_dialog.h>
 #include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_itemquantity.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_editrecord.h>
 #include <editors/ff_accountedit.h>
@@ -191,13 +192,9 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Empty name");
     return FF_RefuseInput(quiet, this, codeField, "Missing Code", VELK_ERROR_INVALID);
   }
-  STV_VALUE *quantity = nullptr;
-  if (int rv = BE_Utils_ValueAndItemUnitsFromString(ffSimplifiedText(amountField).text(), &quantity, &in.units);
-      rv < 0) {
-    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Unable to read the quantity and its units (%d)", rv);
-    return FF_RefuseInput(quiet, this, amountField, "Invalid amount", VELK_ERROR_INVALID);
-  }
-  in.quantity.reset(quantity);
+  if (const char *problem = nullptr;
+      ffReadItemQuantity(ffSimplifiedText(amountField), in.quantity, in.units, &problem) < 0)
+    return FF_RefuseInput(quiet, this, amountField, problem, VELK_ERROR_INVALID);
   // An account or tax picker passes when empty; a text must name a record.
   auto account = [&](FF_AccountEdit *edit, uint32_t &id) {
     id = edit->getAccountId();
@@ -220,8 +217,12 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
     if (text.empty()) return 0;
     STV_VALUE *value = nullptr;
     BE_COMMODITY *commodity = nullptr;
-    if (BE_Utils_AmountFromString(text.text(), commodities.get(), &value, &commodity) < 0)
-      return FF_RefuseInput(quiet, this, edit, texts.invalid, VELK_ERROR_INVALID);
+    if (BE_Utils_AmountFromString(text.text(), commodities.get(), &value, &commodity) < 0) {
+      // Both decimal marks are refused with the reason every amount field gives for them.
+      stv::ValuePtr unused;
+      const bool bothMarks = ffReadDecimalText(text, unused) == FF_DecimalText::BothMarks;
+      return FF_RefuseInput(quiet, this, edit, bothMarks ? kFF_BothMarksMessage : texts.invalid, VELK_ERROR_INVALID);
+    }
     p.value.reset(value);
     if (!commodity) return FF_RefuseInput(quiet, this, edit, texts.noCurrency, VELK_ERROR_INVALID);
     p.commodityId = BE_Commodity_GetId(commodity);

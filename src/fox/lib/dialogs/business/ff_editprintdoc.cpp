@@ -14,6 +14,7 @@
 
 #include <app/ff_dialog.h>
 #include <app/ff_dialogdecimal.h>
+#include <app/ff_enable.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
@@ -115,13 +116,6 @@ void appendBox(BR_PRINT_PAGE *page, const FF_PrintNewBox &spec) {
   BR_PrintBox_SetHeight(box, spec.rect.h);
   BR_PrintBox_SetFontSize(box, spec.fontSize);
   BR_PrintBox_List_Add(box, BR_PrintPage_GetPrintBoxes(page));
-}
-
-void setEnabled(FXWindow *w, bool on) {
-  if (on)
-    w->enable();
-  else
-    w->disable();
 }
 
 // A caption and a text field in a two-column form.
@@ -277,14 +271,14 @@ void FF_EditPrintDoc::showDoc() {
 }
 
 void FF_EditPrintDoc::showPageEntries() {
-  for (int i = 0; i < kPageEntryCount; i++) setEnabled(pageEntries[i], !docHasPage(doc.get(), kFF_PrintPageKinds[i]));
+  for (int i = 0; i < kPageEntryCount; i++) ffSetEnabled(pageEntries[i], !docHasPage(doc.get(), kFF_PrintPageKinds[i]));
 }
 
 void FF_EditPrintDoc::showPage(const BR_PRINT_PAGE *page) {
   pageWidthField->setText(decimal(BR_PrintPage_GetWidth(page)));
   pageHeightField->setText(decimal(BR_PrintPage_GetHeight(page)));
   pageTypeLabel->setText(FF_Tr(ffPrintPageKindText(BR_PrintPage_GetId(page))));
-  for (int i = 0; i < kBoxEntryCount; i++) setEnabled(boxEntries[i], !pageHasBox(page, kFF_PrintBoxKinds[i]));
+  for (int i = 0; i < kBoxEntryCount; i++) ffSetEnabled(boxEntries[i], !pageHasBox(page, kFF_PrintBoxKinds[i]));
 }
 
 void FF_EditPrintDoc::showBox(const BR_PRINT_BOX *box) {

@@ -15,6 +15,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_enable.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/reports/ff_report2fields.h>
@@ -186,12 +187,7 @@ void FF_Report2GraphPage::applyEnabling() {
     for (FXWindow *w : {static_cast<FXWindow *>(accountEdits[r]), static_cast<FXWindow *>(meterEdits[r]),
                         static_cast<FXWindow *>(fieldBoxes[r])})
       if (w) widgets.push_back(w);
-  for (FXWindow *w : widgets) {
-    if (on)
-      w->enable();
-    else
-      w->disable();
-  }
+  for (FXWindow *w : widgets) ffSetEnabled(w, on);
 }
 
 long FF_Report2GraphPage::onCmdEnabled(FXObject *, FXSelector, void *) {

@@ -104,7 +104,12 @@ void FM_CountersValueTab::addColumns() {
 }
 
 void FM_CountersValueTab::reload() {
-  fmReloadDetailTab<ValueTabRows>(getOpenBook(), tree, BE_CounterType_GetId(counterType.get()), computeFigures);
+  fmReloadDetailTab<ValueTabRows>(getOpenBook(), tree, BE_CounterType_GetId(counterType.get()),
+                                  [this](BE_COUNTER_VALUE_LIST *list) {
+                                    computeFigures(list);
+                                    const BE_COUNTER_VALUE *first = BE_CounterValue_List_First(list);
+                                    tree->setFirstReadingId(first ? BE_CounterValue_GetId(first) : 0);
+                                  });
 }
 
 void FM_CountersValueTab::addRecords() {

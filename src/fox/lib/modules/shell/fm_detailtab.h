@@ -80,6 +80,9 @@ protected:
           // against the version shown.
           typename Rows::Ptr base(Rows::dup(shown));
           typename Rows::Ptr r(Rows::dup(shown));
+          // What an earlier release stored without some value is edited with the value the tab
+          // shows for it.
+          if constexpr (requires { Rows::complete(tab, r.get()); }) Rows::complete(tab, r.get());
           tab->editAndStore(
               [&] { return (ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->editRecord), r.get()); },
               [&] {

@@ -14,6 +14,9 @@ namespace {
 
 struct RefuelingTabRows {
   FM_DETAIL_ROWS(Refueling, BE_REFUELING, REFUELING, BE_Book_ReadVehicleRefuelings);
+  static void complete(FM_DetailTab *tab, BE_REFUELING *r) {
+    static_cast<const FM_VehiclesRefuelingTab *>(tab)->completeUnits(r);
+  }
 };
 
 constexpr FM_DetailTabKind kVehiclesRefuelingTabKind = {
@@ -41,6 +44,8 @@ void FM_VehiclesRefuelingTab::addColumns() {
 
 void FM_VehiclesRefuelingTab::reload() {
   tree->readCommodities();
+  const FF_App *app = getFFApp();
+  tree->setMissingUnits(BE_Vehicle_GetFuelCapacityUnits(vehicle.get()), app ? app->getMainCommodityId() : 0);
   fmReloadDetailTab<RefuelingTabRows>(getOpenBook(), tree, BE_Vehicle_GetId(vehicle.get()), [](BE_REFUELING_LIST *) {});
 }
 
@@ -48,10 +53,14 @@ void FM_VehiclesRefuelingTab::addRecords() {
   be::RefuelingPtr tmpl(BE_Refueling_new());
   BE_Refueling_SetVehicleId(tmpl.get(), BE_Vehicle_GetId(vehicle.get()));
   BE_Refueling_SetFuelType(tmpl.get(), BE_Vehicle_GetFuelType(vehicle.get()));
-  // A number typed without unit word is in the vehicle's unit, a price without currency in
-  // the book's.
-  BE_Refueling_SetFuelAmountUnits(tmpl.get(), BE_Vehicle_GetFuelCapacityUnits(vehicle.get()));
-  if (FF_App *app = getFFApp()) BE_Refueling_SetCommodityId(tmpl.get(), app->getMainCommodityId());
+  completeUnits(tmpl.get());
   if (ffDialogs().editRefuelings(getFFApp(), this, addTitle(), tmpl.get()))
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Added refueling(s)");
+}
+
+void FM_VehiclesRefuelingTab::completeUnits(BE_REFUELING *r) const {
+  if (BE_Refueling_GetFuelAmountUnits(r) == 0)
+    BE_Refueling_SetFuelAmountUnits(r, BE_Vehicle_GetFuelCapacityUnits(vehicle.get()));
+  if (BE_Refueling_GetCommodityId(r) == 0)
+    if (const FF_App *app = getFFApp()) BE_Refueling_SetCommodityId(r, app->getMainCommodityId());
 }

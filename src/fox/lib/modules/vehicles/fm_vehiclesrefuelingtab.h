@@ -1,7 +1,8 @@
 #pragma once
 // A closeable tab with the refuelings of one vehicle. It keeps a copy of the vehicle taken
 // when it opened: the copy fixes the rows it shows, its title and the vehicle id and fuel
-// type of new refuelings. It reloads at once on a change of refuelings or currencies.
+// type of new refuelings, and the fuel unit of refuelings stored without one. It reloads at once on a change of
+// refuelings or currencies.
 #include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_refueling.h>
@@ -22,6 +23,10 @@ public:
 
   FF_RefuelingTree *getTree() const { return tree; }
   const BE_VEHICLE *getVehicle() const { return vehicle.get(); }
+  // Gives a refueling without fuel unit the vehicle's and one without currency the book's main
+  // currency: a number typed without unit word is in these, and refuelings of earlier
+  // releases were stored without them.
+  void completeUnits(BE_REFUELING *r) const;
 
 protected:
   void addColumns() override;

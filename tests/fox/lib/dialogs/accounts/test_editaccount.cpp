@@ -237,7 +237,7 @@ TEST_F(EditAccountTest, FromThePickerAnAccountGetsTwoRulesAndLosesOneAgain) {
     ASSERT_NE(nullptr, picker);
     inEditor([](FF_EditAccount *d) {
       FXFoldingList *rules = d->getRuleView()->getRuleTree();
-      rules->setCurrentItem(rules->getFirstItem(), true);
+      ASSERT_TRUE(usersteps::clickRow(rules, rules->getFirstItem()));
       guitest::laterWithModal<FXMessageBox>(
           [](FXMessageBox *box) { usersteps::press(box, FXMessageBox::ID_CLICKED_YES); });
       usersteps::press(d->getRuleView(), FF_RuleView::ID_DELETE_RULE);

@@ -13,9 +13,12 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 
+#include <dialogs/accounts/ff_editaccount.h>
+#include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <app/ff_dialogentries.h>
 #include <editors/ff_accountedit.h>
+#include <editors/ff_commodityedit.h>
 #include <editors/ff_dateedit.h>
 
 #include "recording_window.h"
@@ -103,17 +106,32 @@ TEST_F(SimpleEntryTest, TwoEntriesWithNextDayThenCancelInTheThirdPass) {
   EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE));
 }
 
-// An account made while the dialog is open (as its picker's "Create Account" makes one) is
-// booked in its currency, not refused as an account of unknown currency.
-TEST_F(SimpleEntryTest, AnAccountMadeMeanwhileIsBookedInItsCurrency) {
-  uint32_t bonus = 0;
+// An account made in the To field's picker ("Create Account", named and given its type and
+// currency in the account editor) is booked in its currency, not refused as an account of
+// unknown currency: every step typed and clicked as a user does.
+TEST_F(SimpleEntryTest, AnAccountMadeInItsPickerIsBookedInItsCurrency) {
   foxtest::MessageBoxes boxes;
+  bool created = false;
   guitest::later([&] {
     FF_EditSimpleTransaction *d = modal();
     ASSERT_NE(nullptr, d);
-    bonus = addAccount("Bonus", static_cast<int>(0x60000000), eur_);
-    d->getToField()->reloadList();
-    fill(d, "Bonus", "12,50");
+    usersteps::retype(d->getFromField(), "Giro");
+    guitest::user::key(KEY_Tab);
+    guitest::laterWithModal<FF_SelectAccount>([&](FF_SelectAccount *picker) {
+      guitest::laterWithModal<FF_EditAccount>([&](FF_EditAccount *editor) {
+        usersteps::retype(editor->getNameField(), "Bonus");
+        EXPECT_TRUE(usersteps::pick(editor->getTypeCombo(), "income"));
+        usersteps::retype(editor->getPrimaryCurrency(), "EUR");
+        guitest::user::key(KEY_Tab);
+        usersteps::ok(editor);
+        created = !editor->shown();
+        if (!created) usersteps::cancel(editor);
+      });
+      usersteps::press(picker, FF_SelectAccount::ID_CREATE);
+      usersteps::ok(picker);
+    });
+    guitest::user::click(d->getToField()->getSelectButton());
+    usersteps::retype(d->getAmountField(), "12,50");
     usersteps::press(d, FF_EditSimpleTransaction::ID_NEXTMONTH);
     guitest::later([&, d] {
       ASSERT_EQ(d, modal());
@@ -122,8 +140,15 @@ TEST_F(SimpleEntryTest, AnAccountMadeMeanwhileIsBookedInItsCurrency) {
   });
   be::TransactionPtr tmpl(BE_Transaction_new());
   EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
-  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(created);
+  for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
   EXPECT_EQ(1u, transactionCount());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  uint32_t bonus = 0;
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree.get()); a; a = BE_Account_Tree_GetBelow(a))
+    if (BE_Account_GetName(a) && std::string(BE_Account_GetName(a)) == "Bonus") bonus = BE_Account_GetId(a);
+  ASSERT_NE(0u, bonus);
   EXPECT_DOUBLE_EQ(12.5, balance(bonus));
   EXPECT_DOUBLE_EQ(-12.5, balance(bank_));
 }

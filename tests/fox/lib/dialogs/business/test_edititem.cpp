@@ -145,6 +145,9 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
   } cases[] = {
       {{{CODE, "   "}, {CODE, "   "}}, "Missing Code", nullptr},
       {{{AMOUNT, "lots"}, {AMOUNT, "lots"}}, "Invalid amount", nullptr},
+      {{{AMOUNT, "VAT 7"}, {AMOUNT, "VAT 7"}},
+       "Unknown unit. Please type a number alone or with one of these units: l, g, m, m2, m3, min, h",
+       nullptr},
       {{{COGS, "Nowhere"}, {COGS, "Nowhere"}}, "Invalid inventory account.", nullptr},
       {{{BUY_TAX, "VAT 99"}, {BUY_TAX, "VAT 99"}}, "Invalid buy tax", nullptr},
       {{{BUY_ACCOUNT, "Nowhere"}, {BUY_ACCOUNT, "Nowhere"}}, "Invalid buy account.", nullptr},
@@ -155,7 +158,9 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
       {{{SELL_TAX, "none"}, {SELL_TAX, "none"}}, "Invalid sell tax", nullptr},
       {{{SELL_ACCOUNT, "Sales/x"}, {SELL_ACCOUNT, "Sales/x"}}, "Invalid sell account.", nullptr},
       {{{SELL_PRICE, "12 $"}, {SELL_PRICE, "12 $"}}, "Buy and sell price must be in the same currency.", nullptr},
-      {{{SELL_PRICE, "12 USD"}, {BUY_PRICE, "1.000,5 $"}}, "Invalid buy price.", nullptr},
+      {{{SELL_PRICE, "12 USD"}, {BUY_PRICE, "1.000,5 $"}},
+       "Both a comma and a point were typed, please type the decimal point only",
+       nullptr},
       {{{NAME, "  "}, {BUY_TAX, ""}}, nullptr, "<null> | 2.5 7 | 0 | 10.125 15 EUR | Sold by the hour"},
       {{{AMOUNT, " 3  qm"}, {NAME, " Big  widget "}},
        nullptr,
@@ -205,14 +210,14 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
 
 // Edit > Item Templates > Add Item: the new item's dialog offers nothing Ok would refuse,
 // so a code typed and Ok clicked store the template (Return in the code field stores
-// nothing); a price without currency is refused
-// with the field named and focused.
+// nothing); a price with both decimal marks or without currency is refused with the reason
+// and the field focused.
 TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
   FXMainWindow *window = guitest::newWindow("items", 600, 400);
   guitest::showWindow(window);
   foxtest::MessageBoxes boxes;
   std::string buyShown = "?", sellShown = "?";
-  bool sellFocusedAfterRefusal = false;
+  bool sellFocusedAfterRefusal = false, buyFocusedAfterRefusal = false;
   bool itemClosedByOk = false;
   int itemsAfterReturn = -1;
   auto storedTemplates = [this] {
@@ -228,6 +233,11 @@ TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
       guitest::user::type("B-7");
       guitest::user::key(KEY_Return);  // stays in the dialog: nothing is stored yet
       itemsAfterReturn = storedTemplates();
+      guitest::user::click(d->getBuyPrice());
+      guitest::user::type("1.234,56 EUR");
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+      buyFocusedAfterRefusal = d->shown() && d->getBuyPrice()->hasFocus();
+      usersteps::retype(d->getBuyPrice(), "1234,56 EUR");
       guitest::user::click(d->getSellPrice());
       guitest::user::type("12");
       guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
@@ -245,8 +255,10 @@ TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
   delete window;
   EXPECT_EQ("", buyShown);
   EXPECT_EQ("", sellShown);
-  ASSERT_EQ(1u, boxes.boxes().size());
-  EXPECT_EQ("Currency missing in the sell price.", boxes.boxes()[0].text);
+  ASSERT_EQ(2u, boxes.boxes().size());
+  EXPECT_EQ("Both a comma and a point were typed, please type the decimal point only", boxes.boxes()[0].text);
+  EXPECT_EQ("Currency missing in the sell price.", boxes.boxes()[1].text);
+  EXPECT_TRUE(buyFocusedAfterRefusal);
   EXPECT_TRUE(sellFocusedAfterRefusal);
   EXPECT_TRUE(itemClosedByOk);
   EXPECT_EQ(0, itemsAfterReturn);
@@ -256,6 +268,7 @@ TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
   const BE_ITEM *stored = BE_Item_List_First(items.get());
   EXPECT_EQ("B-7", text(BE_Item_GetCode(stored)));
   EXPECT_EQ("12", value(BE_Item_GetSellPriceValue(stored)));
+  EXPECT_EQ("1234.56", value(BE_Item_GetBuyPriceValue(stored)));
   EXPECT_EQ(eur_, BE_Item_GetCommodityId(stored));
 }
 

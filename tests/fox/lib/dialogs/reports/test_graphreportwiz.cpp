@@ -19,6 +19,8 @@
 #include <report2/br_report2_settings_graph_fns.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <views/ff_grouptree.h>
+#include <views/ff_groupview.h>
 
 #include "../user_steps.h"
 #include "window_fixture.h"
@@ -241,6 +243,23 @@ TEST_F(GraphReportWizTest, NextStaysDisabledUntilAPageIsComplete) {
                            ? BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()))
                            : nullptr);
   }
+}
+
+// The admin page's group list: Edit Group acts on the group the user chose, disabled until a
+// click chooses one.
+TEST_F(GraphReportWizTest, EditGroupWaitsForAChosenGroup) {
+  const uint32_t gid = storeGroup(BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, "Household");
+  std::vector<bool> enabled;
+  Settings s(BR_Report2_Settings_new());
+  EXPECT_FALSE(run(s.get(), kOpts | FF_GRAPHREPORTWIZ_ADMINPAGE, [&](FF_GraphReportWiz *w, int page) {
+    if (page != 1) return;
+    FF_GroupView *view = w->getAdminPage()->getGroupView();
+    auto editEnabled = [view] { return view->getButton(FF_OBJECTVIEW_ID_EDIT_OBJECT)->isEnabled() != 0; };
+    enabled.push_back(editEnabled());
+    ASSERT_TRUE(usersteps::clickRow(view->getGroupTree(), view->getGroupTree()->findGroupItemById((int)gid)));
+    enabled.push_back(editEnabled());
+  }));
+  EXPECT_EQ((std::vector<bool>{false, true}), enabled);
 }
 
 TEST_F(GraphReportWizTest, WithoutTheAdminPageTheCallersNameAndGroupStay) {

@@ -71,12 +71,17 @@ TEST_F(RuleTreeTest, TheRuleColumnFitsItsRules) {
   EXPECT_GE(tree_->getHeaderSize(0), longest);
   EXPECT_LT(tree_->getHeaderSize(0), longest + 40);
 
+  // A kept width (restored from the settings) that cuts a rule takes the room right of the
+  // column, up to what the rule needs.
   tree_->setColumnsKept(true);
   tree_->setHeaderSize(0, 90);
   tree_->addRule(rule(3, "memo\t?contains\tanother rule with a long text", 0).get());
   guitest::flush();
   win_->layout();
-  EXPECT_EQ(90, tree_->getHeaderSize(0));
+  const FXint added = tree_->getFont()->getTextWidth(tree_->getItemText(tree_->getLastItem()));
+  ASSERT_GT(tree_->getViewportWidth(), added + 40);
+  EXPECT_GE(tree_->getHeaderSize(0), added);
+  EXPECT_LT(tree_->getHeaderSize(0), added + 40);
 }
 
 }  // namespace

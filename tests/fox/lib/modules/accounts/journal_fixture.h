@@ -20,11 +20,13 @@ namespace accountstest {
 
 using brindortest::value;
 
-// The table fixture's cell helpers: edits typed as a user types them, cell colours.
+// The table fixture's cell helpers: edits typed as a user types them, editors opened as a
+// user opens them, cell colours.
 struct Cells : tablestest::TableTest {
   using TableTest::cell;
   using TableTest::color;
   using TableTest::enter;
+  using TableTest::open;
 };
 
 class JournalTest : public AccountsModuleTest {

@@ -9,7 +9,12 @@
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_sessions.h>
 #include <strovia/db.h>
+#include <dialogs/accounts/ff_selectaccount.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/ff_conflictwidget.h>
+#include <editors/ff_accountedit.h>
+#include <editors/ff_dateedit.h>
+#include <tables/ff_splittable.h>
 #include <velkano/roompool.h>
 #include <velkgui/fox16_html.h>
 
@@ -192,6 +197,49 @@ TEST_F(JournalTest, SplitEditorStoresTheEditedSplits) {
   EXPECT_EQ(brindortest::valueText("240.25"), storedBalance("Food"));
 }
 
+// The picker button in an Account cell of the split editor opens the account selection (the
+// cell's edit does not end as the button takes the focus); the account chosen there fills
+// the cell and is stored with the transaction.
+TEST_F(JournalTest, ThePickerButtonOfAnAccountCellChoosesTheSplitsAccount) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  foxtest::MessageBoxes boxes;
+  std::string selectionTitle, cellAfterChoice;
+  guitest::laterWithModal<FF_EditTransaction>([&](FF_EditTransaction *d) {
+    FF_SplitTable *table = d->getSplitTable();
+    int rentRow = -1;
+    for (int row = 0; row < table->getNumberOfRows(); row++)
+      if (table->getSplit(row) && BE_Split_GetAccountId(table->getSplit(row)) == ids_["Rent"]) rentRow = row;
+    ASSERT_GE(rentRow, 0);
+    auto *picker = Cells::open<FF_AccountEdit>(table, rentRow, 1);
+    ASSERT_NE(nullptr, picker);
+    guitest::laterWithModal<FF_SelectAccount>([&](FF_SelectAccount *select) {
+      selectionTitle = select->getTitle().text();
+      auto *cash = dynamic_cast<FF_AccountTreeItem *>(select->getTree()->findAccountItemById((int)ids_["Cash"]));
+      ASSERT_NE(nullptr, cash);
+      usersteps::clickRow(select->getTree(), cash, 2);
+    });
+    guitest::user::click(picker->getSelectButton());
+    cellAfterChoice = Cells::cell(table, rentRow, 1);
+    usersteps::retype(d->getDateField(), "2026/01/05");  // the fixture's transaction has none
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    if (d->shown()) usersteps::cancel(d);
+  });
+  ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Split Editor"));
+  for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
+  EXPECT_EQ("Select an Account", selectionTitle);
+  EXPECT_EQ("Assets/Cash", cellAfterChoice);
+  be::TransactionPtr t = stored(threeSplits_);
+  ASSERT_TRUE(t);
+  std::vector<std::pair<uint32_t, std::string>> splits;
+  for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(t.get()); s; s = BE_Split_List_Next(s))
+    splits.emplace_back(BE_Split_GetAccountId(s), brindortest::text(BE_Split_GetAmount(s)));
+  const std::vector<std::pair<uint32_t, std::string>> expected = {{ids_["Giro"], brindortest::valueText("-100")},
+                                                                  {ids_["Food"], brindortest::valueText("60")},
+                                                                  {ids_["Cash"], brindortest::valueText("40")}};
+  EXPECT_EQ(expected, splits);
+}
+
 // The split editor's store updates the row it touched without reading the journal again: the
 // row shows the new memo where it was, or moves to where its new date puts it, and stays the
 // selected and current row.
@@ -264,6 +312,33 @@ TEST_F(JournalTest, MoveTakesTheSplitsToTheChosenAccount) {
   EXPECT_EQ(-1, rowOf(giro, threeSplits_));
   EXPECT_EQ(reads, giro->getBookReads());  // the row went without a read of the journal
   EXPECT_EQ("4 transactions (of 4)", std::string(giro->getCountLabel()->getText().text()));
+}
+
+// The picker Move opens shows every account's balance (a branch with those below it) as the
+// book holds it; the account double-clicked there takes the splits.
+TEST_F(JournalTest, MovesPickerShowsTheBalances) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  std::map<std::string, std::string> picked;
+  std::string title;
+  guitest::laterWithModal<FF_SelectAccount>([&](FF_SelectAccount *select) {
+    title = select->getTitle().text();
+    for (FXFoldingItem *i = select->getTree()->getFirstItem(); i; i = FF_GroupTree::nextItem(i))
+      picked[i->getText().section('\t', 0).text()] = i->getText().section('\t', 3).text();
+    auto *cash = dynamic_cast<FF_AccountTreeItem *>(select->getTree()->findAccountItemById((int)ids_["Cash"]));
+    ASSERT_NE(nullptr, cash);
+    usersteps::clickRow(select->getTree(), cash, 2);
+  });
+  const std::string giroBefore = storedBalance("Giro");
+  ASSERT_TRUE(
+      journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Move to Another Account"));
+  EXPECT_EQ("Select Target Account", title);
+  EXPECT_EQ(brindortest::valueText("949.75"), giroBefore);
+  // Giro's stored balance, and Assets with Giro and Cash (-20).
+  EXPECT_EQ("949.75 EUR", picked["Giro"]);
+  EXPECT_EQ("-20.00 EUR", picked["Cash"]);
+  EXPECT_EQ("929.75 EUR", picked["Assets"]);
+  EXPECT_EQ(brindortest::valueText("-120"), storedBalance("Cash"));
 }
 
 // A statement names the transaction: Abort in the conflicts dialog leaves the book as it

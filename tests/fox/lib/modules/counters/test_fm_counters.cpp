@@ -105,6 +105,26 @@ TEST_F(CountersModuleTest, ReadingsGetTheirFiguresInDateOrder) {
   EXPECT_EQ((std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "0"}), rows["20240101"]);
   EXPECT_EQ((std::vector<std::string>{"300", "30", "300", "10", "300", "3650", "10", "3650"}), rows["20240131"]);
   EXPECT_EQ((std::vector<std::string>{"600", "30", "300", "10", "300", "3650", "10", "3650"}), rows["20240301"]);
+  // The first reading shows no figure since a reading before, not even the days (they are 0
+  // in the data).
+  FF_CounterValueTree *tree = tab->getTree();
+  int daysColumn = -1;
+  for (int c = 0; c < tree->getNumHeaders(); c++)
+    if (tree->getHeaderText(c) == "Days since Previous") daysColumn = c;
+  ASSERT_GE(daysColumn, 0);
+  std::map<std::string, std::string> daysShown;
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = i->getNext()) {
+    const VELK_DATE *d = BE_CounterValue_GetDate(static_cast<FF_CounterValueTreeItem *>(i)->getCounterValue());
+    const std::string row = static_cast<FF_CounterValueTreeItem *>(i)->getItemText(tree).text();
+    std::string cell;
+    size_t start = 0;
+    for (int c = 0; c < daysColumn && start != std::string::npos; c++) start = row.find('\t', start) + 1;
+    cell = row.substr(start, row.find('\t', start) - start);
+    daysShown[std::to_string(VELK_Date_GetMonth(d) * 100 + VELK_Date_GetDay(d))] = cell;
+  }
+  EXPECT_EQ(
+      (std::map<std::string, std::string>{{"101", ""}, {"131", "<right>30</right>"}, {"301", "<right>30</right>"}}),
+      daysShown);
 }
 
 TEST_F(CountersModuleTest, ValueTabsShowTheirMetersQuantitiesAndCloseWithTheBook) {

@@ -211,6 +211,29 @@ TEST_F(PartnersModuleTest, ReloadsOnPartnerTablesOnly) {
   }
 }
 
+// Edit and Delete act on the row the user chose: with no row selected they are disabled,
+// never enabled and silent; a click on a partner enables them, a Ctrl+click that deselects it
+// disables them again.
+TEST_F(PartnersModuleTest, EditAndDeleteWaitForAChosenPartner) {
+  be::PartnerPtr partner(BE_Partner_new());
+  BE_Partner_SetLastName(partner.get(), "Hannover-Ludwigsburg");
+  ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), partner.get(), nullptr, 1));
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_PARTNER);
+  auto enabled = [this] {
+    return std::vector<bool>{view()->getButton(FF_OBJECTVIEW_ID_EDIT_OBJECT)->isEnabled() != 0,
+                             view()->getButton(FF_OBJECTVIEW_ID_DELETE_OBJECT)->isEnabled() != 0};
+  };
+  ASSERT_EQ(nullptr, view()->getPartnerTree()->getFirstSelectedPartner());
+  EXPECT_EQ((std::vector<bool>{false, false}), enabled());
+  makeCurrent(BE_Partner_GetId(partner.get()));
+  EXPECT_EQ((std::vector<bool>{true, true}), enabled());
+  FF_PartnerTree *tree = view()->getPartnerTree();
+  ASSERT_TRUE(
+      usersteps::clickRow(tree, tree->findPartnerItemById((int)BE_Partner_GetId(partner.get())), 1, CONTROLMASK));
+  EXPECT_EQ(nullptr, tree->getFirstSelectedPartner());
+  EXPECT_EQ((std::vector<bool>{false, false}), enabled());
+}
+
 // The filter keeps the matching partners; with no match only the groups stay.
 TEST_F(PartnersModuleTest, FilterKeepsMatchingPartnersAndTheGroups) {
   be::GroupPtr group(BE_Group_new());

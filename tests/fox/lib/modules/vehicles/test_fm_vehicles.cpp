@@ -108,6 +108,34 @@ protected:
     return ids;
   }
 
+  // Expects the tree's row of the refueling to show each text, in the order given.
+  static void expectRowShows(FF_RefuelingTree *tree, const FXFoldingItem *item, std::vector<std::string> texts) {
+    ASSERT_NE(nullptr, item);
+    const std::string row = static_cast<const FF_RefuelingTreeItem *>(item)->getItemText(tree).text();
+    size_t at = 0;
+    for (const std::string &t : texts) {
+      at = row.find(t, at);
+      EXPECT_NE(std::string::npos, at) << t << " in " << row;
+      if (at == std::string::npos) return;
+    }
+  }
+  // A book whose main currency is the euro and whose Golf holds its fuel in litres → the
+  // code of litres, with the euro's id in *eur.
+  int golfInLitresInABookOfEuros(uint32_t *eur) {
+    *eur = addCurrency("EUR", "€");
+    addAccountWith({.name = "Car", .type = BE_AccountType_Expense, .commodity = *eur});
+    STV_VALUE *one = nullptr;
+    int liters = 0;
+    EXPECT_EQ(0, BE_Utils_ValueAndUnitsFromString("1 L", &one, &liters));
+    STV_Value_free(one);
+    BE_VEHICLE *raw = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, golf_, &raw));
+    be::VehiclePtr golf(raw);
+    BE_Vehicle_SetFuelCapacityUnits(golf.get(), liters);
+    EXPECT_EQ(0, BE_Book_WriteVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, golf.get(), 1));
+    return liters;
+  }
+
   FM_VehiclesPage *page_ = nullptr;
   FM_VehiclesVehicleTab *tab_ = nullptr;
   uint32_t cars_ = 0, golf_ = 0;
@@ -320,18 +348,9 @@ TEST_F(VehiclesModuleTest, NewRefuelingsTakeTheVehicleAsTheTabOpenedIt) {
 // A refueling typed without unit words is stored in the vehicle's unit and the book's
 // currency, as an edited one keeps the unit and currency it has.
 TEST_F(VehiclesModuleTest, ARefuelingTypedWithoutUnitsTakesTheVehiclesUnitAndTheBooksCurrency) {
-  const uint32_t eur = addCurrency("EUR", "€");
-  addAccountWith({.name = "Car", .type = BE_AccountType_Expense, .commodity = eur});
-  STV_VALUE *one = nullptr;
-  int liters = 0;
-  ASSERT_EQ(0, BE_Utils_ValueAndUnitsFromString("1 L", &one, &liters));
-  STV_Value_free(one);
+  uint32_t eur = 0;
+  const int liters = golfInLitresInABookOfEuros(&eur);
   ASSERT_GT(liters, 0);
-  BE_VEHICLE *raw = nullptr;
-  ASSERT_EQ(0, BE_Book_ReadVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, golf_, &raw));
-  be::VehiclePtr golf(raw);
-  BE_Vehicle_SetFuelCapacityUnits(golf.get(), liters);
-  ASSERT_EQ(0, BE_Book_WriteVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, golf.get(), 1));
   start();
   doubleClick(golf_);
   auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
@@ -354,6 +373,47 @@ TEST_F(VehiclesModuleTest, ARefuelingTypedWithoutUnitsTakesTheVehiclesUnitAndThe
   EXPECT_EQ(brindortest::valueText("45.5"), brindortest::text(BE_Refueling_GetFuelAmount(typed)));
   EXPECT_EQ(liters, BE_Refueling_GetFuelAmountUnits(typed));
   EXPECT_EQ(eur, BE_Refueling_GetCommodityId(typed));
+}
+
+// A refueling an earlier release stored without fuel unit and currency is shown in the
+// vehicle's unit and the book's currency, and editing it stores them.
+TEST_F(VehiclesModuleTest, ARefuelingStoredWithoutUnitsIsShownAndEditedInTheVehiclesUnitAndTheBooksCurrency) {
+  uint32_t eur = 0;
+  const int liters = golfInLitresInABookOfEuros(&eur);
+  ASSERT_GT(liters, 0);
+  be::RefuelingPtr old(BE_Refueling_new());
+  BE_Refueling_SetVehicleId(old.get(), golf_);
+  BE_Refueling_SetPetrolStation(old.get(), "Old");
+  BE_Refueling_SetFuelAmount(old.get(), brindortest::value("45.5").get());
+  BE_Refueling_SetFuelPrice(old.get(), brindortest::value("62.3").get());
+  ASSERT_EQ(0, BE_Book_AddRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, old.get(), 1));
+  const uint32_t oldId = BE_Refueling_GetId(old.get());
+  start();
+  doubleClick(golf_);
+  auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
+  ASSERT_NE(nullptr, golfTab);
+  FF_RefuelingTree *tree = golfTab->getTree();
+  expectRowShows(tree, tree->findRefuelingItemById((int)oldId), {"45.50 L", "62.30 €"});
+  std::string amountShown, priceShown;
+  guitest::laterWithModal<FF_EditRefueling>([&](FF_EditRefueling *d) {
+    amountShown = d->getFuelAmountField()->getText().text();
+    priceShown = d->getFuelPriceField()->getText().text();
+    usersteps::retype(d->getFuelAmountField(), "46");
+    usersteps::ok(d);
+    if (d->shown()) usersteps::cancel(d);
+  });
+  ASSERT_TRUE(usersteps::clickRow(tree, tree->findRefuelingItemById((int)oldId)));
+  ASSERT_TRUE(pagesteps::chooseCommand(tree, golfTab, FM_VehiclesRefuelingTab::ID_EDIT_RECORD));
+  EXPECT_EQ("45.50 L", amountShown);
+  EXPECT_NE(std::string::npos, priceShown.find("62.3")) << priceShown;
+  EXPECT_NE(std::string::npos, priceShown.find("€")) << priceShown;
+  BE_REFUELING *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, oldId, &raw));
+  be::RefuelingPtr stored(raw);
+  EXPECT_EQ(brindortest::valueText("46"), brindortest::text(BE_Refueling_GetFuelAmount(stored.get())));
+  EXPECT_EQ(liters, BE_Refueling_GetFuelAmountUnits(stored.get()));
+  EXPECT_EQ(eur, BE_Refueling_GetCommodityId(stored.get()));
+  expectRowShows(tree, tree->findRefuelingItemById((int)oldId), {"46.00 L", "62.30 €"});
 }
 
 }  // namespace

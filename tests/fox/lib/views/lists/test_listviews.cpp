@@ -141,10 +141,13 @@ protected:
   }
   // Answers the next "Are you sure ..." question.
   static void answerQuestion(FXSelector button, std::string *title) { answerBox("Are you sure", button, title); }
-  // Makes item current as a click does (with notification).
+  // Makes item the only selected item and the current one as a click does (with notification).
   static void makeCurrent(FF_ObjectView *v, FXFoldingItem *item) {
-    v->getGroupTree()->setCurrentItem(nullptr, FALSE);
-    v->getGroupTree()->setCurrentItem(item, TRUE);
+    FF_GroupTree *tree = v->getGroupTree();
+    tree->killSelection(FALSE);
+    tree->setCurrentItem(nullptr, FALSE);
+    tree->selectItem(item, FALSE);
+    tree->setCurrentItem(item, TRUE);
   }
 
   FF_DialogEntriesScope scope_;
@@ -167,7 +170,7 @@ TEST_F(ListViewTest, EveryViewHasItsButtonColumnAndMetaclass) {
       {new FF_PartnerView(window_),
        "FF_PartnerView",
        {"Add Group", "Edit Group", "Delete Group", "Add Partner", "Edit Partner", "Delete Partner"},
-       true},
+       false},  // offered once a partner is chosen
       {new FF_TaxView(window_),
        "FF_TaxView",
        {"Add Group", "Edit Group", "Delete Group", "Add Tax", "Edit Tax", "Delete Tax"},
@@ -202,8 +205,8 @@ TEST_F(ListViewTest, ButtonsFollowTheCurrentItem) {
   BE_Partner_SetGroupId(p, gid);
   BE_Partner_List_Add(p, list.get());
   view->setPartners(list.get());
-  // Loading sets the buttons for the first item (the group).
-  EXPECT_EQ((std::vector<bool>{false, false, true, true}), editDeleteStates(view));
+  // Loading chooses no row: the partner view's edit and delete buttons wait for one.
+  EXPECT_EQ((std::vector<bool>{false, false, false, false}), editDeleteStates(view));
   FF_PartnerTreeItem *item = view->getPartnerTree()->findPartnerItemById(BE_Partner_GetId(p));
   ASSERT_NE(nullptr, item);
   makeCurrent(view, item);
@@ -672,7 +675,7 @@ TEST_F(RuleViewTest, AddAnnouncesAMatcherRuleWithoutOwner) {
 }
 
 TEST_F(RuleViewTest, EditMarksTheRuleModifiedAndDeleteTellsNobody) {
-  view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getLastItem());
+  ASSERT_TRUE(usersteps::clickRow(view_->getRuleTree(), view_->getRuleTree()->getLastItem()));
   stub_.edit = [](BE_RULE *r) { BE_Rule_SetExpression(r, "remotename\t==\tMarket\n"); };
   useractions::press(view_, FF_RuleView::ID_EDIT_RULE);
   EXPECT_EQ((std::vector<std::string>{"Edit Matcher Rule"}), stub_.titles);
@@ -682,7 +685,7 @@ TEST_F(RuleViewTest, EditMarksTheRuleModifiedAndDeleteTellsNobody) {
             expressions());
   // Deleting (answered Yes) removes the rule and sends nothing.
   owner_.messages.clear();
-  view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getFirstItem());
+  ASSERT_TRUE(usersteps::clickRow(view_->getRuleTree(), view_->getRuleTree()->getFirstItem()));
   std::string title;
   answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
   useractions::press(view_, FF_RuleView::ID_DELETE_RULE);
@@ -691,9 +694,28 @@ TEST_F(RuleViewTest, EditMarksTheRuleModifiedAndDeleteTellsNobody) {
   EXPECT_EQ((std::vector<std::string>{"remotename\t==\tMarket\n modified"}), expressions());
   // "Test Rules" is never offered and changes nothing.
   EXPECT_FALSE(view_->getButton(FF_RuleView::ID_TEST_RULES)->isEnabled());
-  EXPECT_TRUE(view_->getButton(FF_RuleView::ID_EDIT_RULE)->isEnabled());
   useractions::press(view_, FF_RuleView::ID_TEST_RULES);
   EXPECT_EQ(1u, expressions().size());
+}
+
+// Edit Rule and Delete Rule act on the rule the user chose: disabled while none is selected
+// (after the rules were set, after the chosen rule was deleted), enabled by a click on one.
+TEST_F(RuleViewTest, EditAndDeleteWaitForAChosenRule) {
+  auto states = [this] {
+    return std::vector<bool>{view_->getButton(FF_RuleView::ID_EDIT_RULE)->isEnabled() != 0,
+                             view_->getButton(FF_RuleView::ID_DELETE_RULE)->isEnabled() != 0};
+  };
+  EXPECT_EQ((std::vector<bool>{false, false}), states());
+  useractions::press(view_, FF_RuleView::ID_EDIT_RULE);
+  EXPECT_TRUE(stub_.titles.empty());
+  ASSERT_TRUE(usersteps::clickRow(view_->getRuleTree(), view_->getRuleTree()->getFirstItem()));
+  EXPECT_EQ((std::vector<bool>{true, true}), states());
+  std::string title;
+  answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
+  useractions::press(view_, FF_RuleView::ID_DELETE_RULE);
+  EXPECT_EQ("Delete Rule", title);
+  EXPECT_EQ(1u, expressions().size());
+  EXPECT_EQ((std::vector<bool>{false, false}), states());
 }
 
 TEST_F(RuleViewTest, AnOwnerReloadingOnOpenedStopsTheEdit) {
@@ -702,7 +724,7 @@ TEST_F(RuleViewTest, AnOwnerReloadingOnOpenedStopsTheEdit) {
   BE_Rule_SetExpression(r, "amount\t>\t5\n");
   BE_Rule_List_Add(r, other.get());
   owner_.onMessage = [&](FXuint, void *) { view_->setRules(other.get()); };
-  view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getFirstItem());
+  ASSERT_TRUE(usersteps::clickRow(view_->getRuleTree(), view_->getRuleTree()->getFirstItem()));
   useractions::press(view_, FF_RuleView::ID_EDIT_RULE);
   EXPECT_TRUE(stub_.titles.empty());
   EXPECT_EQ((std::vector<std::string>{"amount\t>\t5\n"}), expressions());
