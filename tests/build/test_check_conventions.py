@@ -19,6 +19,7 @@ CASES = [
     ("menu-command", "void f(FXWindow *w) {\n  auto *pane = new FXMenuPane(w);\n}\n", 2),
     ("menu-command", "void f(FXMenuPane *p, FXMenuPane *s) {\n  ffMenuSeparator(p);\n  new FXMenuCascade(p, \"x\", nullptr, s);\n}\n",
      3),
+    ("menu-command", "void f(FXMenuPane *p) {\n  new FXMenuCheck(p, \"x\", p, 1);\n}\n", 2),
     ("menu-command", "FXMenuCommand *f(FXMenuPane *p) { return ffMenuCommand(p, \"x\", p, 1); }\n", 0),
     ("menu-command", "// new FXMenuCommand in a comment\nvoid f(FXMenuPane *p) { ffMenuCommand(p, \"x\", p, 1); }\n",
      0),
