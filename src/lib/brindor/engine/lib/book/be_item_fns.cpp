@@ -1,12 +1,33 @@
 // Display path of items and the lookup by it.
 #include <engine/lib/book/be_item_fns.h>
 
+#include <strovia/value.h>
 #include <velkano/init.h>
 
 #include "engine/lib/book/be_business_fns_p.h"
 #include "engine/lib/book/be_item_p.h"
 
 using namespace be_business_detail;
+
+namespace {
+
+void addIfSet(STV_VALUE *sum, const STV_VALUE *value) {
+  if (value) STV_Value_AddValue(sum, value);
+}
+
+}  // namespace
+
+void BE_Item_CalculateBuyTotalSum(const BE_ITEM *item, STV_VALUE *sum) {
+  VELK_ASSERT(item);
+  addIfSet(sum, item->buyPriceValue);
+  addIfSet(sum, item->buyTaxSumValue);
+}
+
+void BE_Item_CalculateSellTotalSum(const BE_ITEM *item, STV_VALUE *sum) {
+  VELK_ASSERT(item);
+  addIfSet(sum, item->sellPriceValue);
+  addIfSet(sum, item->sellTaxSumValue);
+}
 
 int BE_Item_PathToBuffer(const BE_ITEM *st, VELK_BUFFER *buf) {
   VELK_ASSERT(st);
