@@ -11,22 +11,22 @@ using namespace be_business_detail;
 
 namespace {
 
-void addIfSet(STV_VALUE *sum, const STV_VALUE *value) {
-  if (value) STV_Value_AddValue(sum, value);
+// Adds price and tax sum, each where set.
+void addLineTotal(STV_VALUE *sum, const STV_VALUE *price, const STV_VALUE *taxSum) {
+  for (const STV_VALUE *value : {price, taxSum})
+    if (value) STV_Value_AddValue(sum, value);
 }
 
 }  // namespace
 
 void BE_Item_CalculateBuyTotalSum(const BE_ITEM *item, STV_VALUE *sum) {
   VELK_ASSERT(item);
-  addIfSet(sum, item->buyPriceValue);
-  addIfSet(sum, item->buyTaxSumValue);
+  addLineTotal(sum, item->buyPriceValue, item->buyTaxSumValue);
 }
 
 void BE_Item_CalculateSellTotalSum(const BE_ITEM *item, STV_VALUE *sum) {
   VELK_ASSERT(item);
-  addIfSet(sum, item->sellPriceValue);
-  addIfSet(sum, item->sellTaxSumValue);
+  addLineTotal(sum, item->sellPriceValue, item->sellTaxSumValue);
 }
 
 int BE_Item_PathToBuffer(const BE_ITEM *st, VELK_BUFFER *buf) {
