@@ -29,29 +29,34 @@
   VELK_FIELD_GETTER(T, Prefix##_Get##Name, Owner, member)    \
   VELK_FIELD_SETTER(T, Prefix##_Set##Name, Owner, member)
 
+// void name(Owner *, const char *text): copies a text into the std::string member (NULL
+// empties it).
+#define VELK_TEXT_SETTER(name, Owner, member) \
+  VELK_REQUIRE_DECLARED(name)                 \
+  void name(Owner *o, const char *text) {     \
+    VELK_ASSERT(o);                           \
+    o->member = text ? text : "";             \
+  }
+
 // Prefix_GetName → the text of the std::string member ("" when empty) and Prefix_SetName,
 // which copies a text (NULL empties it).
-#define VELK_TEXT_ACCESSORS(Prefix, Name, Owner, member)      \
+#define VELK_TEXT_ACCESSORS(Prefix, Name, Owner, member)                     \
   VELK_FIELD_GETTER(const char *, Prefix##_Get##Name, Owner, member.c_str()) \
-  VELK_REQUIRE_DECLARED(Prefix##_Set##Name)                   \
-  void Prefix##_Set##Name(Owner *o, const char *text) {       \
-    VELK_ASSERT(o);                                           \
-    o->member = text ? text : "";                             \
-  }
+  VELK_TEXT_SETTER(Prefix##_Set##Name, Owner, member)
 
 // Prefix_GetFlags, Prefix_SetFlags, Prefix_AddFlags (sets the given bits) and Prefix_SubFlags
 // (clears them) of the uint32_t member.
-#define VELK_FLAGS_ACCESSORS(Prefix, Owner, member)          \
+#define VELK_FLAGS_ACCESSORS(Prefix, Owner, member)            \
   VELK_FIELD_ACCESSORS(uint32_t, Prefix, Flags, Owner, member) \
-  VELK_REQUIRE_DECLARED(Prefix##_AddFlags)                   \
-  void Prefix##_AddFlags(Owner *o, uint32_t flags) {         \
-    VELK_ASSERT(o);                                          \
-    o->member |= flags;                                      \
-  }                                                          \
-  VELK_REQUIRE_DECLARED(Prefix##_SubFlags)                   \
-  void Prefix##_SubFlags(Owner *o, uint32_t flags) {         \
-    VELK_ASSERT(o);                                          \
-    o->member &= ~flags;                                     \
+  VELK_REQUIRE_DECLARED(Prefix##_AddFlags)                     \
+  void Prefix##_AddFlags(Owner *o, uint32_t flags) {           \
+    VELK_ASSERT(o);                                            \
+    o->member |= flags;                                        \
+  }                                                            \
+  VELK_REQUIRE_DECLARED(Prefix##_SubFlags)                     \
+  void Prefix##_SubFlags(Owner *o, uint32_t flags) {           \
+    VELK_ASSERT(o);                                            \
+    o->member &= ~flags;                                       \
   }
 
 namespace velk_ref {

@@ -143,10 +143,6 @@ int VELK_Dialog_EmitSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const ch
   return dlg->handler ? dlg->handler(dlg, signal, sender ? sender : "") : 0;
 }
 
-void VELK_Dialog_SetUserData(VELK_DIALOG *dlg, void *data) {
-  VELK_Dialog_SetOwnedUserData(dlg, data, nullptr);
-}
-
 void VELK_Dialog_SetOwnedUserData(VELK_DIALOG *dlg, void *data, void (*freeFn)(void *)) {
   VELK_ASSERT(dlg);
   if (dlg->userDataFree && dlg->userData != data) dlg->userDataFree(dlg->userData);

@@ -85,7 +85,7 @@ void HtmlProps_SetFont(HTML_PROPS *props, HTML_FONT *font) {
 }
 
 VELK_FIELD_ACCESSORS(int32_t, HtmlProps, ForegroundColor, HTML_PROPS, foregroundColor)
-VELK_FIELD_ACCESSORS(int32_t, HtmlProps, BackgroundColor, HTML_PROPS, backgroundColor)
+VELK_FIELD_SETTER(int32_t, HtmlProps_SetBackgroundColor, HTML_PROPS, backgroundColor)
 
 // ---- images
 
@@ -99,9 +99,9 @@ void HtmlImage_Attach(HTML_IMAGE *image) { velk_ref::attach(image); }
 
 void HtmlImage_free(HTML_IMAGE *image) { velk_ref::releaseInherited(image); }
 
-VELK_TEXT_ACCESSORS(HtmlImage, ImageName, HTML_IMAGE, name)
-VELK_FIELD_ACCESSORS(int, HtmlImage, Width, HTML_IMAGE, width)
-VELK_FIELD_ACCESSORS(int, HtmlImage, Height, HTML_IMAGE, height)
+VELK_TEXT_SETTER(HtmlImage_SetImageName, HTML_IMAGE, name)
+VELK_FIELD_SETTER(int, HtmlImage_SetWidth, HTML_IMAGE, width)
+VELK_FIELD_SETTER(int, HtmlImage_SetHeight, HTML_IMAGE, height)
 
 // ---- laid-out objects
 

@@ -99,7 +99,7 @@ void VELK_XmlCtx_Attach(VELK_XML_CONTEXT *ctx) { velk_ref::attach(ctx); }
 
 void VELK_XmlCtx_free(VELK_XML_CONTEXT *ctx) { velk_ref::releaseInherited(ctx); }
 
-VELK_FLAGS_ACCESSORS(VELK_XmlCtx, VELK_XML_CONTEXT, flags)
+VELK_FIELD_GETTER(uint32_t, VELK_XmlCtx_GetFlags, VELK_XML_CONTEXT, flags)
 
 void VELK_XmlCtx_IncDepth(VELK_XML_CONTEXT *ctx) {
   VELK_ASSERT(ctx);

@@ -87,10 +87,6 @@ void ZV_Banking_free(ZV_BANKING *banking) {
   delete banking;
 }
 
-const char *ZV_Banking_GetAppName(const ZV_BANKING *banking) {
-  return banking ? banking->appName.c_str() : nullptr;
-}
-
 int ZV_Banking_Init(ZV_BANKING *banking) {
   if (banking == nullptr)
     return VELK_ERROR_INVALID;

@@ -42,10 +42,6 @@ std::string roundedText(const mpq_t q, int precision) {
 
 }  // namespace
 
-ZV_VALUE *ZV_Value_new(void) {
-  return new ZV_VALUE;
-}
-
 ZV_VALUE *ZV_Value_fromString(const char *text) {
   velk::DecimalText parts;
   if (!velk::parseDecimalText(text, parts))

@@ -20,6 +20,7 @@
 #include <strovia/strovia.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>
+#include <velkano/error.h>
 #include <velkano/holders.h>
 
 namespace clitest {
@@ -182,7 +183,7 @@ std::vector<std::string> tableRecordLines(const std::string &bookUrl, int tableT
   ReadOnlyBook book = openTable(bookUrl, tableType);
   if (!book) return lines;
   int rv = read(book.get(), tableType, list);
-  EXPECT_TRUE(rv == 0 || rv == -51) << rv;
+  EXPECT_TRUE(rv == 0 || rv == VELK_ERROR_NOT_FOUND) << rv;
   for (Record *r = first(list); r; r = next(r)) lines.push_back(line(r));
   return lines;
 }

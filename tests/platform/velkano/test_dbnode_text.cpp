@@ -149,7 +149,7 @@ TEST(DbText, HandWrittenTextWithCommentsAndLayout) {
   EXPECT_EQ(3, VELK_DB_ValueCount(root.get(), "odd name/inner"));
   EXPECT_EQ(3, VELK_DB_GetIntValue(root.get(), "odd name/inner", 2, 0));
   EXPECT_STREQ("b", VELK_DB_GetCharValue(root.get(), "flags", 1, nullptr));
-  EXPECT_EQ(-5, VELK_DB_GetIntValue(root.get(), "x", 0, 0));
+  EXPECT_EQ(-5, VELK_DB_GetIntValue(root.get(), "x", 0, 0));  // a value, not an error code
   uint32_t size = 0;
   const void *bytes = VELK_DB_GetBinValue(root.get(), "y", 0, nullptr, 0, &size);
   EXPECT_EQ(std::string("\x0a\x0b"), std::string(static_cast<const char *>(bytes), size));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/outfile.h>
 
@@ -74,7 +75,7 @@ TEST_F(OutFileTest, DroppedFileLeavesTheOldOne) {
 
 TEST_F(OutFileTest, MissingFolderFails) {
   EXPECT_EQ(nullptr, VELK_OutFile_Open(dir_.file("none/out.txt").c_str()));
-  EXPECT_EQ(-103, VELK_OutFile_WriteWhole(dir_.file("none/out.txt").c_str(), "x", 1));
+  EXPECT_EQ(VELK_ERROR_IO, VELK_OutFile_WriteWhole(dir_.file("none/out.txt").c_str(), "x", 1));
   expectUntouched();
 }
 
@@ -100,7 +101,7 @@ TEST_F(OutFileTest, RefusedTargetsStayAsTheyAre) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(nullptr, VELK_OutFile_Open(c.path.c_str()));
-    EXPECT_EQ(-103, VELK_OutFile_WriteWhole(c.path.c_str(), "x", 1));
+    EXPECT_EQ(VELK_ERROR_IO, VELK_OutFile_WriteWhole(c.path.c_str(), "x", 1));
     struct stat st {};
     ASSERT_EQ(0, lstat(c.path.c_str(), &st));
     EXPECT_EQ(c.type, st.st_mode & S_IFMT);

@@ -7,6 +7,7 @@
 
 #include <fxkeys.h>
 
+#include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkgui/fox16_gui.h>
@@ -71,8 +72,8 @@ TEST(DialogDescription, TreeOfWidgets) {
   EXPECT_EQ(VELK_Dialog_GetNextSibling(dlg.get(), "page2"), nullptr);
   EXPECT_STREQ(VELK_Dialog_GetFirstChild(dlg.get(), "page2"), "kind");
   EXPECT_EQ(VELK_Dialog_GetChoiceCount(dlg.get(), "kind"), 2);
-  EXPECT_EQ(VELK_Dialog_AddWidget(dlg.get(), nullptr, VELK_DialogWidget_Label, "name", "", 0), -5);
-  EXPECT_EQ(VELK_Dialog_AddWidget(dlg.get(), "nosuch", VELK_DialogWidget_Label, "x", "", 0), -51);
+  EXPECT_EQ(VELK_Dialog_AddWidget(dlg.get(), nullptr, VELK_DialogWidget_Label, "name", "", 0), VELK_ERROR_FOUND);
+  EXPECT_EQ(VELK_Dialog_AddWidget(dlg.get(), "nosuch", VELK_DialogWidget_Label, "x", "", 0), VELK_ERROR_NOT_FOUND);
   EXPECT_EQ(VELK_Dialog_GetWidgetValue(dlg.get(), "nosuch", 7), 7);
 }
 

@@ -51,7 +51,7 @@ TEST(BankingFolders, EnvironmentMovesTheFolderWhichIsOwnerOnly) {
   ASSERT_NE(banking, nullptr);
   EXPECT_EQ(userDataDir(banking), home);
   velk::BufferPtr shared = newBuffer();
-  EXPECT_EQ(ZV_Banking_GetSharedDataDir(banking, "brindor", shared.get()), -33) << "needs Init";
+  EXPECT_EQ(ZV_Banking_GetSharedDataDir(banking, "brindor", shared.get()), VELK_ERROR_NOT_OPEN) << "needs Init";
   ASSERT_EQ(ZV_Banking_Init(banking), 0);
   EXPECT_EQ(modeOf(home), 0700);
   ASSERT_EQ(ZV_Banking_GetSharedDataDir(banking, "brindor", shared.get()), 0);
@@ -59,10 +59,10 @@ TEST(BankingFolders, EnvironmentMovesTheFolderWhichIsOwnerOnly) {
   EXPECT_EQ(modeOf(home + "/shared/brindor"), 0700);
   for (const char *bad : {"../x", "a/b", ".hidden", ""}) {
     velk::BufferPtr buf = newBuffer();
-    EXPECT_EQ(ZV_Banking_GetSharedDataDir(banking, bad, buf.get()), -6) << bad;
+    EXPECT_EQ(ZV_Banking_GetSharedDataDir(banking, bad, buf.get()), VELK_ERROR_INVALID) << bad;
   }
   EXPECT_EQ(ZV_Banking_Fini(banking), 0);
-  EXPECT_EQ(ZV_Banking_Fini(banking), -33);
+  EXPECT_EQ(ZV_Banking_Fini(banking), VELK_ERROR_NOT_OPEN);
   ZV_Banking_free(banking);
 }
 
@@ -90,7 +90,7 @@ TEST(Banking, RuntimeSettings) {
   EXPECT_STREQ(ZV_Banking_RuntimeConfig_GetCharValue(b.get(), "fintsApplicationVersionString"), "0.9");
   EXPECT_EQ(ZV_Banking_RuntimeConfig_SetCharValue(b.get(), "fintsApplicationVersionString", nullptr), 0);
   EXPECT_EQ(ZV_Banking_RuntimeConfig_GetCharValue(b.get(), "fintsApplicationVersionString"), nullptr);
-  EXPECT_EQ(ZV_Banking_RuntimeConfig_SetCharValue(b.get(), nullptr, "x"), -6);
+  EXPECT_EQ(ZV_Banking_RuntimeConfig_SetCharValue(b.get(), nullptr, "x"), VELK_ERROR_INVALID);
 }
 
 TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
@@ -140,14 +140,14 @@ TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
   zv::AccountSpecPtr owned(byId);
   EXPECT_STREQ(ZV_AccountSpec_GetAccountNumber(byId), "532013000");
   ZV_ACCOUNTSPEC *missing = nullptr;
-  EXPECT_EQ(ZV_Banking_GetAccountSpecByUniqueId(gui, 999, &missing), -51);
-  EXPECT_EQ(ZV_Banking_GetAccountSpecByUniqueId(gui, 0, &missing), -51);
+  EXPECT_EQ(ZV_Banking_GetAccountSpecByUniqueId(gui, 999, &missing), VELK_ERROR_NOT_FOUND);
+  EXPECT_EQ(ZV_Banking_GetAccountSpecByUniqueId(gui, 0, &missing), VELK_ERROR_NOT_FOUND);
 
   // Changing and deleting.
   ZV_AccountSpec_SetAccountName(spec.get(), "Renamed");
   ASSERT_EQ(ZV_Banking_AddAccountSpec(gui, spec.get()), 0);
   ASSERT_EQ(ZV_Banking_DeleteAccountSpec(gui, ZV_AccountSpec_GetUniqueId(second.get())), 0);
-  EXPECT_EQ(ZV_Banking_DeleteAccountSpec(gui, ZV_AccountSpec_GetUniqueId(second.get())), -51);
+  EXPECT_EQ(ZV_Banking_DeleteAccountSpec(gui, ZV_AccountSpec_GetUniqueId(second.get())), VELK_ERROR_NOT_FOUND);
   ZV_Banking_Fini(gui);
   ZV_Banking_free(gui);
   ASSERT_EQ(ZV_Banking_GetAccountSpecList(b.get(), &raw), 0);
@@ -161,7 +161,7 @@ TEST(AccountSpecs, ListNeedsInitAndCopesWithNoFile) {
   TempDir dir;
   ZV_BANKING *banking = ZV_Banking_new("Brindor", dir.path().c_str(), 0);
   ZV_ACCOUNTSPEC_LIST *raw = nullptr;
-  EXPECT_EQ(ZV_Banking_GetAccountSpecList(banking, &raw), -33);
+  EXPECT_EQ(ZV_Banking_GetAccountSpecList(banking, &raw), VELK_ERROR_NOT_OPEN);
   ASSERT_EQ(ZV_Banking_Init(banking), 0);
   static int errorLines = 0;
   errorLines = 0;
@@ -188,7 +188,7 @@ TEST(AccountSpecs, FillTransactionTakesLocalAccountData) {
   EXPECT_STREQ(ZV_Transaction_GetLocalBic(job.get()), "TESTDEFFXXX");
   EXPECT_STREQ(ZV_Transaction_GetLocalName(job.get()), "Erika Muster");
   EXPECT_EQ(ZV_Transaction_GetUniqueAccountId(job.get()), 17u);
-  EXPECT_EQ(ZV_Banking_FillTransactionFromAccountSpec(nullptr, spec.get()), -6);
+  EXPECT_EQ(ZV_Banking_FillTransactionFromAccountSpec(nullptr, spec.get()), VELK_ERROR_INVALID);
 }
 
 TEST(JobIds, NeverRepeatAcrossHandlesAndRuns) {
@@ -231,7 +231,7 @@ TEST(GuiExtension, RecordsAndForgetsTheGui) {
   EXPECT_EQ(ZV_Banking_GetGui(b.get()), gui);
   ASSERT_EQ(ZV_Gui_Unextend(gui), 0);
   EXPECT_EQ(ZV_Banking_GetGui(b.get()), nullptr);
-  EXPECT_EQ(ZV_Gui_Unextend(gui), -51);
+  EXPECT_EQ(ZV_Gui_Unextend(gui), VELK_ERROR_NOT_FOUND);
   VELK_Gui_free(gui);
 }
 

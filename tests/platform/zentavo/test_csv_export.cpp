@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <velkano/error.h>
+
 using namespace zvtest;
 using testsupport::dataPath;
 
@@ -96,7 +98,7 @@ TEST(CsvExport, WritesOnlyTheProfilesTypeAndAwkwardTexts) {
   EXPECT_STREQ(ZV_Transaction_GetPurpose(t), "a\r\nb");
   EXPECT_EQ(text(ZV_Transaction_GetValue(t)), "-7.05");
 
-  EXPECT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "qif", ctx.get(), out.c_str(), "default", nullptr), -68);
+  EXPECT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "qif", ctx.get(), out.c_str(), "default", nullptr), VELK_ERROR_NOT_SUPPORTED);
 }
 
 TEST(CsvExport, TextThatNeedsQuotesFailsWithoutQuoteCharacter) {
@@ -109,5 +111,5 @@ TEST(CsvExport, TextThatNeedsQuotesFailsWithoutQuoteCharacter) {
   std::string profiles = dataPath("zentavo/custom-profiles.conf");
   EXPECT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "csv", ctx.get(), b.dir().file("o.csv").c_str(),
                                                "split-amounts", profiles.c_str()),
-            -6);
+            VELK_ERROR_INVALID);
 }

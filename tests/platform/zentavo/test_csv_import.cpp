@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <velkano/error.h>
+
 using namespace zvtest;
 using testsupport::dataPath;
 
@@ -139,10 +141,10 @@ TEST(CsvImport, UnknownImporterProfileOrFile) {
   Banking b;
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   std::string file = dataPath("zentavo/statements.csv");
-  EXPECT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "nosuch", ctx.get(), nullptr, nullptr, file.c_str()), -68);
-  EXPECT_EQ(importFile(b.get(), ctx.get(), "nonesuch", file), -51);
-  EXPECT_EQ(importFile(b.get(), ctx.get(), "default", b.dir().file("missing.csv")), -51);
-  EXPECT_EQ(importFile(b.get(), ctx.get(), "default", file, b.dir().file("missing.conf").c_str()), -103);
+  EXPECT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "nosuch", ctx.get(), nullptr, nullptr, file.c_str()), VELK_ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "nonesuch", file), VELK_ERROR_NOT_FOUND);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "default", b.dir().file("missing.csv")), VELK_ERROR_NOT_FOUND);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "default", file, b.dir().file("missing.conf").c_str()), VELK_ERROR_IO);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
 }
 
@@ -171,7 +173,7 @@ TEST_P(CsvMalformed, IsRefusedWithItsLine) {
                          " columns = \"date\", \"value\", \"remoteName\", \"textKey\"\n}\n");
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
-  EXPECT_EQ(importFile(b.get(), ctx.get(), "t", path, b.dir().file("p.conf").c_str()), -101);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "t", path, b.dir().file("p.conf").c_str()), VELK_ERROR_BAD_DATA);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
   std::string expected = "line " + std::to_string(c.line) + ": " + c.reason;
   EXPECT_NE(log.all().find(expected), std::string::npos) << log.all() << "\nexpected: " << expected;
@@ -220,7 +222,7 @@ TEST(CsvImport, MalformedProfilesAreRefused) {
   for (const char *p : profiles) {
     testsupport::writeFile(b.dir().file("p.conf"), p);
     zv::ContextPtr ctx(ZV_ImExporterContext_new());
-    EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), -101) << p;
+    EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), VELK_ERROR_BAD_DATA) << p;
   }
 }
 
@@ -235,11 +237,11 @@ TEST(CsvImport, ProfileServesOnlyTheDirectionsItOpens) {
   std::string out = b.dir().file("out.csv");
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
-  EXPECT_EQ(importFile(b.get(), ctx.get(), "writeOnly", b.dir().file("in.csv"), profiles.c_str()), -6);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "writeOnly", b.dir().file("in.csv"), profiles.c_str()), VELK_ERROR_INVALID);
   EXPECT_NE(log.all().find("Profile \"writeOnly\" is not for import"), std::string::npos) << log.all();
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
   ASSERT_EQ(importFile(b.get(), ctx.get(), "readOnly", b.dir().file("in.csv"), profiles.c_str()), 0);
-  EXPECT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "csv", ctx.get(), out.c_str(), "readOnly", profiles.c_str()), -6);
+  EXPECT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "csv", ctx.get(), out.c_str(), "readOnly", profiles.c_str()), VELK_ERROR_INVALID);
   EXPECT_NE(log.all().find("Profile \"readOnly\" is not for export"), std::string::npos) << log.all();
   ASSERT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "csv", ctx.get(), out.c_str(), "writeOnly", profiles.c_str()), 0);
   EXPECT_EQ(testsupport::readFile(out), "20240301;1.5\n");
@@ -475,8 +477,8 @@ TEST(CsvImport, IgnoredLinesAndFilesWithoutBookings) {
   } cases[] = {
       {"empty lines in the head", "Export\n\ndate;value;state\n02.01.2025;1,00;\n01.01.2025;2,00;\n", 0, 2, ""},
       {"empty file", "", -101, 0, "no booking found after line 3"},
-      {"garbage", "\x01\x02 not a statement\n", -101, 0, "no booking found after line 3"},
-      {"only pending rows", "Export\n\ndate;value;state\n02.01.2025;1,00;pending\n", -101, 0,
+      {"garbage", "\x01\x02 not a statement\n", VELK_ERROR_BAD_DATA, 0, "no booking found after line 3"},
+      {"only pending rows", "Export\n\ndate;value;state\n02.01.2025;1,00;pending\n", VELK_ERROR_BAD_DATA, 0,
        "no booking found after line 3 (1 pending row(s) left out, the first on line 4)"},
   };
   for (const Case &c : cases) {
@@ -503,7 +505,7 @@ TEST(CsvImport, AccountLineMissingIsRefused) {
   testsupport::writeFile(b.dir().path() + "/other.csv", "\"Konto\";\"no IBAN here\"\n\n\n\n" + titles);
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
-  EXPECT_EQ(importFile(b.get(), ctx.get(), "dkb", b.dir().path() + "/other.csv"), -101);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "dkb", b.dir().path() + "/other.csv"), VELK_ERROR_BAD_DATA);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
   EXPECT_NE(log.all().find("no line \"Girokonto\" with the account's IBAN before line 6"), std::string::npos)
       << log.all();
@@ -545,7 +547,7 @@ TEST(CsvImport, DefaultProfileRefusesAmountsAStatementCannotHold) {
     LogCatcher log;
     const int rv = importFile(b.get(), ctx.get(), "default", b.dir().file("in.csv"));
     if (*c.logged) {
-      EXPECT_EQ(rv, -101);
+      EXPECT_EQ(rv, VELK_ERROR_BAD_DATA);
       EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
       EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
       continue;
@@ -566,7 +568,7 @@ TEST(CsvImport, AHeadShorterThanTheProfileCountsIsRefused) {
   testsupport::writeFile(b.dir().file("in.csv"), "Export\ndate;value\n02.01.2025;1,00\n01.01.2025;2,00\n");
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
-  EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), -101);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), VELK_ERROR_BAD_DATA);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
   EXPECT_NE(log.all().find("line 3: reads as a booking, but the profile skips the first 3 lines"), std::string::npos)
       << log.all();
@@ -596,7 +598,7 @@ TEST(CsvImport, ABankExportItCannotReadIsRefusedInWords) {
     testsupport::writeFile(b.dir().file("in.csv"), file);
     zv::ContextPtr ctx(ZV_ImExporterContext_new());
     LogCatcher log;
-    EXPECT_EQ(importFile(b.get(), ctx.get(), c.profile, b.dir().file("in.csv")), -101);
+    EXPECT_EQ(importFile(b.get(), ctx.get(), c.profile, b.dir().file("in.csv")), VELK_ERROR_BAD_DATA);
     EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
     EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
   }
@@ -633,7 +635,7 @@ TEST(CsvImport, AnAccountNumberInAnIbanColumnIsNoIban) {
   file.replace(file.find("\"DE89370400440532013000\""), 24, "\"DE88370400440532013000\"");
   testsupport::writeFile(b.dir().file("in.csv"), file);
   zv::ContextPtr refused(ZV_ImExporterContext_new());
-  EXPECT_EQ(importFile(b.get(), refused.get(), "sparkasse", b.dir().file("in.csv")), -101);
+  EXPECT_EQ(importFile(b.get(), refused.get(), "sparkasse", b.dir().file("in.csv")), VELK_ERROR_BAD_DATA);
   EXPECT_NE(log.all().find("line 3: IBAN with wrong check digits or length \"DE88370400440532013000\""),
             std::string::npos)
       << log.all();

@@ -9,6 +9,8 @@
 
 #include <deque>
 
+#include <velkano/error.h>
+
 using namespace zv::fints;
 using zv::TanChallenge;
 using zv::TanKind;
@@ -27,7 +29,7 @@ public:
       EXPECT_TRUE(openMessage(message, &segments, &error)) << error;
       received.push_back(segments);
       if (answers_.empty())
-        return -103;
+        return VELK_ERROR_IO;
       *answer = zvtest::withSize("HNHBK:1:3+000000000000+300+DLG-9+" + std::to_string(received.size()) + "'" +
                          answers_.front() + "HNHBS:9:1+" + std::to_string(received.size()) + "'");
       answers_.pop_front();
@@ -236,7 +238,7 @@ TEST(FintsDialog, LoginWithStrongAuthentication) {
 
 TEST(FintsDialog, AbortedTanEntrySendsNothingMore) {
   OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+0030::TAN'HITAN:4:7:4+4++R+x+@27@0248A0120452019980812345678'"}, "921");
-  run.user.tanResult = -4;
-  EXPECT_EQ(run.order(balanceRequest(7, giro), chipTan()), -4);
+  run.user.tanResult = VELK_ERROR_USER_ABORTED;
+  EXPECT_EQ(run.order(balanceRequest(7, giro), chipTan()), VELK_ERROR_USER_ABORTED);
   EXPECT_EQ(run.bank.received.size(), 1u);
 }

@@ -16,9 +16,9 @@ using namespace zv::fints;
 TEST(FintsTransport, PlainHttpIsRefused) {
   std::string answer, failure;
   EXPECT_EQ(postMessage("http://127.0.0.1:1/fints", "", "HNHBK:1:3'", &answer, nullptr, exchangeDeadlineMs, &failure),
-            -6);
+            VELK_ERROR_INVALID);
   EXPECT_NE(std::string::npos, failure.find("plain HTTP (http://), which is refused")) << failure;
-  EXPECT_EQ(postMessage("ftp://bank.example/", "", "x", &answer, nullptr, exchangeDeadlineMs, &failure), -6);
+  EXPECT_EQ(postMessage("ftp://bank.example/", "", "x", &answer, nullptr, exchangeDeadlineMs, &failure), VELK_ERROR_INVALID);
   EXPECT_NE(std::string::npos, failure.find("no https address")) << failure;
   EXPECT_TRUE(answer.empty());
 }
@@ -27,7 +27,7 @@ TEST(FintsTransport, UnreachableBankIsAnIoError) {
   std::string answer;
   Transport t = httpsTransport("https://127.0.0.1:1/fints");
   std::string failure;
-  EXPECT_EQ(t("HNHBK:1:3'", &answer, &failure), -103);
+  EXPECT_EQ(t("HNHBK:1:3'", &answer, &failure), VELK_ERROR_IO);
   EXPECT_TRUE(answer.empty());
   EXPECT_EQ(failure, "The bank could not be reached.");
 }

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+#include <velkano/error.h>
+
 using namespace zvtest;
 
 struct IbanCase {
@@ -131,6 +133,6 @@ TEST(IbanCheck, MakesGermanIbanWithCheckDigits) {
   for (auto [code, number] : {std::pair{"3704004", "1"}, {"37040044", "12345678901"}, {"3704004x", "1"},
                               {"37040044", ""}, {"37040044", "12a"}}) {
     velk::BufferPtr b = newBuffer();
-    EXPECT_EQ(ZV_Banking_MakeGermanIban(code, number, b.get()), -6) << code << "/" << number;
+    EXPECT_EQ(ZV_Banking_MakeGermanIban(code, number, b.get()), VELK_ERROR_INVALID) << code << "/" << number;
   }
 }

@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+#include <velkano/error.h>
+
 using namespace zvtest;
 using testsupport::dataPath;
 
@@ -149,7 +151,7 @@ TEST_P(StatementFileFaults, RefusedWholeWithReason) {
   testsupport::writeFile(path, c.content);
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
-  EXPECT_EQ(importFile(b.get(), ctx.get(), c.importer, path), -101);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), c.importer, path), VELK_ERROR_BAD_DATA);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
   EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
 }
@@ -312,12 +314,12 @@ TEST(CamtImport, ReportWithNamespacePrefixAndPendingEntries) {
 TEST(StatementFileImport, UnknownProfileAndUserProfiles) {
   Banking b;
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
-  EXPECT_EQ(importFile(b.get(), ctx.get(), "camt", dataPath("zentavo/report.camt052.xml"), "nosuch"), -51);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "camt", dataPath("zentavo/report.camt052.xml"), "nosuch"), VELK_ERROR_NOT_FOUND);
   // A user profile with a status camt does not know is refused as malformed.
   testsupport::writeFile(b.dir().path() + "/p.conf", "profile {\n name = \"odd\"\n entryStatus = \"DONE\"\n}\n");
   EXPECT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "camt", ctx.get(), "odd", (b.dir().path() + "/p.conf").c_str(),
                                                  dataPath("zentavo/report.camt052.xml").c_str()),
-            -101);
+            VELK_ERROR_BAD_DATA);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
 }
 

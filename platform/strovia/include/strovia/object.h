@@ -21,8 +21,6 @@ uint32_t STV_Object_GetTableId(const STV_OBJECT *object);
 int STV_Object_GetFieldCount(const STV_OBJECT *object);
 // Non-zero when the field holds a value.
 int STV_Object_IsFieldSet(const STV_OBJECT *object, int index);
-// Makes the field unset.
-int STV_Object_ClearField(STV_OBJECT *object, int index);
 
 // Setters return 0 or VELK_ERROR_INVALID for a bad index; texts, blocks, dates and values are copied.
 int STV_Object_SetFieldInt64(STV_OBJECT *object, int index, int64_t value);

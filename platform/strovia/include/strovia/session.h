@@ -7,7 +7,6 @@ typedef STV_SESSIONDESCR STV_SessionDescr;
 typedef struct STV_SESSIONDESCR_LIST STV_SESSIONDESCR_LIST;
 typedef struct VELK_TIME VELK_TIME;
 
-STV_SESSIONDESCR *STV_SessionDescr_new(void);
 void STV_SessionDescr_free(STV_SESSIONDESCR *descr);
 uint32_t STV_SessionDescr_GetSessionId(const STV_SESSIONDESCR *descr);
 // The session's time (owned by the descriptor) or NULL.

@@ -132,14 +132,6 @@ int STV_Object_IsFieldSet(const STV_OBJECT *object, int index) {
   return field && field->kind != Field::Unset;
 }
 
-int STV_Object_ClearField(STV_OBJECT *object, int index) {
-  Field *field = fieldAt(object, index);
-  if (!field)
-    return VELK_ERROR_INVALID;
-  field->clear();
-  return 0;
-}
-
 int STV_Object_SetFieldInt64(STV_OBJECT *object, int index, int64_t value) {
   Field *field = fieldAt(object, index);
   if (!field)

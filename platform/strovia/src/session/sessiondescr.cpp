@@ -2,7 +2,6 @@
 
 using List = stv::OwnedList<STV_SESSIONDESCR>;
 
-STV_SESSIONDESCR *STV_SessionDescr_new(void) { return new STV_SESSIONDESCR(); }
 void STV_SessionDescr_free(STV_SESSIONDESCR *descr) { delete descr; }
 
 uint32_t STV_SessionDescr_GetSessionId(const STV_SESSIONDESCR *descr) { return descr ? descr->sessionId : 0; }

@@ -244,7 +244,6 @@ void VELK_Dialog_SetSignalHandler(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL_FN fn);
 // Calls the handler → its answer, 0 without one.
 int VELK_Dialog_EmitSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender);
 // The library's own data of a dialog (not freed by the dialog).
-void VELK_Dialog_SetUserData(VELK_DIALOG *dlg, void *data);
 void *VELK_Dialog_GetUserData(const VELK_DIALOG *dlg);
 // The library's own data, released with freeFn when the dialog is freed or the data replaced.
 void VELK_Dialog_SetOwnedUserData(VELK_DIALOG *dlg, void *data, void (*freeFn)(void *));

@@ -70,7 +70,6 @@ HTML_FONT *HtmlProps_GetFont(const HTML_PROPS *props);
 void HtmlProps_SetFont(HTML_PROPS *props, HTML_FONT *font);
 int32_t HtmlProps_GetForegroundColor(const HTML_PROPS *props);
 void HtmlProps_SetForegroundColor(HTML_PROPS *props, int32_t color);
-int32_t HtmlProps_GetBackgroundColor(const HTML_PROPS *props);
 void HtmlProps_SetBackgroundColor(HTML_PROPS *props, int32_t color);
 
 // ---- images: name (the owner sets the full path), size in pixels and keyed data of
@@ -78,11 +77,8 @@ void HtmlProps_SetBackgroundColor(HTML_PROPS *props, int32_t color);
 HTML_IMAGE *HtmlImage_new(void);
 void HtmlImage_Attach(HTML_IMAGE *image);
 void HtmlImage_free(HTML_IMAGE *image);
-const char *HtmlImage_GetImageName(const HTML_IMAGE *image);
 void HtmlImage_SetImageName(HTML_IMAGE *image, const char *name);
-int HtmlImage_GetWidth(const HTML_IMAGE *image);
 void HtmlImage_SetWidth(HTML_IMAGE *image, int width);
-int HtmlImage_GetHeight(const HTML_IMAGE *image);
 void HtmlImage_SetHeight(HTML_IMAGE *image, int height);
 VELK_INHERIT_FUNCTION_DEFS(HTML_IMAGE);
 

@@ -65,7 +65,6 @@ VELK_XMLNODE *VELK_XMLNode_dup(const VELK_XMLNODE *node);
 VELK_XMLNODE_TYPE VELK_XMLNode_GetType(const VELK_XMLNODE *node);
 // Element or header name, or the text of a data or comment node.
 const char *VELK_XMLNode_GetData(const VELK_XMLNODE *node);
-void VELK_XMLNode_SetData(VELK_XMLNODE *node, const char *data);
 VELK_XMLNODE *VELK_XMLNode_GetParent(const VELK_XMLNODE *node);
 // First child node of any type, NULL when none.
 VELK_XMLNODE *VELK_XMLNode_GetChild(const VELK_XMLNODE *node);
@@ -140,9 +139,6 @@ void VELK_XmlCtx_Attach(VELK_XML_CONTEXT *ctx);
 void VELK_XmlCtx_free(VELK_XML_CONTEXT *ctx);
 
 uint32_t VELK_XmlCtx_GetFlags(const VELK_XML_CONTEXT *ctx);
-void VELK_XmlCtx_SetFlags(VELK_XML_CONTEXT *ctx, uint32_t flags);
-void VELK_XmlCtx_AddFlags(VELK_XML_CONTEXT *ctx, uint32_t flags);
-void VELK_XmlCtx_SubFlags(VELK_XML_CONTEXT *ctx, uint32_t flags);
 
 // Element depth kept by the callbacks for their own use.
 void VELK_XmlCtx_IncDepth(VELK_XML_CONTEXT *ctx);

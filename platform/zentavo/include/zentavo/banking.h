@@ -25,7 +25,6 @@ typedef struct VELK_GUI VELK_GUI;
 ZV_BANKING *ZV_Banking_new(const char *appName, const char *dataFolder, uint32_t flags);
 // NULL is ignored; an initialised handle is finished first.
 void ZV_Banking_free(ZV_BANKING *banking);
-const char *ZV_Banking_GetAppName(const ZV_BANKING *banking);
 
 // Prepares the folder (owner-only, see FORMATS.md) → 0 or negative. Counted: each
 // successful Init needs one Fini.

@@ -5,8 +5,6 @@ typedef struct ZV_VALUE ZV_VALUE;
 typedef struct VELK_BUFFER VELK_BUFFER;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 
-// A new value of zero without currency.
-ZV_VALUE *ZV_Value_new(void);
 // Reads an optional sign, digits with at most one decimal mark ("." or ","), or "n/d"
 // → new value without currency, NULL for any other text.
 ZV_VALUE *ZV_Value_fromString(const char *text);

@@ -15,6 +15,7 @@
 #define FF_EDITBANKACCOUNT_WITH_GROUP 0x80000000u
 
 class FF_App;
+class FXXApp;
 class FF_PrintDocView;
 struct FF_RuleField;
 
@@ -36,6 +37,7 @@ typedef struct BE_SHARE BE_SHARE;
 typedef struct BE_STATEMENT BE_STATEMENT;
 typedef struct BE_TAX BE_TAX;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
+typedef struct BE_TRANSACTION_LIST BE_TRANSACTION_LIST;
 typedef struct BE_VEHICLE BE_VEHICLE;
 typedef struct BR_PRINT_DOC BR_PRINT_DOC;
 typedef struct BR_REPORT2_SETTINGS BR_REPORT2_SETTINGS;
@@ -81,6 +83,10 @@ struct FF_DialogEntries {
   // FF_SelectAccount::selectAccount and FF_SelectAccount::selectAccountOnApp (no owner window).
   std::function<bool(FF_App *, FXWindow *, const FXString &, uint32_t *accountId)> selectAccount;
   std::function<bool(FXApp *, const FXString &, uint32_t *accountId)> selectAccountOnApp;
+  // FF_EditTransactions::editTransactions: the bookings proposed for imported statements,
+  // changed in place (statementsStored: the statements are in the book already).
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_TRANSACTION_LIST *, bool statementsStored)>
+      editImportTransactions;
   // FF_EditSimpleTransaction::editTransactions: tmpl fills the first pass and stays the caller's.
   std::function<bool(FF_App *, FXWindow *, const FXString &, const BE_TRANSACTION *tmpl)> editSimpleTransactions;
   // FF_EditBankAccount::editBankAccount.
@@ -182,6 +188,16 @@ struct FF_DialogEntries {
   // FF_ConflictHandler::presentConflictList: the deletion conflicts dialog (the user's
   // choices written into the conflicts; true on Ok).
   std::function<bool(FF_App *, const FXString &title, const FXString &text, BE_DBCONFLICT_LIST *)> presentConflicts;
+
+  // The TAN dialogs of an online session: FF_FlickerDialog::getTan (the flicker code of the
+  // bank's challenge) and FF_TanImageDialog::getTan (its picture); the TAN typed in tan, true
+  // when it was entered.
+  std::function<bool(FXXApp *, FXWindow *, const FXString &title, const FXString &text, const FXString &flickerCode,
+                     int minLen, int bound, FXString &tan)>
+      getFlickerTan;
+  std::function<bool(FXXApp *, FXWindow *, const FXString &title, const FXString &text, FXImage *image, int minLen,
+                     int bound, FXString &tan)>
+      getImageTan;
 };
 
 // The table every caller goes through. The dialogs library puts the program's own entries

@@ -8,6 +8,12 @@ FXMenuCommand *ffMenuCommand(FXComposite *pane, const char *key, FXObject *targe
   return command;
 }
 
+FXMenuCheck *ffMenuCheck(FXComposite *pane, const char *key, FXObject *target, FXSelector id, bool checked) {
+  auto *check = new FXMenuCheck(pane, FF_Tr(key), target, id);
+  check->setCheck(checked);
+  return check;
+}
+
 FXMenuCascade *ffMenuCascade(FXComposite *pane, const char *key, FXPopup *sub) {
   return new FXMenuCascade(pane, FF_Tr(key), nullptr, sub);
 }

@@ -24,6 +24,7 @@
 #include <dialogs/currency/ff_unknowncurrencies.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_editbankaccount.h>
+#include <dialogs/ff_edittransactions.h>
 #include <dialogs/ff_pickstartdate.h>
 #include <dialogs/ff_selectbankaccount.h>
 #include <dialogs/ff_selectcurrency.h>
@@ -41,6 +42,8 @@
 #include <dialogs/rules/ff_editstatementrule.h>
 #include <dialogs/sessions/ff_sessiondlg.h>
 #include <dialogs/settings/ff_settings.h>
+#include <dialogs/tan/ff_flickerdialog.h>
+#include <dialogs/tan/ff_tanimagedialog.h>
 #include <dialogs/trade/ff_editshare.h>
 #include <dialogs/transfers/ff_edittransfer.h>
 #include <dialogs/transfers/ff_picktransfer.h>
@@ -64,6 +67,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editAccount = &FF_EditAccount::editAccount;
   e.selectAccount = &FF_SelectAccount::selectAccount;
   e.selectAccountOnApp = &FF_SelectAccount::selectAccountOnApp;
+  e.editImportTransactions = &FF_EditTransactions::editTransactions;
   e.editSimpleTransactions = &FF_EditSimpleTransaction::editTransactions;
   e.editBankAccount = &FF_EditBankAccount::editBankAccount;
   e.selectZvAccount = &FF_SelectZvAccount::selectAccount;
@@ -80,6 +84,8 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.pickTransfer = &FF_PickTransfer::pickTransfer;
   e.askUnknownCurrencies = &FF_UnknownCurrencies::askUnknownCurrencies;
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
+  e.getFlickerTan = &FF_FlickerDialog::getTan;
+  e.getImageTan = &FF_TanImageDialog::getTan;
   e.editPartner = &FF_EditPartner::editPartner;
   e.editTax = &FF_EditTax::editTax;
   e.editItem = &FF_EditItem::editItem;

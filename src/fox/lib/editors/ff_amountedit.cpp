@@ -2,11 +2,13 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <strovia/holders.h>
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
 #include <app/ff_amounttext.h>
 #include <app/ff_app.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_logdomain.h>
 #include <editors/ff_valueedit.h>
 
@@ -59,7 +61,10 @@ void FF_AmountEdit::setValue(const STV_VALUE *v) { textField->setText(ffAmountTe
 
 FXString FF_AmountEdit::getText() const { return textField->getText(); }
 
-STV_VALUE *FF_AmountEdit::getValue() const { return ffValueFromText(textField->getText()); }
+STV_VALUE *FF_AmountEdit::getValue() const {
+  stv::ValuePtr value;
+  return ffReadDecimalText(textField->getText(), value) == FF_DecimalText::Read ? value.release() : nullptr;
+}
 
 void FF_AmountEdit::reloadList() {
   const uint32_t previous = getCommodityId();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include <strovia/value.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
@@ -174,25 +173,6 @@ bool isBicForm(const std::string &bic) {
 bool bicMatchesIbanCountry(const std::string &bic, const std::string &iban) {
   if (bic.size() < 6 || iban.size() < 2) return false;
   return strncasecmp(bic.c_str() + 4, iban.c_str(), 2) == 0;
-}
-
-bool hasBothSeparators(const std::string &text) {
-  return text.find(',') != std::string::npos && text.find('.') != std::string::npos;
-}
-
-int parseAmount(const std::string &text, stv::ValuePtr &out) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return VELK_ERROR_NO_DATA;
-  std::string amount = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  if (hasBothSeparators(amount)) {
-    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Both types of comma detected.");
-    return VELK_ERROR_BAD_DATA;
-  }
-  if (const size_t comma = amount.find(','); comma != std::string::npos) amount[comma] = '.';
-  stv::ValuePtr value(STV_Value_fromString(amount.c_str()));
-  if (!value) return VELK_ERROR_BAD_DATA;
-  out = std::move(value);
-  return 0;
 }
 
 std::vector<std::string> splitPurpose(const char *purpose) {

@@ -1,11 +1,10 @@
 #pragma once
 // The text rules of a transfer order, without any window: the SEPA character sets, lengths
-// in characters, the filters of account fields, the form of a BIC, the amount text, and how
-// a purpose is spread over the form's lines and gathered again. Texts are UTF-8.
+// in characters, the filters of account fields, the form of a BIC, and how a purpose is
+// spread over the form's lines and gathered again. Texts are UTF-8. The amount is read by
+// ffReadDecimalText (app/ff_dialogdecimal.h).
 #include <string>
 #include <vector>
-
-#include <strovia/holders.h>
 
 namespace fftransfer {
 
@@ -41,15 +40,6 @@ std::string digitsOnly(const std::string &text);
 bool isBicForm(const std::string &bic);
 // Whether BIC (of ISO 9362 form) and IBAN name the same country, letter case ignored.
 bool bicMatchesIbanCountry(const std::string &bic, const std::string &iban);
-
-// Whether an amount text holds both ',' and '.' (which of them is the decimal point is
-// then unclear).
-bool hasBothSeparators(const std::string &text);
-// An amount as a user types it, surrounding blanks removed: one of ',' or '.' as the
-// decimal point. → 0 with the value in out; VELK_ERROR_NO_DATA for an empty text;
-// VELK_ERROR_BAD_DATA for a text holding both separators ("Both types of comma detected."
-// logged) or one the value type cannot read.
-int parseAmount(const std::string &text, stv::ValuePtr &out);
 
 // The lines of a statement's purpose: split at each line break (an empty line between two
 // counts; nothing follows a final break). Every line stays a line of its own, however many

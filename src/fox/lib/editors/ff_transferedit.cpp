@@ -24,6 +24,7 @@
 #include <app/ff_amounttext.h>
 #include <app/ff_app.h>
 #include <app/ff_datetext.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_datepicker.h>
@@ -651,7 +652,7 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
   if (rv = setRequired(st, BE_Statement_SetPurpose, purpose.c_str(), writeMode); rv < 0) return rv;
 
   stv::ValuePtr value;
-  rv = fftransfer::parseAmount(ffSimplifiedText(amountField).text(), value);
+  rv = ffDecimalTextCode(ffReadDecimalText(amountField->getText(), value));
   if (rv == VELK_ERROR_NO_DATA) {
     if (writeMode == 0) return rv;
     BE_Statement_SetValue(st, nullptr);

@@ -265,20 +265,12 @@ int FF_TransferEdit::checkEndToEndInput(bool quiet, bool complete) {
 
 // The amount; an order sent to the bank moves money, more than nothing.
 int FF_TransferEdit::checkAmountInput(bool quiet, bool complete) {
-  const FXString amountText = ffSimplifiedText(amountField);
-  if (amountText.empty()) {
-    if (complete) return FF_RefuseInput(quiet, this, amountField, FF_N_("Missing amount"), VELK_ERROR_NO_DATA);
-  } else if (fftransfer::hasBothSeparators(amountText.text())) {
-    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Both types of comma detected.");
-    return FF_RefuseInput(quiet, this, amountField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
-  } else {
-    stv::ValuePtr value;
-    if (fftransfer::parseAmount(amountText.text(), value) < 0)
-      return FF_RefuseInput(quiet, this, amountField, FF_N_("Bad amount input"), VELK_ERROR_BAD_DATA);
-    if (complete && (STV_Value_IsZero(value.get()) || STV_Value_IsNegative(value.get())))
-      return FF_RefuseInput(quiet, this, amountField, FF_N_("The amount must be greater than zero"),
-                            VELK_ERROR_BAD_DATA);
-  }
+  stv::ValuePtr value;
+  const FF_DecimalText read = ffReadDecimalText(amountField->getText(), value);
+  if (read == FF_DecimalText::Empty && !complete) return 0;
+  if (int rv = ffRefuseDecimalText(quiet, this, amountField, read)) return rv;
+  if (complete && (STV_Value_IsZero(value.get()) || STV_Value_IsNegative(value.get())))
+    return FF_RefuseInput(quiet, this, amountField, FF_N_("The amount must be greater than zero"), VELK_ERROR_BAD_DATA);
   return 0;
 }
 

@@ -1,20 +1,15 @@
 #include <editors/ff_valueedit.h>
 
+#include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
 
 #include <app/ff_amounttext.h>
+#include <app/ff_dialogdecimal.h>
 
 namespace {
 constexpr FXint kValueEditPadding = 2;
-}
-
-STV_VALUE *ffValueFromText(const FXString &text) {
-  FXString trimmed = text;
-  trimmed.trim();
-  if (trimmed.empty()) return nullptr;
-  return STV_Value_fromString(trimmed.text());
 }
 
 FXIMPLEMENT(FF_ValueEdit, FXTextField, nullptr, 0)
@@ -28,4 +23,7 @@ void FF_ValueEdit::setValue(const STV_VALUE *v) { setText(ffAmountText(v)); }
 
 void FF_ValueEdit::setValueAndUnits(const STV_VALUE *v, const char *units) { setText(ffAmountText(v, units)); }
 
-STV_VALUE *FF_ValueEdit::getValue() const { return ffValueFromText(getText()); }
+STV_VALUE *FF_ValueEdit::getValue() const {
+  stv::ValuePtr value;
+  return ffReadDecimalText(getText(), value) == FF_DecimalText::Read ? value.release() : nullptr;
+}

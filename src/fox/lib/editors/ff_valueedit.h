@@ -6,10 +6,6 @@
 
 typedef struct STV_VALUE STV_VALUE;
 
-// The value a text reads as (white space at both ends ignored) → new value the caller
-// frees, or NULL when the text is blank or does not parse.
-STV_VALUE *ffValueFromText(const FXString &text);
-
 class FF_ValueEdit : public FXTextField {
   FXX_DECLARE(FF_ValueEdit)
 public:
@@ -24,6 +20,7 @@ public:
   // As setValue, followed by a blank and units when units is neither NULL nor empty; NULL v
   // empties the field.
   void setValueAndUnits(const STV_VALUE *v, const char *units);
-  // The value of the text → new value the caller frees; NULL for a blank or unreadable text.
+  // The value of the text (read by ffReadDecimalText) → new value the caller frees; NULL for
+  // a blank or refused text.
   STV_VALUE *getValue() const;
 };

@@ -28,8 +28,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_datetext.h>
-#include <dialogs/tan/ff_flickerdialog.h>
-#include <dialogs/tan/ff_tanimagedialog.h>
+#include <app/ff_dialogentries.h>
 
 namespace {
 
@@ -125,7 +124,7 @@ int FF_Gui::getTanFlicker(const char *title, const char *text, char *buffer, int
   }
   FXString tan;
   const bool entered =
-      FF_FlickerDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), challenge, minLen, maxLen, tan);
+      ffDialogs().getFlickerTan(xapp, owner, title ? title : "", getHtmlText(text), challenge, minLen, maxLen, tan);
   return takeTan(entered, tan, buffer, minLen, maxLen, "FlickerDialog");
 }
 
@@ -166,7 +165,7 @@ int FF_Gui::getTanImage(const char *title, const char *text, char *buffer, int m
   }
   FXString tan;
   const bool entered =
-      FF_TanImageDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), &image, minLen, maxLen, tan);
+      ffDialogs().getImageTan(xapp, owner, title ? title : "", getHtmlText(text), &image, minLen, maxLen, tan);
   return takeTan(entered, tan, buffer, minLen, maxLen, "TanImageDialog");
 }
 

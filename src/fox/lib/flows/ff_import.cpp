@@ -44,8 +44,6 @@
 #include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
 #include <dialogs/currency/ff_unknowncurrencies.h>
-#include <dialogs/ff_edittransactions.h>
-#include <dialogs/ff_selectbankaccount.h>
 
 namespace {
 
@@ -423,7 +421,7 @@ int ImportRun::assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
                   orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)));
     VELK_Gui_ProgressLog2(0, VELK_LoggerLevel_Info, "No corresponding bank account found, asking user");
     uint32_t id = 0;
-    if (!FF_SelectBankAccount::selectBankAccount(app, owner, FF_Tr("Select Account"), pattern.get(), &id)) {
+    if (!ffDialogs().selectBankAccount(app, owner, FF_Tr("Select Account"), pattern.get(), &id)) {
       FXString text = FXStringFormat(FF_Tr("No bank account was chosen for the account %s, so the import stopped: "
                                            "no statement of it was stored."),
                                      accountLabel(info).text());
@@ -511,7 +509,7 @@ int ImportRun::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements
   // A failed booking stores nothing: the rows come back as the user left them, to be mended
   // or cancelled.
   for (;;) {
-    const bool accepted = FF_EditTransactions::editTransactions(
+    const bool accepted = ffDialogs().editImportTransactions(
         app, owner, storedBefore ? FF_Tr("Book Statements") : FF_Tr("Import Transactions"), transactions.get(),
         storedBefore);
     if (!accepted) return VELK_ERROR_USER_ABORTED;

@@ -5,6 +5,7 @@
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_item_fns.h>
 #include <engine/lib/book/be_tax_fns.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
@@ -28,6 +29,7 @@ struct FF_ItemTable::Side {
   void (*setTaxId)(BE_ITEM *, uint32_t);
   STV_VALUE *(*taxSum)(const BE_ITEM *);
   void (*setTaxSum)(BE_ITEM *, const STV_VALUE *);
+  void (*addTotal)(const BE_ITEM *, STV_VALUE *);
   FXString ItemRow::*taxText;
   FXString ItemRow::*netText;
   FXString ItemRow::*taxSumText;
@@ -46,13 +48,14 @@ namespace {
 using Side = FF_ItemTable::Side;
 using ItemRow = FF_ItemTable::ItemRow;
 
-constexpr Side kBuy = {BE_Item_GetBuyPriceValue,  BE_Item_SetBuyPriceValue,  BE_Item_GetBuyTaxId,  BE_Item_SetBuyTaxId,
-                       BE_Item_GetBuyTaxSumValue, BE_Item_SetBuyTaxSumValue, &ItemRow::buyTaxText, &ItemRow::buyNetText,
-                       &ItemRow::buyTaxSumText,   &ItemRow::buyTotalText};
-constexpr Side kSell = {BE_Item_GetSellPriceValue, BE_Item_SetSellPriceValue,  BE_Item_GetSellTaxId,
-                        BE_Item_SetSellTaxId,      BE_Item_GetSellTaxSumValue, BE_Item_SetSellTaxSumValue,
-                        &ItemRow::sellTaxText,     &ItemRow::sellNetText,      &ItemRow::sellTaxSumText,
-                        &ItemRow::sellTotalText};
+constexpr Side kBuy = {BE_Item_GetBuyPriceValue,     BE_Item_SetBuyPriceValue,  BE_Item_GetBuyTaxId,
+                       BE_Item_SetBuyTaxId,          BE_Item_GetBuyTaxSumValue, BE_Item_SetBuyTaxSumValue,
+                       BE_Item_CalculateBuyTotalSum, &ItemRow::buyTaxText,      &ItemRow::buyNetText,
+                       &ItemRow::buyTaxSumText,      &ItemRow::buyTotalText};
+constexpr Side kSell = {BE_Item_GetSellPriceValue,     BE_Item_SetSellPriceValue,  BE_Item_GetSellTaxId,
+                        BE_Item_SetSellTaxId,          BE_Item_GetSellTaxSumValue, BE_Item_SetSellTaxSumValue,
+                        BE_Item_CalculateSellTotalSum, &ItemRow::sellTaxText,      &ItemRow::sellNetText,
+                        &ItemRow::sellTaxSumText,      &ItemRow::sellTotalText};
 
 // What a column of a side shows.
 enum SideField { SIDE_TAX, SIDE_NET_SUM, SIDE_TAX_SUM, SIDE_TOTAL };
@@ -82,11 +85,10 @@ void logUnknownType(int type) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unknown column ty
 
 stv::ValuePtr valueOrZero(const STV_VALUE *v) { return stv::ValuePtr(v ? STV_Value_dup(v) : STV_Value_new()); }
 
-// The side's net sum plus its tax sum, each where set.
+// The side's net sum plus its tax sum, each where set (the engine's line total).
 stv::ValuePtr total(const BE_ITEM *item, const Side &side) {
   stv::ValuePtr sum(STV_Value_new());
-  for (const STV_VALUE *v : {side.price(item), side.taxSum(item)})
-    if (v) STV_Value_AddValue(sum.get(), v);
+  side.addTotal(item, sum.get());
   return sum;
 }
 

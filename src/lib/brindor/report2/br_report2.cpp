@@ -124,12 +124,6 @@ void BR_Report2_free(BR_REPORT2 *report) {
   delete report;
 }
 
-void BR_Report2_Attach(BR_REPORT2 *report) {
-  VELK_ASSERT(report);
-  VELK_ASSERT(report->refCount > 0);
-  report->refCount++;
-}
-
 BR_REPORT2_CATEGORY_TREE *BR_Report2_GetCategoryTree(BR_REPORT2 *report) {
   VELK_ASSERT(report);
   VELK_ASSERT(report->refCount > 0);

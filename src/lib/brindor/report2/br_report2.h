@@ -17,7 +17,6 @@ typedef struct BE_BOOK BE_BOOK;
 BR_REPORT2 *BR_Report2_new(void);
 // Drops one reference; at zero frees the tree with all categories and values. NULL is ignored.
 void BR_Report2_free(BR_REPORT2 *report);
-void BR_Report2_Attach(BR_REPORT2 *report);
 // The category tree (the report keeps it).
 BR_REPORT2_CATEGORY_TREE *BR_Report2_GetCategoryTree(BR_REPORT2 *report);
 

@@ -8,6 +8,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
+#include <velkano/error.h>
 
 #include <velkgui/fox16_html.h>
 
@@ -108,13 +109,13 @@ TEST_F(EditBankAccountTest, ChecksRefuseWithTheirCodesInQuietMode) {
     const char *bankCode, *accountNumber, *iban, *currency;
     int result;
   } cases[] = {
-      {"", "", "", "EUR", -55},
+      {"", "", "", "EUR", VELK_ERROR_NO_DATA},
       {"", "", "DE04 9999 9901 0012 3456 78", "EUR", 0},     // IBAN alone: no account check
       {"99999901", "", "DE04999999010012345678", "EUR", 0},  // no account number: no account check
-      {"", "", "DE00999999010012345678", "EUR", -101},
+      {"", "", "DE00999999010012345678", "EUR", VELK_ERROR_BAD_DATA},
       {"1234", "5678", "", "EUR", 0},      // not a bank code: an unknown bank to the check, not refused
       {"12345678", "5678", "", "EUR", 0},  // unknown bank: not refused
-      {"99999901", "5678", "", "", -55},
+      {"99999901", "5678", "", "", VELK_ERROR_NO_DATA},
   };
   FF_EditBankAccount *d = open();
   for (const Case &c : cases) {
@@ -136,7 +137,7 @@ TEST_F(EditBankAccountTest, FromGuiWritesTrimmedTextsClearsEmptyOnesAndKeepsOthe
   usersteps::retype(d->getBicField(), "   ");
   usersteps::clickOn(d->getInactiveCheck());
   EXPECT_FALSE(d->getInactiveCheck()->getCheck());
-  EXPECT_EQ(-55, d->fromGui(record_.get()));  // no IBAN, bank code or account number
+  EXPECT_EQ(VELK_ERROR_NO_DATA, d->fromGui(record_.get()));  // no IBAN, bank code or account number
   EXPECT_STREQ("OLDBICXX", BE_BankAccount_GetBic(record_.get()));
   usersteps::retype(d->getAccountNumberField(), "1234");
   ASSERT_EQ(0, d->fromGui(record_.get()));

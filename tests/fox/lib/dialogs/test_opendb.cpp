@@ -2,6 +2,7 @@
 #include <string>
 
 #include <dialogs/ff_dburl.h>
+#include <velkano/error.h>
 #include <velkgui/fox16_html.h>
 #include <dialogs/ff_opendb.h>
 
@@ -80,7 +81,7 @@ TEST_F(OpenDbTest, ADirPresetSelectsFolderWithoutChangingLabelOrHelp) {
   EXPECT_STREQ("/home/user/book", dlg.getPathField()->getText().text());
   EXPECT_STREQ("Path", dlg.getPathLabel()->getText().text());
   EXPECT_TRUE(dlg.getHelpLabel()->getText().empty());
-  EXPECT_EQ(-6, dlg.toGui("http://example.org/x"));
+  EXPECT_EQ(VELK_ERROR_INVALID, dlg.toGui("http://example.org/x"));
 }
 
 TEST_F(OpenDbTest, SelectingFolderAndPathReturnsTheDirUrl) {

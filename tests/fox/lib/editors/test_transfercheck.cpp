@@ -1,6 +1,6 @@
 // The text rules of a transfer order, without a window: the SEPA character sets (and what
 // the log says about a refused text), lengths in characters, the account field filters,
-// the BIC form, amount texts and how a purpose is spread over the form's lines.
+// the BIC form and how a purpose is spread over the form's lines.
 #include <string>
 #include <vector>
 
@@ -106,34 +106,6 @@ TEST(TransferCheck, BicFormAndCountry) {
   EXPECT_TRUE(fftransfer::bicMatchesIbanCountry("testdeff", "DE45120300001234567890"));
   EXPECT_FALSE(fftransfer::bicMatchesIbanCountry("TESTFRPP", "DE45120300001234567890"));
   EXPECT_FALSE(fftransfer::bicMatchesIbanCountry("TESTFRPP", ""));
-}
-
-TEST(TransferCheck, AmountTexts) {
-  struct Case {
-    const char *text;
-    int rv;
-    const char *value;
-  } cases[] = {
-      {"12,30", 0, "12.30"},
-      {" 1.50 ", 0, "1.5"},
-      {"-3", 0, "-3"},
-      {"1.234,56", VELK_ERROR_BAD_DATA, nullptr},
-      {"1,000.50", VELK_ERROR_BAD_DATA, nullptr},
-      {"", VELK_ERROR_NO_DATA, nullptr},
-      {"  ", VELK_ERROR_NO_DATA, nullptr},
-      {"twelve", VELK_ERROR_BAD_DATA, nullptr},
-  };
-  for (const Case &c : cases) {
-    LogCapture log;
-    stv::ValuePtr value;
-    EXPECT_EQ(c.rv, fftransfer::parseAmount(c.text, value)) << c.text;
-    if (c.value) {
-      EXPECT_EQ(brindortest::valueText(c.value), brindortest::text(value.get())) << c.text;
-    }
-    EXPECT_EQ(fftransfer::hasBothSeparators(c.text), log.contains(VELK_LoggerLevel_Debug, "Both types of comma"))
-        << c.text;
-    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "")) << c.text;
-  }
 }
 
 TEST(TransferCheck, APurposeIsSpreadOverTheLinesWithoutLosingText) {

@@ -126,7 +126,7 @@ TEST_F(TransferChecksTest, EveryMessageOfTheFinalCheckInQuietMode) {
       {"decimal comma", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "12,30"), 0,
        nullptr},
       {"no number", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "much"),
-       VELK_ERROR_BAD_DATA, "Bad amount input"},
+       VELK_ERROR_BAD_DATA, "Type the amount as a number alone, such as 1234.56: without a currency, unit, letters or blanks"},
       {"zero", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "0,00"),
        VELK_ERROR_BAD_DATA, "The amount must be greater than zero"},
       {"negative", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "-5"),

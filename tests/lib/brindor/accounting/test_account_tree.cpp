@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include <velkano/error.h>
+
 #include "accounting_test_support.h"
 
 using namespace acctest;
@@ -177,15 +179,15 @@ TEST_F(AccountTreeTest, IncrementalBranchBalancesAgreeWithRecomputedOnes) {
 
 TEST_F(AccountTreeTest, AddToBalanceRefusesUnknownAccountsAndOtherCommodities) {
   LogCapture log;
-  EXPECT_EQ(-51, addTo(99, "10", EUR));
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, addTo(99, "10", EUR));
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Account 00000063 not found"));
-  EXPECT_EQ(-6, addTo(2, "10", USD));
+  EXPECT_EQ(VELK_ERROR_INVALID, addTo(2, "10", USD));
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Not the same commodity as in account"));
   EXPECT_EQ(nullptr, BE_Account_GetBalance(giro));
   EXPECT_EQ(nullptr, BE_Account_GetBranchBalance(assets));
   // Commodity 0 is compared like any other.
   BE_ACCOUNT *none = add(nullptr, "None", 8, 0);
-  EXPECT_EQ(-6, addTo(8, "1", EUR));
+  EXPECT_EQ(VELK_ERROR_INVALID, addTo(8, "1", EUR));
   EXPECT_EQ(0, addTo(8, "1", 0));
   EXPECT_EQ("1", own(none));
 }

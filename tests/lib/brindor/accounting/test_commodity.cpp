@@ -7,6 +7,7 @@
 #include <string>
 
 #include <velkano/buffer.h>
+#include <velkano/error.h>
 
 #include "accounting_test_support.h"
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"", "Euro", 0, 0, "Euro"},
                       PathCase{nullptr, nullptr, 7, 0, " [7]"},
                       PathCase{"", "", 4294967295u, 0, " [4294967295]"},
-                      PathCase{nullptr, nullptr, 0, -55, ""}));
+                      PathCase{nullptr, nullptr, 0, VELK_ERROR_NO_DATA, ""}));
 
 class CommodityList : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <strovia/query.h>
+#include <velkano/error.h>
 
 #include "accounting_test_support.h"
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RuleQueryNoExpression, ReturnsNotEnoughDataAndWritesNothing) {
   Rule rule(BE_Rule_new());
   Buffer buffer = newBuffer("pre|");
-  EXPECT_EQ(-55, BE_Rule_toQueryString(rule.get(), buffer.get()));
+  EXPECT_EQ(VELK_ERROR_NO_DATA, BE_Rule_toQueryString(rule.get(), buffer.get()));
   EXPECT_EQ("pre|", text(buffer.get()));
 }
 

@@ -8,6 +8,7 @@
 
 #include <engine/lib/book/be_commodity.h>
 #include <velkano/buffer.h>
+#include <velkano/error.h>
 
 namespace applytest {
 
@@ -180,9 +181,9 @@ int execAccepted(BE_DBCONFLICT_LIST *accepted) {
     }
     BE_DbConflict_List_Del(last);
     BE_DbConflict_free(last);
-    if (VELK_Gui_ProgressAdvance(progress, ++done) == -4) {
+    if (VELK_Gui_ProgressAdvance(progress, ++done) == VELK_ERROR_USER_ABORTED) {
       VELK_Gui_ProgressLog(progress, 3, "Aborted by user");
-      rv = -4;
+      rv = VELK_ERROR_USER_ABORTED;
       break;
     }
   }
@@ -255,7 +256,7 @@ uint32_t ProgressGui::start(VELK_GUI *, uint32_t, const char *, const char *text
 int ProgressGui::advance(VELK_GUI *, uint32_t id, uint64_t progress) {
   if (Display *d = current_->display(id))
     d->advances.push_back(progress);
-  return ++current_->advanceCount_ == current_->abortAt_ ? -4 : 0;
+  return ++current_->advanceCount_ == current_->abortAt_ ? VELK_ERROR_USER_ABORTED : 0;
 }
 
 int ProgressGui::log(VELK_GUI *, uint32_t id, int, const char *text) {
@@ -455,7 +456,7 @@ Transaction BookTest::readTransaction(uint32_t id) {
   char query[64];
   std::snprintf(query, sizeof(query), "$transactionId==%u", id);
   int rv = BE_Book_QuerySplitList(book(), BE_BOOK_TABLE_TYPE_SPLIT, 0, query, splits);
-  EXPECT_TRUE(rv == 0 || rv == -51) << rv;
+  EXPECT_TRUE(rv == 0 || rv == VELK_ERROR_NOT_FOUND) << rv;
   BE_Transaction_SetSplitList(t.get(), splits);
   return t;
 }

@@ -245,8 +245,8 @@ TEST_F(ApplyTest, RefusedBalanceChangesStoreNothing) {
     uint32_t accountId;
     uint32_t commodityId;
     int expected;
-  } cases[] = {{"account not in the tree", 999, eur_, -51},
-               {"split in another commodity than its account", bank, usd_, -6}};
+  } cases[] = {{"account not in the tree", 999, eur_, VELK_ERROR_NOT_FOUND},
+               {"split in another commodity than its account", bank, usd_, VELK_ERROR_INVALID}};
   for (const Case &k : cases) {
     Transaction t = unstoredTransaction({{k.accountId, "3", k.commodityId}, {bank, "-3", k.commodityId}});
     EXPECT_EQ(k.expected, BE_Book_ApplyTransaction(book(), t.get(), nullptr, 1)) << k.what;
@@ -339,7 +339,7 @@ TEST_F(ApplyTest, BalancesNeverMixCommodities) {
   BE_Account_free(raw);
   size_t transactions = ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size();
   Transaction dollar = unstoredTransaction({{euros, "1", usd_}, {dollars, "-1", usd_}});
-  EXPECT_EQ(-6, BE_Book_ApplyTransaction(book(), dollar.get(), nullptr, 1));
+  EXPECT_EQ(VELK_ERROR_INVALID, BE_Book_ApplyTransaction(book(), dollar.get(), nullptr, 1));
   EXPECT_EQ(transactions, ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size());
 }
 

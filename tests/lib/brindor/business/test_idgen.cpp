@@ -6,6 +6,7 @@
 #include <string>
 
 #include <engine/lib/business/be_idgen.h>
+#include <velkano/error.h>
 #include <velkano/vtime.h>
 
 #include "brindor_test_support.h"
@@ -77,7 +78,7 @@ TEST_F(IdGen, CheckFindsChangedAlphabetCharacters) {
       std::string changed = valid;
       changed[pos] = replacement;
       const bool twins = pos + 1 < valid.size() && std::abs(replacement - valid[pos]) == 23;
-      EXPECT_EQ(BE_IdGen_CheckId(changed.c_str()), twins ? 0 : -101) << changed;
+      EXPECT_EQ(BE_IdGen_CheckId(changed.c_str()), twins ? 0 : VELK_ERROR_BAD_DATA) << changed;
     }
   }
 }
@@ -89,10 +90,10 @@ TEST_F(IdGen, CharactersOutsideTheAlphabetDoNotCount) {
 
 TEST_F(IdGen, InvalidIdsAreLogged) {
   LogCapture log;
-  EXPECT_EQ(BE_IdGen_CheckId("FGCTSLQ7"), -101);
+  EXPECT_EQ(BE_IdGen_CheckId("FGCTSLQ7"), VELK_ERROR_BAD_DATA);
   EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Id [FGCTSLQ7] is invalid"), 1);
-  EXPECT_EQ(BE_IdGen_CheckId(""), -101);
-  EXPECT_EQ(BE_IdGen_CheckId(nullptr), -101);
+  EXPECT_EQ(BE_IdGen_CheckId(""), VELK_ERROR_BAD_DATA);
+  EXPECT_EQ(BE_IdGen_CheckId(nullptr), VELK_ERROR_BAD_DATA);
   EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "is invalid"), 3);
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <engine/lib/book/be_price_fns.h>
+#include <velkano/error.h>
 
 #include "depot_test_support.h"
 
@@ -131,11 +132,11 @@ TEST_F(TradeImportTest, SalesTakeOnlyFromLotsOfTheirDepot) {
   LogCapture log;
   ASSERT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;XS1;A;100;10;EUR;1;\n"));
   // The second depot holds nothing of the share: its sale is refused, the first depot keeps all.
-  EXPECT_EQ(-1, importInto(second.get(), "2024-02-10;XS1;A;-40;11;EUR;1;\n"));
+  EXPECT_EQ(VELK_ERROR_GENERIC, importInto(second.get(), "2024-02-10;XS1;A;-40;11;EUR;1;\n"));
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Shares for \"A\" sold but no lots."));
   EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 1, 0}), counts());
   EXPECT_EQ(0, importInto(second.get(), "2024-01-20;XS1;A;10;10;EUR;1;\n"));
-  EXPECT_EQ(-1, importInto(second.get(), "2024-02-10;XS1;A;-40;11;EUR;1;\n"));
+  EXPECT_EQ(VELK_ERROR_GENERIC, importInto(second.get(), "2024-02-10;XS1;A;-40;11;EUR;1;\n"));
   EXPECT_EQ(0, importInto(second.get(), "2024-02-10;XS1;A;-4;11;EUR;1;\n"));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ((std::vector<std::string>{valueText("100"), valueText("6")}), lotAmounts());
@@ -274,7 +275,7 @@ TEST_F(TradeImportTest, SecondImportUsesTheStoredLots) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;XS1;A;100;10;EUR;1;\n"));
   ASSERT_EQ(0, importTrades(std::string(kHeader) + "2024-02-10;XS1;A;-30;11;EUR;1;\n"));
-  EXPECT_EQ(-1, importTrades(std::string(kHeader) + "2024-03-10;XS1;A;-71;11;EUR;1;\n"));
+  EXPECT_EQ(VELK_ERROR_GENERIC, importTrades(std::string(kHeader) + "2024-03-10;XS1;A;-71;11;EUR;1;\n"));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ((std::vector<uint32_t>{1, 1, 2, 2, 0}), counts());
   EXPECT_EQ((std::vector<std::string>{valueText("70")}), lotAmounts());

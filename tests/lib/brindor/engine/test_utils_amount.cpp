@@ -7,6 +7,7 @@
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/value.h>
+#include <velkano/error.h>
 
 #include "brindor_test_support.h"
 
@@ -115,7 +116,7 @@ TEST_F(UtilsAmount, InvalidNumberGivesErrorAndLeavesOutputsAlone) {
     LogCapture log;
     STV_VALUE *value = nullptr;
     BE_COMMODITY *commodity = BE_Commodity_List_First(list.get());
-    EXPECT_EQ(BE_Utils_AmountFromString(text, list.get(), &value, &commodity), -101);
+    EXPECT_EQ(BE_Utils_AmountFromString(text, list.get(), &value, &commodity), VELK_ERROR_BAD_DATA);
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(commodity, BE_Commodity_List_First(list.get()));
     EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Invalid value ["), 1);

@@ -6,6 +6,7 @@
 
 #include <engine/be_utils.h>
 #include <strovia/value.h>
+#include <velkano/error.h>
 
 #include "brindor_test_support.h"
 
@@ -61,7 +62,7 @@ TEST(UtilsUnitsFromStringErrors, InvalidNumberGivesErrorAndSetsNothing) {
     LogCapture log;
     STV_VALUE *value = nullptr;
     int units = 12345;
-    EXPECT_EQ(parse("x m", &value, &units), -101);
+    EXPECT_EQ(parse("x m", &value, &units), VELK_ERROR_BAD_DATA);
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(units, 12345);
     EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Invalid value []"), 1);

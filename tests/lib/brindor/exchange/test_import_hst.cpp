@@ -7,6 +7,7 @@
 #include <engine/lib/statements/import_hst/be_import_hst.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>
+#include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <zentavo/holders.h>
@@ -189,7 +190,7 @@ TEST_F(ImportHstTest, UnreadableFilesStopTheImport) {
     fs::remove(copy + "/apps/hestrel/" + c.removed);
     Context ctx(ZV_ImExporterContext_new());
     LogRecorder log;
-    EXPECT_EQ(-51, BE_Book_ImportHst(nullptr, copy.c_str(), ctx.get()));
+    EXPECT_EQ(VELK_ERROR_NOT_FOUND, BE_Book_ImportHst(nullptr, copy.c_str(), ctx.get()));
     EXPECT_TRUE(log.hasError(c.message)) << log.errors();
   }
 }
@@ -201,7 +202,7 @@ public:
     VELK_Gui_SetProgressStartFn(gui_.get(),
                                 [](VELK_GUI *, uint32_t, const char *, const char *, uint64_t,
                                    uint32_t) -> uint32_t { return 7; });
-    VELK_Gui_SetProgressAdvanceFn(gui_.get(), [](VELK_GUI *, uint32_t, uint64_t) { return -4; });
+    VELK_Gui_SetProgressAdvanceFn(gui_.get(), [](VELK_GUI *, uint32_t, uint64_t) { return VELK_ERROR_USER_ABORTED; });
     VELK_Gui_SetProgressEndFn(gui_.get(), [](VELK_GUI *, uint32_t) {
       ended()++;
       return 0;
@@ -221,7 +222,7 @@ private:
 
 TEST_F(ImportHstTest, AbortAfterTheFirstFile) {
   AbortingGui gui;
-  EXPECT_EQ(-4, BE_Book_ImportHst(nullptr, folder().c_str(), ctx_.get()));
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, BE_Book_ImportHst(nullptr, folder().c_str(), ctx_.get()));
   std::map<uint32_t, Seen> statements = collect(ctx_.get(), ZV_Transaction_TypeStatement);
   EXPECT_EQ(2u, statements.size());
   EXPECT_EQ(1u, statements.count(1001));

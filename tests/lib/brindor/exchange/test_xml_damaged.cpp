@@ -4,6 +4,7 @@
 #include <engine/lib/exchange/xml/be_dbxmlctx.h>
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
+#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/stringlist.h>
 #include <velkano/xml.h>
@@ -76,42 +77,42 @@ int insertAfter(std::vector<std::string> &lines, const char *after, const char *
 }
 
 const Damage kDamages[] = {
-    {"BadInteger", [](auto &l) { return replaceValue(l, "3234567890", "-12345x"); }, -101},
-    {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "3234567890", " 12"); }, -101},
-    {"IntegerBeyondRange", [](auto &l) { return replaceValue(l, "3234567890", "9223372036854775808"); }, -101},
-    {"IntegerBelowRange", [](auto &l) { return replaceValue(l, "3234567890", "-9223372036854775809"); }, -101},
-    {"IntegerFarBeyondRange", [](auto &l) { return replaceValue(l, "3234567890", "92233720368547758070"); }, -101},
-    {"IntegerSignOnly", [](auto &l) { return replaceValue(l, "3234567890", "-"); }, -101},
-    {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }, -101},
-    {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }, -101},
-    {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }, -101},
-    {"HexBlankInsideAByte", [](auto &l) { return replaceValue(l, "61 62 63", "6 162 63"); }, -101},
-    {"HexOddDigitRun", [](auto &l) { return replaceValue(l, "61 62 63", "616 263"); }, -101},
-    {"HexDoubledBlank", [](auto &l) { return replaceValue(l, "61 62 63", "61  62 63"); }, -101},
-    {"HexTrailingBlank", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 63 "); }, -101},
-    {"HexTab", [](auto &l) { return replaceValue(l, "61 62 63", "61\t62 63"); }, -101},
+    {"BadInteger", [](auto &l) { return replaceValue(l, "3234567890", "-12345x"); }, VELK_ERROR_BAD_DATA},
+    {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "3234567890", " 12"); }, VELK_ERROR_BAD_DATA},
+    {"IntegerBeyondRange", [](auto &l) { return replaceValue(l, "3234567890", "9223372036854775808"); }, VELK_ERROR_BAD_DATA},
+    {"IntegerBelowRange", [](auto &l) { return replaceValue(l, "3234567890", "-9223372036854775809"); }, VELK_ERROR_BAD_DATA},
+    {"IntegerFarBeyondRange", [](auto &l) { return replaceValue(l, "3234567890", "92233720368547758070"); }, VELK_ERROR_BAD_DATA},
+    {"IntegerSignOnly", [](auto &l) { return replaceValue(l, "3234567890", "-"); }, VELK_ERROR_BAD_DATA},
+    {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }, VELK_ERROR_BAD_DATA},
+    {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }, VELK_ERROR_BAD_DATA},
+    {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }, VELK_ERROR_BAD_DATA},
+    {"HexBlankInsideAByte", [](auto &l) { return replaceValue(l, "61 62 63", "6 162 63"); }, VELK_ERROR_BAD_DATA},
+    {"HexOddDigitRun", [](auto &l) { return replaceValue(l, "61 62 63", "616 263"); }, VELK_ERROR_BAD_DATA},
+    {"HexDoubledBlank", [](auto &l) { return replaceValue(l, "61 62 63", "61  62 63"); }, VELK_ERROR_BAD_DATA},
+    {"HexTrailingBlank", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 63 "); }, VELK_ERROR_BAD_DATA},
+    {"HexTab", [](auto &l) { return replaceValue(l, "61 62 63", "61\t62 63"); }, VELK_ERROR_BAD_DATA},
     // Only the writer's form: upper-case digit pairs parted by single blanks.
-    {"HexWithoutBlanks", [](auto &l) { return replaceValue(l, "61 62 63", "616263"); }, -101},
-    {"HexInLowerCase", [](auto &l) { return replaceValue(l, "61 62 63", "6a 62 63"); }, -101},
+    {"HexWithoutBlanks", [](auto &l) { return replaceValue(l, "61 62 63", "616263"); }, VELK_ERROR_BAD_DATA},
+    {"HexInLowerCase", [](auto &l) { return replaceValue(l, "61 62 63", "6a 62 63"); }, VELK_ERROR_BAD_DATA},
     // A column holds text only: markup inside it is refused, not dropped.
-    {"ElementInsideColumn", [](auto &l) { return replaceValue(l, "3234567890", "-12<b/>34"); }, -101},
-    {"CommentInsideColumn", [](auto &l) { return replaceValue(l, "3234567890", "-12<!-- x -->34"); }, -101},
+    {"ElementInsideColumn", [](auto &l) { return replaceValue(l, "3234567890", "-12<b/>34"); }, VELK_ERROR_BAD_DATA},
+    {"CommentInsideColumn", [](auto &l) { return replaceValue(l, "3234567890", "-12<!-- x -->34"); }, VELK_ERROR_BAD_DATA},
     // Attribute names are XML's, matched exactly: "NAME" is no second spelling of "name".
     {"AttributeNameInAnotherCase",
      [](auto &l) { return replaceOnLine(l, ">3234567890</column>", "<column name=", "<column NAME=\"code\" name="); },
-     -101},
+     VELK_ERROR_BAD_DATA},
     {"ObjectIdInAnotherCase",
      [](auto &l) { return replaceOnLine(l, "<object id=\"4\">", "id=\"4\"", "Id=\"4\""); },
-     -101},
+     VELK_ERROR_BAD_DATA},
     {"EncodingOfANumber",
      [](auto &l) { return replaceOnLine(l, ">1/3</column>", "\">1/3<", "\" encoding=\"hex\">1/3<"); },
-     -101},
+     VELK_ERROR_BAD_DATA},
     {"ColumnWithoutName", [](auto &l) { return insertAfter(l, "<object id=\"1\">", "    <column>1</column>"); },
-     -101},
-    {"ForeignElementInTable", [](auto &l) { return insertAfter(l, "<table name=", "  <row>1</row>"); }, -101},
+     VELK_ERROR_BAD_DATA},
+    {"ForeignElementInTable", [](auto &l) { return insertAfter(l, "<table name=", "  <row>1</row>"); }, VELK_ERROR_BAD_DATA},
     {"TextMarkedHexThatIsNone",
      [](auto &l) { return replaceOnLine(l, ">plain</column>", "\">plain<", "\" encoding=\"hex\">plain<"); },
-     -101},
+     VELK_ERROR_BAD_DATA},
     {"ForeignElementInObject", [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
     {"ForeignElementInRoot", [](auto &l) { return insertAfter(l, "<brindor>", "<view name=\"x\">"); }},
     {"UnknownColumn",
@@ -137,7 +138,7 @@ const Damage kDamages[] = {
        l[1] = "<brindor\n\n>";
        return line + 2;
      },
-     -101},
+     VELK_ERROR_BAD_DATA},
     {"BadValueAfterMultiLineColumnTag",
      [](auto &l) {
        int line = replaceValue(l, "1/3", "1..3");
@@ -145,21 +146,21 @@ const Damage kDamages[] = {
        replaceIn(l[i], "<column name=", "<column\n      name=");
        return line + 1;
      },
-     -101},
+     VELK_ERROR_BAD_DATA},
     {"BadValueAfterLongPrologComment",
      [](auto &l) {
        int line = replaceValue(l, "1/3", "1..3");
        l.insert(l.begin() + 1, "<!-- " + std::string(6000, 'x') + "\n\n\n-->");
        return line + 4;
      },
-     -101},
+     VELK_ERROR_BAD_DATA},
     {"BadValueAfterLoneCr",
      [](auto &l) {
        int line = replaceValue(l, "1/3", "1..3");
        l.insert(l.begin() + 2, "<!-- a -->\r<!-- b -->");  // two lines: CR ends one
        return line + 2;
      },
-     -101},
+     VELK_ERROR_BAD_DATA},
     {"EntityDeclaration",
      [](auto &l) {
        l.insert(l.begin() + 1, "<!DOCTYPE brindor [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>");
@@ -235,7 +236,7 @@ TEST_F(DumpReaderTest, DumpCutInTheMiddle) {
 
   Book target = createFullBook("dst");
   LogRecorder log;
-  EXPECT_EQ(-101, restore(target.get(), file("cut.xml")));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, restore(target.get(), file("cut.xml")));
   EXPECT_EQ(0, countObjects(target.get()));
   EXPECT_TRUE(log.namesLine(lastLine)) << lastLine << ":\n" << log.errors();
 }
@@ -248,7 +249,7 @@ TEST_F(DumpReaderTest, FailureWhileCreatingTablesLeavesNoTable) {
   writeFile(file("bad.xml"), joinLines(lines));
 
   Book target = createBareBook("dst");
-  EXPECT_EQ(-101, restore(target.get(), file("bad.xml"), 1));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, restore(target.get(), file("bad.xml"), 1));
   velk::StringListPtr names(VELK_StringList_new());
   ASSERT_EQ(0, STV_DB_GetTableNameList(BE_Book_GetDataBase(target.get()), names.get()));
   EXPECT_EQ(0u, VELK_StringList_Count(names.get()));
@@ -264,17 +265,17 @@ TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirColumnsRange) {
   expectEdgesReadBack({
       {"3234567890", "0", 0},
       {"3234567890", "4294967295", 0},
-      {"3234567890", "4294967296", -101},
-      {"3234567890", "-1", -101},
-      {"3234567890", "1099511627777", -101},
+      {"3234567890", "4294967296", VELK_ERROR_BAD_DATA},
+      {"3234567890", "-1", VELK_ERROR_BAD_DATA},
+      {"3234567890", "1099511627777", VELK_ERROR_BAD_DATA},
       {"-1234567890", "-2147483648", 0},
       {"-1234567890", "2147483647", 0},
       // The same 32 bits in their unsigned form, as other programs' dumps write them: stored
       // and written again in the one form the writers give them.
       {"-1234567890", "4294967295", 0, "-1"},
       {"-1234567890", "2147483648", 0, "-2147483648"},
-      {"-1234567890", "4294967296", -101},
-      {"-1234567890", "-2147483649", -101},
+      {"-1234567890", "4294967296", VELK_ERROR_BAD_DATA},
+      {"-1234567890", "-2147483649", VELK_ERROR_BAD_DATA},
   });
 }
 
@@ -285,8 +286,8 @@ TEST_F(DumpReaderTest, DatesBeyondTheUsualYearsReadBack) {
   expectEdgesReadBack({
       {"20240229", "18991231", 0},
       {"20240229", "22000101", 0},
-      {"20240229", "20231301", -101},
-      {"20240229", "18990229", -101},
+      {"20240229", "20231301", VELK_ERROR_BAD_DATA},
+      {"20240229", "18990229", VELK_ERROR_BAD_DATA},
   });
 }
 
@@ -296,7 +297,7 @@ TEST_F(DumpReaderTest, DumpCutAtALineEnd) {
   writeFile(file("cut.xml"), dump.substr(0, end));
 
   Book target = createFullBook("dst");
-  EXPECT_EQ(-101, restore(target.get(), file("cut.xml")));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, restore(target.get(), file("cut.xml")));
   EXPECT_EQ(0, countObjects(target.get()));
 }
 

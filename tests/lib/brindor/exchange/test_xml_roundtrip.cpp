@@ -9,6 +9,7 @@
 
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
+#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/vtime.h>
 
@@ -128,10 +129,10 @@ TEST_F(XmlDumpTest, RestoredBookGoesOnWithItsIds) {
 TEST_F(XmlDumpTest, WriterFailures) {
   Book book = createFullBook("src");
   LogRecorder log;
-  EXPECT_EQ(-103, BE_Book_WriteXml(book.get(), file("no/such/folder/dump.xml").c_str(), 0));
+  EXPECT_EQ(VELK_ERROR_IO, BE_Book_WriteXml(book.get(), file("no/such/folder/dump.xml").c_str(), 0));
   EXPECT_TRUE(log.hasError("no/such/folder/dump.xml")) << log.errors();
   // openTables with the tables already open: the first opening fails.
-  EXPECT_EQ(-5, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 1));
+  EXPECT_EQ(VELK_ERROR_FOUND, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 1));
 }
 
 // Texts of a text column come back as they were: texts XML cannot carry (not UTF-8,
@@ -184,7 +185,7 @@ TEST_F(XmlDumpTest, FailedDumpKeepsTheOldFile) {
   writeFile(dir.file("dump.xml"), "older dump");
   ASSERT_EQ(0, chmod(dir.file("dump.xml").c_str(), 0644));
   // openTables with the tables already open fails in the first table.
-  EXPECT_EQ(-5, BE_Book_WriteXml(book.get(), dir.file("dump.xml").c_str(), 1));
+  EXPECT_EQ(VELK_ERROR_FOUND, BE_Book_WriteXml(book.get(), dir.file("dump.xml").c_str(), 1));
   EXPECT_EQ("older dump", readFile(dir.file("dump.xml")));
   EXPECT_EQ(std::vector<std::string>{"dump.xml"}, testsupport::listFolder(dir.path()));
 
@@ -248,7 +249,7 @@ TEST_F(TimestampDumpTest, WrittenInUtcAndReadBack) {
   testsupport::writeFile(file("broken.xml"), dump);
   Book other = makeBook("other");
   LogRecorder log;
-  EXPECT_EQ(-101, restore(other.get(), file("broken.xml")));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, restore(other.get(), file("broken.xml")));
   EXPECT_EQ(0, countObjects(other.get()));
   EXPECT_TRUE(log.hasError("not a timestamp")) << log.errors();
 }

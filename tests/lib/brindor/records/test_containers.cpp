@@ -6,6 +6,7 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_price.h>
 #include <engine/lib/book/be_transaction.h>
+#include <velkano/error.h>
 
 #include "record_test_support.h"
 #include "tst_node.h"
@@ -220,7 +221,7 @@ TEST(RecordList2, HoldsPointersWithoutOwningThem) {
 
   EXPECT_FALSE(BE_Commodity_List2_Contains(list.get(), b));
   EXPECT_EQ(BE_Commodity_List2_Remove(list.get(), a), 0);
-  EXPECT_EQ(BE_Commodity_List2_Remove(list.get(), a), -51);
+  EXPECT_EQ(BE_Commodity_List2_Remove(list.get(), a), VELK_ERROR_NOT_FOUND);
   list.reset();  // owns nothing: the records are still the owner list's
   EXPECT_EQ(ids(owner.get()), (std::vector<uint32_t>{1, 2, 3}));
 }
@@ -263,7 +264,7 @@ TEST(RecordIdMap, FindsRecordsByIdAndOwnsNothing) {
   EXPECT_EQ(BE_Transaction_IdMap_Find(map.get(), 6), nullptr);
   EXPECT_EQ(BE_Transaction_IdMap_GetSize(map.get()), 2u);
   EXPECT_EQ(BE_Transaction_IdMap_Remove(map.get(), 4), 0);
-  EXPECT_EQ(BE_Transaction_IdMap_Remove(map.get(), 4), -51);
+  EXPECT_EQ(BE_Transaction_IdMap_Remove(map.get(), 4), VELK_ERROR_NOT_FOUND);
 }
 
 namespace {

@@ -347,7 +347,7 @@ TEST(ObjectForm, BadDateTextFailsWithInvalidValueAndLeavesTheResultAlone) {
   ASSERT_EQ(BE_Transaction_toObject(t.get(), o.get()), 0);
   ASSERT_EQ(STV_Object_SetFieldString(o.get(), 2, "2024-13-01"), 0);  // "date"
   BE_TRANSACTION *back = reinterpret_cast<BE_TRANSACTION *>(0x1);
-  EXPECT_EQ(BE_Transaction_fromObject(o.get(), &back), -101);
+  EXPECT_EQ(BE_Transaction_fromObject(o.get(), &back), VELK_ERROR_BAD_DATA);
   EXPECT_EQ(back, reinterpret_cast<BE_TRANSACTION *>(0x1));
 
   // An empty date text is no failure: the date is simply missing.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <engine/lib/statements/be_hhd14.h>
+#include <velkano/error.h>
 
 #include "brindor_test_support.h"
 
@@ -77,7 +78,7 @@ TEST_P(Hhd14Refuses, MalformedOrOverlongChallenge) {
   const FailureCase &c = GetParam();
   LogCapture log;
   Buffer buf = newBuffer("keep");
-  EXPECT_EQ(BE_HHD14_Translate(c.challenge.c_str(), buf.get()), -6) << c.challenge;
+  EXPECT_EQ(BE_HHD14_Translate(c.challenge.c_str(), buf.get()), VELK_ERROR_INVALID) << c.challenge;
   EXPECT_EQ(text(buf), "keep");
   EXPECT_EQ(log.count(VELK_LoggerLevel_Error, c.message), 1) << c.challenge;
 }
@@ -112,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Hhd14RefusesArgs, NullArguments) {
   Buffer buf = newBuffer();
-  EXPECT_EQ(BE_HHD14_Translate(nullptr, buf.get()), -6);
-  EXPECT_EQ(BE_HHD14_Translate(kChallenge, nullptr), -6);
+  EXPECT_EQ(BE_HHD14_Translate(nullptr, buf.get()), VELK_ERROR_INVALID);
+  EXPECT_EQ(BE_HHD14_Translate(kChallenge, nullptr), VELK_ERROR_INVALID);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/business/be_partner_lookup.h>
+#include <velkano/error.h>
 
 #include "stm_test_support.h"
 
@@ -91,7 +92,7 @@ TEST_F(PartnerTest, SearchOrderIsBankDataThenIbanThenName) {
   EXPECT_EQ(3, BE_StatementImport_FindPartnerForStatement(addStatement(list.get(), "BETA", nullptr, nullptr),
                                                           partners.get(), &found));
   EXPECT_EQ(byBank, found);
-  EXPECT_EQ(-51, BE_StatementImport_FindPartnerForStatement(addStatement(list.get(), nullptr, nullptr, "1"),
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, BE_StatementImport_FindPartnerForStatement(addStatement(list.get(), nullptr, nullptr, "1"),
                                                             partners.get(), &found));
 }
 
@@ -149,7 +150,7 @@ TEST_F(PartnerTest, AFoundPartnerFromAStaleListKeepsWhatAnotherProgramAddedSince
 TEST_F(PartnerTest, SimpleLookupWithoutCounterpartGivesNoData) {
   StatementList list(BE_Statement_List_new());
   BE_PARTNER *partner = nullptr;
-  EXPECT_EQ(-55, BE_StatementImport_GetPartnerForStatementSimple(
+  EXPECT_EQ(VELK_ERROR_NO_DATA, BE_StatementImport_GetPartnerForStatementSimple(
                      book_.get(), nullptr, 8, addStatement(list.get(), nullptr, nullptr, nullptr), &partner, 1));
   ASSERT_EQ(0, BE_StatementImport_GetPartnerForStatementSimple(
                    book_.get(), nullptr, 8, addStatement(list.get(), "Newcomer", nullptr, nullptr), &partner, 1));

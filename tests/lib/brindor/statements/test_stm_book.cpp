@@ -5,6 +5,7 @@
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_transaction_fns.h>
 #include <engine/lib/statements/be_stm_book.h>
+#include <velkano/error.h>
 
 #include <velkano/holders.h>
 #include <velkano/stringlist.h>
@@ -279,7 +280,7 @@ TEST_F(StmBookTest, StatementWithoutValueStopsTheCall) {
     BE_Statement_List_Add(st.release(), list.get());
   }
   TransactionList transactions(BE_Transaction_List_new());
-  EXPECT_EQ(-101, BE_Statement2Transaction_CreateTransactions(book_.get(), list.get(), transactions.get()));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, BE_Statement2Transaction_CreateTransactions(book_.get(), list.get(), transactions.get()));
   EXPECT_EQ(1u, BE_Transaction_List_GetCount(transactions.get()));
 }
 

@@ -3,6 +3,7 @@
 #include <engine/lib/book/be_recurrence.h>
 #include <engine/lib/statements/be_stm_export.h>
 #include <engine/lib/statements/be_stm_import.h>
+#include <velkano/error.h>
 
 #include "stm_test_support.h"
 
@@ -126,7 +127,7 @@ TEST_F(StmTest, ExportContextCopiesTheSelectedTransfers) {
   EXPECT_NE(0u, ZV_Transaction_GetIdForApplication(t));
   EXPECT_EQ(0, BE_StatementExport_ExportContext(book_.get(), out.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER,
                                                 "$date==\"19990101\""));
-  EXPECT_EQ(-6, BE_StatementExport_ExportContext(book_.get(), out.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, nullptr));
+  EXPECT_EQ(VELK_ERROR_INVALID, BE_StatementExport_ExportContext(book_.get(), out.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, nullptr));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <engine/lib/book/be_book_fieldreads.h>
 #include <engine/lib/book/be_statement_fns.h>
 #include <engine/lib/statements/be_stm_import.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 
 #include "stm_test_support.h"
@@ -349,7 +350,7 @@ TEST_F(StmTest, StatementWithoutAnyDateDiscardsTheWholeContext) {
   ContextBuilder ctx;
   ctx.statements(kSecondBank, {{"20260301", "-1"}}).statements(kFirstBank, {{nullptr, "-5"}});
   StatementList added(BE_Statement_List_new());
-  EXPECT_EQ(-1, importContext(ctx.get(), added.get()));
+  EXPECT_EQ(VELK_ERROR_GENERIC, importContext(ctx.get(), added.get()));
   EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
   // The first account info's statement went with the discarded edit.
   EXPECT_EQ(0u, BE_Statement_List_GetCount(added.get()));

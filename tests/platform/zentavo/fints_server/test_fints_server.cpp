@@ -41,7 +41,7 @@ int post(const fintstest::BankServer &bank, const std::string &message, std::str
   rv = VELK_HttpSession_RecvPacket(s.get(), reply.get());
   VELK_HttpSession_Fini(s.get());
   if (rv != 200)
-    return rv < 0 ? rv : -103;
+    return rv < 0 ? rv : VELK_ERROR_IO;
   velk::BufferPtr decoded(VELK_Buffer_new(nullptr, VELK_Buffer_GetUsedBytes(reply.get()) + 16, 0, 0));
   rv = VELK_Base64_Decode(reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(reply.get())),
                           VELK_Buffer_GetUsedBytes(reply.get()), decoded.get());

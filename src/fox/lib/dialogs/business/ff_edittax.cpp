@@ -107,16 +107,8 @@ int FF_EditTax::readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId
   if (ffSimplifiedText(nameField).empty())
     return FF_RefuseInput(quiet, this, nameField, "Missing tax name", VELK_ERROR_NO_DATA);
   // One reading of the value for the check and the write-back.
-  switch (ffReadDecimalText(value->getText(), amount)) {
-  case FF_DecimalText::Empty:
-    return FF_RefuseInput(quiet, this, value->getTextField(), "Missing amount", VELK_ERROR_NO_DATA);
-  case FF_DecimalText::BothMarks:
-    return FF_RefuseInput(quiet, this, value->getTextField(), kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
-  case FF_DecimalText::Unreadable:
-    return FF_RefuseInput(quiet, this, value->getTextField(), "The tax amount must be a number, such as 19 or 7.5.",
-                          VELK_ERROR_BAD_DATA);
-  case FF_DecimalText::Read: break;
-  }
+  if (int rv = ffRefuseDecimalText(quiet, this, value->getTextField(), ffReadDecimalText(value->getText(), amount)))
+    return rv;
   if (!STV_Value_IsPositive(amount.get()))
     return FF_RefuseInput(quiet, this, value->getTextField(), "The tax amount must be greater than zero.",
                           VELK_ERROR_BAD_DATA);

@@ -73,15 +73,7 @@ int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
       return FF_RefuseInput(quiet, this, codeField, "Another currency of the book already has this code",
                             VELK_ERROR_FOUND);
   }
-  switch (ffReadDecimalText(unitField->getText(), *unit)) {
-  case FF_DecimalText::Empty: return FF_RefuseInput(quiet, this, unitField, "Missing amount", VELK_ERROR_NO_DATA);
-  case FF_DecimalText::BothMarks:
-    return FF_RefuseInput(quiet, this, unitField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
-  case FF_DecimalText::Unreadable:
-    return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be a number, such as 0.01.",
-                          VELK_ERROR_BAD_DATA);
-  case FF_DecimalText::Read: break;
-  }
+  if (int rv = ffRefuseDecimalText(quiet, this, unitField, ffReadDecimalText(unitField->getText(), *unit))) return rv;
   if (!STV_Value_IsPositive(unit->get()))
     return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be greater than zero.", VELK_ERROR_BAD_DATA);
   if (!BE_Commodity_IsValidSmallestUnit(unit->get()))

@@ -23,18 +23,6 @@ constexpr const char *kUnknownUnit =
 
 // The simplified text with its first comma made the decimal point → false when it holds
 // both kinds of decimal mark (logged).
-bool applyCommaRule(const FXString &typed, FXString &text) {
-  text = typed;
-  text.simplify();
-  const FXint comma = text.find(',');
-  if (comma >= 0 && text.find('.') >= 0) {
-    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Both types of comma detected.");
-    return false;
-  }
-  if (comma >= 0) text[comma] = '.';
-  return true;
-}
-
 // The word after the number ("" for none).
 FXString unitWordOf(const FXString &text) {
   velk::BufferPtr number = velk::newBuffer(32);
@@ -53,7 +41,7 @@ bool showProblem(FXWindow *dialog, bool quiet, FXTextField *field, const char *c
 
 int ffParseValue(bool needed, const FXString &typed, FF_ParsedValue &out) {
   FXString text;
-  if (!applyCommaRule(typed, text)) return VELK_ERROR_BAD_DATA;
+  if (!ffApplyCommaRule(typed, text)) return VELK_ERROR_BAD_DATA;
   if (text.empty()) {
     if (!needed) return 0;
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No data when needed");
@@ -72,7 +60,7 @@ const char *ffValueInputProblem(bool needed, const FXString &typed, FF_UnitRule 
   simplified.simplify();
   if (simplified.empty()) return needed ? kMissingInput : nullptr;
   FXString text;
-  if (!applyCommaRule(typed, text)) return kFF_BothMarksMessage;
+  if (!ffApplyCommaRule(typed, text)) return kFF_BothMarksMessage;
   FF_ParsedValue parsed;
   if (ffParseValue(needed, text, parsed) < 0) return kInvalidValue;
   switch (rule) {
@@ -91,7 +79,7 @@ bool ffCheckValueInput(FXWindow *dialog, bool quiet, bool needed, FXTextField *f
 int ffParseAmount(const FXString &typed, const BE_COMMODITY_LIST *commodities, stv::ValuePtr &value,
                   BE_COMMODITY **commodity) {
   FXString text;
-  if (!applyCommaRule(typed, text)) return VELK_ERROR_BAD_DATA;
+  if (!ffApplyCommaRule(typed, text)) return VELK_ERROR_BAD_DATA;
   STV_VALUE *parsed = nullptr;
   BE_COMMODITY *found = nullptr;
   if (int rv = BE_Utils_AmountFromString(text.text(), commodities, &parsed, &found); rv < 0) {
@@ -117,7 +105,7 @@ bool ffCheckAmountInput(FXWindow *dialog, bool quiet, bool needed, FXTextField *
     stv::ValuePtr value;
     BE_COMMODITY *commodity = nullptr;
     FXString checked;
-    if (!applyCommaRule(text, checked))
+    if (!ffApplyCommaRule(text, checked))
       problem = kFF_BothMarksMessage;
     else if (ffParseAmount(text, commodities, value, &commodity) < 0)
       problem = kInvalidAmount;

@@ -175,12 +175,11 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
     view->disable();
     email->disable();
   }
-  auto *printed = new FXMenuCheck(&jobPane, FF_Tr("Marked as Printed"), this, ID_MARK_PRINTED);
-  printed->setCheck((flags & BE_JOB_FLAGS_PRINTED) != 0);
+  FXMenuCheck *printed =
+      ffMenuCheck(&jobPane, "Marked as Printed", this, ID_MARK_PRINTED, (flags & BE_JOB_FLAGS_PRINTED) != 0);
   // Only a job with a document has something that could have been printed.
   if (!hasDocument && (flags & BE_JOB_FLAGS_PRINTED) == 0) printed->disable();
-  auto *mailed = new FXMenuCheck(&jobPane, FF_Tr("Marked as Mailed"), this, ID_MARK_MAILED);
-  mailed->setCheck((flags & BE_JOB_FLAGS_MAILED) != 0);
+  ffMenuCheck(&jobPane, "Marked as Mailed", this, ID_MARK_MAILED, (flags & BE_JOB_FLAGS_MAILED) != 0);
   ffMenuSeparator(&jobPane);
   FXMenuCommand *createBooking = entry(&jobPane, "Create Booking Transaction", ID_CREATE_BOOKING_TRANSACTION);
   FXMenuCommand *editBooking = entry(&jobPane, "Edit Booking Transaction", ID_EDIT_BOOKING_TRANSACTION);

@@ -197,10 +197,7 @@ long FM_TransferStmPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr
   ffMenuSeparator(&pane);
   entry(&pane, "Repeat transfer", ID_REPEAT, true);
   entry(&pane, "Copy As Planned Transfer", ID_COPY_AS_PLANNED, true);
-  for (const StatusEntry &s : kStatusEntries) {
-    auto *check = new FXMenuCheck(&statusPane, FF_Tr(s.label), this, s.id);
-    check->setCheck(status == s.status);
-  }
+  for (const StatusEntry &s : kStatusEntries) ffMenuCheck(&statusPane, s.label, this, s.id, status == s.status);
   auto *cascade = ffMenuCascade(&pane, "Change Status", &statusPane);
   if (current == nullptr) cascade->disable();
   entry(&pane, "Delete transfer(s)", ID_DELETE, true);

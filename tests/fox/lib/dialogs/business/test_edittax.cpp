@@ -70,7 +70,7 @@ TEST_F(EditTaxTest, TheValueIsCheckedAndWrittenByOneRule) {
       {"VAT", "-5", "", VELK_ERROR_BAD_DATA, "The tax amount must be greater than zero.", nullptr},
       {"VAT", "1.000,50", "", VELK_ERROR_BAD_DATA, "Both a comma and a point were typed, please type the decimal point only",
        nullptr},
-      {"VAT", "nineteen", "", VELK_ERROR_BAD_DATA, "The tax amount must be a number, such as 19 or 7.5.", nullptr},
+      {"VAT", "nineteen", "", VELK_ERROR_BAD_DATA, "Type the amount as a number alone, such as 1234.56: without a currency, unit, letters or blanks", nullptr},
       {"VAT", "  ", "", VELK_ERROR_NO_DATA, "Missing amount", nullptr},
       {" ", "19", "", VELK_ERROR_NO_DATA, "Missing tax name", nullptr},
       {"VAT", "19", "Nowhere", VELK_ERROR_INVALID, "Invalid tax account.", nullptr},

@@ -93,7 +93,7 @@ TEST_F(EditCurrencyTest, EachCheckTellsWhatIsWrong) {
        "The smallest unit is an amount not above 1, such as 0.01 for cents, not their number.", nullptr},
       {"Euro", "EUR", "1.5", VELK_ERROR_BAD_DATA,
        "The smallest unit is an amount not above 1, such as 0.01 for cents, not their number.", nullptr},
-      {"Euro", "EUR", "cent", VELK_ERROR_BAD_DATA, "The smallest unit must be a number, such as 0.01.", nullptr},
+      {"Euro", "EUR", "cent", VELK_ERROR_BAD_DATA, "Type the amount as a number alone, such as 1234.56: without a currency, unit, letters or blanks", nullptr},
       {"Euro", "EUR", "  ", VELK_ERROR_NO_DATA, "Missing amount", nullptr},
       {" ", "EUR", "0.01", VELK_ERROR_NO_DATA, "Missing currency name", nullptr},
       {"Euro", "", "0.01", VELK_ERROR_NO_DATA, "Missing currency code", nullptr},

@@ -1,12 +1,33 @@
 // Display path of items and the lookup by it.
 #include <engine/lib/book/be_item_fns.h>
 
+#include <strovia/value.h>
 #include <velkano/init.h>
 
 #include "engine/lib/book/be_business_fns_p.h"
 #include "engine/lib/book/be_item_p.h"
 
 using namespace be_business_detail;
+
+namespace {
+
+// Adds price and tax sum, each where set.
+void addLineTotal(STV_VALUE *sum, const STV_VALUE *price, const STV_VALUE *taxSum) {
+  for (const STV_VALUE *value : {price, taxSum})
+    if (value) STV_Value_AddValue(sum, value);
+}
+
+}  // namespace
+
+void BE_Item_CalculateBuyTotalSum(const BE_ITEM *item, STV_VALUE *sum) {
+  VELK_ASSERT(item);
+  addLineTotal(sum, item->buyPriceValue, item->buyTaxSumValue);
+}
+
+void BE_Item_CalculateSellTotalSum(const BE_ITEM *item, STV_VALUE *sum) {
+  VELK_ASSERT(item);
+  addLineTotal(sum, item->sellPriceValue, item->sellTaxSumValue);
+}
 
 int BE_Item_PathToBuffer(const BE_ITEM *st, VELK_BUFFER *buf) {
   VELK_ASSERT(st);

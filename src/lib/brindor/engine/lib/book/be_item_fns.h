@@ -1,8 +1,9 @@
 #pragma once
-// Hand-written functions of BE_Item: the display path and the lookup by it. The lookups by
-// order number and EAN code are generated.
+// Hand-written functions of BE_Item: the display path and the lookup by it, and the gross
+// sum of a line. The lookups by order number and EAN code are generated.
 #include <engine/lib/book/be_item.h>
 
+typedef struct STV_VALUE STV_VALUE;
 typedef struct VELK_BUFFER VELK_BUFFER;
 
 // Appends the code and " [id]" for a stored item; the buffer is not emptied first. Always 0.
@@ -10,3 +11,8 @@ int BE_Item_PathToBuffer(const BE_ITEM *st, VELK_BUFFER *buf);
 // The first item whose display path begins with path, ASCII case ignored (the empty path
 // finds the first item); NULL when none. The item stays the list's.
 BE_ITEM *BE_Item_List_GetByPath(const BE_ITEM_LIST *st, const char *path);
+
+// The line's gross sum on one side: adds its price value and its tax sum value, each where
+// set, into the caller's value (never clearing it). The job's total sums add these up.
+void BE_Item_CalculateBuyTotalSum(const BE_ITEM *item, STV_VALUE *sum);
+void BE_Item_CalculateSellTotalSum(const BE_ITEM *item, STV_VALUE *sum);

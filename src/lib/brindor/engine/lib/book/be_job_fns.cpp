@@ -7,6 +7,8 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
+#include <engine/lib/book/be_item_fns.h>
+
 #include "engine/lib/book/be_business_fns_p.h"
 #include "engine/lib/book/be_job_p.h"
 
@@ -17,12 +19,13 @@ struct ItemSide {
   uint32_t (*taxId)(const BE_ITEM *);
   STV_VALUE *(*price)(const BE_ITEM *);
   STV_VALUE *(*taxSum)(const BE_ITEM *);
+  void (*addTotal)(const BE_ITEM *, STV_VALUE *);
 };
 
 constexpr ItemSide kBuySide{&BE_Item_GetBuyTaxId, &BE_Item_GetBuyPriceValue,
-                            &BE_Item_GetBuyTaxSumValue};
+                            &BE_Item_GetBuyTaxSumValue, &BE_Item_CalculateBuyTotalSum};
 constexpr ItemSide kSellSide{&BE_Item_GetSellTaxId, &BE_Item_GetSellPriceValue,
-                             &BE_Item_GetSellTaxSumValue};
+                             &BE_Item_GetSellTaxSumValue, &BE_Item_CalculateSellTotalSum};
 
 // The job's item list; NULL (logged "No items") when it has none.
 const BE_ITEM_LIST *itemsOf(const BE_JOB *job) {
@@ -74,10 +77,7 @@ int netSum(const BE_JOB *job, const ItemSide &side, STV_VALUE *sum) {
 }
 
 int totalSum(const BE_JOB *job, const ItemSide &side, STV_VALUE *sum) {
-  return addOverItems(job, sum, [&](const BE_ITEM *item, STV_VALUE *s) {
-    addIfSet(s, side.price(item));
-    addIfSet(s, side.taxSum(item));
-  });
+  return addOverItems(job, sum, [&](const BE_ITEM *item, STV_VALUE *s) { side.addTotal(item, s); });
 }
 
 }  // namespace
