@@ -7,6 +7,7 @@
 
 #include <print/br_print_doc.h>
 #include <print/br_print_table_descr.h>
+#include <velkano/holders.h>
 
 typedef struct BR_PRINT BR_PRINT;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
@@ -82,3 +83,10 @@ int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
 int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
                           const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
                           const BE_JOB *job);
+
+// The owning holder: frees what it holds with its _free when it goes out of scope.
+namespace br {
+
+using PrintPtr = velk::Owned<BR_PRINT, BR_Print_free>;
+
+}  // namespace br

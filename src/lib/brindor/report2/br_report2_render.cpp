@@ -2,7 +2,7 @@
 #include "br_report2_render_p.h"
 
 #include <algorithm>
-#include <engine/be_holders.h>
+#include <report2/br_report2.h>
 #include <cmath>
 
 #include <graphics/br_graphics_cairo.h>

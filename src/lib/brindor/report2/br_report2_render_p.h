@@ -5,7 +5,6 @@
 #include <report2/br_report2.h>
 #include <report2/br_report2_settings.h>
 #include <report2/br_report2_settings_graph.h>
-#include <engine/be_holders.h>
 #include <velkano/holders.h>
 
 namespace br_report2_detail {
