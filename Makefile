@@ -5,6 +5,9 @@
 # make run    start the main program with ARGS (from build/)
 # make bench  build the benchmarks optimised (build-release/) and run each of them
 # make screenshots  a PNG of every widget and dialog into build/screenshots/ (own X server)
+# make compile-alone  compile every source of the test build on its own, syntax only (a source
+#             that builds only beside the others of its unity batch fails it)
+# make werror  build what `make` builds, optimised, with every warning an error (build-werror/)
 # make coverage  build the tests with coverage counters (build-coverage/, no sanitizers), run
 #             them and write what they reach, per file, lines and branches, into
 #             build-coverage/coverage/ (a report, no threshold)
@@ -12,13 +15,14 @@ BUILD      ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-release
 COVERAGE_BUILD ?= build-coverage
+WERROR_BUILD ?= build-werror
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
 # ccache is used when it is installed.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps configure build configure-test build-test test fuzz run bench clean screenshots coverage
+.PHONY: all deps configure build configure-test build-test test compile-alone werror fuzz run bench clean screenshots coverage
 all: build
 
 deps:
@@ -38,9 +42,25 @@ configure-test: deps
 build-test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
+# Twice as many ctest slots as processors: a GUI test takes one, every other test two
+# (brindor_test in cmake/Brindor.cmake). The check that every source compiles alone is
+# `make compile-alone`.
 test: build-test
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $$(( $(JOBS) * 2 )) --timeout 600 -LE compile-alone
 	@scripts/run-fuzz
+
+# Compiles every source of the test build on its own, syntax only (scripts/check-compile-alone).
+compile-alone: build-test
+	scripts/check-compile-alone $(TEST_BUILD) --jobs $(JOBS)
+
+# What `make` builds, optimised, with every warning an error, in its own folder: in unity batches
+# and without debug information (which changes no warning), so that CI pays for it little.
+werror: deps
+	@test -f $(WERROR_BUILD)/build.ninja || cmake -S . -B $(WERROR_BUILD) -G Ninja $(LAUNCHER) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=OFF \
+	  -DBRINDOR_WERROR=ON -DBRINDOR_UNITY=ON
+	cmake --build $(WERROR_BUILD) -j $(JOBS)
 
 fuzz: deps
 	@scripts/run-fuzz
@@ -56,7 +76,7 @@ bench: deps
 	@scripts/run-bench $(BENCH_BUILD)/bin
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(COVERAGE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(COVERAGE_BUILD) $(WERROR_BUILD) build-fuzz
 
 # The gallery is built with the tests; it starts a private virtual X server when DISPLAY is not set.
 screenshots: configure-test

@@ -11,7 +11,6 @@
 #include <string>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>

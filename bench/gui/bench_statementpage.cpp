@@ -18,7 +18,6 @@
 #include <vector>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>

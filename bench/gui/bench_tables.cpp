@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_statement.h>

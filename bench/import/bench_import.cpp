@@ -29,7 +29,6 @@
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/statements/be_stm_book.h>
 #include <engine/lib/statements/be_stm_import.h>
-#include <engine/be_holders.h>
 #include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/strovia.h>

@@ -27,7 +27,6 @@
 #include <report2/br_report2_settings_fns.h>
 #include <report2/br_report2_settings_graph.h>
 #include <strovia/strovia.h>
-#include <engine/be_holders.h>
 #include <velkano/holders.h>
 
 #include "bench_book_support.h"

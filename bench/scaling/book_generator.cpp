@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>

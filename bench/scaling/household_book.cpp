@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>

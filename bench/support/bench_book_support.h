@@ -13,7 +13,6 @@
 #include <string>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <strovia/strovia.h>

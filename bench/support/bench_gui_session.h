@@ -9,7 +9,6 @@
 #include <string>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <strovia/strovia.h>
 

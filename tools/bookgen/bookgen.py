@@ -257,6 +257,21 @@ def family_source(families, what):
     return "\n".join(lines)
 
 
+def render(tables_path, records):
+    """The generated files: {file name: text}. records: {type: RecordInfo} of every
+    description of the build. The engine's include check reads them too."""
+    tables, order, family_names = read_tables(tables_path)
+    families = families_of(family_names, records)
+    return {
+        "be_book_tabletypes.h": tabletypes_header(tables),
+        "be_book_tabletypes.cpp": tabletypes_source(tables, order, records),
+        "be_book_families.h": families_header(families),
+        "be_book_replace.h": replace_header(families),
+        "be_book_read.cpp": family_source(families, "read"),
+        "be_book_write.cpp": family_source(families, "write"),
+    }
+
+
 def main():
     p = argparse.ArgumentParser(description="Generates the book's table types and families.")
     p.add_argument("--tables", required=True)
@@ -266,20 +281,11 @@ def main():
     args = p.parse_args()
     try:
         records = read_registry(args.registry)
-        tables, order, family_names = read_tables(args.tables)
-        families = families_of(family_names, records)
+        outputs = render(args.tables, records)
     except (BookgenError, OSError, KeyError, tomllib.TOMLDecodeError) as e:
         print(f"bookgen: {e}", file=sys.stderr)
         return 1
     os.makedirs(args.out, exist_ok=True)
-    outputs = {
-        "be_book_tabletypes.h": tabletypes_header(tables),
-        "be_book_tabletypes.cpp": tabletypes_source(tables, order, records),
-        "be_book_families.h": families_header(families),
-        "be_book_replace.h": replace_header(families),
-        "be_book_read.cpp": family_source(families, "read"),
-        "be_book_write.cpp": family_source(families, "write"),
-    }
     for name, text in outputs.items():
         write_if_changed(os.path.join(args.out, name), text)
     if args.depfile:

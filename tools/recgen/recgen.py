@@ -161,9 +161,10 @@ def read_registry(paths):
     return registry_entries(paths)
 
 
-def generate(args):
-    registry = Registry(read_registry(args.registry))
-    r = Record(args.desc, args.root)
+def render(desc, root, registry, fns_header=None):
+    """The generated files of one description: {file name: text} (the public header, the
+    private header, the source). The engine's include check reads them too."""
+    r = Record(desc, root)
     resolve(r, registry)
     out = Out()
     emit_enums(r, out)
@@ -172,12 +173,19 @@ def generate(args):
     emit_forms(r, out)
     emit_containers(r, out)
     emit_lookups(r, out)
-    target = os.path.join(args.out, r.stem)
-    os.makedirs(args.out, exist_ok=True)
     # The source's body refers to helpers defined later in it; the prototypes come first.
-    write_if_changed(target + ".h", public_header(r, out, args.fns_header))
-    write_if_changed(target + "_p.h", private_header(r, out))
-    write_if_changed(target + ".cpp", source(r, out))
+    return {r.stem + ".h": public_header(r, out, fns_header),
+            r.stem + "_p.h": private_header(r, out),
+            r.stem + ".cpp": source(r, out)}
+
+
+def generate(args):
+    registry = Registry(read_registry(args.registry))
+    os.makedirs(args.out, exist_ok=True)
+    files = render(args.desc, args.root, registry, args.fns_header)
+    for name, text in files.items():
+        write_if_changed(os.path.join(args.out, name), text)
+    target = os.path.join(args.out, os.path.splitext(os.path.basename(args.desc))[0])
     if args.depfile:
         deps = sorted(registry.used_paths | {os.path.abspath(args.desc)})
         write_depfile(args.depfile, os.path.abspath(target + ".cpp"), deps)

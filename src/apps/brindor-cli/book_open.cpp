@@ -12,8 +12,6 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
-#include <engine/be_holders.h>
-
 #include <velkano/holders.h>
 
 namespace {

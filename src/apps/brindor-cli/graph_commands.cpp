@@ -1,8 +1,6 @@
 // Graph report commands: dbgraphreport (an income and an expense line) and dbgraphreport2
 // (one account pattern with a chosen sum), each drawn by month into a PNG file.
 #include <strings.h>
-#include <engine/be_holders.h>
-
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 

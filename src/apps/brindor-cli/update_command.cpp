@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include <engine/be_holders.h>
 #include <update/br_update.h>
 #include <update/br_update_root.h>
 #include <update/br_update_settings.h>

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_bankbalance.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>

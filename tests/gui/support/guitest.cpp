@@ -116,7 +116,7 @@ std::string describe(FXWindow *w) {
 }
 
 // The double-click time of the test application, in milliseconds (FOX's default is 400).
-constexpr FXuint kTestClickSpeedMs = 200;
+constexpr FXuint kTestClickSpeedMs = 150;
 
 // Starts the watchdog of modal loops (below).
 void startModalWatchdog();

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
 #include <fx.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include <engine/be_holders.h>
 #include <update/br_update.h>
 #include <update/br_update_release.h>
 #include <update/br_update_root.h>

@@ -14,7 +14,6 @@
 #include <FXPNGImage.h>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <print/br_print.h>
 #include <velkano/directory.h>
 #include <velkano/error.h>

@@ -127,8 +127,9 @@ struct FF_ColumnTypes {
   static constexpr int limit = Limit;
   int count = 0;
   int types[Limit] = {};
-  // The type of header position col; 0 outside the appended columns.
-  int typeAt(FXint col) const { return col >= 0 && col < count ? types[col] : 0; }
+  // The type of header position col; 0 outside the appended columns. Bounded by the array as
+  // well, which count never passes: an optimising compiler cannot tell that and warns.
+  int typeAt(FXint col) const { return col >= 0 && col < count && col < Limit ? types[col] : 0; }
   // Appends a column of type to tree with the translated header headers[type] and width, when
   // there is room and the table names the type (a NULL entry names none); else nothing.
   template <size_t N>

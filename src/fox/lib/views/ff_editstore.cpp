@@ -1,6 +1,6 @@
 #include "views/ff_editstore.h"
 
-#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_group.h>
 #include <velkano/error.h>

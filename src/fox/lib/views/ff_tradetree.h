@@ -41,7 +41,9 @@ public:
   // The same with the caller's header text (not empty).
   void addColumn(const char *header, int type, int width);
   int getColumnCount() const { return columnCount; }
-  int getColumnType(int col) const { return col >= 0 && col < columnCount ? columnTypes[col] : 0; }
+  // Bounded by the array as well, which columnCount never passes: an optimising compiler
+  // cannot tell that and warns of an access beyond the array.
+  int getColumnType(int col) const { return col >= 0 && col < columnCount && col < MAX_COLUMNS ? columnTypes[col] : 0; }
 
   // Appends a row for node under parent (NULL: the root), then the rows of its children below
   // it, recursively in their order → the node's row.

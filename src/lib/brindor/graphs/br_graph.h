@@ -7,6 +7,7 @@
 #include <graphs/br_graph_dataset.h>
 #include <graphs/br_graph_settings.h>
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 
 typedef struct BR_GRAPH BR_GRAPH;
 
@@ -26,3 +27,10 @@ int BR_Graph_Init_fromDb(BR_GRAPH *graph, VELK_DB_NODE *group);
 int BR_Graph_Draw(BR_GRAPH *graph);
 // Releases the look's pens and fonts; series pens stay until the graphics object goes.
 int BR_Graph_Fini(BR_GRAPH *graph);
+
+// The owning holder: frees what it holds with its _free when it goes out of scope.
+namespace br {
+
+using GraphPtr = velk::Owned<BR_GRAPH, BR_Graph_free>;
+
+}  // namespace br

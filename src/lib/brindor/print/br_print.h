@@ -7,6 +7,7 @@
 
 #include <print/br_print_doc.h>
 #include <print/br_print_table_descr.h>
+#include <velkano/holders.h>
 
 typedef struct BR_PRINT BR_PRINT;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
@@ -105,3 +106,10 @@ int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
 // named document template missing), VELK_ERROR_IO when the file cannot be made, or the
 // print-out's code; a failed print-out leaves fileName as it was.
 int BR_Print_JobDocument(BE_BOOK *book, const BE_JOB *job, int incoming, const char *fileName);
+
+// The owning holder: frees what it holds with its _free when it goes out of scope.
+namespace br {
+
+using PrintPtr = velk::Owned<BR_PRINT, BR_Print_free>;
+
+}  // namespace br

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <engine/be_holders.h>
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>

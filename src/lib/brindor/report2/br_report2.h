@@ -9,6 +9,7 @@
 #include <report2/br_report2_datapair.h>
 #include <report2/br_report2_settings.h>
 #include <velkano/date.h>
+#include <velkano/holders.h>
 
 typedef struct BR_REPORT2 BR_REPORT2;
 typedef struct BE_BOOK BE_BOOK;
@@ -73,3 +74,10 @@ int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *se
 // Meter readings over time → 0, VELK_ERROR_BAD_DATA for a line name that names no meter or
 // field, VELK_ERROR_NO_DATA when no line has a reading in the span, or a negative code.
 int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName);
+
+// The owning holder: frees what it holds with its _free when it goes out of scope.
+namespace br {
+
+using Report2Ptr = velk::Owned<BR_REPORT2, BR_Report2_free>;
+
+}  // namespace br

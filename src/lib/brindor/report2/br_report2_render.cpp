@@ -1,8 +1,8 @@
 // Steps shared by the graph-report builders.
 #include "br_report2_render_p.h"
 
-#include <engine/be_holders.h>
 #include <algorithm>
+#include <report2/br_report2.h>
 #include <cmath>
 
 #include <graphics/br_graphics_cairo.h>

@@ -1,7 +1,6 @@
 #pragma once
 // Steps shared by the graph-report builders: the data set, the date span, the series of one
 // line over time, axis ranges and ticks, and the picture.
-#include <engine/be_holders.h>
 #include <graphs/br_graph_dataset.h>
 #include <report2/br_report2.h>
 #include <report2/br_report2_settings.h>

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <update/br_update_release.h>
+#include <velkano/holders.h>
 
 typedef struct VELK_BUFFER VELK_BUFFER;
 typedef struct VELK_CRYPT_KEY VELK_CRYPT_KEY;
@@ -83,3 +84,10 @@ const char *BR_Update_GetFailure(const BR_UPDATE *upd);
 // Internal downloads of the two text documents into buf (0, negative or HTTP status).
 int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf);
 int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf);
+
+// The owning holder: frees what it holds with its _free when it goes out of scope.
+namespace br {
+
+using UpdatePtr = velk::Owned<BR_UPDATE, BR_Update_free>;
+
+}  // namespace br

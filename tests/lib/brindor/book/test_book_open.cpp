@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_group.h>

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_split.h>

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>

@@ -1,6 +1,6 @@
 // The graph renderer through a recording back end: layout, scales and axes, ticks with their
 // label masks, series, set-up from a look or from configuration groups, and release.
-#include <engine/be_holders.h>
+#include <graphs/br_graph.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

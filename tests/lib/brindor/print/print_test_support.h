@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <engine/be_holders.h>
 #include <print/br_print.h>
 #include <print/br_print_box.h>
 #include <print/br_print_page.h>

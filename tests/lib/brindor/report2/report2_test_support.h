@@ -11,7 +11,6 @@
 #include <report2/br_report2_category_fns.h>
 #include <report2/br_report2_datapair.h>
 #include <velkano/date.h>
-#include <engine/be_holders.h>
 #include <velkano/holders.h>
 
 namespace report2test {

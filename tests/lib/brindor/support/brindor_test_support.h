@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include <engine/be_holders.h>
 #include <update/br_update.h>
 #include <update/br_update_release.h>
 

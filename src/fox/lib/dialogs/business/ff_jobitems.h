@@ -6,7 +6,7 @@
 
 #include <fx.h>
 
-#include <engine/be_holders.h>
+#include <engine/lib/book/be_ratesums.h>
 #include <strovia/holders.h>
 
 class FF_ItemTable;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_transaction.h>
 
 typedef struct BE_BOOK BE_BOOK;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <engine/be_engine.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_edit_guard.h>

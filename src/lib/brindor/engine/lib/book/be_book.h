@@ -6,6 +6,7 @@
 
 #include "engine/lib/book/be_book_families.h"
 #include "engine/lib/book/be_book_tabletypes.h"
+#include <velkano/holders.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct STV_DB STV_DB;
@@ -124,3 +125,10 @@ int BE_Book_ReadSplitListForSelectedAccounts(BE_BOOK *book, const BE_ACCOUNT_TRE
                                              const VELK_DATE *firstDate,
                                              const VELK_DATE *lastDate, const char *commodityCode,
                                              BE_SPLIT_LIST *splits);
+
+// The owning holder: frees what it holds with its _free when it goes out of scope.
+namespace be {
+
+using BookPtr = velk::Owned<BE_BOOK, BE_Book_free>;
+
+}  // namespace be

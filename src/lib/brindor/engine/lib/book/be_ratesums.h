@@ -6,6 +6,7 @@
 // not hold and of no tax (id 0) keep the sum of their own tax sums. Lines in different
 // currencies never share a rate.
 #include <cstdint>
+#include <velkano/holders.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
@@ -55,3 +56,10 @@ const STV_VALUE *BE_RateSums_GetGross(const BE_RATESUMS *sums, int i);
 const STV_VALUE *BE_RateSums_GetTotalNet(const BE_RATESUMS *sums);
 const STV_VALUE *BE_RateSums_GetTotalTax(const BE_RATESUMS *sums);
 const STV_VALUE *BE_RateSums_GetTotalGross(const BE_RATESUMS *sums);
+
+// The owning holder: frees what it holds with its _free when it goes out of scope.
+namespace be {
+
+using RateSumsPtr = velk::Owned<BE_RATESUMS, BE_RateSums_free>;
+
+}  // namespace be

@@ -7,7 +7,6 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_split.h>

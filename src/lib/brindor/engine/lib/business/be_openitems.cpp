@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>

@@ -19,7 +19,6 @@
 #include <engine/lib/exchange/report/br_report_day.h>
 #include <engine/lib/exchange/report/br_report_month.h>
 #include <engine/lib/exchange/report/br_report_year.h>
-#include <engine/be_holders.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/holders.h>

@@ -5,7 +5,6 @@
 #include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_tabletypes.h>
-#include <engine/be_holders.h>
 #include <engine/lib/exchange/report/be_book_report.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_split_fns.h>

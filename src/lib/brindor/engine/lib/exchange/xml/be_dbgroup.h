@@ -2,6 +2,7 @@
 // Handler groups of the XML dump reader: one group per open element, linked to the group
 // of the enclosing element. Each kind of group knows which child elements it accepts.
 #include <cstdint>
+#include <velkano/holders.h>
 
 typedef struct BE_DBGROUP BE_DBGROUP;
 typedef struct VELK_XML_CONTEXT VELK_XML_CONTEXT;
@@ -63,3 +64,10 @@ STV_COLUMN_LIST *BE_DbGroup_Object_GetColumns(const BE_DBGROUP *group);
 // A column element: its text becomes field index of object, converted by the column's type.
 BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
                                   const STV_COLUMN *column, int index, STV_OBJECT *object);
+
+// The owning holder: frees what it holds with its _free when it goes out of scope.
+namespace be {
+
+using DbGroupPtr = velk::Owned<BE_DBGROUP, BE_DbGroup_free>;
+
+}  // namespace be

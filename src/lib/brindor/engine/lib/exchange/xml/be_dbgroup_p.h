@@ -3,8 +3,6 @@
 // interface.
 #include <memory>
 #include <string>
-#include <engine/be_holders.h>
-
 typedef struct RecGen_IntColumn RecGen_IntColumn;
 
 #include "engine/lib/exchange/xml/be_dbgroup.h"
