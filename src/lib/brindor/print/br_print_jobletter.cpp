@@ -39,7 +39,7 @@ constexpr const char *kInfoBlock =
     "<table width=\"100%\">"
     "<tr><td>$(document/name) Nr.</td><td align=\"right\">$(job/code)</td></tr>"
     "<tr><td>Datum</td><td align=\"right\">$(job/enterDate)</td></tr>"
-    "<tr><td>Fällig am</td><td align=\"right\">$(job/dueDate)</td></tr>"
+    "<tr><td>Fällig am</td><td align=\"right\">$(payment/dueDate)</td></tr>"
     "<tr><td>Seite</td><td align=\"right\">$(page) von $(pages)</td></tr>"
     "</table>";
 
