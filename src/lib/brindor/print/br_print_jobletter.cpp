@@ -35,6 +35,7 @@ constexpr const char *kRecipient =
     "$(job/addressName) $(job/addressDept)<br>$(job/addressStreetNum)<br>$(job/addressZipCode) "
     "$(job/addressLocation)<br>$(job/addressCountry)";
 
+// Number, dates and page; the due date only on a document that asks for payment.
 constexpr const char *kInfoBlock =
     "<table width=\"100%\">"
     "<tr><td>$(document/name) Nr.</td><td align=\"right\">$(job/code)</td></tr>"
