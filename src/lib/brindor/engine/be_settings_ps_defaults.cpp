@@ -73,5 +73,6 @@ BR_PRINT_TABLEDESCR *BE_Engine_DefaultPs(BeDocKind kind) {
   const std::string epilogue = std::string(d.priced ? kTotals : "") + d.terms + kGreeting;
   BR_PrintTableDescr_SetEpilogue(ps, epilogue.c_str());
   BR_PrintTableDescr_SetEmailBody(ps, kEmailBody);
+  BR_PrintTableDescr_SetLanguage(ps, "de");
   return ps;
 }

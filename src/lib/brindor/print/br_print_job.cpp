@@ -15,6 +15,7 @@
 #include <engine/lib/book/be_tax.h>
 #include <print/br_print_box.h>
 #include <print/br_print_page.h>
+#include <print/br_print_table_descr.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
@@ -97,14 +98,15 @@ int replaced(const char *text, VELK_DB_NODE *vars, std::string &out) {
   return 0;
 }
 
-// Marks a table row of a prologue or epilogue printed once per tax rate.
+// Marks a table row printed once per tax rate.
 constexpr const char *kRateVar = "$(rate/";
+// Marks a table row printed only on a document that asks for payment.
+constexpr const char *kPaymentVar = "$(payment/";
 
-// text with every table row ("<tr" to "</tr>") that names "$(rate/...)" repeated once per
-// tax rate of the job, its "rate" group then the rate's "taxN" group; no such row for a job
-// without rates. The rest is left for the replacement.
-std::string withRateRows(const std::string &text, VELK_DB_NODE *vars) {
-  const int count = VELK_DB_GetIntValue(vars, "taxCount", 0, 0);
+// text with every table row ("<tr" to "</tr>") that names marker replaced by what
+// rowText gives for it; the rest as it is.
+template <typename RowText>
+std::string withRows(const std::string &text, const char *marker, RowText rowText) {
   std::string out;
   size_t at = 0;
   for (;;) {
@@ -114,42 +116,85 @@ std::string withRateRows(const std::string &text, VELK_DB_NODE *vars) {
     const size_t end = close + 5;
     const std::string row = text.substr(open, end - open);
     out += text.substr(at, open - at);
-    if (row.find(kRateVar) == std::string::npos) {
-      out += row;
-    } else {
-      for (int i = 1; i <= count; i++) {
-        std::string copy = row;
-        const std::string group = "$(tax" + std::to_string(i) + "/";
-        for (size_t v = 0; (v = copy.find(kRateVar, v)) != std::string::npos; v += group.size())
-          copy.replace(v, std::string(kRateVar).size(), group);
-        out += copy;
-      }
-    }
+    out += row.find(marker) == std::string::npos ? row : rowText(row);
     at = end;
   }
   return out + text.substr(at);
 }
 
-// A prologue or epilogue with its rate rows repeated and its variables replaced → 0 or the
-// replacement's code.
-int replacedText(const char *text, VELK_DB_NODE *vars, std::string &out) {
-  return replaced(withRateRows(text, vars).c_str(), vars, out);
+// text with every table row that names "$(rate/...)" repeated once per tax rate of the job,
+// its "rate" group then the rate's "taxN" group (no such row for a job without rates), and
+// every row that names "$(payment/...)" left out unless the document asks for payment.
+// The rest is left for the replacement.
+std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
+  const int count = VELK_DB_GetIntValue(vars, "taxCount", 0, 0);
+  const std::string rated = withRows(text, kRateVar, [count](const std::string &row) {
+    std::string rows;
+    for (int i = 1; i <= count; i++) {
+      std::string copy = row;
+      const std::string group = "$(tax" + std::to_string(i) + "/";
+      for (size_t v = 0; (v = copy.find(kRateVar, v)) != std::string::npos; v += group.size())
+        copy.replace(v, std::string(kRateVar).size(), group);
+      rows += copy;
+    }
+    return rows;
+  });
+  const bool asksPayment = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "payment") != nullptr;
+  return withRows(rated, kPaymentVar, [asksPayment](const std::string &row) { return asksPayment ? row : ""; });
 }
 
-void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date) {
+// A text with its job rows settled and its variables replaced → 0 or the replacement's code.
+int replacedText(const char *text, VELK_DB_NODE *vars, std::string &out) {
+  return replaced(withJobRows(text, vars).c_str(), vars, out);
+}
+
+// How amounts and dates are written: the program's own way, or German ("1.234,56",
+// "01.12.2026") for a template in German.
+struct Style {
+  bool german = false;
+};
+
+Style styleOf(const BR_PRINT_TABLEDESCR *descr) {
+  const char *language = BR_PrintTableDescr_GetLanguage(descr);
+  return Style{language && strcasecmp(language, "de") == 0};
+}
+
+// A number as the program writes it ("-1234.5", maybe followed by a unit) in the style:
+// German groups the whole part's digits by three with "." and separates the fraction by ",".
+std::string styled(const std::string &text, const Style &style) {
+  if (!style.german) return text;
+  size_t digits = 0;
+  while (digits < text.size() && (text[digits] == '-' || text[digits] == '+')) digits++;
+  size_t point = digits;
+  while (point < text.size() && text[point] >= '0' && text[point] <= '9') point++;
+  std::string out = text.substr(0, digits);
+  for (size_t i = digits; i < point; i++) {
+    if (i > digits && (point - i) % 3 == 0) out += '.';
+    out += text[i];
+  }
+  if (point < text.size() && text[point] == '.') {
+    out += ',';
+    point++;
+  }
+  return out + text.substr(point);
+}
+
+void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const Style &style) {
   if (!date) return;
   velk::BufferPtr buf = velk::newBuffer(32);
-  if (VELK_Date_toStringWithTemplate(date, VELK_I18N_Translate(BE_TEXTDOMAIN, "YYYY/MM/DD"), buf.get()) < 0) return;
+  const char *tmpl = style.german ? "DD.MM.YYYY" : VELK_I18N_Translate(BE_TEXTDOMAIN, "YYYY/MM/DD");
+  if (VELK_Date_toStringWithTemplate(date, tmpl, buf.get()) < 0) return;
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, VELK_Buffer_GetStart(buf.get()));
 }
 
 void setAmount(VELK_DB_NODE *group, const char *name, const STV_VALUE *value, uint32_t commodityId,
-               const BE_COMMODITY_LIST *commodities) {
+               const BE_COMMODITY_LIST *commodities, const Style &style) {
   VELK_DB_DeleteVar(group, name);
   if (!value) return;
   velk::BufferPtr buf = velk::newBuffer(32);
   if (BE_Utils_AmountToString(value, commodityId, commodities, buf.get()) == 0)
-    VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, VELK_Buffer_GetStart(buf.get()));
+    VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name,
+                         styled(VELK_Buffer_GetStart(buf.get()), style).c_str());
 }
 
 // The name of a tax, empty when the item names none or the list does not hold it.
@@ -160,27 +205,27 @@ void setTaxName(VELK_DB_NODE *group, const char *name, uint32_t taxId, const BE_
 }
 
 // "sellUnitPrice": the line's net sum divided by its quantity (none without a quantity).
-void setUnitPrice(VELK_DB_NODE *group, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities) {
+void setUnitPrice(VELK_DB_NODE *group, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities, const Style &style) {
   VELK_DB_DeleteVar(group, "sellUnitPrice");
   const STV_VALUE *net = BE_Item_GetSellPriceValue(item);
   const STV_VALUE *quantity = BE_Item_GetValue(item);
   if (!net || !quantity || STV_Value_IsZero(quantity)) return;
   stv::ValuePtr price(STV_Value_dup(net));
   if (STV_Value_DivValue(price.get(), quantity) < 0) return;
-  setAmount(group, "sellUnitPrice", price.get(), BE_Item_GetCommodityId(item), commodities);
+  setAmount(group, "sellUnitPrice", price.get(), BE_Item_GetCommodityId(item), commodities, style);
 }
 
 // Replaces the "item" group by the item's form with the texts a print-out shows.
 void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities,
-                 const BE_TAX_LIST *taxes) {
+                 const BE_TAX_LIST *taxes, const Style &style) {
   VELK_DB_NODE *group = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_OVERWRITE_GROUPS, "item");
   BE_Item_toDb(item, group);
   const uint32_t commodityId = BE_Item_GetCommodityId(item);
-  setAmount(group, "buyPriceValue", BE_Item_GetBuyPriceValue(item), commodityId, commodities);
-  setAmount(group, "buyTaxSumValue", BE_Item_GetBuyTaxSumValue(item), commodityId, commodities);
-  setAmount(group, "sellPriceValue", BE_Item_GetSellPriceValue(item), commodityId, commodities);
-  setAmount(group, "sellTaxSumValue", BE_Item_GetSellTaxSumValue(item), commodityId, commodities);
-  setUnitPrice(group, item, commodities);
+  setAmount(group, "buyPriceValue", BE_Item_GetBuyPriceValue(item), commodityId, commodities, style);
+  setAmount(group, "buyTaxSumValue", BE_Item_GetBuyTaxSumValue(item), commodityId, commodities, style);
+  setAmount(group, "sellPriceValue", BE_Item_GetSellPriceValue(item), commodityId, commodities, style);
+  setAmount(group, "sellTaxSumValue", BE_Item_GetSellTaxSumValue(item), commodityId, commodities, style);
+  setUnitPrice(group, item, commodities, style);
   setTaxName(group, "buyTaxName", BE_Item_GetBuyTaxId(item), taxes);
   setTaxName(group, "sellTaxName", BE_Item_GetSellTaxId(item), taxes);
 
@@ -190,7 +235,7 @@ void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIS
   if (const STV_VALUE *quantity = BE_Item_GetValue(item)) {
     velk::BufferPtr buf = velk::newBuffer(32);
     STV_Value_toHumanReadableString(quantity, buf.get(), 2);
-    std::string text = VELK_Buffer_GetStart(buf.get());
+    std::string text = styled(VELK_Buffer_GetStart(buf.get()), style);
     VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "value_value", text.c_str());
     if (units && *units) text += std::string(" ") + units;
     VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "value", text.c_str());
@@ -201,8 +246,8 @@ void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIS
 // "job/totalSum" (gross), and per rate in order of first appearance a group "tax1", "tax2",
 // ... with "name", "rate" (the percentage, empty for a fixed tax), "net", "tax" and "gross";
 // "taxCount" is their number. Each rate's tax is computed once from its net.
-void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST *commodities,
-                  const BE_TAX_LIST *taxes) {
+void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
+                  const Style &style) {
   be::RateSumsPtr sums(BE_RateSums_new());
   BE_RateSums_AddJob(sums.get(), job, 0);
   BE_RateSums_Finish(sums.get(), taxes, commodities);
@@ -210,9 +255,9 @@ void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST
                                : BE_RateSums_GetCount(sums.get()) > 0 ? BE_RateSums_GetCommodityId(sums.get(), 0)
                                                                       : 0;
   VELK_DB_NODE *jobGroup = VELK_DB_GetGroup(vars, 0, "job");
-  setAmount(jobGroup, "netSum", BE_RateSums_GetTotalNet(sums.get()), commodityId, commodities);
-  setAmount(jobGroup, "taxSum", BE_RateSums_GetTotalTax(sums.get()), commodityId, commodities);
-  setAmount(jobGroup, "totalSum", BE_RateSums_GetTotalGross(sums.get()), commodityId, commodities);
+  setAmount(jobGroup, "netSum", BE_RateSums_GetTotalNet(sums.get()), commodityId, commodities, style);
+  setAmount(jobGroup, "taxSum", BE_RateSums_GetTotalTax(sums.get()), commodityId, commodities, style);
+  setAmount(jobGroup, "totalSum", BE_RateSums_GetTotalGross(sums.get()), commodityId, commodities, style);
   const int count = BE_RateSums_GetCount(sums.get());
   VELK_DB_SetIntValue(vars, VELK_DB_FLAGS_OVERWRITE_VARS, "taxCount", count);
   for (int i = 0; i < count; i++) {
@@ -225,11 +270,12 @@ void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST
     if (tax && BE_Tax_GetType(tax) == BE_Tax_Type_PercentualAmount && BE_Tax_GetAmount(tax)) {
       velk::BufferPtr rate = velk::newBuffer(16);
       if (STV_Value_toString(BE_Tax_GetAmount(tax), rate.get()) == 0)
-        VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "rate", VELK_Buffer_GetStart(rate.get()));
+        VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "rate",
+                             styled(VELK_Buffer_GetStart(rate.get()), style).c_str());
     }
-    setAmount(group, "net", BE_RateSums_GetNet(sums.get(), i), rateCommodityId, commodities);
-    setAmount(group, "tax", BE_RateSums_GetTax(sums.get(), i), rateCommodityId, commodities);
-    setAmount(group, "gross", BE_RateSums_GetGross(sums.get(), i), rateCommodityId, commodities);
+    setAmount(group, "net", BE_RateSums_GetNet(sums.get(), i), rateCommodityId, commodities, style);
+    setAmount(group, "tax", BE_RateSums_GetTax(sums.get(), i), rateCommodityId, commodities, style);
+    setAmount(group, "gross", BE_RateSums_GetGross(sums.get(), i), rateCommodityId, commodities, style);
   }
 }
 
@@ -255,6 +301,7 @@ int closePage(BR_PRINT *print, const std::string &content) {
 
 int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMMODITY_LIST *commodities,
                 const BE_TAX_LIST *taxes, const BE_JOB *job, VELK_DB_NODE *vars) {
+  const Style style = styleOf(descr);
   std::string content;
   // The current page ends a text continued over pages: what follows starts a new page.
   bool pageFull = false;
@@ -273,7 +320,7 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
     content += tableHead;
     int rowsOnPage = 0;
     for (const BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(job)); item; item = BE_Item_List_Next(item)) {
-      setItemVars(vars, item, commodities, taxes);
+      setItemVars(vars, item, commodities, taxes, style);
       std::string row;
       int rv = replaced(rowTmpl.c_str(), vars, row);
       if (rv < 0) return rv;
@@ -351,6 +398,12 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
   return content.empty() ? 0 : continueOverPages(print, content);
 }
 
+// Whether the job's document asks for payment: an invoice or a reminder.
+bool asksPayment(const BE_JOB *job) {
+  const int type = BE_Job_GetType(job);
+  return type == BE_Job_Type_Invoice || type == BE_Job_Type_Reminder;
+}
+
 // Replaces the variables of every box but the content box, page by page.
 int fillOtherBoxes(BR_PRINT *print, VELK_DB_NODE *vars) {
   BR_PRINT_PAGE_LIST *pages = BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print));
@@ -363,7 +416,7 @@ int fillOtherBoxes(BR_PRINT *print, VELK_DB_NODE *vars) {
       const char *text = BR_PrintBox_GetText(box);
       if (BR_PrintBox_GetId(box) == kContentBox || !text || !*text) continue;
       std::string filled;
-      const int rv = replaced(text, vars, filled);
+      const int rv = replacedText(text, vars, filled);
       if (rv < 0) return rv;
       BR_PrintBox_SetText(box, filled.c_str());
     }
@@ -382,12 +435,19 @@ int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
   if (moreVars) VELK_DB_AddGroupChildren(vars.get(), moreVars);
   VELK_DB_NODE *jobGroup = VELK_DB_GetGroup(vars.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, "job");
   BE_Job_toDb(job, jobGroup);
-  setDate(jobGroup, "enterDate", BE_Job_GetEnterDate(job));
-  setDate(jobGroup, "dueDate", BE_Job_GetDueDate(job));
-  setAmount(jobGroup, "openSum", BE_Job_GetOpenSum(job), BE_Job_GetCommodityId(job), commodities);
+  const Style style = styleOf(tableDescr);
+  setDate(jobGroup, "enterDate", BE_Job_GetEnterDate(job), style);
+  setDate(jobGroup, "dueDate", BE_Job_GetDueDate(job), style);
+  // A document that asks for payment names its due date as "payment/dueDate".
+  if (asksPayment(job)) {
+    VELK_DB_NODE *payment = VELK_DB_GetGroup(vars.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, "payment");
+    VELK_DB_SetCharValue(payment, VELK_DB_FLAGS_OVERWRITE_VARS, "dueDate",
+                         VELK_DB_GetCharValue(jobGroup, "dueDate", 0, ""));
+  }
+  setAmount(jobGroup, "openSum", BE_Job_GetOpenSum(job), BE_Job_GetCommodityId(job), commodities, style);
   velk::DatePtr today(VELK_Date_CurrentDate());
-  setDate(vars.get(), "currentDate", today.get());
-  setTotalVars(vars.get(), job, commodities, taxes);
+  setDate(vars.get(), "currentDate", today.get(), style);
+  setTotalVars(vars.get(), job, commodities, taxes, style);
 
   int rv = flowContent(print, tableDescr, commodities, taxes, job, vars.get());
   if (rv < 0) return rv;

@@ -8,8 +8,10 @@
 
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_job_fns.h>
 #include <engine/lib/book/be_tax.h>
+#include <print/br_print_table_descr.h>
 #include <strovia/value.h>
 #include <velkano/i18n.h>
 
@@ -458,6 +460,66 @@ TEST_F(JobPrint, RateRowsRepeatPerRateAndColumnsCarryTheirHeads) {
   // One row per rate, none left with the rate's variable.
   EXPECT_EQ(std::string::npos, text.find("$(rate")) << text;
   EXPECT_EQ(std::string::npos, text.find("Zeile [VAT 7%")) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// A template in German writes amounts with "." between thousands and "," before the cents,
+// and dates day first; one without a language keeps the program's writing.
+TEST_F(JobPrint, AmountsAndDatesFollowTheTemplatesLanguage) {
+  const struct {
+    const char *language, *net, *amount, *date;
+  } cases[] = {
+      {"de", "0.05", "[0,05 EUR]", "[01.12.2026]"},     {"de", "999", "[999,00 EUR]", "[01.12.2026]"},
+      {"de", "1000", "[1.000,00 EUR]", "[01.12.2026]"}, {"de", "-1234567.8", "[-1.234.567,80 EUR]", "[01.12.2026]"},
+      {"", "1234.56", "[1234.56 EUR]", "[2026/12/01]"},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.net);
+    Job job(BE_Job_new());
+    BE_Job_SetCommodityId(job.get(), 1);
+    BE_Job_SetEnterDate(job.get(), brindortest::date("20261201").get());
+    BE_ITEM *item = BE_Item_new();
+    BE_Item_SetName(item, "Line");
+    BE_Item_SetCommodityId(item, 1);
+    BE_Item_SetSellPriceValue(item, brindortest::value(c.net).get());
+    BE_Job_AddItem(job.get(), item);
+    Descr descr = newDescr("name");
+    BR_PrintTableDescr_SetLanguage(descr.get(), c.language);
+    BR_PrintTableDescr_SetEpilogue(descr.get(), "Sum [$(job/totalSum)] Date [$(job/enterDate)]");
+    const std::string text = printedWithTaxes(descr.get(), job.get(), ("style" + std::to_string(++n) + ".pdf").c_str());
+    expectTexts(text, {c.amount, c.date});
+  }
+}
+
+// Rows naming the due date as "payment/dueDate" print on an invoice or reminder only.
+TEST_F(JobPrint, PaymentRowsPrintOnlyWhereMoneyIsAsked) {
+  const struct {
+    int type;
+    bool shown;
+  } cases[] = {{BE_Job_Type_Invoice, true},
+               {BE_Job_Type_Reminder, true},
+               {BE_Job_Type_Delivery, false},
+               {BE_Job_Type_Request, false},
+               {BE_Job_Type_Offer, false}};
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.type);
+    Job job = newJob(1);
+    BE_Job_SetType(job.get(), c.type);
+    BE_Job_SetDueDate(job.get(), brindortest::date("20261215").get());
+    Descr descr = newDescr("name");
+    BR_PrintTableDescr_SetEpilogue(descr.get(),
+                                   "<table><tr><td>Due [$(payment/dueDate)]</td></tr>"
+                                   "<tr><td>End</td></tr></table>");
+    const std::string text = printedWithTaxes(descr.get(), job.get(), ("due" + std::to_string(++n) + ".pdf").c_str());
+    EXPECT_EQ(c.shown, text.find("Due [2026/12/15]") != std::string::npos) << text;
+    EXPECT_EQ(std::string::npos, text.find("Due []")) << text;
+    expectTexts(text, {"End"});
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // "Create PDF" on the task page, chosen from the job's menu as a user does: every job type
 // prints with its ready German template into its documents folder, the job keeps the
 // document's name, and the PDF read back holds A4 pages, the sums per tax rate worked out
-// here, page number and job number on every page, the sender's tax and bank data and the
+// here in German writing ("1.153,36", "01.12.2026"), the due date only where payment is
+// asked for, page number and job number on every page, the sender's tax and bank data and the
 // recipient inside the window of a window envelope.
 #include <string>
 #include <vector>
@@ -117,21 +118,22 @@ struct TypeCase {
   int type;
   const char *title;  // the heading of its ready template
   bool priced;        // lines with prices and sums per rate
+  bool asksPayment;   // the due date in the information block
 };
 
 TEST_F(CreatePdfTest, EveryJobTypePrintsItsDocumentOnA4WithTheSumsPerRate) {
   const TypeCase cases[] = {
-      {false, BE_Job_Type_Request, "Anfrage", false},
-      {false, BE_Job_Type_Offer, "Angebot", true},
-      {false, BE_Job_Type_Order, "Auftrag", true},
-      {true, BE_Job_Type_Order, "Bestellung", true},
-      {false, BE_Job_Type_Confirmation, "Auftragsbestätigung", true},
-      {false, BE_Job_Type_Release, "Freigabe", false},
-      {false, BE_Job_Type_Delivery, "Lieferschein", false},
-      {false, BE_Job_Type_Invoice, "Rechnung", true},
-      {false, BE_Job_Type_Payment, "Zahlungsbestätigung", true},
-      {false, BE_Job_Type_Reminder, "Zahlungserinnerung", true},
-      {false, BE_Job_Type_Cancellation, "Stornierung", true},
+      {false, BE_Job_Type_Request, "Anfrage", false, false},
+      {false, BE_Job_Type_Offer, "Angebot", true, false},
+      {false, BE_Job_Type_Order, "Auftrag", true, false},
+      {true, BE_Job_Type_Order, "Bestellung", true, false},
+      {false, BE_Job_Type_Confirmation, "Auftragsbestätigung", true, false},
+      {false, BE_Job_Type_Release, "Freigabe", false, false},
+      {false, BE_Job_Type_Delivery, "Lieferschein", false, false},
+      {false, BE_Job_Type_Invoice, "Rechnung", true, true},
+      {false, BE_Job_Type_Payment, "Zahlungsbestätigung", true, false},
+      {false, BE_Job_Type_Reminder, "Zahlungserinnerung", true, true},
+      {false, BE_Job_Type_Cancellation, "Stornierung", true, false},
   };
   int n = 0;
   for (const TypeCase &c : cases) {
@@ -147,15 +149,20 @@ TEST_F(CreatePdfTest, EveryJobTypePrintsItsDocumentOnA4WithTheSumsPerRate) {
     const std::string text = printtest::pdfText(pdf);
     EXPECT_NE(std::string::npos, text.find(c.title + std::string(" Nr. ") + code)) << text;
     expectEveryPageMarked(pdf, c.title, code);
+    EXPECT_NE("", lineWith(text, {"Datum", "01.12.2026"})) << text;
+    if (c.asksPayment)
+      EXPECT_NE("", lineWith(text, {"Fällig am", "15.12.2026"})) << text;
+    else
+      EXPECT_EQ(std::string::npos, text.find("Fällig am")) << text;
     if (c.priced) {
-      EXPECT_NE("", lineWith(text, {"USt 19 %", "107.69", "20.46", "128.15"})) << text;
-      EXPECT_NE("", lineWith(text, {"USt 7 %", "17.34", "1.21", "18.55"})) << text;
-      EXPECT_NE("", lineWith(text, {"Summe", "125.03", "21.67", "146.70"})) << text;
+      EXPECT_NE("", lineWith(text, {"USt 19 %", "107,69 €", "20,46 €", "128,15 €"})) << text;
+      EXPECT_NE("", lineWith(text, {"USt 7 %", "17,34 €", "1,21 €", "18,55 €"})) << text;
+      EXPECT_NE("", lineWith(text, {"Summe", "125,03 €", "21,67 €", "146,70 €"})) << text;
       // The line's unit price and its net sum under heads that name them.
       EXPECT_NE("", lineWith(text, {"Menge", "Einzelpreis", "Gesamt netto"})) << text;
-      EXPECT_NE("", lineWith(text, {"2", "2.36", "4.72"})) << text;
+      EXPECT_NE("", lineWith(text, {"2", "2,36 €", "4,72 €"})) << text;
     } else {
-      EXPECT_EQ(std::string::npos, text.find("128.15")) << text;
+      EXPECT_EQ(std::string::npos, text.find("128,15")) << text;
     }
   }
 }
@@ -168,10 +175,12 @@ TEST_F(CreatePdfTest, ALongInvoiceMarksEveryPageAndPutsTheRecipientInTheWindow) 
   EXPECT_GE(printtest::pdfPages(pdf), 2);
   expectEveryPageMarked(pdf, "Rechnung", "R-2026-45");
   const std::string text = printtest::pdfText(pdf);
-  // 19 %: 969.21 net, 184.1499 → 184.15 tax; 7 %: 156.06 net, 10.9242 → 10.92 tax.
-  EXPECT_NE("", lineWith(text, {"USt 19 %", "969.21", "184.15", "1153.36"})) << text;
-  EXPECT_NE("", lineWith(text, {"USt 7 %", "156.06", "10.92", "166.98"})) << text;
-  EXPECT_NE("", lineWith(text, {"Summe", "1125.27", "195.07", "1320.34"})) << text;
+  // 19 %: 969.21 net, 184.1499 → 184.15 tax; 7 %: 156.06 net, 10.9242 → 10.92 tax; German
+  // writing groups thousands with "." and separates cents with ",".
+  EXPECT_NE("", lineWith(text, {"USt 19 %", "969,21 €", "184,15 €", "1.153,36 €"})) << text;
+  EXPECT_NE("", lineWith(text, {"USt 7 %", "156,06 €", "10,92 €", "166,98 €"})) << text;
+  EXPECT_NE("", lineWith(text, {"Summe", "1.125,27 €", "195,07 €", "1.320,34 €"})) << text;
+  EXPECT_NE(std::string::npos, text.find("bis zum 15.12.2026")) << text;
   EXPECT_NE(std::string::npos, text.find("IBAN DE02370501980001802057")) << text;
 
   // DIN 5008 form B: the window shows 20 to 105 mm from the left, 45 to 90 mm from the top.
