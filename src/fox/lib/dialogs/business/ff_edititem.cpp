@@ -219,8 +219,9 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
     BE_COMMODITY *commodity = nullptr;
     if (BE_Utils_AmountFromString(text.text(), commodities.get(), &value, &commodity) < 0) {
       // Both decimal marks are refused with the reason every amount field gives for them.
-      stv::ValuePtr unused;
-      const bool bothMarks = ffReadDecimalText(text, unused) == FF_DecimalText::BothMarks;
+      // (the price's currency beside the number is no concern of the comma rule)
+      FXString unused;
+      const bool bothMarks = !ffApplyCommaRule(text, unused);
       return FF_RefuseInput(quiet, this, edit, bothMarks ? kFF_BothMarksMessage : texts.invalid, VELK_ERROR_INVALID);
     }
     p.value.reset(value);
