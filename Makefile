@@ -42,11 +42,11 @@ configure-test: deps
 build-test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# Twice as many ctest slots as processors: a GUI test takes one, every other test two
-# (brindor_test in cmake/Brindor.cmake). The check that every source compiles alone is
-# `make compile-alone`.
+# One test per processor: GUI tests run more at once than that miss their windows under the
+# load (a click's window not yet where the toolkit put it). The check that every source
+# compiles alone is `make compile-alone`.
 test: build-test
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $$(( $(JOBS) * 2 )) --timeout 600 -LE compile-alone
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE compile-alone
 	@scripts/run-fuzz
 
 # Compiles every source of the test build on its own, syntax only (scripts/check-compile-alone).

@@ -74,13 +74,6 @@ function(brindor_test name)
       set(A_SHARDS 8)
     endif()
   endif()
-  # A GUI test waits for the most part (for the X server, for the double-click time between two
-  # clicks): it counts as one of ctest's slots, every other test as two, and `make test` runs
-  # ctest with twice as many slots as processors, so that the waits of GUI tests overlap.
-  set(processors 2)
-  if("gui" IN_LIST A_LABELS)
-    set(processors 1)
-  endif()
   math(EXPR last "${A_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(test ${name})
@@ -88,7 +81,7 @@ function(brindor_test name)
       set(test ${name}/${shard})
     endif()
     add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${test} PROPERTIES LABELS "${A_LABELS}" TIMEOUT 1200 PROCESSORS ${processors}
+    set_tests_properties(${test} PROPERTIES LABELS "${A_LABELS}" TIMEOUT 1200
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
