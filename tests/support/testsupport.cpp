@@ -203,10 +203,17 @@ FifoWatch::FifoWatch(const std::string &path) : path_(path), state_(new State) {
   if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path);
   state_->writer = std::thread([this] {
     while (!state_->stop) {
-      // Without a reader a non-blocking open for writing fails at once (ENXIO).
+      // Without a reader a non-blocking open for writing fails at once (ENXIO). A reader that
+      // only opens without waiting to look at what it is (and closes again) is no reader; one
+      // that reads waits on this open end and is still there a moment later.
       const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) {
-        state_->came = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int again = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (again >= 0) {
+          state_->came = true;
+          close(again);
+        }
         close(fd);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -95,7 +95,7 @@ std::string dataPath(const std::string &relative);  // file under tests/data
 std::vector<int> readmeExitStatuses(const std::string &program);
 std::string binPath(const std::string &program);    // program under build/bin
 
-// A FIFO at path that notes whether anything opened it for reading while the watch lived: a
+// A FIFO at path that notes whether anything read it (opened it and waited on it) while the watch lived: a
 // writer keeps trying to open its other end, so a reader blocked on it is let go at once
 // (it reads an end of file) instead of hanging the test.
 class FifoWatch {
