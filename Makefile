@@ -6,7 +6,8 @@
 # make bench  build the benchmarks optimised (build-release/) and run each of them
 # make screenshots  a PNG of every widget and dialog into build/screenshots/ (own X server)
 # make compile-alone  compile every source of the test build on its own, syntax only (a source
-#             that builds only beside the others of its unity batch fails it)
+#             that builds only beside the others of its unity batch fails it), and record what
+#             passed in tests/build/compile-alone.sums (`make test` compiles only the rest)
 # make werror  build what `make` builds, optimised, with every warning an error (build-werror/)
 # make coverage  build the tests with coverage counters (build-coverage/, no sanitizers), run
 #             them and write what they reach, per file, lines and branches, into
@@ -43,15 +44,15 @@ build-test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
 # One test per processor: GUI tests run more at once than that miss their windows under the
-# load (a click's window not yet where the toolkit put it). The check that every source
-# compiles alone is `make compile-alone`.
+# load (a click's window not yet where the toolkit put it).
 test: build-test
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE compile-alone
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@scripts/run-fuzz
 
-# Compiles every source of the test build on its own, syntax only (scripts/check-compile-alone).
+# Compiles every source of the test build on its own, syntax only (scripts/check-compile-alone),
+# and records the sources that passed, so that the test run compiles only sources changed since.
 compile-alone: build-test
-	scripts/check-compile-alone $(TEST_BUILD) --jobs $(JOBS)
+	scripts/check-compile-alone $(TEST_BUILD) --jobs $(JOBS) --record tests/build/compile-alone.sums
 
 # What `make` builds, optimised, with every warning an error, in its own folder: in unity batches
 # and without debug information (which changes no warning), so that CI pays for it little.
