@@ -14,12 +14,6 @@ std::unique_ptr<widgora::HtmlContext> newHtml(FXApp *app, const FXString &text) 
   html->setText(text.text());
   return html;
 }
-
-// Pictures are looked up again at the next layout.
-void addMedia(widgora::HtmlContext &html, const char *folder, const FXString &text) {
-  html.addMediaPath(folder);
-  html.setText(text.text());
-}
 }  // namespace
 
 // ---- FOX16_HtmlCtx
@@ -66,12 +60,6 @@ void FOX16_HtmlLabel::setText(const FXString &t) {
 
 void FOX16_HtmlLabel::setWidthHint(FXint w) {
   widthHint = std::max(0, w);
-  recalc();
-}
-
-void FOX16_HtmlLabel::addMediaPath(const char *folder) {
-  getHtml();
-  addMedia(*html, folder, text);
   recalc();
 }
 
@@ -163,12 +151,6 @@ void FOX16_HtmlText::setText(const FXString &t) {
   setPosition(0, 0);
   recalc();
   update();
-}
-
-void FOX16_HtmlText::addMediaPath(const char *folder) {
-  getHtml();
-  addMedia(*html, folder, text);
-  recalc();
 }
 
 // The text wraps at the width left beside a vertical scroll bar, so showing the bar never

@@ -60,14 +60,19 @@ int significantDecimals(const std::string &amount, const char *marks);
 // does not declare stops the build where it is defined.
 #define ZV_REQUIRE_DECLARED(fn) static_assert(sizeof(&fn) > 0, #fn " is declared");
 
-// Defines Prefix_GetName and Prefix_SetName for the plain member key (of type T) of Type: the
-// getter gives the member, or 0 for a NULL object; the setter ignores a NULL object.
+// Defines Prefix_GetName for the plain member key (of type T) of Type: the member, or 0 for a
+// NULL object. For a member that only the layer itself sets.
+#define ZV_DEFINE_FIELD_GETTER(Prefix, Type, Name, T, key) \
+  ZV_REQUIRE_DECLARED(Prefix##_Get##Name)                  \
+  T Prefix##_Get##Name(const Type *object) {               \
+    return object ? object->key : T{};                     \
+  }
+
+// Defines Prefix_GetName (as ZV_DEFINE_FIELD_GETTER) and Prefix_SetName for the plain member
+// key (of type T) of Type; the setter ignores a NULL object.
 #define ZV_DEFINE_FIELD_ACCESSORS(Prefix, Type, Name, T, key) \
-  ZV_REQUIRE_DECLARED(Prefix##_Get##Name)                     \
+  ZV_DEFINE_FIELD_GETTER(Prefix, Type, Name, T, key)          \
   ZV_REQUIRE_DECLARED(Prefix##_Set##Name)                     \
-  T Prefix##_Get##Name(const Type *object) {                  \
-    return object ? object->key : T{};                        \
-  }                                                           \
   void Prefix##_Set##Name(Type *object, T value) {            \
     if (object)                                               \
       object->key = value;                                    \

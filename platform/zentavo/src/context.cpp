@@ -104,7 +104,7 @@ void ZV_ImExporterContext_AddTransaction(ZV_IMEXPORTER_CONTEXT *ctx, ZV_TRANSACT
 }
 
 ZV_DEFINE_FIELD_ACCESSORS(ZV_ImExporterAccountInfo, ZV_IMEXPORTER_ACCOUNTINFO, AccountId, uint32_t, accountId)
-ZV_DEFINE_FIELD_ACCESSORS(ZV_ImExporterAccountInfo, ZV_IMEXPORTER_ACCOUNTINFO, AccountType, int, accountType)
+ZV_DEFINE_FIELD_GETTER(ZV_ImExporterAccountInfo, ZV_IMEXPORTER_ACCOUNTINFO, AccountType, int, accountType)
 
 #define ZV_DEFINE_INFO_TEXT(Name, key) \
   ZV_DEFINE_TEXT_ACCESSORS(ZV_ImExporterAccountInfo, ZV_IMEXPORTER_ACCOUNTINFO, Name, key)

@@ -1,8 +1,8 @@
 #pragma once
 // HTML on FOX: the layout context bound to FOX drawing, a label and a scrollable text view.
 // All three lay out the HTML dialect of the utility library's layout context with the
-// application's normal font as the standard font, FOX colour names and PNG pictures from
-// the media folders added to them.
+// application's normal font as the standard font and FOX colour names. The label and the text
+// view have no media folders: a picture their text names is left out.
 #include <cstdint>
 #include <memory>
 
@@ -45,7 +45,6 @@ public:
   // The width the text is laid out at for the label's default size (0: unlimited).
   void setWidthHint(FXint w);
   FXint getWidthHint() const { return widthHint; }
-  void addMediaPath(const char *folder);
   // The laid-out text (for tests and subclasses).
   const widgora::HtmlContext *getHtml();
 
@@ -75,7 +74,6 @@ public:
 
   void setText(const FXString &text);
   FXString getText() const { return text; }
-  void addMediaPath(const char *folder);
   const widgora::HtmlContext *getHtml();
 
 private:

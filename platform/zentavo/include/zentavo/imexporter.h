@@ -43,8 +43,8 @@ ZV_IMEXPORTER_ACCOUNTINFO *ZV_ImExporterAccountInfo_List_Next(const ZV_IMEXPORTE
 
 uint32_t ZV_ImExporterAccountInfo_GetAccountId(const ZV_IMEXPORTER_ACCOUNTINFO *info);
 void ZV_ImExporterAccountInfo_SetAccountId(ZV_IMEXPORTER_ACCOUNTINFO *info, uint32_t id);
+// The account type the info was created with (ZV_ImExporterContext_GetOrAddAccountInfo).
 int ZV_ImExporterAccountInfo_GetAccountType(const ZV_IMEXPORTER_ACCOUNTINFO *info);
-void ZV_ImExporterAccountInfo_SetAccountType(ZV_IMEXPORTER_ACCOUNTINFO *info, int accountType);
 
 // Identity fields: texts or NULL; setters copy (NULL or "" clears).
 #define ZV_ACCOUNTINFO_TEXT_FIELDS(X) ZV_ACCOUNT_TEXT_FIELDS(X)

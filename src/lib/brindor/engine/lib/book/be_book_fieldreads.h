@@ -31,11 +31,11 @@ typedef int (*BE_BOOK_STATEMENT_PICK_FN)(int date, const STV_VALUE *value, void 
 typedef int (*BE_BOOK_COMPARED_FN)(uint32_t dbId, const BE_STATEMENT_COMPARED *fields, void *userData);
 // Reads of the statements query selects (NULL: every one) of a table of statement records, in id
 // order, the date and value, and of those pick takes the other fields BE_Statement_Compare
-// looks at (BE_Statement_CompareFieldNames), with purpose and remote name in their comparison
-// forms; hands these to fn. No record is made: the duplicate check of an import compares many
-// stored statements and keeps none. A statement that would not read as a record (a date or an
-// id that is no such) is skipped, as BE_Book_ReadStatementsOfQuery skips it. fn must not write
-// the book; a non-zero value of fn ends the read. → 0, that value, or the read's negative code.
+// looks at, with purpose and remote name in their comparison forms; hands these to fn. No
+// record is made: the duplicate check of an import compares many stored statements and keeps
+// none. A statement that would not read as a record (a date or an id that is no such) is
+// skipped, as BE_Book_ReadStatementsOfQuery skips it. fn must not write the book; a non-zero
+// value of fn ends the read. → 0, that value, or the read's negative code.
 int BE_Book_ReadComparedStatements(BE_BOOK *book, int tableType, const char *query, BE_BOOK_STATEMENT_PICK_FN pick,
                                    BE_BOOK_COMPARED_FN fn, void *userData);
 

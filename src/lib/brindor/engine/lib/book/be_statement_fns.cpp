@@ -107,16 +107,6 @@ bool datesDiffer(int a, int b) { return a && b && a != b; }
 
 }  // namespace
 
-const char *const *BE_Statement_CompareFieldNames(void) {
-  // Every stored field BE_Statement_Compare reads, and the texts PrepareCompare makes the
-  // comparison forms of (the forms themselves are not stored).
-  static const char *const kNames[] = {
-      "bankAccountId", "fiId", "value", "date", "valutaDate", "localCountry", "localBankCode",
-      "localAccountNumber", "localIban", "localBic", "remoteCountry", "remoteBankCode",
-      "remoteAccountNumber", "remoteIban", "remoteBic", "currency", "purpose", "remoteName", nullptr};
-  return kNames;
-}
-
 int BE_Statement_ComparedDate(const VELK_DATE *date) {
   return date ? VELK_Date_GetYear(date) * 10000 + VELK_Date_GetMonth(date) * 100 + VELK_Date_GetDay(date) : 0;
 }

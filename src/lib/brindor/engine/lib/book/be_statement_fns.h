@@ -26,9 +26,6 @@ void BE_Statement_PrepareCompare(BE_STATEMENT *st);
 // 1 when a and b may be the same booking, 0 when a field present on both sides tells them
 // apart. Purpose and remote name take part only in their prepared comparison forms.
 int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b);
-// The stored fields the two above look at (NULL-ended): a statement read with only these
-// compares as the whole one does.
-const char *const *BE_Statement_CompareFieldNames(void);
 
 // What BE_Statement_Compare looks at, borrowed from a statement or from stored texts: the
 // duplicate check of an import compares stored statements without making records of them.
