@@ -6,8 +6,8 @@
 # make bench  build the benchmarks optimised (build-release/) and run each of them
 # make screenshots  a PNG of every widget and dialog into build/screenshots/ (own X server)
 # make compile-alone  compile every source of the test build on its own, syntax only (a source
-#             that builds only beside the others of its unity batch fails it), and record what
-#             passed in tests/build/compile-alone.sums (`make test` compiles only the rest)
+#             that builds only beside the others of its unity batch fails it), except those
+#             tests/build/compile-alone.sums knows from the same text, and record what passed there
 # make werror  build what `make` builds, optimised, with every warning an error (build-werror/)
 # make coverage  build the tests with coverage counters (build-coverage/, no sanitizers), run
 #             them and write what they reach, per file, lines and branches, into
@@ -50,9 +50,11 @@ test: build-test
 	@scripts/run-fuzz
 
 # Compiles every source of the test build on its own, syntax only (scripts/check-compile-alone),
-# and records the sources that passed, so that the test run compiles only sources changed since.
+# but for those whose key the sums hold, and records the keys of all that pass, so that the test
+# run compiles only sources changed since. Without the sums file every source is compiled.
 compile-alone: build-test
-	scripts/check-compile-alone $(TEST_BUILD) --jobs $(JOBS) --record tests/build/compile-alone.sums
+	scripts/check-compile-alone $(TEST_BUILD) --jobs $(JOBS) --verified tests/build/compile-alone.sums \
+	  --record tests/build/compile-alone.sums
 
 # What `make` builds, optimised, with every warning an error, in its own folder: in unity batches
 # and without debug information (which changes no warning), so that CI pays for it little.
