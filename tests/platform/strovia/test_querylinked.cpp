@@ -1,13 +1,16 @@
 // Linked reads: the parents a selection names through an id field, each once with all of its
 // children, read by one statement; only the asked fields, errors for bad input. Read in parts
-// by several threads, the parts together give what the whole read gives, from one state.
+// by several threads, the parts together give what the whole read gives, from one state; the
+// read connections of parts given back with the memory.
 #include "stvtest.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -338,6 +341,22 @@ TEST_F(Linked, PartsSeeOneStateAndStopAtANonZeroAnswer) {
 
   auto stopInPartThree = [](uint32_t part) { return part == 3 ? 7 : 0; };
   EXPECT_EQ(7, readParts(nullptr, 32, 1, stopInPartThree).rc);
+}
+
+// What a read in parts leaves, its read connections first, goes with STV_DB_ReleaseMemory; the
+// next read in parts opens them again and reads the same. Without threads nothing is opened.
+TEST_F(Linked, ReleasingMemoryClosesTheReadConnectionsOfPartsUntilTheNextRead) {
+  addManyRecords();
+  const std::vector<std::string> whole = read(nullptr, {kHeaderName}, {kName}, 0, kTransactionId, 100000).rows;
+  const int opened = std::min(8, static_cast<int>(std::thread::hardware_concurrency()));
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(whole, readParts(nullptr, 32, 1).joined());
+    EXPECT_EQ(opened > 1 ? opened : 0, STV_DB_ReleaseMemory(book_.db()));
+    EXPECT_EQ(0, STV_DB_ReleaseMemory(book_.db()));
+    EXPECT_EQ(whole, read(nullptr, {kHeaderName}, {kName}, 0, kTransactionId, 100000).rows);
+  }
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_ReleaseMemory(nullptr));
 }
 
 }  // namespace

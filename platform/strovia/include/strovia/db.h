@@ -42,6 +42,11 @@ int STV_DB_IsOpen(const STV_DB *db);
 // Cache limits: SQLite's page cache is sized by maxBytes (maxEntries is accepted for
 // callers that name an object count).
 int STV_DB_SetCache(STV_DB *db, int maxEntries, int maxBytes);
+// Gives back what reads of many rows left behind once the caller let go of them: the
+// read-only connections of reads split across threads (their page caches and schemas; the
+// next such read opens them again), the pages of SQLite's cache that no statement uses, and
+// the id room kept for the next query. → the count of read connections closed, or negative.
+int STV_DB_ReleaseMemory(STV_DB *db);
 // How long to wait for a database another process is writing before giving up with
 // VELK_ERROR_NOT_AVAILABLE (default 5000 ms).
 int STV_DB_SetBusyTimeout(STV_DB *db, int milliseconds);

@@ -294,7 +294,8 @@ void releaseReadSnapshot(STV_DB *db);
 void endReadSnapshot(STV_DB *db);
 
 // Reads split across threads. Up to kMaxReaders read-only connections of the handle's file,
-// opened on first use and kept until the handle closes → 0 with conns set, or negative.
+// opened on first use and kept until the handle closes or gives its memory back
+// (STV_DB_ReleaseMemory) → 0 with conns set, or negative.
 constexpr size_t kMaxReaders = 8;
 int readConnections(STV_DB *db, size_t count, std::vector<sqlite3 *> &conns);
 // Drops the read connections (they are opened again, with the handle's settings, when asked).

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace stv {
 
@@ -441,6 +442,17 @@ int STV_DB_SetCache(STV_DB *db, int maxEntries, int maxBytes) {
   if (db->conn && maxBytes > 0)
     return exec(db->conn.get(), "PRAGMA cache_size=-" + std::to_string(maxBytes / 1024 + 1));
   return 0;
+}
+
+int STV_DB_ReleaseMemory(STV_DB *db) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  const int closed = static_cast<int>(db->readers.size());
+  dropReadConnections(db);
+  std::vector<uint32_t>().swap(db->spareIds);
+  if (db->conn)
+    sqlite3_db_release_memory(db->conn.get());
+  return closed;
 }
 
 int STV_DB_SetBusyTimeout(STV_DB *db, int milliseconds) {

@@ -17,11 +17,11 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/progress_scope.h>
-#include <velkano/roompool.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_memoryrelease.h>
 #include <app/ff_savefile.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
@@ -173,9 +173,10 @@ long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
     FF_ShowDatabaseError(getApp(), this, "%s (%d)", text, rv);
   else
     FF_TextReport::showReport(this, FF_Tr("Database Check"), text);
-  // What the check read is freed: its memory goes back to the system.
+  // What the check read is freed: its memory goes back to the system, the database's read
+  // connections and cache pages included.
   report.reset();
-  velk::releaseFreeMemory();
+  ffReleaseMemory(getApp());
   return 1;
 }
 

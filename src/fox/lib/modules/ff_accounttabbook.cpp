@@ -5,6 +5,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_logdomain.h>
+#include <app/ff_memoryrelease.h>
 #include <app/ff_tr.h>
 #include <modules/ff_broadcast.h>
 #include <modules/ff_modtabpage.h>
@@ -114,8 +115,11 @@ void FF_AccountTabBook::dropOpened(FXTabItem *item, int index) {
   FF_ModTabPage *page = opened[index].page;
   if (settingsCopy) page->storeSettings(settingsCopy.get());
   opened.erase(opened.begin() + index);
+  const bool manyRecords = page->holdsManyRecords();
   delete page;
   delete item;
+  // The records went with the page, its widgets' rows and caches too: their memory goes back.
+  if (manyRecords) ffReleaseMemory(getApp());
 }
 
 long FF_AccountTabBook::onCmdTabBook(FXObject *, FXSelector, void *ptr) {

@@ -6,6 +6,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_logdomain.h>
+#include <app/ff_memoryrelease.h>
 #include <modules/ff_broadcast.h>
 #include <modules/ff_modtabpage.h>
 
@@ -167,8 +168,11 @@ void FF_ModTabBook::closePage(FF_ModTabPage *page) {
   if (settingsCopy) page->storeSettings(settingsCopy.get());
   pages.erase(pages.begin() + index);
   FF_ModTabPage *next = getPageAt(index);
+  const bool manyRecords = page->holdsManyRecords();
   delete page;
   delete item;
+  // The records went with the page, its widgets' rows and caches too: their memory goes back.
+  if (manyRecords) ffReleaseMemory(getApp());
   tabBook->recalc();
   if (back && getPageIndex(back) >= 0) {
     setCurrentPage(back);

@@ -22,6 +22,10 @@ public:
   FF_TAB_EVENTS(virtual, );
   // Rebuilds the page's contents from the book.
   virtual void reload();
+  // Whether the page holds so many records that their memory goes back to the system when it
+  // closes: the tab book gives it back once the page and its widgets are gone
+  // (app/ff_memoryrelease.h). A page of few records leaves it for the next read.
+  virtual bool holdsManyRecords() const { return false; }
 
   const FXString &getName() const { return name; }
   bool isCloseable() const { return closeable; }

@@ -1,12 +1,15 @@
 // The module tab book and its pages: reload only while shown, closing tabs with the close
-// icon, page lookup and the pages' settings copy.
+// icon, the memory of a page of many records given back once it is gone, page lookup and the
+// pages' settings copy.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include <modules/ff_modtabbook.h>
 #include <modules/ff_modtabpage.h>
+#include <velkano/roompool.h>
 
 #include "window_fixture.h"
 
@@ -25,6 +28,30 @@ public:
   int reloads = 0;
 };
 
+// Records (rooms of a pool) that a widget of a page holds until the widget goes, after the
+// page's own destructor: as a table holds its rows and record caches.
+class RecordsWidget : public FXFrame {
+public:
+  RecordsWidget(FXComposite *parent, velk::RoomPool &pool) : FXFrame(parent), pool(pool) {
+    for (int i = 0; i < 20000; i++) rooms.push_back(pool.allocate(256));
+  }
+  ~RecordsWidget() override {
+    for (void *room : rooms) pool.release(room);
+  }
+  velk::RoomPool &pool;
+  std::vector<void *> rooms;
+};
+
+class RecordsPage : public CountingPage {
+public:
+  RecordsPage(const char *name, FF_ModTabBook *book, velk::RoomPool &pool, bool many)
+      : CountingPage(name, book), many(many) {
+    new RecordsWidget(this, pool);
+  }
+  bool holdsManyRecords() const override { return many; }
+  bool many;
+};
+
 class TabBookTest : public foxtest::OwnerWindowTest<foxtest::FoxTest> {
 protected:
   TabBookTest() : OwnerWindowTest("tabs", 600, 400, foxtest::OWNER_HIDDEN) {}
@@ -37,6 +64,10 @@ protected:
     auto *page = new CountingPage(name, book);
     book->addPage(page, closeable);
     return page;
+  }
+  void addRecords(const char *name, velk::RoomPool &pool, bool many) {
+    items.push_back(book->createTabItem(name, true));
+    book->addPage(new RecordsPage(name, book, pool, many), true);
   }
   // A user's click on a tab item at x (the close icon sits at its right end).
   void pressTab(int index, FXint x) { guitest::user::click(items[index], x, items[index]->getHeight() / 2); }
@@ -91,6 +122,26 @@ TEST_F(TabBookTest, CloseIconClosesTabsAndTheNextMovesIn) {
   pressTab(3, rightEnd(3));  // the last tab: no page takes its place
   EXPECT_EQ(2, book->getPageCount());
   EXPECT_EQ(nullptr, book->getCurrentPage());
+}
+
+// A page of many records gives their memory back as its tab closes, once its widgets went too
+// (the pool's blocks emptied by a widget's destructor go back); a page of few records leaves
+// it for the next read. (A pool of the test's own: builds with AddressSanitizer take other
+// records from the heap.)
+TEST_F(TabBookTest, APageOfManyRecordsGivesTheirMemoryBackOnceItAndItsWidgetsAreGone) {
+  add("fixed", false);
+  velk::RoomPool few(velk::RoomPool::Mode::Blocks), many(velk::RoomPool::Mode::Blocks);
+  addRecords("few", few, false);
+  addRecords("many", many, true);
+  show();
+  if (!foxtest::app()->getIcon("closetab")) GTEST_SKIP() << "no close icon installed";
+  const std::size_t held = velk::RoomPool::reservedBytes();
+  pressTab(1, rightEnd(1));
+  ASSERT_EQ(2, book->getPageCount());
+  EXPECT_EQ(held, velk::RoomPool::reservedBytes());
+  pressTab(2, rightEnd(2));
+  ASSERT_EQ(1, book->getPageCount());
+  EXPECT_LE(velk::RoomPool::reservedBytes() + (std::size_t(4) << 20), held);
 }
 
 TEST_F(TabBookTest, PagesAreFoundByNameWithoutRegardToCase) {

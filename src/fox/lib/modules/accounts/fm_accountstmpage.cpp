@@ -20,6 +20,7 @@
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_memoryrelease.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accountpage.h>
@@ -85,10 +86,10 @@ FM_AccountStmPage::FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, 
   for (int type : columns) table->addColumn(type, 100);
 }
 
-// The records of a large journal are most of what the program holds: once they are freed,
-// their memory goes back to the system.
+// The records of a large journal are most of what the program holds: the tab book that
+// deletes the page gives their memory back once the table's rows and caches went too.
 FM_AccountStmPage::~FM_AccountStmPage() {
-  if (table) fmJournalFreed(dropJournal());
+  if (table) dropJournal();
 }
 
 void FM_AccountStmPage::create() {
@@ -140,6 +141,10 @@ size_t FM_AccountStmPage::dropJournal() {
   // The records the rows showed go with them: a read that fails leaves none for the filter to
   // show again, and one that succeeds takes their room instead of growing by a second journal.
   return fmFreeJournal(transactions);
+}
+
+bool FM_AccountStmPage::holdsManyRecords() const {
+  return transactions && ffHoldsManyRecords(BE_Transaction_List_GetCount(transactions.get()));
 }
 
 void FM_AccountStmPage::bookClosing() { fmJournalFreed(dropJournal()); }

@@ -74,6 +74,8 @@ public:
   // "splitPage"/"acc-<id in hex>" and a copy into "splitPage"/"last".
   FF_BOOK_PAGE_EVENTS();
   void reload() override;
+  // A journal large enough to be read in parts.
+  bool holdsManyRecords() const override;
 
   // Refills the table from the transactions read last, keeping those matching the filter.
   void applyFilter();

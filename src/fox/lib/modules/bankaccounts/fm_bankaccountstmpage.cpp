@@ -31,6 +31,7 @@
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_memoryrelease.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/rules/ff_statementrules.h>
@@ -108,6 +109,8 @@ FM_BankAccountStmPage::~FM_BankAccountStmPage() {
   getApp()->removeChore(this, ID_GRAPH_CHORE);
   if (graphFrame) graphFrame->setImage(nullptr);
 }
+
+bool FM_BankAccountStmPage::holdsManyRecords() const { return ffHoldsManyRecords(statements.size()); }
 
 void FM_BankAccountStmPage::create() {
   FF_ModTabPage::create();

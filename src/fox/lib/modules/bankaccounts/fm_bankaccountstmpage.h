@@ -69,6 +69,8 @@ public:
   // The book page events (modules/ff_tabevents.h).
   FF_BOOK_PAGE_EVENTS();
   void activate() override;
+  // As many statements as a journal read in parts holds transactions.
+  bool holdsManyRecords() const override;
 
   // Reads the account's statements from the book and shows those that match the filter text.
   void reloadStatements();

@@ -9,7 +9,6 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
-#include <velkano/roompool.h>
 #include <velkano/vtime.h>
 
 #include <app/ff_app.h>
@@ -73,9 +72,6 @@ FM_GraphicsReportTab::~FM_GraphicsReportTab() {
   imageView->setImage(nullptr);
   image.reset();
   removeFile(file);
-  // A report over many years filled the heap with the records it summed: their memory goes
-  // back to the system with the tab.
-  velk::releaseFreeMemory();
 }
 
 void FM_GraphicsReportTab::reload() {

@@ -25,6 +25,8 @@ public:
 
   // Renders the profile with the kind's renderer and shows the picture.
   void reload() override;
+  // Always: a report over many years fills the heap with the records it summed.
+  bool holdsManyRecords() const override { return true; }
 
   void reloadAccountGraph();
   void reloadCategoryGraph();

@@ -458,9 +458,10 @@ TEST_F(JournalTest, EquityJournalColoursRowsByTheCounterAccount) {
   EXPECT_EQ(foxtest::app()->getAssetColor(), Cells::color(opening->getTable(), 0, 1));
 }
 
-// A large journal's tab gives the record pools' empty blocks back as it closes; a small one's
-// leaves them for the next read. (Builds with AddressSanitizer take the records from the heap:
-// the blocks looked at are those of a pool of the test's own, emptied before.)
+// A large journal's tab gives the record pools' empty blocks back as it closes, and the
+// database the read connections its read in parts opened; a small one's leaves them for the
+// next read. (Builds with AddressSanitizer take the records from the heap: the blocks looked at
+// are those of a pool of the test's own, emptied before.)
 TEST_F(JournalTest, ClosingALargeJournalGivesTheEmptyBlocksBack) {
   constexpr int kLarge = 8192;  // splits from which the journal is read in parts
   {
@@ -486,6 +487,7 @@ TEST_F(JournalTest, ClosingALargeJournalGivesTheEmptyBlocksBack) {
   closeTab(0);
   EXPECT_EQ(0, tabs()->getJournalCount());
   EXPECT_LE(velk::RoomPool::reservedBytes() + (std::size_t(4) << 20), held);
+  EXPECT_EQ(0, STV_DB_ReleaseMemory(BE_Book_GetDataBase(book_.get())));  // none left open
 }
 
 // A journal whose splits cannot be read says so, in a box and in its count line, and shows
