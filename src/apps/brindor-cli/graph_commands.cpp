@@ -12,14 +12,15 @@
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
-#include <report2/be_book_report2.h>
 #include <engine/lib/exchange/report/br_report_outfile.h>
 #include <graphics/br_graphics_cairo.h>
 #include <graphs/br_graph.h>
+#include <report2/be_book_report2.h>
 #include <report2/br_report2.h>
+#include <report2/br_report2_periods.h>
 #include <report2/br_report2_settings_graph.h>
-#include <velkano/date.h>
 #include <velkano/buffer.h>
+#include <velkano/date.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -168,32 +169,26 @@ velk::DbNodePtr graphLook() {
 }
 
 // Adds the monthly lines of the book's splits to the data set, every line from one read of the
-// splits → 0 or a negative code.
+// splits, each split added straight to its month's sums → 0 or a negative code.
 int addLines(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines, BR_GRAPH_DATASET *ds) {
-  std::vector<br::Report2Ptr> reports;
-  std::vector<BR_REPORT2 *> targets;
+  std::vector<br::Report2PeriodSumsPtr> sums;
+  std::vector<BR_REPORT2_PERIODSUMS *> targets;
   std::vector<const char *> patterns;
   for (const Line &line : lines) {
-    reports.emplace_back(BR_Report2_new());
-    int rv = BR_Book_Report2_AccountTree2CategoryTree(book, BR_Report2_GetCategoryTree(reports.back().get()));
-    if (rv < 0) {
-      VELK_LOG_ERROR(nullptr, "Error reading the account tree (%d)", rv);
-      return rv;
-    }
-    targets.push_back(reports.back().get());
+    sums.emplace_back(BR_Report2_PeriodSums_new(BR_Report2_DateUnits_Months));
+    targets.push_back(sums.back().get());
     patterns.push_back(line.accountPattern);
   }
-  int rv = BE_Book_Report2_ReadMatchingSplitsInto(book, targets.data(), patterns.data(), targets.size(),
-                                                  job.fromDate.get(), job.toDate.get(), kCurrency);
+  int rv = BE_Book_Report2_SumMatchingSplits(book, targets.data(), patterns.data(), targets.size(), job.fromDate.get(),
+                                             job.toDate.get(), kCurrency);
   if (rv < 0) {
     VELK_LOG_ERROR(nullptr, "Error reading splits (%d)", rv);
     return rv;
   }
   for (size_t i = 0; i < lines.size(); i++) {
     const Line &line = lines[i];
-    BR_Report2_CollapseAllCategories(targets[i]);
-    BR_Report2_AddMonthData2DataSet(targets[i], ds, line.flags, line.label.c_str(), line.level, 1, 0, line.colour, 2,
-                                    0);
+    BR_Report2_PeriodSums_AddToDataSet(targets[i], ds, line.flags, line.label.c_str(), line.level, 1, 0, line.colour, 2,
+                                       0);
   }
   return 0;
 }

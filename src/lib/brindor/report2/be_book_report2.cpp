@@ -14,13 +14,14 @@
 #include "report2/br_report2_category.h"
 #include "report2/br_report2_category_fns.h"
 #include "report2/br_report2_datapair.h"
+#include "report2/br_report2_periods_p.h"
 
 #include <strovia/value.h>
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
-#include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -61,22 +62,33 @@ void addBooking(BR_REPORT2 *report, const be_book_detail::ReportBooking &b) {
   if (BR_Report2_AddDataPair(report, value.get()) == 0) value.release();
 }
 
-// The same booking added to its category's sums alone; dropped where addBooking drops it.
-void addToCategorySums(BR_REPORT2 *report, const be_book_detail::ReportBooking &b) {
-  BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(report), b.accountId);
-  if (c == nullptr) {
-    VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
-    return;
-  }
-  BR_Report2_Category_AddToSums(c, b.value);
-}
-
 // The book's account tree → 0 with it in *accounts, or the read's code (logged).
 int readAccounts(BE_BOOK *book, be::AccountTreePtr *accounts) {
   accounts->reset(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts->get());
   if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the account tree for the report (%d)", rv);
   return rv < 0 ? rv : 0;
+}
+
+// Calls fn for the booking of each split of the period and commodity whose account wanted
+// takes (NULL: every split), in the order the book stores them; a split without date or
+// amount is counted in *taken (when given) but not handed to fn. The transaction's memo is read
+// only withMemos. → 0 or the reader's code.
+int forEachBooking(BE_BOOK *book, const be_book_detail::AccountIndex &accounts, const VELK_DATE *fromDate,
+                   const VELK_DATE *toDate, const char *commodityCode, bool withMemos,
+                   const be_book_detail::AccountFilterFn &wanted,
+                   const std::function<void(const be_book_detail::ReportBooking &)> &fn, size_t *taken = nullptr) {
+  using be_book_detail::SplitFacts;
+  return be_book_detail::forEachSplitFacts(
+      book, fromDate, toDate, commodityCode, withMemos, accounts,
+      [&](const SplitFacts &s) {
+        if (taken != nullptr) ++*taken;
+        if (s.date == nullptr || s.amount == nullptr) return;
+        const bool reverseSign = s.account && BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
+        fn(be_book_detail::ReportBooking{s.accountId, s.date, bookedValue(s.amount, reverseSign),
+                                         withMemos ? s.memo : nullptr, s.transactionMemo});
+      },
+      wanted);
 }
 
 }  // namespace
@@ -113,7 +125,7 @@ void BR_Book_Report2_SplitList2Report(BE_BOOK *book, BR_REPORT2 *report, const B
 namespace be_book_detail {
 
 int forEachSelectedBooking(BE_BOOK *book, const BE_ACCOUNT_TREE *accounts, const VELK_DATE *fromDate,
-                           const VELK_DATE *toDate, const char *commodityCode, bool withMemos,
+                           const VELK_DATE *toDate, const char *commodityCode,
                            const std::function<void(const ReportBooking &)> &fn, size_t *selected) {
   VELK_ASSERT(accounts);
   *selected = 0;
@@ -121,26 +133,19 @@ int forEachSelectedBooking(BE_BOOK *book, const BE_ACCOUNT_TREE *accounts, const
   auto isSelected = [](uint32_t, const BE_ACCOUNT *account) {
     return account != nullptr && (BE_Account_GetRuntimeFlags(account) & BE_ACCOUNT_RTFLAGS_SELECTED);
   };
-  const int rv = forEachSplitFacts(
-      book, fromDate, toDate, commodityCode, withMemos, index,
-      [&](const SplitFacts &s) {
-        ++*selected;
-        if (s.date == nullptr || s.amount == nullptr) return;
-        fn(ReportBooking{s.accountId, s.date,
-                         bookedValue(s.amount, BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account))),
-                         withMemos ? s.memo : nullptr, s.transactionMemo});
-      },
-      isSelected);
+  const int rv = forEachBooking(book, index, fromDate, toDate, commodityCode, false, isSelected, fn, selected);
   if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the bookings of the selected accounts (%d)", rv);
   return rv;
 }
 
-void addBookingToReport(BR_REPORT2 *report, const ReportBooking &booking, bool sumsOnly) {
+void addBookingToSums(BR_REPORT2 *report, const ReportBooking &booking) {
   VELK_ASSERT(report);
-  if (sumsOnly)
-    addToCategorySums(report, booking);
-  else
-    addBooking(report, booking);
+  BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(report), booking.accountId);
+  if (c == nullptr) {
+    VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
+    return;
+  }
+  BR_Report2_Category_AddToSums(c, booking.value);
 }
 
 }  // namespace be_book_detail
@@ -148,66 +153,53 @@ void addBookingToReport(BR_REPORT2 *report, const ReportBooking &booking, bool s
 int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const VELK_DATE *fromDate,
                                        const VELK_DATE *toDate, const char *accountPathPattern,
                                        const char *commodityCode) {
-  return BE_Book_Report2_ReadMatchingSplitsInto(book, &report, &accountPathPattern, 1, fromDate, toDate, commodityCode);
-}
-
-int BE_Book_Report2_ReadMatchingSplitsInto(BE_BOOK *book, BR_REPORT2 *const *reports,
-                                           const char *const *accountPathPatterns, size_t count,
-                                           const VELK_DATE *fromDate, const VELK_DATE *toDate,
-                                           const char *commodityCode) {
   using namespace be_book_detail;
-  // No report asks for anything: nothing to read (the arrays may then be NULL).
-  if (count == 0) return 0;
-  VELK_ASSERT(reports);
-  VELK_ASSERT(accountPathPatterns);
-  for (size_t i = 0; i < count; i++) VELK_ASSERT(reports[i]);
+  VELK_ASSERT(report);
   be::AccountTreePtr accounts;
   int rv = readAccounts(book, &accounts);
   if (rv < 0) return rv;
   AccountIndex index(accounts.get());
-  // Per account, looked up once: the category of each report whose pattern takes it (NULL
-  // where the pattern refuses it or the report lacks the category).
-  struct Target {
-    bool taken;
-    BR_REPORT2_CATEGORY *category;
-  };
+  AccountPathMatcher matcher(accountPathPattern ? accountPathPattern : "");
+  AccountFilterFn wanted;
+  if (accountPathPattern != nullptr)
+    wanted = [&matcher](uint32_t accountId, const BE_ACCOUNT *account) { return matcher(accountId, account); };
+  rv = forEachBooking(book, index, fromDate, toDate, commodityCode, true, wanted,
+                      [report](const ReportBooking &b) { addBooking(report, b); });
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the splits to the report (%d)", rv);
+  return rv;
+}
+
+int BE_Book_Report2_SumMatchingSplits(BE_BOOK *book, BR_REPORT2_PERIODSUMS *const *sums,
+                                      const char *const *accountPathPatterns, size_t count, const VELK_DATE *fromDate,
+                                      const VELK_DATE *toDate, const char *commodityCode) {
+  using namespace be_book_detail;
+  // No line asks for anything: nothing to read (the arrays may then be NULL).
+  if (count == 0) return 0;
+  VELK_ASSERT(sums);
+  VELK_ASSERT(accountPathPatterns);
+  for (size_t i = 0; i < count; i++) VELK_ASSERT(sums[i]);
+  be::AccountTreePtr accounts;
+  int rv = readAccounts(book, &accounts);
+  if (rv < 0) return rv;
+  AccountIndex index(accounts.get());
   std::vector<AccountPathMatcher> matchers;
   for (size_t i = 0; i < count; i++) matchers.emplace_back(accountPathPatterns[i] ? accountPathPatterns[i] : "");
-  std::unordered_map<uint32_t, std::vector<Target>> targetsOfAccount;
-  auto targetsOf = [&](uint32_t accountId, const BE_ACCOUNT *account) -> const std::vector<Target> & {
-    auto [it, added] = targetsOfAccount.emplace(accountId, std::vector<Target>());
-    if (added)
-      for (size_t i = 0; i < count; i++) {
-        const bool taken = accountPathPatterns[i] == nullptr || matchers[i](accountId, account);
-        it->second.push_back(
-            Target{taken, taken ? BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(reports[i]), accountId)
-                                : nullptr});
-      }
-    return it->second;
+  // Per account, decided once: the sums of the lines that take it. A split of an account the
+  // book lacks belongs to no line.
+  std::unordered_map<uint32_t, std::vector<BR_REPORT2_PERIODSUMS *>> linesOfAccount;
+  auto wanted = [&](uint32_t accountId, const BE_ACCOUNT *account) {
+    auto [it, added] = linesOfAccount.try_emplace(accountId);
+    if (added && account != nullptr)
+      for (size_t i = 0; i < count; i++)
+        if (accountPathPatterns[i] == nullptr || matchers[i](accountId, account)) it->second.push_back(sums[i]);
+    return !it->second.empty();
   };
-  // One read of the splits serves every report: a split no pattern takes is dropped unread.
-  AccountFilterFn wanted;
-  if (std::any_of(accountPathPatterns, accountPathPatterns + count, [](const char *p) { return p != nullptr; }))
-    wanted = [&](uint32_t accountId, const BE_ACCOUNT *account) {
-      for (const Target &t : targetsOf(accountId, account))
-        if (t.taken) return true;
-      return false;
-    };
-  rv = forEachSplitFacts(
-      book, fromDate, toDate, commodityCode, false, index,
-      [&](const SplitFacts &s) {
-        if (s.date == nullptr || s.amount == nullptr) return;
-        const bool reverseSign = s.account && BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
-        for (const Target &t : targetsOf(s.accountId, s.account)) {
-          if (!t.taken) continue;
-          if (t.category == nullptr) {
-            VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
-            continue;
-          }
-          BR_Report2_Category_AddToBuckets(t.category, s.date, bookedValue(s.amount, reverseSign));
-        }
-      },
-      wanted);
-  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the splits to the report's categories (%d)", rv);
+  // One read of the splits serves every line; a split no line takes is dropped unread.
+  rv = forEachBooking(book, index, fromDate, toDate, commodityCode, false, wanted, [&](const ReportBooking &b) {
+    auto it = linesOfAccount.find(b.accountId);
+    if (it == linesOfAccount.end()) return;
+    for (BR_REPORT2_PERIODSUMS *line : it->second) line->add(b.date, b.value);
+  });
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the splits to the lines' sums (%d)", rv);
   return rv;
 }

@@ -26,16 +26,15 @@ struct ReportBooking {
 // selected in accounts (the book's account tree, with BE_ACCOUNT_RTFLAGS_SELECTED set where
 // wanted): the splits BE_Book_ReadSplitListForSelectedAccounts selects, in the order the book
 // stores them; the splits of other accounts are passed over unread. *selected is the number of
-// those splits; one without date or amount counts there but is not handed to fn. Memos are read
-// only withMemos. → 0 or the reader's code.
+// those splits; one without date or amount counts there but is not handed to fn. Memos are not
+// read. → 0 or the reader's code.
 int forEachSelectedBooking(BE_BOOK *book, const BE_ACCOUNT_TREE *accounts, const VELK_DATE *fromDate,
-                           const VELK_DATE *toDate, const char *commodityCode, bool withMemos,
+                           const VELK_DATE *toDate, const char *commodityCode,
                            const std::function<void(const ReportBooking &)> &fn, size_t *selected);
 
-// Files the booking into the report as BR_Book_Report2_SplitList2Report files a split: a value
-// of the category of its account, labelled with its memo or else its transaction's; with
-// sumsOnly into that category's sums alone (BR_Report2_Category_AddToSums), for reports that
-// show only those. A booking whose category the report lacks is dropped.
-void addBookingToReport(BR_REPORT2 *report, const ReportBooking &booking, bool sumsOnly);
+// Adds the booking to the sums of its account's category alone (BR_Report2_Category_AddToSums),
+// for reports that show only those: no bucket and no value is made. A booking whose category
+// the report lacks is dropped.
+void addBookingToSums(BR_REPORT2 *report, const ReportBooking &booking);
 
 }  // namespace be_book_detail

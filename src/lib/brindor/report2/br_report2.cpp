@@ -35,7 +35,17 @@ BR_REPORT2_CATEGORY_TREE *treeOf(BR_REPORT2 *report) {
   return report->tree;
 }
 
-// Moves every value (or day bucket's sums) of from, in year, month, day and value order, into to.
+// Files every value of the day bucket again into the category, first to last; the day is left
+// without values. Values in day buckets always carry a date; one that is refused is released.
+void moveDayValues(BR_REPORT2_DAYINFO *day, BR_REPORT2_CATEGORY *to) {
+  BR_REPORT2_DATAPAIR_LIST *values = BR_Report2_DayInfo_GetDataPairList(day);
+  while (BR_REPORT2_DATAPAIR *v = values ? BR_Report2_DataPair_List_First(values) : nullptr) {
+    BR_Report2_DataPair_List_Del(v);
+    if (BR_Report2_Category_AddDataPair(to, v) < 0) BR_Report2_DataPair_free(v);
+  }
+}
+
+// Moves every value of from, in year, month, day and value order, into to.
 void moveValues(BR_REPORT2_CATEGORY *from, BR_REPORT2_CATEGORY *to, bool trace) {
   BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(from);
   if (years == nullptr) return;
@@ -46,11 +56,10 @@ void moveValues(BR_REPORT2_CATEGORY *from, BR_REPORT2_CATEGORY *to, bool trace) 
          m = BR_Report2_MonthInfo_List_Next(m)) {
       if (trace) VELK_LOG_DEBUG(nullptr, "    Handling month info");
       BR_REPORT2_DAYINFO_LIST *days = BR_Report2_MonthInfo_GetDayInfoList(m);
-      // A day bucket may move over whole: the next is taken first.
-      for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr, *next; d; d = next) {
-        next = BR_Report2_DayInfo_List_Next(d);
+      for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr; d;
+           d = BR_Report2_DayInfo_List_Next(d)) {
         if (trace) VELK_LOG_DEBUG(nullptr, "      Handling day info");
-        BR_Report2_Category_MoveDayBucket(to, d);
+        moveDayValues(d, to);
       }
     }
   }

@@ -6,7 +6,6 @@
 #include <report2/br_report2_monthinfo_p.h>
 #include <report2/br_report2_yearinfo_p.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -108,50 +107,28 @@ BR_REPORT2_CATEGORY_SUM_SORT(PositiveSum)
 
 namespace {
 
-// The sums of a day bucket, moved as a block.
-template <typename R>
-void addDaySums(R *r, const BR_REPORT2_DAYINFO *day) {
-  r->totalSum += day->totalSum;
-  r->negativeSum += day->negativeSum;
-  r->positiveSum += day->positiveSum;
-}
-
-// Applies add to the category and to its year, month and day buckets of date (made on
-// demand) → the day bucket. A day bucket of another category given as adoptable is taken
-// over as it is where the month lacks its day, and add is not applied to it.
-template <typename Add>
-BR_REPORT2_DAYINFO *fileIntoBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, const Add &add,
-                                    BR_REPORT2_DAYINFO *adoptable = nullptr) {
+// Adds the value to the sums of the category and of its year, month and day buckets of date
+// (made on demand) → the day bucket.
+BR_REPORT2_DAYINFO *fileIntoBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, double v) {
   const uint32_t year = static_cast<uint32_t>(VELK_Date_GetYear(date));
   const uint32_t monthId = (year << 16) + (static_cast<uint32_t>(VELK_Date_GetMonth(date)) << 8);
   const uint32_t dayId = monthId + static_cast<uint32_t>(VELK_Date_GetDay(date));
 
-  add(category);
+  addToSums(category, v);
   BR_REPORT2_YEARINFO *y = bucketOf<BR_REPORT2_YEARINFO>(
       category->yearInfoList, year, BR_Report2_YearInfo_List_new, BR_Report2_YearInfo_new,
       BR_Report2_YearInfo_List_Last, BR_Report2_YearInfo_List_GetById, BR_Report2_YearInfo_List_Add);
-  add(y);
+  addToSums(y, v);
   BR_REPORT2_MONTHINFO *m = bucketOf<BR_REPORT2_MONTHINFO>(
       y->monthInfoList, monthId, BR_Report2_MonthInfo_List_new, BR_Report2_MonthInfo_new,
       BR_Report2_MonthInfo_List_Last, BR_Report2_MonthInfo_List_GetById, BR_Report2_MonthInfo_List_Add);
-  add(m);
-  if (adoptable != nullptr) {
-    if (m->dayInfoList == nullptr)
-      m->dayInfoList = BR_Report2_DayInfo_List_new();
-    const BR_REPORT2_DAYINFO *last = BR_Report2_DayInfo_List_Last(m->dayInfoList);
-    if ((last == nullptr || last->id != dayId) && BR_Report2_DayInfo_List_GetById(m->dayInfoList, dayId) == nullptr) {
-      BR_Report2_DayInfo_List_Del(adoptable);
-      adoptable->id = dayId;
-      BR_Report2_DayInfo_List_Add(adoptable, m->dayInfoList);
-      return adoptable;
-    }
-  }
+  addToSums(m, v);
   BR_REPORT2_DAYINFO *d = bucketOf<BR_REPORT2_DAYINFO>(
       m->dayInfoList, dayId, BR_Report2_DayInfo_List_new, BR_Report2_DayInfo_new,
       BR_Report2_DayInfo_List_Last, BR_Report2_DayInfo_List_GetById, BR_Report2_DayInfo_List_Add);
   if (d->date == nullptr)
     BR_Report2_DayInfo_SetDate(d, date);
-  add(d);
+  addToSums(d, v);
   return d;
 }
 
@@ -166,53 +143,11 @@ int BR_Report2_Category_AddDataPair(BR_REPORT2_CATEGORY *category, BR_REPORT2_DA
     return VELK_ERROR_BAD_DATA;
   }
   const double v = BR_Report2_DataPair_GetValue(value);
-  BR_REPORT2_DAYINFO *d = fileIntoBuckets(category, date, [v](auto *r) { addToSums(r, v); });
+  BR_REPORT2_DAYINFO *d = fileIntoBuckets(category, date, v);
   if (d->dataPairList == nullptr)
     d->dataPairList = BR_Report2_DataPair_List_new();
   BR_Report2_DataPair_List_Add(value, d->dataPairList);
   return 0;
-}
-
-void BR_Report2_Category_AddToBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, double value) {
-  VELK_ASSERT(category);
-  VELK_ASSERT(date);
-  BR_REPORT2_DAYINFO *d = fileIntoBuckets(category, date, [value](auto *r) { addToSums(r, value); });
-  d->flags |= BR_REPORT2_DAYINFO_FLAGS_SUMSONLY;
-}
-
-void BR_Report2_Category_MoveDayBucket(BR_REPORT2_CATEGORY *category, BR_REPORT2_DAYINFO *day) {
-  VELK_ASSERT(category);
-  VELK_ASSERT(day);
-  BR_REPORT2_DATAPAIR_LIST *values = day->dataPairList;
-  if (!(day->flags & BR_REPORT2_DAYINFO_FLAGS_SUMSONLY)) {
-    // Every value is in the sums: each is filed again, in order.
-    while (BR_REPORT2_DATAPAIR *v = values ? BR_Report2_DataPair_List_First(values) : nullptr) {
-      BR_Report2_DataPair_List_Del(v);
-      // Values in day buckets always carry a date; one that is refused is released.
-      if (BR_Report2_Category_AddDataPair(category, v) < 0)
-        BR_Report2_DataPair_free(v);
-    }
-    return;
-  }
-  if (day->date == nullptr)
-    return;
-  // The sums move as they are (each sign apart), the values kept beside them follow. Where the
-  // category lacks the day, the bucket itself moves: a new one would get the same sums (0 + x
-  // is x, except for x = -0) and the same values, at the cost of making one and freeing this.
-  auto negativeZero = [](double x) { return x == 0 && std::signbit(x); };
-  const bool adoptable =
-      !negativeZero(day->totalSum) && !negativeZero(day->negativeSum) && !negativeZero(day->positiveSum);
-  BR_REPORT2_DAYINFO *d =
-      fileIntoBuckets(category, day->date, [day](auto *r) { addDaySums(r, day); }, adoptable ? day : nullptr);
-  if (d == day)
-    return;
-  d->flags |= BR_REPORT2_DAYINFO_FLAGS_SUMSONLY;
-  while (BR_REPORT2_DATAPAIR *v = values ? BR_Report2_DataPair_List_First(values) : nullptr) {
-    BR_Report2_DataPair_List_Del(v);
-    if (d->dataPairList == nullptr)
-      d->dataPairList = BR_Report2_DataPair_List_new();
-    BR_Report2_DataPair_List_Add(v, d->dataPairList);
-  }
 }
 
 void BR_Report2_Category_AddToSums(BR_REPORT2_CATEGORY *category, double value) {

@@ -4,7 +4,6 @@
 // where those branches part and cutting the tree down to that level.
 #include <report2/br_report2_category.h>
 #include <report2/br_report2_datapair.h>
-#include <report2/br_report2_dayinfo.h>
 #include <velkano/date.h>
 
 // Sorts by one of the three sums; ascending 0 puts the largest first.
@@ -16,16 +15,6 @@ void BR_Report2_Category_List_SortByPositiveSum(BR_REPORT2_CATEGORY_LIST *list, 
 // demand) and hands it to the day bucket → 0; VELK_ERROR_BAD_DATA without a date (nothing
 // changed, the caller keeps the value).
 int BR_Report2_Category_AddDataPair(BR_REPORT2_CATEGORY *category, BR_REPORT2_DATAPAIR *value);
-// Adds the value to the category's sums and to those of its year, month and day buckets (made
-// on demand) without keeping a value object: for reports that show the buckets' sums only.
-// The day bucket is marked BR_REPORT2_DAYINFO_FLAGS_SUMSONLY.
-void BR_Report2_Category_AddToBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, double value);
-// Moves what a day bucket of another category holds into the category's buckets: each value
-// filed again, or (for a bucket marked BR_REPORT2_DAYINFO_FLAGS_SUMSONLY) its sums as they are
-// with its values handed over beside them. The day bucket is left without values, except a
-// sums-only one whose day the category lacks: that bucket itself moves into the category's month
-// (out of its own list, so that a caller walking that list takes the next bucket first).
-void BR_Report2_Category_MoveDayBucket(BR_REPORT2_CATEGORY *category, BR_REPORT2_DAYINFO *day);
 // Adds the value to the category's sums alone (no bucket, no data pair kept), for reports
 // that show only the sums; the category then counts as holding values.
 void BR_Report2_Category_AddToSums(BR_REPORT2_CATEGORY *category, double value);

@@ -26,10 +26,10 @@ void AccountLines::select(const VELK_STRINGLIST2 *names) {
     BE_Account_Tree_SelectAccountAndChildrenByName(accounts_.get(), VELK_StringList2_GetStringAt(names, i), 1);
 }
 
-int AccountLines::readSelected(bool withMemos, const std::function<void(const be_book_detail::ReportBooking &)> &fn) {
+int AccountLines::readSelected(const std::function<void(const be_book_detail::ReportBooking &)> &fn) {
   size_t selected = 0;
   int rv = be_book_detail::forEachSelectedBooking(book_, accounts_.get(), span_.first.get(), span_.last.get(),
-                                                  currency_, withMemos, fn, &selected);
+                                                  currency_, fn, &selected);
   if (rv < 0) {
     VELK_LOG_INFO(nullptr, "Unable to add the selected splits to the report (%d)", rv);
     return rv;
@@ -41,16 +41,14 @@ int AccountLines::readSelected(bool withMemos, const std::function<void(const be
   return 0;
 }
 
-int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out, Filing filing) {
+int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out) {
   br::Report2Ptr report(BR_Report2_new());
   int rv = BR_Book_Report2_AccountTree2CategoryTree(book_, BR_Report2_GetCategoryTree(report.get()));
   if (rv < 0) return rv;
   if (const VELK_STRINGLIST2 *names = BR_Report2_SettingsGraph_GetCategoryNameList(line)) {
     select(names);
     BR_REPORT2 *r = report.get();
-    rv = readSelected(filing == Filing::Buckets, [r, filing](const be_book_detail::ReportBooking &b) {
-      be_book_detail::addBookingToReport(r, b, filing == Filing::SumsOnly);
-    });
+    rv = readSelected([r](const be_book_detail::ReportBooking &b) { be_book_detail::addBookingToSums(r, b); });
     if (rv < 0) return rv;
   }
   *out = std::move(report);
@@ -61,7 +59,7 @@ int AccountLines::sumByPeriod(const BR_REPORT2_SETTINGS_GRAPH *line, PeriodSums 
   const VELK_STRINGLIST2 *names = BR_Report2_SettingsGraph_GetCategoryNameList(line);
   if (names == nullptr) return 0;
   select(names);
-  return readSelected(false, [sums](const be_book_detail::ReportBooking &b) { sums->add(b.date, b.value); });
+  return readSelected([sums](const be_book_detail::ReportBooking &b) { sums->add(b.date, b.value); });
 }
 
 }  // namespace br_report2_detail

@@ -20,14 +20,12 @@ public:
 
   // Reads the book's account tree → 0 or the read's negative code.
   int readTree();
-  // A new report in *out whose category tree mirrors the accounts, holding the bookings of
-  // the line's named accounts and every account below them in the span and currency → 0;
-  // VELK_ERROR_NO_DATA when the line names accounts that have no booking (the report is
-  // not made then); or a negative code of the book. A line without names gives a report
-  // without values. Filing::SumsOnly adds each value to its category's sums alone, for
-  // reports that show nothing else.
-  enum class Filing { Buckets, SumsOnly };
-  int fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out, Filing filing = Filing::Buckets);
+  // A new report in *out whose category tree mirrors the accounts, with the bookings of the
+  // line's named accounts and every account below them in the span and currency added to
+  // their categories' sums alone (no bucket, no value kept) → 0; VELK_ERROR_NO_DATA when the
+  // line names accounts that have no booking (the report is not made then); or a negative
+  // code of the book. A line without names gives a report without values.
+  int fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out);
   // Adds the same bookings straight to the sums of their periods → 0, VELK_ERROR_NO_DATA or
   // a negative code of the book as fill; a line without names adds nothing.
   int sumByPeriod(const BR_REPORT2_SETTINGS_GRAPH *line, PeriodSums *sums);
@@ -37,7 +35,7 @@ private:
   void select(const VELK_STRINGLIST2 *names);
   // Hands fn the bookings of the selected accounts in the span and currency → 0,
   // VELK_ERROR_NO_DATA when they have no split there, or the book's negative code.
-  int readSelected(bool withMemos, const std::function<void(const be_book_detail::ReportBooking &)> &fn);
+  int readSelected(const std::function<void(const be_book_detail::ReportBooking &)> &fn);
 
   BE_BOOK *book_;
   const Span &span_;

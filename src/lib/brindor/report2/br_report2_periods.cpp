@@ -2,6 +2,7 @@
 #include "br_report2_periods_p.h"
 
 #include <graphs/br_graph_dataset_fns.h>
+#include <report2/br_report2_periods.h>
 #include <report2/br_report2_settings.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -51,3 +52,14 @@ void PeriodSums::addTo(BR_GRAPH_DATASET *ds, uint32_t flags, const char *label, 
 }
 
 }  // namespace br_report2_detail
+
+BR_REPORT2_PERIODSUMS *BR_Report2_PeriodSums_new(int dateUnits) { return new BR_REPORT2_PERIODSUMS(dateUnits); }
+
+void BR_Report2_PeriodSums_free(BR_REPORT2_PERIODSUMS *sums) { delete sums; }
+
+void BR_Report2_PeriodSums_AddToDataSet(const BR_REPORT2_PERIODSUMS *sums, BR_GRAPH_DATASET *dataSet, uint32_t flags,
+                                        const char *label, int level, int graphType, int dataMode, uint32_t colour,
+                                        int lineWidth, int dashType) {
+  VELK_ASSERT(sums);
+  sums->addTo(dataSet, flags, label, level, graphType, dataMode, colour, lineWidth, dashType);
+}

@@ -9,6 +9,7 @@
 #include <map>
 
 #include <graphs/br_graph_dataset.h>
+#include <report2/br_report2_periods.h>
 #include <velkano/date.h>
 
 namespace br_report2_detail {
@@ -47,3 +48,8 @@ private:
 };
 
 }  // namespace br_report2_detail
+
+// The handle the flat interface gives out for a line's sums.
+struct BR_REPORT2_PERIODSUMS : br_report2_detail::PeriodSums {
+  using PeriodSums::PeriodSums;
+};

@@ -62,7 +62,7 @@ int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *se
   int rv = forEachAccountLine(
       book, settings, span, EmptyLine::Fail, [&](AccountLines &accounts, const BR_REPORT2_SETTINGS_GRAPH *line) {
         br::Report2Ptr report;
-        int lineRv = accounts.fill(line, &report, AccountLines::Filing::SumsOnly);
+        int lineRv = accounts.fill(line, &report);
         if (lineRv < 0) return lineRv;
         cutToCommonRoot(report.get());
         BR_Report2_AddCategoryData2DataSet(

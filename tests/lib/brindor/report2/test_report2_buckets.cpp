@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <report2/br_report2_dayinfo.h>
@@ -140,64 +139,6 @@ TEST(Report2Buckets, SortsByDateAndSumsAndLookUpById) {
   }
   EXPECT_EQ(nullptr, BR_Report2_MonthInfo_List_GetById(months.get(), 78));
   EXPECT_EQ(1.0, BR_Report2_MonthInfo_GetTotalSum(BR_Report2_MonthInfo_List_GetById(months.get(), 77)));
-}
-
-namespace {
-
-// The day buckets of a category's only month, in list order.
-std::vector<BR_REPORT2_DAYINFO *> daysOf(const BR_REPORT2_CATEGORY *c) {
-  std::vector<BR_REPORT2_DAYINFO *> days;
-  BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_List_First(BR_Report2_Category_GetYearInfoList(c));
-  BR_REPORT2_MONTHINFO *m = BR_Report2_MonthInfo_List_First(BR_Report2_YearInfo_GetMonthInfoList(y));
-  for (BR_REPORT2_DAYINFO *d = BR_Report2_DayInfo_List_First(BR_Report2_MonthInfo_GetDayInfoList(m)); d;
-       d = BR_Report2_DayInfo_List_Next(d))
-    days.push_back(d);
-  return days;
-}
-
-void addToBuckets(BR_REPORT2_CATEGORY *c, const char *day, double v) {
-  velk::DatePtr date(VELK_Date_fromString(day));
-  BR_Report2_Category_AddToBuckets(c, date.get(), v);
-}
-
-}  // namespace
-
-// A sums-only day bucket moved into a category that lacks its day is the new day bucket there,
-// taken out of its own month; where the day exists its sums are added and it stays behind.
-TEST(Report2Buckets, MovingASumsOnlyDayTakesTheBucketWhereTheDayIsNew) {
-  Category from(category(1, "Rent"));
-  Category to(category(2, "Home"));
-  addToBuckets(from.get(), "20240105", 2.5);
-  addToBuckets(from.get(), "20240106", -1.0);
-  addToBuckets(to.get(), "20240106", 4.0);
-  const std::vector<BR_REPORT2_DAYINFO *> moving = daysOf(from.get());
-  ASSERT_EQ(2u, moving.size());
-  for (BR_REPORT2_DAYINFO *d : moving)
-    BR_Report2_Category_MoveDayBucket(to.get(), d);
-
-  const std::vector<BR_REPORT2_DAYINFO *> days = daysOf(to.get());
-  ASSERT_EQ(2u, days.size());
-  EXPECT_EQ(6u, BR_Report2_DayInfo_GetId(days[0]) & 0xff);
-  EXPECT_EQ((Sums{3.0, -1.0, 4.0}), sumsOf(days[0], BR_Report2_DayInfo_GetTotalSum, BR_Report2_DayInfo_GetNegativeSum,
-                                           BR_Report2_DayInfo_GetPositiveSum));
-  EXPECT_EQ(moving[0], days[1]);
-  EXPECT_EQ((Sums{2.5, 0.0, 2.5}), sumsOf(days[1], BR_Report2_DayInfo_GetTotalSum, BR_Report2_DayInfo_GetNegativeSum,
-                                          BR_Report2_DayInfo_GetPositiveSum));
-  EXPECT_TRUE(BR_Report2_DayInfo_GetFlags(days[1]) & BR_REPORT2_DAYINFO_FLAGS_SUMSONLY);
-  EXPECT_EQ(std::vector<BR_REPORT2_DAYINFO *>{moving[1]}, daysOf(from.get()));
-  EXPECT_EQ((Sums{5.5, -1.0, 6.5}), sumsOf(to.get(), BR_Report2_Category_GetTotalSum,
-                                           BR_Report2_Category_GetNegativeSum, BR_Report2_Category_GetPositiveSum));
-
-  // A bucket holding -0 is not taken: a new bucket's sums start at +0, and +0 + -0 is +0.
-  Category negativeZero(category(3, "Zero"));
-  Category empty(category(4, "Empty"));
-  addToBuckets(negativeZero.get(), "20240107", 0.0);
-  BR_REPORT2_DAYINFO *zero = daysOf(negativeZero.get()).at(0);
-  BR_Report2_DayInfo_SetTotalSum(zero, -0.0);
-  BR_Report2_Category_MoveDayBucket(empty.get(), zero);
-  BR_REPORT2_DAYINFO *made = daysOf(empty.get()).at(0);
-  EXPECT_NE(zero, made);
-  EXPECT_FALSE(std::signbit(BR_Report2_DayInfo_GetTotalSum(made)));
 }
 
 TEST(Report2Buckets, ADayReadWithoutValueListHasAnEmptyOne) {

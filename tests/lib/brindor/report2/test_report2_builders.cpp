@@ -8,6 +8,7 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <cairo.h>
@@ -19,8 +20,12 @@
 #include <graphs/br_graph_settings.h>
 #include <report2/be_book_report2.h>
 #include <report2/br_report2_category_fns.h>
+#include <report2/br_report2_dayinfo.h>
+#include <report2/br_report2_monthinfo.h>
+#include <report2/br_report2_periods.h>
 #include <report2/br_report2_settings.h>
 #include <report2/br_report2_settings_graph.h>
+#include <report2/br_report2_yearinfo.h>
 #include <velkano/error.h>
 #include <velkano/vtime.h>
 
@@ -163,6 +168,35 @@ TEST_F(ReportBook, AccountTreeBecomesACategoryTree) {
                        BR_Report2_Category_Tree_GetFirstChild(BR_Report2_Category_Tree_GetFirstChild(expenses))));
 }
 
+namespace {
+
+// "day value label" of each value kept in the category's day buckets, in bucket order.
+std::vector<std::string> valuesOf(const BR_REPORT2_CATEGORY *c) {
+  std::vector<std::string> out;
+  BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(c);
+  for (BR_REPORT2_YEARINFO *y = years ? BR_Report2_YearInfo_List_First(years) : nullptr; y;
+       y = BR_Report2_YearInfo_List_Next(y)) {
+    BR_REPORT2_MONTHINFO_LIST *months = BR_Report2_YearInfo_GetMonthInfoList(y);
+    for (BR_REPORT2_MONTHINFO *m = months ? BR_Report2_MonthInfo_List_First(months) : nullptr; m;
+         m = BR_Report2_MonthInfo_List_Next(m)) {
+      BR_REPORT2_DAYINFO_LIST *days = BR_Report2_MonthInfo_GetDayInfoList(m);
+      for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr; d;
+           d = BR_Report2_DayInfo_List_Next(d)) {
+        const BR_REPORT2_DATAPAIR_LIST *values = BR_Report2_DayInfo_GetDataPairList(d);
+        for (BR_REPORT2_DATAPAIR *v = values ? BR_Report2_DataPair_List_First(values) : nullptr; v;
+             v = BR_Report2_DataPair_List_Next(v)) {
+          const char *label = BR_Report2_DataPair_GetLabel(v);
+          out.push_back(std::string(VELK_Date_GetString(BR_Report2_DataPair_GetDate(v))) + " " +
+                        std::to_string(BR_Report2_DataPair_GetValue(v)) + " " + (label ? label : ""));
+        }
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
   Report r(BR_Report2_new());
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(r.get())));
@@ -171,34 +205,25 @@ TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
   BR_REPORT2_CATEGORY *salary = byId(r.get(), kSalary);
   EXPECT_EQ(2500.0, BR_Report2_Category_GetTotalSum(salary));
 
+  // Read by pattern or filed from a split list: a value per split, a split without memo
+  // labelled with its transaction's, the dollar refuel left out.
+  const std::vector<std::string> fuelValues = {"20240110 60.500000 transaction memo", "20240205 -20.000000 Refund"};
   Report all(BR_Report2_new());
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(all.get())));
   ASSERT_EQ(0,
             BE_Book_Report2_ReadMatchingSplits(book_.get(), all.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR"));
-  // The splits go into the buckets' sums; no value is kept per split.
-  BR_REPORT2_CATEGORY *fuel = byId(all.get(), kFuel);
-  EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(fuel));
-  BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_List_First(BR_Report2_Category_GetYearInfoList(fuel));
-  BR_REPORT2_MONTHINFO *m = BR_Report2_MonthInfo_List_First(BR_Report2_YearInfo_GetMonthInfoList(y));
-  BR_REPORT2_DAYINFO *d = BR_Report2_DayInfo_List_First(BR_Report2_MonthInfo_GetDayInfoList(m));
-  const BR_REPORT2_DATAPAIR_LIST *values = BR_Report2_DayInfo_GetDataPairList(d);
-  EXPECT_TRUE(values == nullptr || BR_Report2_DataPair_List_First(values) == nullptr);
-  EXPECT_NE(0u, BR_Report2_DayInfo_GetFlags(d) & BR_REPORT2_DAYINFO_FLAGS_SUMSONLY);
+  EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(byId(all.get(), kFuel)));
+  EXPECT_EQ(fuelValues, valuesOf(byId(all.get(), kFuel)));
+  EXPECT_EQ(0, BR_Report2_Category_HasDataPairs(byId(all.get(), kBank)));
 
-  // Filed from a split list as values, a split without memo takes the transaction's.
   Report labelled(BR_Report2_new());
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(labelled.get())));
   be::SplitListPtr splits(BE_Split_List_new());
   ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndAccount(book_.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR",
                                                      splits.get()));
   BR_Book_Report2_SplitList2Report(book_.get(), labelled.get(), splits.get());
-  fuel = byId(labelled.get(), kFuel);
-  EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(fuel));
-  y = BR_Report2_YearInfo_List_First(BR_Report2_Category_GetYearInfoList(fuel));
-  m = BR_Report2_MonthInfo_List_First(BR_Report2_YearInfo_GetMonthInfoList(y));
-  d = BR_Report2_DayInfo_List_First(BR_Report2_MonthInfo_GetDayInfoList(m));
-  EXPECT_EQ(std::string("transaction memo"),
-            BR_Report2_DataPair_GetLabel(BR_Report2_DataPair_List_First(BR_Report2_DayInfo_GetDataPairList(d))));
+  EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(byId(labelled.get(), kFuel)));
+  EXPECT_EQ(fuelValues, valuesOf(byId(labelled.get(), kFuel)));
 
   // An unknown currency selects nothing; it never mixes currencies.
   Report none(BR_Report2_new());
@@ -209,77 +234,46 @@ TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
     EXPECT_EQ(0, BR_Report2_Category_HasDataPairs(c)) << BR_Report2_Category_GetName(c);
 }
 
-namespace {
-
-// Every category's sums and its day buckets (ids and sums), depth first.
-std::vector<std::string> bucketsOf(BR_REPORT2 *r) {
-  std::vector<std::string> out;
-  auto sums = [](double total, double negative, double positive) {
-    return " " + std::to_string(total) + "/" + std::to_string(negative) + "/" + std::to_string(positive);
+TEST_F(ReportBook, CategorySumsAloneHoldTheBookingsOfTheirSubtrees) {
+  // Reports that show only the sums add each booking to its category's sums alone: after
+  // rolling up and marking, a category holds its subtree's bookings, worked out here from the
+  // book's, and only those with bookings are marked.
+  struct Sums {
+    double total, negative, positive;
+    bool operator==(const Sums &o) const {
+      return total == o.total && negative == o.negative && positive == o.positive;
+    }
   };
-  BR_REPORT2_CATEGORY_TREE *tree = BR_Report2_GetCategoryTree(r);
-  for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(tree); c; c = BR_Report2_Category_Tree_GetBelow(c)) {
-    out.push_back(std::to_string(BR_Report2_Category_GetId(c)) + sums(BR_Report2_Category_GetTotalSum(c),
-                                                                      BR_Report2_Category_GetNegativeSum(c),
-                                                                      BR_Report2_Category_GetPositiveSum(c)));
-    BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(c);
-    for (BR_REPORT2_YEARINFO *y = years ? BR_Report2_YearInfo_List_First(years) : nullptr; y;
-         y = BR_Report2_YearInfo_List_Next(y)) {
-      BR_REPORT2_MONTHINFO_LIST *months = BR_Report2_YearInfo_GetMonthInfoList(y);
-      for (BR_REPORT2_MONTHINFO *m = months ? BR_Report2_MonthInfo_List_First(months) : nullptr; m;
-           m = BR_Report2_MonthInfo_List_Next(m)) {
-        BR_REPORT2_DAYINFO_LIST *days = BR_Report2_MonthInfo_GetDayInfoList(m);
-        for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr; d;
-             d = BR_Report2_DayInfo_List_Next(d))
-          out.push_back("  day " + std::to_string(BR_Report2_DayInfo_GetId(d)) +
-                        sums(BR_Report2_DayInfo_GetTotalSum(d), BR_Report2_DayInfo_GetNegativeSum(d),
-                             BR_Report2_DayInfo_GetPositiveSum(d)));
-      }
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-TEST_F(ReportBook, ReportsReadInOnePassMatchEachReadAlone) {
-  // The command-line graphs read the splits once for all their lines: each report gets what a
-  // read of its own pattern gives, whether the patterns overlap, take every account or none.
-  const std::vector<const char *> patterns = {"Income/*", nullptr, "Expenses*", "Expenses/Car/Fuel", "Nothing*"};
-  std::vector<Report> together, alone;
-  std::vector<BR_REPORT2 *> targets;
-  for (const char *pattern : patterns) {
-    for (auto *reports : {&together, &alone}) {
-      reports->emplace_back(BR_Report2_new());
-      ASSERT_EQ(
-          0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(reports->back().get())));
-    }
-    targets.push_back(together.back().get());
-    ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), alone.back().get(), nullptr, date("20240229").get(),
-                                                    pattern, "EUR"));
-  }
-  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplitsInto(book_.get(), targets.data(), patterns.data(), targets.size(),
-                                                      nullptr, date("20240229").get(), "EUR"));
-  for (size_t i = 0; i < patterns.size(); i++)
-    EXPECT_EQ(bucketsOf(alone[i].get()), bucketsOf(together[i].get())) << (patterns[i] ? patterns[i] : "(every)");
-  // The fuel line holds the euro fuel bookings alone (the refund in February), the empty one none.
-  EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kFuel)));
-  EXPECT_EQ(0.0, BR_Report2_Category_GetTotalSum(byId(together[3].get(), kReport2BuildersFood)));
-  for (const std::string &line : bucketsOf(together[4].get())) EXPECT_EQ(std::string::npos, line.find("day")) << line;
-}
-
-TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
-  // Reports that show only the sums file each value into its category's sums alone: after
-  // rolling up and marking, every category holds what filing into buckets gives.
+  const Sums car = {40.5, -20, 60.5}, food = {30.25, 0, 30.25}, expenses = {70.75, -20, 90.75};
+  const Sums salary = {2500, 0, 2500}, dollarFuel = {99, 0, 99}, bank = {2409.25, -90.75, 2500};
   struct Case {
     std::vector<const char *> names;
     const char *first;
     const char *last;
     const char *currency;
+    std::map<uint32_t, Sums> sums;  // every other category holds nothing and is not marked
   } cases[] = {
-      {{"Expenses"}, "20240101", "20240229", "EUR"}, {{"Expenses", "Income"}, nullptr, nullptr, "EUR"},
-      {{"Fuel"}, "20240201", nullptr, "USD"},        {{"Bank"}, nullptr, "20240131", "EUR"},
-      {{"Assets"}, nullptr, nullptr, "CHF"},  // nothing selected
+      {{"Expenses"},
+       "20240101",
+       "20240229",
+       "EUR",
+       {{kReport2BuildersExpenses, expenses}, {kReport2BuildersCar, car}, {kFuel, car}, {kReport2BuildersFood, food}}},
+      {{"Expenses", "Income"},
+       nullptr,
+       nullptr,
+       "EUR",
+       {{kReport2BuildersExpenses, expenses},
+        {kReport2BuildersCar, car},
+        {kFuel, car},
+        {kReport2BuildersFood, food},
+        {kReport2BuildersIncome, salary},
+        {kSalary, salary}}},
+      {{"Expenses/Car/Fuel"},
+       "20240201",
+       nullptr,
+       "USD",
+       {{kReport2BuildersExpenses, dollarFuel}, {kReport2BuildersCar, dollarFuel}, {kFuel, dollarFuel}}},
+      {{"Assets/Bank"}, nullptr, "20240131", "EUR", {{kAssets, bank}, {kBank, bank}}},
   };
   using br_report2_detail::AccountLines;
   for (const Case &c : cases) {
@@ -290,31 +284,38 @@ TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
     br_report2_detail::Span span{c.first ? date(c.first) : nullptr, c.last ? date(c.last) : nullptr};
     AccountLines accounts(book_.get(), span, c.currency);
     ASSERT_EQ(0, accounts.readTree());
-    Report buckets, sums;
-    const int rv = accounts.fill(line, &buckets, AccountLines::Filing::Buckets);
-    ASSERT_EQ(rv, accounts.fill(line, &sums, AccountLines::Filing::SumsOnly)) << c.names[0];
-    if (rv < 0) continue;
-    for (BR_REPORT2 *r : {buckets.get(), sums.get()}) {
-      BR_Report2_Category_Tree_SumUpCategories(BR_Report2_GetCategoryTree(r));
-      BR_Report2_Category_Tree_MarkCategoriesWithDataPairs(BR_Report2_GetCategoryTree(r));
+    Report report;
+    ASSERT_EQ(0, accounts.fill(line, &report)) << c.names[0];
+    BR_REPORT2_CATEGORY_TREE *tree = BR_Report2_GetCategoryTree(report.get());
+    BR_Report2_Category_Tree_SumUpCategories(tree);
+    BR_Report2_Category_Tree_MarkCategoriesWithDataPairs(tree);
+    size_t seen = 0;
+    for (BR_REPORT2_CATEGORY *k = BR_Report2_Category_Tree_GetFirst(tree); k;
+         k = BR_Report2_Category_Tree_GetBelow(k)) {
+      SCOPED_TRACE(std::string(c.names[0]) + ": " + BR_Report2_Category_GetName(k));
+      auto it = c.sums.find(BR_Report2_Category_GetId(k));
+      const Sums expected = it == c.sums.end() ? Sums{0, 0, 0} : it->second;
+      seen += it != c.sums.end();
+      EXPECT_EQ(expected, (Sums{BR_Report2_Category_GetTotalSum(k), BR_Report2_Category_GetNegativeSum(k),
+                                BR_Report2_Category_GetPositiveSum(k)}));
+      EXPECT_EQ(it != c.sums.end(),
+                (BR_Report2_Category_GetRuntimeFlags(k) & BR_REPORT2_CATEGORY_RTFLAGS_HASDATA) != 0);
+      // Nothing is kept per booking: no bucket, no value.
+      const BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(k);
+      EXPECT_TRUE(years == nullptr || BR_Report2_YearInfo_List_First(years) == nullptr);
     }
-    BR_REPORT2_CATEGORY *b = BR_Report2_Category_Tree_GetFirst(BR_Report2_GetCategoryTree(buckets.get()));
-    BR_REPORT2_CATEGORY *a = BR_Report2_Category_Tree_GetFirst(BR_Report2_GetCategoryTree(sums.get()));
-    int marked = 0;
-    for (; a && b; a = BR_Report2_Category_Tree_GetBelow(a), b = BR_Report2_Category_Tree_GetBelow(b)) {
-      SCOPED_TRACE(std::string(c.names[0]) + ": " + BR_Report2_Category_GetName(b));
-      EXPECT_EQ(BR_Report2_Category_GetId(b), BR_Report2_Category_GetId(a));
-      EXPECT_EQ(BR_Report2_Category_GetTotalSum(b), BR_Report2_Category_GetTotalSum(a));
-      EXPECT_EQ(BR_Report2_Category_GetNegativeSum(b), BR_Report2_Category_GetNegativeSum(a));
-      EXPECT_EQ(BR_Report2_Category_GetPositiveSum(b), BR_Report2_Category_GetPositiveSum(a));
-      const uint32_t hasData = BR_Report2_Category_GetRuntimeFlags(b) & BR_REPORT2_CATEGORY_RTFLAGS_HASDATA;
-      EXPECT_EQ(hasData, BR_Report2_Category_GetRuntimeFlags(a) & BR_REPORT2_CATEGORY_RTFLAGS_HASDATA);
-      marked += hasData != 0;
-    }
-    EXPECT_EQ(nullptr, a);
-    EXPECT_EQ(nullptr, b);
-    EXPECT_GT(marked, 0) << c.names[0];
+    EXPECT_EQ(c.sums.size(), seen);
   }
+  // Accounts without a booking in the currency: no report.
+  Settings s = profile();
+  addLine(s.get(), {"Assets"});
+  br_report2_detail::Span span{nullptr, nullptr};
+  AccountLines accounts(book_.get(), span, "CHF");
+  ASSERT_EQ(0, accounts.readTree());
+  Report report;
+  EXPECT_EQ(VELK_ERROR_NO_DATA,
+            accounts.fill(BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get())), &report));
+  EXPECT_EQ(nullptr, report.get());
 }
 
 namespace {
@@ -378,6 +379,62 @@ std::vector<Point> ofLevel(const std::vector<Point> &all, int level) {
 }
 
 }  // namespace
+
+TEST_F(ReportBook, LinesReadInOnePassHoldTheMonthlySumsOfTheirPatterns) {
+  // The command-line graphs read the splits once for all their lines, each split straight into
+  // its month's sums of every line whose pattern takes its account: patterns that overlap, take
+  // every account or none. The figures are worked out from the book's euro bookings up to
+  // February (the dollar one is left out), each with its counter-booking on the bank.
+  const std::vector<Booked> bookings = {{"20240105", kSalary, -2500},
+                                        {"20240105", kBank, 2500},
+                                        {"20240110", kFuel, 60.5},
+                                        {"20240110", kBank, -60.5},
+                                        {"20240120", kReport2BuildersFood, 30.25},
+                                        {"20240120", kBank, -30.25},
+                                        {"20240205", kFuel, -20},
+                                        {"20240205", kBank, 20}};
+  const std::vector<uint32_t> every = {kSalary, kBank, kFuel, kReport2BuildersFood};
+  const struct {
+    const char *pattern;
+    std::vector<uint32_t> accounts;
+  } lines[] = {{"Income/*", {kSalary}},
+               {nullptr, every},
+               {"Expenses*", {kFuel, kReport2BuildersFood}},
+               {"Expenses/Car/Fuel", {kFuel}},
+               {"Nothing*", {}}};
+  for (uint32_t flags : {unsigned(BR_REPORT2_FLAGS_SUM_TOTAL), unsigned(BR_REPORT2_FLAGS_SUM_POSITIVE),
+                         unsigned(BR_REPORT2_FLAGS_SUM_NEGATIVE | BR_REPORT2_FLAGS_REVERSESIGN),
+                         unsigned(BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_ACCUMULATE)}) {
+    SCOPED_TRACE(flags);
+    constexpr size_t kLines = std::extent_v<decltype(lines)>;
+    br::Report2PeriodSumsPtr sums[kLines];
+    BR_REPORT2_PERIODSUMS *targets[kLines];
+    const char *patterns[kLines];
+    for (size_t i = 0; i < kLines; i++) {
+      sums[i].reset(BR_Report2_PeriodSums_new(BR_Report2_DateUnits_Months));
+      targets[i] = sums[i].get();
+      patterns[i] = lines[i].pattern;
+    }
+    ASSERT_EQ(0, BE_Book_Report2_SumMatchingSplits(book_.get(), targets, patterns, kLines, nullptr,
+                                                   date("20240229").get(), "EUR"));
+    DataSet ds(BR_Graph_DataSet_new());
+    for (size_t i = 0; i < kLines; i++)
+      BR_Report2_PeriodSums_AddToDataSet(targets[i], ds.get(), flags, nullptr, int(i) + 1, BR_GRAPH_TYPE_LINE,
+                                         BR_Report2_DataMode_Direct, 0, 1, 0);
+    const std::vector<Point> got = points(ds.get());
+    for (size_t i = 0; i < kLines; i++) {
+      SCOPED_TRACE(lines[i].pattern ? lines[i].pattern : "(every account)");
+      const int level = int(i) + 1;
+      EXPECT_EQ(expectedPoints(bookings, lines[i].accounts, "20240101", "20240229", BR_Report2_DateUnits_Months, flags,
+                               BR_Report2_DataMode_Direct, level),
+                ofLevel(got, level));
+    }
+    EXPECT_EQ(0u, ofLevel(got, 5).size());
+    EXPECT_EQ(2u, ofLevel(got, 2).size());
+  }
+  // No line: nothing is read.
+  EXPECT_EQ(0, BE_Book_Report2_SumMatchingSplits(book_.get(), nullptr, nullptr, 0, nullptr, nullptr, "EUR"));
+}
 
 TEST_F(ReportBook, MultiYearLinesMatchTheFiguresOfEachPeriod) {
   // Three years of bookings on several days of each month, refunds among them, in accounts at
@@ -444,8 +501,7 @@ TEST_F(ReportBook, MultiYearLinesMatchTheFiguresOfEachPeriod) {
     br_report2_detail::Span span{date(c.first), date(c.last)};
     AccountLines accounts(book_.get(), span, "EUR");
     ASSERT_EQ(0, accounts.readTree());
-    // Summed per period, and filed into buckets, folded and turned into points: the same lines.
-    DataSet byPeriod(BR_Graph_DataSet_new()), byBuckets(BR_Graph_DataSet_new());
+    DataSet byPeriod(BR_Graph_DataSet_new());
     int level = 1;
     for (BR_REPORT2_SETTINGS_GRAPH *line =
              BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
@@ -453,16 +509,8 @@ TEST_F(ReportBook, MultiYearLinesMatchTheFiguresOfEachPeriod) {
       PeriodSums sums(c.dateUnits);
       ASSERT_EQ(0, accounts.sumByPeriod(line, &sums));
       sums.addTo(byPeriod.get(), c.flags, nullptr, level, BR_GRAPH_TYPE_LINE, c.dataMode, 0, 1, 0);
-      Report report;
-      ASSERT_EQ(0, accounts.fill(line, &report, AccountLines::Filing::Buckets));
-      BR_Report2_CollapseAllCategories(report.get());
-      auto add = c.dateUnits == BR_Report2_DateUnits_Days    ? BR_Report2_AddDayData2DataSet
-                 : c.dateUnits == BR_Report2_DateUnits_Years ? BR_Report2_AddYearData2DataSet
-                                                             : BR_Report2_AddMonthData2DataSet;
-      add(report.get(), byBuckets.get(), c.flags, nullptr, level, BR_GRAPH_TYPE_LINE, c.dataMode, 0, 1, 0);
     }
     const std::vector<Point> got = points(byPeriod.get());
-    EXPECT_EQ(points(byBuckets.get()), got);
     level = 1;
     for (const Line *l : {&expenses, &incomeAndCar}) {
       const std::vector<Point> expected =

@@ -2,6 +2,7 @@
 // the conversion of buckets and categories into graph points.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -203,9 +204,9 @@ TEST(Report2Ranges, TimeAndBarRangesHoldTheData) {
   EXPECT_EQ(1.05, BR_Graph_DataSet_GetMaxValueY(empty.get()));
 }
 
-// Values filed into the buckets' sums alone fold into the same points as values kept as
-// objects: each day bucket's sums move whole, each sign apart, down from sub-categories.
-TEST(Report2Engine, FoldingMovesBucketSumsFiledWithoutValues) {
+// Values filed at every depth of the tree fold into one category whose day, month and year
+// points are the values' sums per period, each sign apart, as worked out here from the values.
+TEST(Report2Engine, FoldingKeepsTheSumsOfEveryPeriodEachSignApart) {
   const std::vector<Node> tree = {{1, "Home", 0}, {2, "Rent", 1}, {3, "Power", 2}, {4, "Other", 0}};
   const struct {
     uint32_t id;
@@ -213,29 +214,46 @@ TEST(Report2Engine, FoldingMovesBucketSumsFiledWithoutValues) {
     double v;
   } filed[] = {{1, "20240105", 1.5},  {3, "20240105", -4.25}, {2, "20240131", 2.0},
                {4, "20240201", 8.0},  {3, "20240229", -1.0},  {1, "20250101", 0.5}};
-  Report kept = reportOf(tree);
-  Report sums = reportOf(tree);
-  for (const auto &f : filed) {
-    ASSERT_TRUE(file(kept.get(), f.id, f.day, f.v));
-    velk::DatePtr date(VELK_Date_fromString(f.day));
-    BR_Report2_Category_AddToBuckets(byId(sums.get(), f.id), date.get(), f.v);
-  }
-  EXPECT_EQ(-5.25, BR_Report2_Category_GetNegativeSum(byId(sums.get(), 3)));
-  BR_Report2_CollapseAllCategories(kept.get());
-  BR_Report2_CollapseAllCategories(sums.get());
-  for (uint32_t flags : {0u, unsigned(BR_REPORT2_FLAGS_SUM_POSITIVE), unsigned(BR_REPORT2_FLAGS_SUM_NEGATIVE),
-                         unsigned(BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_REVERSESIGN)}) {
-    for (auto add : {BR_Report2_AddDayData2DataSet, BR_Report2_AddMonthData2DataSet, BR_Report2_AddYearData2DataSet}) {
+  Report r = reportOf(tree);
+  for (const auto &f : filed) ASSERT_TRUE(file(r.get(), f.id, f.day, f.v));
+  EXPECT_EQ(-5.25, BR_Report2_Category_GetNegativeSum(byId(r.get(), 3)));
+  BR_Report2_CollapseAllCategories(r.get());
+  struct Sums {
+    double total = 0, negative = 0, positive = 0;
+  };
+  const struct {
+    void (*add)(BR_REPORT2 *, BR_GRAPH_DATASET *, uint32_t, const char *, int, int, int, uint32_t, int, int);
+    int (*x)(const std::string &day);
+  } units[] = {
+      {BR_Report2_AddDayData2DataSet, [](const std::string &day) { return julian(day.c_str()); }},
+      {BR_Report2_AddMonthData2DataSet,
+       [](const std::string &day) { return julian((day.substr(0, 6) + "01").c_str()); }},
+      {BR_Report2_AddYearData2DataSet, [](const std::string &day) { return std::stoi(day.substr(0, 4)); }},
+  };
+  for (const auto &unit : units) {
+    std::map<int, Sums> periods;
+    for (const auto &f : filed) {
+      Sums &s = periods[unit.x(f.day)];
+      s.total += f.v;
+      (f.v < 0 ? s.negative : s.positive) += f.v;
+    }
+    for (uint32_t flags : {0u, unsigned(BR_REPORT2_FLAGS_SUM_POSITIVE), unsigned(BR_REPORT2_FLAGS_SUM_NEGATIVE),
+                           unsigned(BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_REVERSESIGN)}) {
       SCOPED_TRACE(flags);
-      DataSet fromValues(BR_Graph_DataSet_new());
-      DataSet fromSums(BR_Graph_DataSet_new());
-      add(kept.get(), fromValues.get(), flags, nullptr, 1, 1, 0, 0, 1, 0);
-      add(sums.get(), fromSums.get(), flags, nullptr, 1, 1, 0, 0, 1, 0);
-      EXPECT_EQ(points(fromValues.get()), points(fromSums.get()));
-      EXPECT_FALSE(points(fromSums.get()).empty());
+      std::vector<Point> expected;
+      for (const auto &[x, s] : periods) {
+        const uint32_t sum = flags & BR_REPORT2_FLAGS_SUM_MASK;
+        const double y = sum == BR_REPORT2_FLAGS_SUM_POSITIVE   ? s.positive
+                         : sum == BR_REPORT2_FLAGS_SUM_NEGATIVE ? s.negative
+                                                                : s.total;
+        expected.push_back({double(x), (flags & BR_REPORT2_FLAGS_REVERSESIGN) ? -y : y, 1});
+      }
+      DataSet ds(BR_Graph_DataSet_new());
+      unit.add(r.get(), ds.get(), flags, nullptr, 1, 1, 0, 0, 1, 0);
+      EXPECT_EQ(expected, points(ds.get()));
     }
   }
-  BR_REPORT2_CATEGORY *all = byId(sums.get(), 0);
+  BR_REPORT2_CATEGORY *all = byId(r.get(), 0);
   EXPECT_EQ(6.75, BR_Report2_Category_GetTotalSum(all));
   EXPECT_EQ(-5.25, BR_Report2_Category_GetNegativeSum(all));
   EXPECT_EQ(12.0, BR_Report2_Category_GetPositiveSum(all));
