@@ -627,6 +627,13 @@ size_t sumsPerAccount(const std::string &dbPath) {
 }
 
 size_t monthSumsOfAccounts(const std::string &dbPath, const char *accountPattern, const char *commodityCode) {
+  if (accountPattern == nullptr)
+    return monthSumsOfAccounts(dbPath, std::vector<std::string>(), commodityCode);
+  return monthSumsOfAccounts(dbPath, std::vector<std::string>{accountPattern}, commodityCode);
+}
+
+size_t monthSumsOfAccounts(const std::string &dbPath, const std::vector<std::string> &accountPatterns,
+                           const char *commodityCode) {
   Db db(dbPath, SQLITE_OPEN_READONLY);
   addCentsSum(db);
   Table splits = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT));
@@ -644,13 +651,17 @@ size_t monthSumsOfAccounts(const std::string &dbPath, const char *accountPattern
                     splits.col("transactionId") + " WHERE s." + splits.col("commodityId") + "=(SELECT " +
                     commodities.col("id") + " FROM " + commodities.sqlName + " WHERE " + commodities.col("code") +
                     "=?1)";
-  if (accountPattern)
-    sql += " AND s." + splits.col("accountId") + " IN (SELECT id FROM path WHERE p GLOB ?2)";
+  if (!accountPatterns.empty()) {
+    sql += " AND s." + splits.col("accountId") + " IN (SELECT id FROM path WHERE 0";
+    for (size_t i = 0; i < accountPatterns.size(); i++)
+      sql += " OR p GLOB ?" + std::to_string(i + 2);
+    sql += ")";
+  }
   sql += " GROUP BY 1";
   Stmt sums(db, sql);
   sqlite3_bind_text(sums.stmt, 1, commodityCode, -1, SQLITE_STATIC);
-  if (accountPattern)
-    sqlite3_bind_text(sums.stmt, 2, accountPattern, -1, SQLITE_STATIC);
+  for (size_t i = 0; i < accountPatterns.size(); i++)
+    sqlite3_bind_text(sums.stmt, static_cast<int>(i + 2), accountPatterns[i].c_str(), -1, SQLITE_STATIC);
   return sums.countRows();
 }
 

@@ -48,6 +48,9 @@ size_t sumsPerAccount(const std::string &dbPath);
 // matches the pattern (GLOB; NULL: every account), as a monthly graph line adds them
 // (GROUP BY, in whole cents) → months summed.
 size_t monthSumsOfAccounts(const std::string &dbPath, const char *accountPattern, const char *commodityCode);
+// The same for the splits whose account path matches any of the patterns (none: every account).
+size_t monthSumsOfAccounts(const std::string &dbPath, const std::vector<std::string> &accountPatterns,
+                           const char *commodityCode);
 
 // The splits of the transactions dated firstDate to lastDate ("YYYYMMDD"), every column of
 // split and transaction read → splits read.

@@ -267,7 +267,10 @@ TEST_F(Linked, PartsTogetherGiveTheWholeRead) {
     const char *query;
     uint32_t parts, minPerPart;
   } cases[] = {
-      {nullptr, 32, 1}, {"$name==\"mine\"", 32, 1}, {"$name==\"mine\"", 3, 10}, {"$transactionId==7", 8, 1},
+      {nullptr, 32, 1},
+      {"$name==\"mine\"", 32, 1},
+      {"$name==\"mine\"", 3, 10},
+      {"$transactionId==7", 8, 1},
       {"$name==\"nobody\"", 8, 1},
   };
   for (const auto &c : cases) {
@@ -284,7 +287,8 @@ TEST_F(Linked, PartsTogetherGiveTheWholeRead) {
 // selection is small: all of it comes in part 0, and a writer at work is not waited for.
 TEST_F(Linked, ReadsWholeWherePartsCannotBeUsed) {
   addManyRecords();
-  const std::vector<std::string> whole = read("$name==\"mine\"", {kHeaderName}, {kName}, 0, kTransactionId, 100000).rows;
+  const std::vector<std::string> whole =
+      read("$name==\"mine\"", {kHeaderName}, {kName}, 0, kTransactionId, 100000).rows;
   auto inPartZero = [&](const char *label) {
     const Parts parts = readParts("$name==\"mine\"", 8, 1);
     EXPECT_EQ(0, parts.rc) << label;
@@ -357,6 +361,75 @@ TEST_F(Linked, ReleasingMemoryClosesTheReadConnectionsOfPartsUntilTheNextRead) {
     EXPECT_EQ(whole, read(nullptr, {kHeaderName}, {kName}, 0, kTransactionId, 100000).rows);
   }
   EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_ReleaseMemory(nullptr));
+}
+
+// The fields of a large selection read in parts: the parts in order give what the whole read
+// gives (every selected object once, in id order, with the asked fields), several parts where
+// the selection is large enough, all in part 0 where it is small or inside an edit; a
+// non-zero answer ends the read with it.
+TEST_F(Linked, FieldsInPartsTogetherGiveTheWholeRead) {
+  addManyRecords();
+  auto whole = [&](const char *query) {
+    std::vector<std::string> rows;
+    const int fields[] = {kName, kTransactionId};
+    auto fn = [](STV_OBJECT *o, void *user) -> int {
+      int64_t link = 0;
+      STV_Object_GetFieldInt64(o, kTransactionId, &link);
+      static_cast<std::vector<std::string> *>(user)->push_back(std::to_string(STV_Object_GetObjectId(o)) + " " +
+                                                               field(o, kName) + " " + std::to_string(link));
+      return 0;
+    };
+    EXPECT_EQ(0, STV_DB_QueryReadFields(book_.db(), book_.table(), query, fields, 2, fn, &rows));
+    return rows;
+  };
+  struct Seen {
+    Parts result;
+    int stopInPart;
+  };
+  auto inParts = [&](const char *query, uint32_t parts, uint32_t minPerPart, int stopInPart = -1) {
+    Seen seen{{std::vector<std::vector<std::string>>(parts), 0}, stopInPart};
+    const int fields[] = {kName, kTransactionId};
+    auto fn = [](uint32_t part, STV_OBJECT *o, void *user) -> int {
+      Seen *s = static_cast<Seen *>(user);
+      int64_t link = 0;
+      STV_Object_GetFieldInt64(o, kTransactionId, &link);
+      s->result.rows.at(part).push_back(std::to_string(STV_Object_GetObjectId(o)) + " " + field(o, kName) + " " +
+                                        std::to_string(link));
+      return static_cast<int>(part) == s->stopInPart ? 7 : 0;
+    };
+    seen.result.rc =
+        STV_DB_QueryReadFieldsInParts(book_.db(), book_.table(), query, fields, 2, parts, minPerPart, fn, &seen);
+    return seen.result;
+  };
+  const struct {
+    const char *query;
+    uint32_t parts, minPerPart;
+    bool cut;
+  } cases[] = {
+      {nullptr, 32, 1, true},
+      {"$name==\"mine\"", 7, 1, true},
+      {"$transactionId>=20", 3, 10, true},
+      {"$name==\"mine\"", 8, 51, false},
+      {"$name==\"nobody\"", 8, 1, false},
+  };
+  for (const auto &c : cases) {
+    const std::string label = c.query ? c.query : "(all)";
+    const std::vector<std::string> all = whole(c.query);
+    const Parts parts = inParts(c.query, c.parts, c.minPerPart);
+    EXPECT_EQ(0, parts.rc) << label;
+    EXPECT_EQ(all, parts.joined()) << label;
+    EXPECT_EQ(c.cut, parts.partsWithRows() > 1) << label;
+  }
+  ASSERT_EQ(0, STV_DB_BeginEdit(book_.db(), 0));
+  EXPECT_EQ(whole(nullptr), inParts(nullptr, 8, 1).rows[0]) << "inside an edit";
+  ASSERT_EQ(0, STV_DB_EndEdit(book_.db(), 0));
+  EXPECT_EQ(7, inParts(nullptr, 32, 1, 3).rc);
+  // Read again after the readers closed: the same rows.
+  EXPECT_EQ(whole(nullptr), inParts(nullptr, 32, 1).joined());
+  const int unknown[] = {kFieldCount + 5};
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_QueryReadFieldsInParts(
+                                    book_.db(), book_.table(), nullptr, unknown, 1, 8, 1,
+                                    [](uint32_t, STV_OBJECT *, void *) { return 0; }, nullptr));
 }
 
 }  // namespace

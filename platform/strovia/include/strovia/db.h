@@ -166,6 +166,16 @@ int STV_DB_QueryReadLinkedParts(STV_DB *db, uint32_t selectTableId, const char *
                                 const STV_DB_LINKED_SIDE *parent, const STV_DB_LINKED_SIDE *child, uint32_t parts,
                                 uint32_t minPerPart, STV_DB_LINKED_PART_FN fn, void *userData);
 
+// STV_DB_QueryReadFields with the selection cut into parts by id as STV_DB_QueryReadLinkedParts
+// cuts it (and read whole where that reads whole), for reads of most objects of a large table:
+// fn gets the part's number and an object of its thread; a part's objects come in ascending id
+// order, on one thread. The parts see one state of the database. The readers close after a
+// read in parts, giving back the memory of their caches.
+typedef int (*STV_DB_FIELDS_PART_FN)(uint32_t part, STV_OBJECT *object, void *userData);
+int STV_DB_QueryReadFieldsInParts(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
+                                  uint32_t count, uint32_t parts, uint32_t minPerPart, STV_DB_FIELDS_PART_FN fn,
+                                  void *userData);
+
 // Reads between BeginRead and EndRead see one state of the database, as the reads of an open
 // query do. Holds nest. An edit that begins meanwhile ends the shared state first; the reads
 // after it see a new one. VELK_ERROR_INVALID for EndRead without BeginRead.

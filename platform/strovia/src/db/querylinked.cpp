@@ -1,7 +1,7 @@
 // Linked reads: the parents a selection names through an id field, each with its children,
-// read by one statement that joins the three tables through their indexed id columns. A large
-// selection may be cut into parts by id, each read at once on a thread and a connection of
-// its own.
+// read by one statement that joins the three tables through their indexed id columns; and the
+// fields of a large selection of one table. A large selection may be cut into parts by id,
+// each read at once on a thread and a connection of its own.
 #include "db/db_internal.h"
 #include "logdomain.h"
 #include "object/object_internal.h"
@@ -14,6 +14,7 @@
 #include <atomic>
 #include <latch>
 #include <exception>
+#include <memory>
 #include <new>
 #include <thread>
 #include <unordered_set>
@@ -213,15 +214,17 @@ int readLinked(sqlite3 *conn, const LinkedRead &read, STV_DB_LINKED_PART_FN fn, 
   return rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Reading linked objects");
 }
 
-// Cuts the selection into parts of ids of one width between its lowest and highest id;
-// empty when it holds fewer than twice minPerPart objects.
-std::vector<IdRange> partRanges(sqlite3 *conn, const LinkedRead &read, uint32_t parts, uint32_t minPerPart) {
-  const std::string from = "FROM " + dataTableName(read.selectDef.id) + " WHERE 1" +
-                           (read.where.empty() ? std::string() : " AND (" + read.where + ")");
+// Cuts the selection (the objects of the table that where, with its params, selects) into
+// parts of ids of one width between its lowest and highest id; empty when it holds fewer than
+// twice minPerPart objects.
+std::vector<IdRange> partRanges(sqlite3 *conn, const TableDef &def, const std::string &where,
+                                const std::vector<SqlParam> &params, uint32_t parts, uint32_t minPerPart) {
+  const std::string from =
+      "FROM " + dataTableName(def.id) + " WHERE 1" + (where.empty() ? std::string() : " AND (" + where + ")");
   auto number = [&](const std::string &sql, bool limited) -> int64_t {
     Statement stmt = prepare(conn, sql);
-    if (!stmt || bindParams(stmt.get(), read.params) < 0) return 0;
-    if (limited) sqlite3_bind_int64(stmt.get(), static_cast<int>(read.params.size()) + 1, 2 * int64_t{minPerPart});
+    if (!stmt || bindParams(stmt.get(), params) < 0) return 0;
+    if (limited) sqlite3_bind_int64(stmt.get(), static_cast<int>(params.size()) + 1, 2 * int64_t{minPerPart});
     return sqlite3_step(stmt.get()) == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : 0;
   };
   if (number("SELECT count(*) FROM (SELECT 1 " + from + " LIMIT ?)", true) < 2 * int64_t{minPerPart}) return {};
@@ -234,13 +237,33 @@ std::vector<IdRange> partRanges(sqlite3 *conn, const LinkedRead &read, uint32_t 
   return ranges;
 }
 
+// The rows of one thread of a read in parts, handed on as objects.
+class PartRows {
+ public:
+  virtual ~PartRows() = default;
+  // The next rows are of another part.
+  virtual void beginPart() = 0;
+  // Hands over the row the statement stands on → 0 or the function's non-zero answer.
+  virtual int deliver(sqlite3_stmt *stmt, uint32_t part) = 0;
+};
+
+// What a read in parts reads: the statement of a part, how its values are bound, and the rows
+// of each thread.
+class PartReading {
+ public:
+  virtual ~PartReading() = default;
+  virtual std::string sql() const = 0;
+  virtual int bind(sqlite3_stmt *stmt, const IdRange &range) const = 0;
+  virtual std::unique_ptr<PartRows> rows() const = 0;
+  // Whether the read passes over most of its table rather than picking objects by an index.
+  virtual bool passesOverTable() const { return false; }
+};
+
 // What the threads of a read in parts share. Each thread takes the next part not yet taken
 // until none is left; the part's calls of fn carry its number.
 struct PartsRun {
-  const LinkedRead &read;
+  const PartReading &reading;
   const std::vector<IdRange> &ranges;
-  STV_DB_LINKED_PART_FN fn;
-  void *userData;
   std::latch snapshotsTaken;  // every thread has begun its snapshot
   std::atomic<size_t> nextPart{0};
   std::atomic<bool> stop{false};
@@ -254,7 +277,7 @@ void readParts(PartsRun &run, STV_DB *db, sqlite3 *conn, bool leader) {
   int rc = exec(conn, "BEGIN");
   Statement stmt;
   if (rc == 0) {
-    stmt = prepare(conn, linkedSql(run.read, true));
+    stmt = prepare(conn, run.reading.sql());
     if (!stmt) rc = VELK_ERROR_GENERIC;
   }
   size_t part = 0;
@@ -264,7 +287,7 @@ void readParts(PartsRun &run, STV_DB *db, sqlite3 *conn, bool leader) {
     part = run.nextPart++;
     if (rc != 0 || part >= run.ranges.size()) return false;
     stmt.reset();
-    rc = bindLinked(stmt.get(), run.read, &run.ranges[part]);
+    rc = run.reading.bind(stmt.get(), run.ranges[part]);
     step = rc == 0 ? sqlite3_step(stmt.get()) : SQLITE_DONE;
     return rc == 0;
   };
@@ -277,13 +300,11 @@ void readParts(PartsRun &run, STV_DB *db, sqlite3 *conn, bool leader) {
     run.snapshotsTaken.count_down();
   }
   try {
-    LinkedRows rows(run.read);
+    std::unique_ptr<PartRows> rows = run.reading.rows();
     for (; reading && !run.stop.load(std::memory_order_relaxed); reading = takePart()) {
-      auto deliver = [&](STV_OBJECT *p, STV_OBJECT *c) {
-        return run.fn(static_cast<uint32_t>(part), p, c, run.userData);
-      };
-      rows.beginPart();
-      for (; rc == 0 && step == SQLITE_ROW; step = sqlite3_step(stmt.get())) rc = rows.deliver(stmt.get(), deliver);
+      rows->beginPart();
+      for (; rc == 0 && step == SQLITE_ROW; step = sqlite3_step(stmt.get()))
+        rc = rows->deliver(stmt.get(), static_cast<uint32_t>(part));
       if (rc == 0 && step != SQLITE_DONE) rc = sqliteError(conn, step, "Reading linked objects");
     }
   } catch (const std::bad_alloc &) {
@@ -301,13 +322,14 @@ void readParts(PartsRun &run, STV_DB *db, sqlite3 *conn, bool leader) {
 
 // Reads the parts on up to conns.size() threads, the calling thread one of them.
 // → 0, a part's non-zero answer, or a negative code.
-int readInParts(STV_DB *db, const LinkedRead &read, const std::vector<IdRange> &ranges,
-                const std::vector<sqlite3 *> &conns, STV_DB_LINKED_PART_FN fn, void *userData) {
+int readInParts(STV_DB *db, const PartReading &reading, const std::vector<IdRange> &ranges,
+                const std::vector<sqlite3 *> &conns) {
   const size_t threadCount = conns.size();
-  PartsRun run{read, ranges, fn, userData, std::latch(static_cast<std::ptrdiff_t>(threadCount)), {}, {}, {}};
+  PartsRun run{reading, ranges, std::latch(static_cast<std::ptrdiff_t>(threadCount)), {}, {}, {}};
   std::vector<std::thread> threads;
   try {
-    for (size_t i = 1; i < threadCount; ++i) threads.emplace_back([&run, db, conn = conns[i]] { readParts(run, db, conn, false); });
+    for (size_t i = 1; i < threadCount; ++i)
+      threads.emplace_back([&run, db, conn = conns[i]] { readParts(run, db, conn, false); });
   } catch (const std::exception &) {
     // Fewer threads than asked: the others read what is left.
     for (size_t i = threads.size() + 1; i < threadCount; ++i) run.snapshotsTaken.count_down();
@@ -317,11 +339,146 @@ int readInParts(STV_DB *db, const LinkedRead &read, const std::vector<IdRange> &
   return run.failure.load();
 }
 
+// Reads in parts when the read may be cut: outside an edit and a held snapshot, whose state
+// their connections would not see, on a handle that can hold writers off, for a selection of
+// at least twice minPerPart objects → true with *rc the read's result; false when it is to be
+// read whole.
+bool readCutInParts(STV_DB *db, const TableDef &def, const std::string &where, const std::vector<SqlParam> &params,
+                    uint32_t parts, uint32_t minPerPart, const PartReading &reading, int *rc) {
+  if (parts <= 1 || db->edit.active || db->readHolds != 0 || db->readOnly) return false;
+  const std::vector<IdRange> ranges = partRanges(db->conn.get(), def, where, params, parts, minPerPart);
+  const size_t threadCount = std::min<size_t>({kMaxReaders, parts, std::max(1u, std::thread::hardware_concurrency())});
+  std::vector<sqlite3 *> conns;
+  if (ranges.empty() || threadCount < 2 || readConnections(db, threadCount, conns) != 0 || !holdWritersOff(db))
+    return false;
+  *rc = readInParts(db, reading, ranges, conns);
+  // A read of most of a table leaves each reader's cache full of pages a later read seldom
+  // wants before the system's own cache would give them again: the readers close, and their
+  // memory goes back; the next read in parts opens them again.
+  if (reading.passesOverTable()) {
+    conns.clear();
+    dropReadConnections(db);
+  }
+  return true;
+}
+
+// A linked read's rows handed to the caller's function with their part.
+class LinkedPartRows : public PartRows {
+ public:
+  LinkedPartRows(const LinkedRead &read, STV_DB_LINKED_PART_FN fn, void *userData)
+      : rows_(read), fn_(fn), userData_(userData) {}
+  void beginPart() override { rows_.beginPart(); }
+  int deliver(sqlite3_stmt *stmt, uint32_t part) override {
+    auto deliver = [&](STV_OBJECT *p, STV_OBJECT *c) { return fn_(part, p, c, userData_); };
+    return rows_.deliver(stmt, deliver);
+  }
+
+ private:
+  LinkedRows rows_;
+  STV_DB_LINKED_PART_FN fn_;
+  void *userData_;
+};
+
+class LinkedPartReading : public PartReading {
+ public:
+  LinkedPartReading(const LinkedRead &read, STV_DB_LINKED_PART_FN fn, void *userData)
+      : read_(read), fn_(fn), userData_(userData) {}
+  std::string sql() const override { return linkedSql(read_, true); }
+  int bind(sqlite3_stmt *stmt, const IdRange &range) const override { return bindLinked(stmt, read_, &range); }
+  std::unique_ptr<PartRows> rows() const override { return std::make_unique<LinkedPartRows>(read_, fn_, userData_); }
+
+ private:
+  const LinkedRead &read_;
+  STV_DB_LINKED_PART_FN fn_;
+  void *userData_;
+};
+
+// The fields of the objects a query selects, a part's in ascending id order.
+class FieldsPartReading : public PartReading {
+ public:
+  FieldsPartReading(const TableDef &def, const std::string &where, const std::vector<SqlParam> &params,
+                    const int *fieldIndexes, uint32_t count, STV_DB_FIELDS_PART_FN fn, void *userData)
+      : def_(def),
+        where_(where),
+        params_(params),
+        fieldIndexes_(fieldIndexes),
+        count_(count),
+        fn_(fn),
+        userData_(userData) {}
+  std::string sql() const override {
+    std::string sql = "SELECT oid";
+    for (uint32_t i = 0; i < count_; ++i) sql.append(", ").append(columnName(static_cast<size_t>(fieldIndexes_[i])));
+    sql.append(" FROM ").append(dataTableName(def_.id)).append(" WHERE oid >= ? AND oid < ?");
+    if (!where_.empty()) sql.append(" AND (").append(where_).append(")");
+    return sql.append(" ORDER BY oid");
+  }
+  int bind(sqlite3_stmt *stmt, const IdRange &range) const override {
+    std::vector<SqlParam> params{SqlParam{SqlParam::Int, range.from, {}}, SqlParam{SqlParam::Int, range.to, {}}};
+    params.insert(params.end(), params_.begin(), params_.end());
+    return bindParams(stmt, params);
+  }
+  std::unique_ptr<PartRows> rows() const override { return std::make_unique<Rows>(*this); }
+  bool passesOverTable() const override { return true; }
+
+ private:
+  class Rows : public PartRows {
+  public:
+    explicit Rows(const FieldsPartReading &reading)
+        : reading_(reading),
+          object_(STV_Object_new(reading.def_.id, 0, static_cast<int>(reading.def_.columns.size()))) {}
+    void beginPart() override {}
+    int deliver(sqlite3_stmt *stmt, uint32_t part) override {
+      object_->objectId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
+      for (uint32_t i = 0; i < reading_.count_; ++i)
+        readField(stmt, static_cast<int>(i) + 1, object_->fields[static_cast<size_t>(reading_.fieldIndexes_[i])]);
+      return reading_.fn_(part, object_.get(), reading_.userData_);
+    }
+
+  private:
+    const FieldsPartReading &reading_;
+    ObjectPtr object_;
+  };
+
+  const TableDef &def_;
+  const std::string &where_;
+  const std::vector<SqlParam> &params_;
+  const int *fieldIndexes_;
+  uint32_t count_;
+  STV_DB_FIELDS_PART_FN fn_;
+  void *userData_;
+};
+
 }  // namespace
 
 }  // namespace stv
 
 using namespace stv;
+
+int STV_DB_QueryReadFieldsInParts(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
+                                  uint32_t count, uint32_t parts, uint32_t minPerPart, STV_DB_FIELDS_PART_FN fn,
+                                  void *userData) {
+  if (!db || !fn || (count > 0 && !fieldIndexes) || parts == 0) return VELK_ERROR_INVALID;
+  OpenTable *table = nullptr;
+  int rc = usableTable(db, tableId, TableUse::Read, table);
+  if (rc < 0) return rc;
+  for (uint32_t i = 0; rc == 0 && i < count; ++i) rc = checkField(table->def, fieldIndexes[i]);
+  if (rc < 0) return rc;
+  std::string where;
+  std::vector<SqlParam> params;
+  rc = queryWhere(table->def, query, where, params);
+  if (rc < 0) return rc;
+  const FieldsPartReading reading(table->def, where, params, fieldIndexes, count, fn, userData);
+  if (readCutInParts(db, table->def, where, params, parts, minPerPart, reading, &rc)) return rc;
+  struct Whole {
+    STV_DB_FIELDS_PART_FN fn;
+    void *userData;
+  } whole{fn, userData};
+  auto each = [](STV_OBJECT *object, void *user) -> int {
+    const Whole *w = static_cast<const Whole *>(user);
+    return w->fn(0, object, w->userData);
+  };
+  return STV_DB_QueryReadFields(db, tableId, query, fieldIndexes, count, each, &whole);
+}
 
 int STV_DB_QueryReadLinkedParts(STV_DB *db, uint32_t selectTableId, const char *query, int selectField,
                                 const STV_DB_LINKED_SIDE *parent, const STV_DB_LINKED_SIDE *child, uint32_t parts,
@@ -341,17 +498,11 @@ int STV_DB_QueryReadLinkedParts(STV_DB *db, uint32_t selectTableId, const char *
   LinkedRead read{selectTable->def, selectField, parentTable->def, *parent, childTable->def, *child, {}, {}};
   rc = queryWhere(selectTable->def, query, read.where, read.params);
   if (rc < 0) return rc;
-  // Parts only outside an edit and a held snapshot, whose state their connections would not
-  // see, on a handle that can hold writers off, and for a selection that links through an
-  // indexed id field.
-  if (parts > 1 && !db->edit.active && db->readHolds == 0 && !db->readOnly &&
-      isIdColumn(selectTable->def.columns[static_cast<size_t>(selectField)])) {
-    const std::vector<IdRange> ranges = partRanges(db->conn.get(), read, parts, minPerPart);
-    const size_t threadCount = std::min<size_t>({kMaxReaders, parts, std::max(1u, std::thread::hardware_concurrency())});
-    std::vector<sqlite3 *> conns;
-    if (!ranges.empty() && threadCount > 1 && readConnections(db, threadCount, conns) == 0 && holdWritersOff(db))
-      return readInParts(db, read, ranges, conns, fn, userData);
-  }
+  // Parts only for a selection that links through an indexed id field.
+  const LinkedPartReading reading(read, fn, userData);
+  if (isIdColumn(selectTable->def.columns[static_cast<size_t>(selectField)]) &&
+      readCutInParts(db, selectTable->def, read.where, read.params, parts, minPerPart, reading, &rc))
+    return rc;
   // The read sees one state of the database, as the reads of an open query do.
   holdReadSnapshot(db);
   rc = useReadSnapshot(db);

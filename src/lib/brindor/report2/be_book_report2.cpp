@@ -130,10 +130,22 @@ int forEachSelectedBooking(BE_BOOK *book, const BE_ACCOUNT_TREE *accounts, const
   VELK_ASSERT(accounts);
   *selected = 0;
   AccountIndex index(accounts);
-  auto isSelected = [](uint32_t, const BE_ACCOUNT *account) {
+  auto isSelected = [](const BE_ACCOUNT *account) {
     return account != nullptr && (BE_Account_GetRuntimeFlags(account) & BE_ACCOUNT_RTFLAGS_SELECTED);
   };
-  const int rv = forEachBooking(book, index, fromDate, toDate, commodityCode, false, isSelected, fn, selected);
+  // The selected accounts by id, as the index finds them; only their splits are read.
+  std::vector<uint32_t> ids;
+  for (const BE_ACCOUNT *a = BE_Account_Tree_GetFirst(accounts); a; a = BE_Account_Tree_GetBelow(a))
+    if (isSelected(index.find(BE_Account_GetId(a)))) ids.push_back(BE_Account_GetId(a));
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  const int rv = forEachSplitOfAccounts(
+      book, ids, fromDate, toDate, commodityCode, false, index, [&](const AccountSplitFacts &s) {
+        ++*selected;
+        if (s.date == nullptr || s.amount == nullptr) return;
+        const bool reverseSign = BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
+        fn(ReportBooking{s.accountId, s.date, reverseSign ? -*s.amount : *s.amount, s.memo, s.transactionMemo});
+      });
   if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the bookings of the selected accounts (%d)", rv);
   return rv;
 }

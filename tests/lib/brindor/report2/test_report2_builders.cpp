@@ -526,6 +526,37 @@ TEST_F(ReportBook, MultiYearLinesMatchTheFiguresOfEachPeriod) {
   }
 }
 
+// A line over the bank and the expenses holds both splits of each of their transactions:
+// each split counts once, on its own side, by the figures of the book's bookings (January:
+// the salary's +2,500 and the payments of 60.50 and 30.25 on the bank, the payments on
+// fuel and food; February: the refund of 20, -20 on fuel and +20 on the bank).
+TEST_F(ReportBook, ALineOverBothSidesOfTransactionsCountsEachSplitOnce) {
+  const double january = julian("20240101"), february = julian("20240201");
+  const struct {
+    const char *name;
+    uint32_t flags;
+    std::vector<Point> expected;
+  } cases[] = {
+      {"total", BR_REPORT2_FLAGS_SUM_TOTAL, {{january, 2500, 1}, {february, 0, 1}}},
+      {"positive", BR_REPORT2_FLAGS_SUM_POSITIVE, {{january, 2590.75, 1}, {february, 20, 1}}},
+      {"negative", BR_REPORT2_FLAGS_SUM_NEGATIVE, {{january, -90.75, 1}, {february, -20, 1}}},
+  };
+  Settings s = profile();
+  addLine(s.get(), {"Assets", "Expenses"});
+  br_report2_detail::Span span{date("20240101"), date("20240229")};
+  br_report2_detail::AccountLines accounts(book_.get(), span, "EUR");
+  ASSERT_EQ(0, accounts.readTree());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    br_report2_detail::PeriodSums sums(BR_Report2_DateUnits_Months);
+    ASSERT_EQ(0, accounts.sumByPeriod(BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get())),
+                                      &sums));
+    DataSet ds(BR_Graph_DataSet_new());
+    sums.addTo(ds.get(), c.flags, nullptr, 1, BR_GRAPH_TYPE_LINE, BR_Report2_DataMode_Direct, 0, 1, 0);
+    EXPECT_EQ(c.expected, points(ds.get()));
+  }
+}
+
 // The bars of a picture: runs of neighbouring pixel columns holding the bars' pure red, with
 // the rows the run reaches.
 struct Bar {

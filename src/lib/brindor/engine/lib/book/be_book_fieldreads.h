@@ -46,6 +46,10 @@ typedef int (*BE_BOOK_ID_FN)(uint32_t id, void *userData);
 // comes twice). → 0, fn's value, or the read's negative code.
 int BE_Book_ReadBookedStatementIds(BE_BOOK *book, BE_BOOK_ID_FN fn, void *userData);
 
+// How reads of many splits are cut: into this many parts of ids once they select at least
+// twice the least number of splits per part.
+enum { BE_BOOK_READ_PARTS = 32, BE_BOOK_READ_MIN_SPLITS_PER_PART = 4096 };
+
 // Gets, for part `part`, a transaction object and one of its split objects (split NULL for a
 // transaction without splits); both hold every stored field and are reused for the next
 // call, so the function neither keeps nor frees them. It may run on several threads at once

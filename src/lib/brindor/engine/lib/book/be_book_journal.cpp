@@ -30,7 +30,7 @@ int compareIds(const BE_TRANSACTION *a, const BE_TRANSACTION *b, int) {
 // A large journal is read in parts of ids by several threads, each taking the next part
 // left: more parts than threads keep them all busy to the end. A journal of fewer splits
 // than twice this is read whole: setting up the threads would cost more than they save.
-constexpr uint32_t kParts = 32, kMinSplitsPerPart = 4096;
+constexpr uint32_t kParts = BE_BOOK_READ_PARTS, kMinSplitsPerPart = BE_BOOK_READ_MIN_SPLITS_PER_PART;
 // A large journal is freed by up to this many threads, each taking the next run of records
 // left: neighbouring records lie together in the pools, whose rooms a thread then gives back
 // to lists of one block.

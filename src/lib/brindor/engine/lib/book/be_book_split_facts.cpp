@@ -8,12 +8,14 @@
 
 #include <velkano/error.h>
 
+#include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
 #include <velkano/text.h>
 
+#include "engine/lib/book/be_book_fieldreads.h"
 #include "engine/lib/book/be_book_p.h"
 #include "engine/lib/book/be_commodity.h"
 #include "engine/lib/book/be_split.h"
@@ -129,6 +131,20 @@ class TransactionTable {
     dayIndexes_.push_back(day);
     return 0;
   }
+  // Appends the entries of a table read after this one (a later part of the same read).
+  void append(const TransactionTable &later) {
+    std::vector<uint32_t> days(later.days_.count());
+    for (uint32_t d = 0; d < days.size(); d++) days_.add(VELK_Date_GetString(later.days_.date(d)), &days[d]);
+    for (size_t i = 0; i < later.ids_.size(); i++) {
+      sorted_ = sorted_ && (ids_.empty() || ids_.back() < later.ids_[i]);
+      ids_.push_back(later.ids_[i]);
+      dayIndexes_.push_back(later.dayIndexes_[i] == DayCache::kNoDay ? DayCache::kNoDay : days[later.dayIndexes_[i]]);
+    }
+    const auto shift = static_cast<uint32_t>(memos_.size());
+    for (uint32_t offset : later.memoOffsets_) memoOffsets_.push_back(offset == kNoMemo ? kNoMemo : offset + shift);
+    memos_ += later.memos_;
+    sorted_ = sorted_ && later.sorted_;
+  }
   // Call once after the last add.
   void finish() {
     if (sorted_)
@@ -144,6 +160,11 @@ class TransactionTable {
   }
   // The first entry of the id (as the record reader's search finds it), or kNone.
   size_t find(uint32_t id) const {
+    // Ids mostly follow each other without gaps: the entry is then where the id says.
+    if (sorted_ && !ids_.empty() && id >= ids_.front() && id - ids_.front() < ids_.size()) {
+      const size_t guess = id - ids_.front();
+      if (ids_[guess] == id && (guess == 0 || ids_[guess - 1] != id)) return guess;
+    }
     auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
     return it != ids_.end() && *it == id ? static_cast<size_t>(it - ids_.begin()) : kNone;
   }
@@ -256,6 +277,35 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
   });
 }
 
+// The fields of the objects a query selects, read in parts on several threads: each part's
+// calls of take(part, object) run on one thread, in id order → 0, take's non-zero value or
+// the read's code.
+template <typename Take>
+int readFieldsInParts(BE_BOOK *book, int tableType, const std::string &query, const std::vector<int> &fields,
+                      Take take) {
+  auto step = [](uint32_t part, STV_OBJECT *object, void *user) { return (*static_cast<Take *>(user))(part, object); };
+  return STV_DB_QueryReadFieldsInParts(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType), queryText(query),
+                                       fields.data(), static_cast<uint32_t>(fields.size()), BE_BOOK_READ_PARTS,
+                                       BE_BOOK_READ_MIN_SPLITS_PER_PART, step, &take);
+}
+
+// A split of the accounts as a part keeps it until the parts are handed on in order.
+struct TakenSplit {
+  static constexpr uint32_t kNoMemo = UINT32_MAX;
+  uint32_t accountId;
+  uint32_t transaction;  // its entry in the transaction table
+  uint32_t memo;         // offset in the part's memos, or kNoMemo
+  bool hasAmount;
+  double amount;
+};
+
+// What one part of the splits' read took; parts read at once lie on cache lines of their own.
+struct alignas(64) SplitPart {
+  std::vector<TakenSplit> splits;
+  std::string memos;
+  stv::ValuePtr value;
+};
+
 }  // namespace
 
 namespace be_book_detail {
@@ -272,6 +322,86 @@ int forEachSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE
   if (rv < 0)
     VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the split facts (%d)", rv);
   return rv;
+}
+
+int forEachSplitOfAccounts(BE_BOOK *book, const std::vector<uint32_t> &accountIds, const VELK_DATE *firstDate,
+                           const VELK_DATE *lastDate, const char *commodityCode, bool withMemos,
+                           const AccountIndex &accounts, const AccountSplitFactsFn &each) {
+  if (accountIds.empty()) return 0;
+  uint32_t commodityFilter = 0;
+  bool knownCommodity = true;
+  int rv = commodityFilterOf(book, commodityCode, &commodityFilter, &knownCommodity);
+  if (rv < 0 || !knownCommodity) return rv;
+
+  // Transactions of the span: id, date and (when asked) memo, each part into a table of its
+  // own, then joined in the order of the parts.
+  static const int tId = columnIndexOf(BE_Transaction_CreateColumnList(), "id");
+  static const int tMemo = columnIndexOf(BE_Transaction_CreateColumnList(), "memo");
+  static const int tDate = columnIndexOf(BE_Transaction_CreateColumnList(), "date");
+  const std::string query = dateRangeQuery(firstDate, lastDate);
+  std::vector<int> transactionFields{tId, tDate};
+  if (withMemos) transactionFields.push_back(tMemo);
+  std::vector<TransactionTable> transactionParts(BE_BOOK_READ_PARTS);
+  rv = readFieldsInParts(book, BE_BOOK_TABLE_TYPE_TRANSACTION, query, transactionFields,
+                         [&](uint32_t part, STV_OBJECT *object) {
+                           return transactionParts[part].add(object, tId, tDate, withMemos ? tMemo : -1);
+                         });
+  if (rv < 0) return rv;
+  TransactionTable transactions;
+  for (const TransactionTable &part : transactionParts) transactions.append(part);
+  transactionParts.clear();
+  transactions.finish();
+
+  // Splits of those transactions: the parts keep those of the accounts, the amount a number.
+  static const int sTransactionId = columnIndexOf(BE_Split_CreateColumnList(), "transactionId");
+  static const int sAccountId = columnIndexOf(BE_Split_CreateColumnList(), "accountId");
+  static const int sCommodityId = columnIndexOf(BE_Split_CreateColumnList(), "commodityId");
+  static const int sAmount = columnIndexOf(BE_Split_CreateColumnList(), "amount");
+  static const int sMemo = columnIndexOf(BE_Split_CreateColumnList(), "memo");
+  const std::string splitQuery = query.empty() ? std::string()
+                                 : transactions.empty()
+                                     ? transactionIdRangeQuery(1, 0)
+                                     : transactionIdRangeQuery(transactions.firstId(), transactions.lastId());
+  std::vector<int> splitFields{sTransactionId, sAccountId, sCommodityId, sAmount};
+  if (withMemos) splitFields.push_back(sMemo);
+  std::vector<uint32_t> ids(accountIds);
+  std::sort(ids.begin(), ids.end());
+  std::vector<SplitPart> splitParts(BE_BOOK_READ_PARTS);
+  rv = readFieldsInParts(book, BE_BOOK_TABLE_TYPE_SPLIT, splitQuery, splitFields, [&](uint32_t p, STV_OBJECT *object) {
+    SplitPart &part = splitParts[p];
+    uint32_t transactionId = 0, accountId = 0, commodityId = 0;
+    int r = RecGen_ObjReadInt(object, sTransactionId, &transactionId);
+    if (r >= 0) r = RecGen_ObjReadInt(object, sAccountId, &accountId);
+    if (r >= 0) r = RecGen_ObjReadInt(object, sCommodityId, &commodityId);
+    if (r < 0) return r;
+    if ((commodityFilter != 0 && commodityId != commodityFilter) ||
+        !std::binary_search(ids.begin(), ids.end(), accountId))
+      return 0;
+    const size_t t = transactions.find(transactionId);
+    if (t == TransactionTable::kNone) return 0;
+    if (!part.value) part.value.reset(STV_Value_new());
+    STV_VALUE *value = part.value.release();
+    r = RecGen_ObjReadValue(object, sAmount, &value);
+    part.value.reset(value);
+    if (r < 0) return r;
+    uint32_t memo = TakenSplit::kNoMemo;
+    const char *text = nullptr;
+    if (withMemos && STV_Object_GetFieldString(object, sMemo, &text) >= 0 && text != nullptr) {
+      memo = static_cast<uint32_t>(part.memos.size());
+      part.memos.append(text).push_back('\0');
+    }
+    part.splits.push_back(TakenSplit{accountId, static_cast<uint32_t>(t), memo, value != nullptr,
+                                     value ? STV_Value_GetValueAsDouble(value) : 0.0});
+    return 0;
+  });
+  if (rv < 0) return rv;
+  for (const SplitPart &part : splitParts)
+    for (const TakenSplit &s : part.splits)
+      each(AccountSplitFacts{s.accountId, accounts.find(s.accountId), s.hasAmount ? &s.amount : nullptr,
+                             transactions.dateOf(s.transaction),
+                             s.memo == TakenSplit::kNoMemo ? nullptr : part.memos.c_str() + s.memo,
+                             transactions.memoOf(s.transaction)});
+  return 0;
 }
 
 }  // namespace be_book_detail

@@ -127,4 +127,28 @@ int forEachSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE
                       const char *commodityCode, bool withTransactionMemos, const AccountIndex &accounts,
                       const SplitFactsFn &each, const AccountFilterFn &wanted = nullptr);
 
+// What a report reads of one split of its accounts: the amount already a number.
+struct AccountSplitFacts {
+  uint32_t accountId;
+  BE_ACCOUNT *account;          // the split's account in the caller's tree, or NULL
+  const double *amount;         // NULL when the split has none
+  const VELK_DATE *date;        // its transaction's date, NULL when that has none
+  const char *memo;             // the split's memo (NULL when unset or not asked for)
+  const char *transactionMemo;  // its transaction's memo (NULL when unset or not asked for)
+};
+using AccountSplitFactsFn = std::function<void(const AccountSplitFacts &)>;
+
+// Calls each for every split on one of the accounts (accountIds) of a transaction dated
+// firstDate to lastDate (NULL: open) in the commodity of commodityCode (as forEachSplitFacts),
+// in the order the book stores them, with the memos when withMemos is set. The transactions
+// and splits are read as forEachSplitFacts reads them, but in parts on several threads
+// (STV_DB_QueryReadFieldsInParts), which drop the splits of other accounts and turn each
+// amount into its number (STV_Value_GetValueAsDouble); each runs on the calling thread once
+// the reads ended. A large book's share of an account is large: reading every split in id
+// order costs less than finding the account's splits through their index and their
+// transactions one by one. → 0, or the negative code of a failed read.
+int forEachSplitOfAccounts(BE_BOOK *book, const std::vector<uint32_t> &accountIds, const VELK_DATE *firstDate,
+                           const VELK_DATE *lastDate, const char *commodityCode, bool withMemos,
+                           const AccountIndex &accounts, const AccountSplitFactsFn &each);
+
 }  // namespace be_book_detail
