@@ -237,10 +237,14 @@ int measure(long count) {
   std::printf("  the engine's call alone (BR_Report2_CreateReport): median %.1f ms (%s ms)\n", engine,
               bench::inOrder(engineMs).c_str());
   std::printf("  the tab closed by its close box: median %.1f ms\n", bench::median(closed.ms));
-  const double before = residentBefore.front(), held = shown.residentMb - before, keptMb = closed.residentMb - before;
-  std::printf("  memory: %.0f MB before the first tab, %.0f MB while shown, %.0f MB after its tab closed %s\n", before,
-              shown.residentMb, closed.residentMb,
-              bench::goalText("the closed tab's memory given back", keptMb <= std::max(held / 10, 5.0)).c_str());
+  // The first tab fills the book's bounded caches (SQLite's page block, the record pools' first
+  // block) and maps the drawing code; what the last tab took and kept is measured from before it.
+  const double before = residentBefore.back(), held = shown.residentMb - before, keptMb = closed.residentMb - before;
+  std::printf(
+      "  memory: %.0f MB before the first tab, %.0f MB before the last, %.0f MB while it was shown, %.0f MB after its tab "
+      "closed %s\n",
+      residentBefore.front(), before, shown.residentMb, closed.residentMb,
+      bench::goalText("the closed tab's memory given back", keptMb <= std::max(held / 10, 1.0)).c_str());
   std::printf("  %s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return 0;
 }

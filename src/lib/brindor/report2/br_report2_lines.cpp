@@ -58,8 +58,19 @@ int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *ou
 int AccountLines::sumByPeriod(const BR_REPORT2_SETTINGS_GRAPH *line, PeriodSums *sums) {
   const VELK_STRINGLIST2 *names = BR_Report2_SettingsGraph_GetCategoryNameList(line);
   if (names == nullptr) return 0;
+  std::vector<std::string> key;
+  for (unsigned i = 0; i < VELK_StringList2_GetCount(names); i++) key.emplace_back(VELK_StringList2_GetStringAt(names, i));
+  if (readSums_ && key == readNames_) {
+    *sums = *readSums_;
+    return readResult_;
+  }
   select(names);
-  return readSelected([sums](const be_book_detail::ReportBooking &b) { sums->add(b.date, b.value); });
+  int rv = readSelected([sums](const be_book_detail::ReportBooking &b) { sums->add(b.date, b.value); });
+  if (rv < 0 && rv != VELK_ERROR_NO_DATA) return rv;
+  readNames_ = std::move(key);
+  readSums_ = *sums;
+  readResult_ = rv;
+  return rv;
 }
 
 }  // namespace br_report2_detail

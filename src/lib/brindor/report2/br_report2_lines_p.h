@@ -2,6 +2,9 @@
 // The bookings of one graph line of an account or category profile, as a report whose
 // category tree mirrors the book's accounts.
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <engine/lib/book/be_account.h>
 #include <report2/br_report2_settings_graph.h>
@@ -26,8 +29,10 @@ public:
   // line names accounts that have no booking (the report is not made then); or a negative
   // code of the book. A line without names gives a report without values.
   int fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out);
-  // Adds the same bookings straight to the sums of their periods → 0, VELK_ERROR_NO_DATA or
-  // a negative code of the book as fill; a line without names adds nothing.
+  // Adds the same bookings straight to the empty sums of their periods → 0,
+  // VELK_ERROR_NO_DATA or a negative code of the book as fill; a line without names adds
+  // nothing. Lines that name the same accounts one after the other (a profile's sums, average
+  // and floating average) share one read of the book.
   int sumByPeriod(const BR_REPORT2_SETTINGS_GRAPH *line, PeriodSums *sums);
 
 private:
@@ -41,6 +46,10 @@ private:
   const Span &span_;
   const char *currency_;
   be::AccountTreePtr accounts_;
+  // The sums sumByPeriod read last, the names they were read for and the read's result.
+  std::vector<std::string> readNames_;
+  std::optional<PeriodSums> readSums_;
+  int readResult_ = 0;
 };
 
 // What a walk over account lines does with a line whose accounts have no bookings.

@@ -18,6 +18,15 @@ class PeriodSums {
 public:
   // Periods of BR_Report2_DateUnits: days, years, or months for any other value.
   explicit PeriodSums(int dateUnits);
+  // Copies hold the same sums; the day met last is not carried over.
+  PeriodSums(const PeriodSums &other) : unit_(other.unit_), byX_(other.byX_) {}
+  PeriodSums &operator=(const PeriodSums &other) {
+    unit_ = other.unit_;
+    byX_ = other.byX_;
+    lastJulian_ = INT_MIN;
+    last_ = nullptr;
+    return *this;
+  }
 
   // Adds the value to the sums of the period of date: the total, and the negative sums for a
   // value below zero, else the positive ones.

@@ -497,7 +497,8 @@ TEST_F(ReportBook, MultiYearLinesMatchTheFiguresOfEachPeriod) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Settings s = profile();
-    for (const Line *l : {&expenses, &incomeAndCar}) addLine(s.get(), l->names);
+    // The second line names the accounts of the first: it is summed from the same read.
+    for (const Line *l : {&expenses, &expenses, &incomeAndCar}) addLine(s.get(), l->names);
     br_report2_detail::Span span{date(c.first), date(c.last)};
     AccountLines accounts(book_.get(), span, "EUR");
     ASSERT_EQ(0, accounts.readTree());
@@ -512,7 +513,7 @@ TEST_F(ReportBook, MultiYearLinesMatchTheFiguresOfEachPeriod) {
     }
     const std::vector<Point> got = points(byPeriod.get());
     level = 1;
-    for (const Line *l : {&expenses, &incomeAndCar}) {
+    for (const Line *l : {&expenses, &expenses, &incomeAndCar}) {
       const std::vector<Point> expected =
           expectedPoints(bookings, l->accounts, c.first, c.last, c.dateUnits, c.flags, c.dataMode, level);
       const std::vector<Point> line = ofLevel(got, level++);

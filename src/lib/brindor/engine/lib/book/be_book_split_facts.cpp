@@ -13,6 +13,7 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <velkano/mapped_allocator.h>
 #include <velkano/text.h>
 
 #include "engine/lib/book/be_book_fieldreads.h"
@@ -179,16 +180,20 @@ class TransactionTable {
   uint32_t lastId() const { return ids_.back(); }
 
  private:
-  static std::vector<uint32_t> permuted(const std::vector<uint32_t> &v, const std::vector<size_t> &order) {
-    std::vector<uint32_t> out;
+  template <typename Words>
+  static Words permuted(const Words &v, const std::vector<size_t> &order) {
+    Words out;
     out.reserve(v.size());
     for (size_t i : order)
       out.push_back(v[i]);
     return out;
   }
-  std::vector<uint32_t> ids_;
-  std::vector<uint32_t> dayIndexes_;
-  std::vector<uint32_t> memoOffsets_;  // empty without memos
+  // Filled by the threads of a read in parts and freed by the caller: mapped, so that what
+  // a large read took goes back to the system with the table.
+  using Words = std::vector<uint32_t, velk::MappedAllocator<uint32_t>>;
+  Words ids_;
+  Words dayIndexes_;
+  Words memoOffsets_;  // empty without memos
   bool sorted_ = true;
   DayCache days_;
   std::string memos_;
@@ -301,7 +306,7 @@ struct TakenSplit {
 
 // What one part of the splits' read took; parts read at once lie on cache lines of their own.
 struct alignas(64) SplitPart {
-  std::vector<TakenSplit> splits;
+  std::vector<TakenSplit, velk::MappedAllocator<TakenSplit>> splits;  // mapped, as TransactionTable's
   std::string memos;
   stv::ValuePtr value;
 };
