@@ -70,6 +70,21 @@ int readAccounts(BE_BOOK *book, be::AccountTreePtr *accounts) {
   return rv < 0 ? rv : 0;
 }
 
+// Whether an account's amounts are booked with reversed sign, asked of its type once per
+// account: a type without a valid group is logged once, not once per booking.
+class ReverseSigns {
+ public:
+  bool operator()(uint32_t accountId, const BE_ACCOUNT *account) {
+    if (account == nullptr) return false;
+    auto [it, added] = byId_.emplace(accountId, false);
+    if (added) it->second = BE_AccountType_NeedReverseSign(BE_Account_GetType(account)) != 0;
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<uint32_t, bool> byId_;
+};
+
 // Calls fn for the booking of each split of the period and commodity whose account wanted
 // takes (NULL: every split), in the order the book stores them; a split without date or
 // amount is counted in *taken (when given) but not handed to fn. The transaction's memo is read
@@ -79,13 +94,14 @@ int forEachBooking(BE_BOOK *book, const be_book_detail::AccountIndex &accounts, 
                    const be_book_detail::AccountFilterFn &wanted,
                    const std::function<void(const be_book_detail::ReportBooking &)> &fn, size_t *taken = nullptr) {
   using be_book_detail::SplitFacts;
+  ReverseSigns reverseSigns;
   return be_book_detail::forEachSplitFacts(
       book, fromDate, toDate, commodityCode, withMemos, accounts,
       [&](const SplitFacts &s) {
         if (taken != nullptr) ++*taken;
         if (s.date == nullptr || s.amount == nullptr) return;
-        const bool reverseSign = s.account && BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
-        fn(be_book_detail::ReportBooking{s.accountId, s.date, bookedValue(s.amount, reverseSign),
+        fn(be_book_detail::ReportBooking{s.accountId, s.date,
+                                         bookedValue(s.amount, reverseSigns(s.accountId, s.account)),
                                          withMemos ? s.memo : nullptr, s.transactionMemo});
       },
       wanted);
@@ -139,11 +155,12 @@ int forEachSelectedBooking(BE_BOOK *book, const BE_ACCOUNT_TREE *accounts, const
     if (isSelected(index.find(BE_Account_GetId(a)))) ids.push_back(BE_Account_GetId(a));
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  ReverseSigns reverseSigns;
   const int rv = forEachSplitOfAccounts(
       book, ids, fromDate, toDate, commodityCode, false, index, [&](const AccountSplitFacts &s) {
         ++*selected;
         if (s.date == nullptr || s.amount == nullptr) return;
-        const bool reverseSign = BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
+        const bool reverseSign = reverseSigns(s.accountId, s.account);
         fn(ReportBooking{s.accountId, s.date, reverseSign ? -*s.amount : *s.amount, s.memo, s.transactionMemo});
       });
   if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the bookings of the selected accounts (%d)", rv);
