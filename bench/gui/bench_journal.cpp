@@ -66,12 +66,6 @@ constexpr double kStepGoalMs = 1000, kKeyGoalMs = 50;
 constexpr int kJournalParts = 32;
 constexpr unsigned kJournalThreads = 8;
 
-// One measured step: its times in milliseconds and the resident memory after the last.
-struct Step {
-  std::vector<double> ms;
-  double residentMb = 0;
-};
-
 [[noreturn]] void fail(const char *what) {
   std::fprintf(stderr, "bench_journal: %s\n", what);
   std::exit(1);
@@ -160,26 +154,17 @@ void closeFromWindowManager(FXWindow *window) {
   XSync(d, False);
 }
 
-std::string goal(double ms, double goalMs) {
-  char text[48];
-  std::snprintf(text, sizeof(text), "under %.0f ms", goalMs);
-  return bench::goalText(text, ms < goalMs);
-}
-
 // Measures every step on a book of count transactions and prints the rows → 0, or 1 when a
 // step did not do what it should.
 int measure(long count) {
-  const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
-  const std::string kept = (bin.parent_path() / "bench-books" / ("household-" + std::to_string(count))).string();
-  const double made = bench::keptHouseholdBook(kept, count, kAccounts);
   bench::GuiBookSession session("journal");
   // The run changes its book: a copy of the kept one.
   const std::string folder = session.home() + "/book";
-  std::filesystem::copy(kept, folder, std::filesystem::copy_options::recursive);
+  const double made = bench::copyOfKeptHouseholdBook(folder, count, kAccounts);
   const double loadFirst = bench::loadAverage();
   const double residentStart = bench::residentMb();
 
-  Step open, keys, sortDown, sortUp, memo, remove, close, reopen, quit;
+  bench::Step open, keys, sortDown, sortUp, memo, remove, close, reopen, quit;
   double residentBefore = 0, residentOpen = 0;
   int rows = 0, cacheKiB = 0;
   bool memoStored = false, removed = false;
@@ -210,12 +195,12 @@ int measure(long count) {
     bench::user::focus(win);
     FM_AccountPage *tabs = accounts->getPage();
     FF_AccountTree *tree = tabs->getAccountsPage()->getTree();
-    auto record = [&](Step &step, double ms) {
+    auto record = [&](bench::Step &step, double ms) {
       step.ms.push_back(ms);
       step.residentMb = bench::residentMb();
     };
     // The journal opened by a double click on its account in the chart.
-    auto openJournal = [&](Step &step) {
+    auto openJournal = [&](bench::Step &step) {
       tabs->getTabBook()->setCurrent(0, TRUE);
       rowOfAccount(tree, bench::kHouseholdBank);  // scrolled into view, then laid out
       bench::user::settleIdle(&app);
@@ -334,10 +319,10 @@ int measure(long count) {
       "resident memory after it; %.0f MB at the process's start, %.0f MB before the journal opened)\n",
       residentStart, residentBefore);
   const double stepGoal = kStepGoalMs;  // the goal at 1,000,000 transactions, whatever the size
-  auto row = [&](const char *what, const Step &step, double goalMs, const std::string &floor) {
+  auto row = [&](const char *what, const bench::Step &step, double goalMs, const std::string &floor) {
     std::printf("  %s: median %.1f ms, slowest %.1f ms of %zu (%s ms), %.0f MB %s%s\n", what, bench::median(step.ms),
                 bench::slowest(step.ms), step.ms.size(), bench::inOrder(step.ms).c_str(), step.residentMb,
-                goal(bench::median(step.ms), goalMs).c_str(), floor.c_str());
+                bench::underGoal(bench::median(step.ms), goalMs).c_str(), floor.c_str());
   };
   char floor[160];
   std::snprintf(floor, sizeof(floor),

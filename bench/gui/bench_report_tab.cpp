@@ -122,29 +122,16 @@ FXint rowOfProfile(FF_Report2SettingsTree *tree) {
   return (first + last) / 2;
 }
 
-struct Step {
-  std::vector<double> ms;
-  double residentMb = 0;
-};
-
-std::string goal(double ms, double goalMs) {
-  char text[48];
-  std::snprintf(text, sizeof(text), "under %.0f ms", goalMs);
-  return bench::goalText(text, ms < goalMs);
-}
-
 int measure(long count) {
-  const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
-  const std::string kept = (bin.parent_path() / "bench-books" / ("household-" + std::to_string(count))).string();
-  const double made = bench::keptHouseholdBook(kept, count, kAccounts);
   bench::GuiBookSession session("reporttab");
+  // The run changes its book: a copy of the kept one.
   const std::string folder = session.home() + "/book";
-  std::filesystem::copy(kept, folder, std::filesystem::copy_options::recursive);
+  const double made = bench::copyOfKeptHouseholdBook(folder, count, kAccounts);
   const double loadFirst = bench::loadAverage();
   const double residentStart = bench::residentMb();
   br::Report2SettingsPtr settings = profile();
 
-  Step shown, closed;
+  bench::Step shown, closed;
   std::vector<double> engineMs, residentBefore;
   int points = 0;
   alarm(900);
@@ -233,7 +220,7 @@ int measure(long count) {
       "  shown, from the Ok of the profile's dialog: median %.1f ms, slowest %.1f ms of %zu (%s ms), %.0f MB %s; "
       "floor: raw SQLite summing the lines' splits per month once, median %.1f ms (ratio %.2f)\n",
       tab, bench::slowest(shown.ms), shown.ms.size(), bench::inOrder(shown.ms).c_str(), shown.residentMb,
-      goal(tab, kStepGoalMs).c_str(), floor, tab / floor);
+      bench::underGoal(tab, kStepGoalMs).c_str(), floor, tab / floor);
   std::printf("  the engine's call alone (BR_Report2_CreateReport): median %.1f ms (%s ms)\n", engine,
               bench::inOrder(engineMs).c_str());
   std::printf("  the tab closed by its close box: median %.1f ms\n", bench::median(closed.ms));

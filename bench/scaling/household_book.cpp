@@ -108,4 +108,12 @@ double keptHouseholdBook(const std::string &keptFolder, long count, int accounts
   return seconds;
 }
 
+double copyOfKeptHouseholdBook(const std::string &copyFolder, long count, int accounts) {
+  const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
+  const std::string kept = (bin.parent_path() / "bench-books" / ("household-" + std::to_string(count))).string();
+  const double made = keptHouseholdBook(kept, count, accounts);
+  std::filesystem::copy(kept, copyFolder, std::filesystem::copy_options::recursive);
+  return made;
+}
+
 }  // namespace bench

@@ -21,4 +21,9 @@ void makeHouseholdBook(const std::string &folder, long count, int accounts);
 // later run → seconds spent making it (0 when reused).
 double keptHouseholdBook(const std::string &keptFolder, long count, int accounts);
 
+// A copy in copyFolder of the book of count transactions and accounts accounts kept for every
+// run in bench-books/household-<count> beside the benchmark's bin/ folder (made there first when
+// missing), for a run that changes its book → seconds spent making the kept one (0 when reused).
+double copyOfKeptHouseholdBook(const std::string &copyFolder, long count, int accounts);
+
 }  // namespace bench

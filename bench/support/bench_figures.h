@@ -10,6 +10,12 @@
 
 namespace bench {
 
+// One measured step: its times in milliseconds and the resident memory after the last.
+struct Step {
+  std::vector<double> ms;
+  double residentMb = 0;
+};
+
 // The resident memory of the process (this one when pid is 0) in MB.
 inline double residentMb(pid_t pid = 0) {
   long pages = 0, resident = 0;

@@ -62,6 +62,11 @@ inline std::string loadText(double first, double last) {
 // "(goal: at most 1.5)" when met, "(goal: at most 1.5; MISSED)" when not.
 inline std::string goalText(const std::string &goal, bool met) { return "(goal: " + goal + (met ? ")" : "; MISSED)"); }
 
+// "(goal: under 1000 ms)", with "; MISSED" when ms is not under goalMs.
+inline std::string underGoal(double ms, double goalMs) {
+  return goalText("under " + std::to_string(static_cast<long>(goalMs + 0.5)) + " ms", ms < goalMs);
+}
+
 struct PairRule {
   int minPairs = 5;        // always taken
   int maxPairs = 15;       // never more

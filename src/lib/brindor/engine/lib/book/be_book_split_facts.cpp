@@ -199,6 +199,36 @@ class TransactionTable {
   std::string memos_;
 };
 
+// Where the fields the split readers take lie in the stored transactions and splits.
+struct TransactionColumns {
+  int id, date, memo;
+};
+TransactionColumns transactionColumns() {
+  static const TransactionColumns columns{columnIndexOf(BE_Transaction_CreateColumnList(), "id"),
+                                          columnIndexOf(BE_Transaction_CreateColumnList(), "date"),
+                                          columnIndexOf(BE_Transaction_CreateColumnList(), "memo")};
+  return columns;
+}
+struct SplitColumns {
+  int transactionId, accountId, commodityId, amount, memo;
+};
+SplitColumns splitColumns() {
+  static const SplitColumns columns{columnIndexOf(BE_Split_CreateColumnList(), "transactionId"),
+                                    columnIndexOf(BE_Split_CreateColumnList(), "accountId"),
+                                    columnIndexOf(BE_Split_CreateColumnList(), "commodityId"),
+                                    columnIndexOf(BE_Split_CreateColumnList(), "amount"),
+                                    columnIndexOf(BE_Split_CreateColumnList(), "memo")};
+  return columns;
+}
+
+// The splits of the transactions a date query read: every split without a bound, none when
+// the bound read no transaction.
+std::string splitQueryOf(const std::string &dateQuery, const TransactionTable &transactions) {
+  if (dateQuery.empty()) return std::string();
+  return transactions.empty() ? transactionIdRangeQuery(1, 0)
+                              : transactionIdRangeQuery(transactions.firstId(), transactions.lastId());
+}
+
 // The commodity a code selects, read from the book (see selectedCommodity).
 int commodityFilterOf(BE_BOOK *book, const char *commodityCode, uint32_t *filter, bool *known) {
   *filter = 0;
@@ -223,9 +253,7 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
     return rv;
 
   // Transactions: their id, date and (when asked) memo only, read as the record reader reads them.
-  static const int tId = columnIndexOf(BE_Transaction_CreateColumnList(), "id");
-  static const int tMemo = columnIndexOf(BE_Transaction_CreateColumnList(), "memo");
-  static const int tDate = columnIndexOf(BE_Transaction_CreateColumnList(), "date");
+  const auto [tId, tDate, tMemo] = transactionColumns();
   const std::string query = dateRangeQuery(firstDate, lastDate);
   TransactionTable transactions;
   std::vector<int> transactionFields{tId, tDate};
@@ -240,15 +268,8 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
   transactions.finish();
 
   // Splits: of the read transactions only; the amount is read into one reused value.
-  static const int sTransactionId = columnIndexOf(BE_Split_CreateColumnList(), "transactionId");
-  static const int sAccountId = columnIndexOf(BE_Split_CreateColumnList(), "accountId");
-  static const int sCommodityId = columnIndexOf(BE_Split_CreateColumnList(), "commodityId");
-  static const int sAmount = columnIndexOf(BE_Split_CreateColumnList(), "amount");
-  static const int sMemo = columnIndexOf(BE_Split_CreateColumnList(), "memo");
-  const std::string splitQuery =
-      query.empty() ? std::string()
-                    : transactions.empty() ? transactionIdRangeQuery(1, 0)
-                                           : transactionIdRangeQuery(transactions.firstId(), transactions.lastId());
+  const auto [sTransactionId, sAccountId, sCommodityId, sAmount, sMemo] = splitColumns();
+  const std::string splitQuery = splitQueryOf(query, transactions);
   stv::ValuePtr amount;
   const std::vector<int> splitFields{sTransactionId, sAccountId, sCommodityId, sAmount, sMemo};
   return forEachQueryFields(book, BE_BOOK_TABLE_TYPE_SPLIT, queryText(splitQuery), splitFields, [&](STV_OBJECT *object) {
@@ -340,9 +361,7 @@ int forEachSplitOfAccounts(BE_BOOK *book, const std::vector<uint32_t> &accountId
 
   // Transactions of the span: id, date and (when asked) memo, each part into a table of its
   // own, then joined in the order of the parts.
-  static const int tId = columnIndexOf(BE_Transaction_CreateColumnList(), "id");
-  static const int tMemo = columnIndexOf(BE_Transaction_CreateColumnList(), "memo");
-  static const int tDate = columnIndexOf(BE_Transaction_CreateColumnList(), "date");
+  const auto [tId, tDate, tMemo] = transactionColumns();
   const std::string query = dateRangeQuery(firstDate, lastDate);
   std::vector<int> transactionFields{tId, tDate};
   if (withMemos) transactionFields.push_back(tMemo);
@@ -358,15 +377,8 @@ int forEachSplitOfAccounts(BE_BOOK *book, const std::vector<uint32_t> &accountId
   transactions.finish();
 
   // Splits of those transactions: the parts keep those of the accounts, the amount a number.
-  static const int sTransactionId = columnIndexOf(BE_Split_CreateColumnList(), "transactionId");
-  static const int sAccountId = columnIndexOf(BE_Split_CreateColumnList(), "accountId");
-  static const int sCommodityId = columnIndexOf(BE_Split_CreateColumnList(), "commodityId");
-  static const int sAmount = columnIndexOf(BE_Split_CreateColumnList(), "amount");
-  static const int sMemo = columnIndexOf(BE_Split_CreateColumnList(), "memo");
-  const std::string splitQuery = query.empty() ? std::string()
-                                 : transactions.empty()
-                                     ? transactionIdRangeQuery(1, 0)
-                                     : transactionIdRangeQuery(transactions.firstId(), transactions.lastId());
+  const auto [sTransactionId, sAccountId, sCommodityId, sAmount, sMemo] = splitColumns();
+  const std::string splitQuery = splitQueryOf(query, transactions);
   std::vector<int> splitFields{sTransactionId, sAccountId, sCommodityId, sAmount};
   if (withMemos) splitFields.push_back(sMemo);
   std::vector<uint32_t> ids(accountIds);
