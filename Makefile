@@ -45,7 +45,11 @@ build-test: configure-test
 
 # One test per processor: GUI tests run more at once than that miss their windows under the
 # load (a click's window not yet where the toolkit put it).
+# A fresh build starts from the kept test times (tests/build/ctest-costs.txt), so that ctest starts
+# the longest tests first instead of finding one of them at the end of the run.
 test: build-test
+	@test -f $(TEST_BUILD)/Testing/Temporary/CTestCostData.txt || \
+	  install -D -m 644 tests/build/ctest-costs.txt $(TEST_BUILD)/Testing/Temporary/CTestCostData.txt
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@scripts/run-fuzz
 
