@@ -79,7 +79,7 @@ void shootPopupMenu(const std::string &dir, const std::string &name, FXWindow *s
     FXMenuCascade *entry = cascade ? guitest::findChild<FXMenuCascade>(pane, isCascade) : nullptr;
     if (entry) {
       guitest::user::move(entry, entry->getWidth() / 2, entry->getHeight() / 2);
-      guitest::user::waitUntil([entry] { return entry->getMenu()->shown() != 0; }, 1000);
+      guitest::user::waitUntil([entry] { return entry->getMenu()->shown() != 0; });
     }
     if (cascade == nullptr || (entry && entry->getMenu()->shown()))
       saveScreen(shown, dir, name);

@@ -272,7 +272,7 @@ void addEditorFixtures(BE_BOOK *book) {
 void postDropDown(FXComboBox *combo, bool open) {
   if (open) {
     guitest::user::click(combo->getFirst()->getNext());  // the arrow, after the text field
-    if (!guitest::user::waitUntil([combo] { return combo->isPaneShown() != 0; }, 1000)) failures++;
+    if (!guitest::user::waitUntil([combo] { return combo->isPaneShown() != 0; })) failures++;
   } else {
     guitest::user::key(KEY_Escape);
   }

@@ -47,7 +47,7 @@ inline bool pickEntry(FXComboBox *combo, FXint index) {
   if (arrow == nullptr || index < 0 || index >= combo->getNumItems()) return false;
   guitest::user::click(arrow);
   auto *list = guitest::findChild<FXList>(arrow->getMenu());
-  if (list == nullptr || !guitest::user::waitUntil([combo] { return combo->isPaneShown() != 0; }, 1000)) return false;
+  if (list == nullptr || !guitest::user::waitUntil([combo] { return combo->isPaneShown() != 0; })) return false;
   list->makeItemVisible(index);
   guitest::flush();
   FXint first = -1, last = -1;
@@ -76,7 +76,7 @@ inline bool openMenu(FXWindow *w, FXPopup *pane) {
   FXWindow *opener = openerOf(w, pane);
   if (opener == nullptr || !opener->shown()) return false;
   guitest::user::click(opener);
-  return guitest::user::waitUntil([pane] { return pane->shown() != 0; }, 1000);
+  return guitest::user::waitUntil([pane] { return pane->shown() != 0; });
 }
 
 // Presses Escape until dialog is closed, at most three times (an open list or menu takes the

@@ -159,7 +159,7 @@ TEST_F(EditorTest, ListsDropDownAsWideAsTheirEntries) {
     auto *button = guitest::findChild<FXMenuButton>(box);
     ASSERT_NE(nullptr, button);
     guitest::user::click(button);
-    ASSERT_TRUE(guitest::user::waitUntil([&] { return button->getMenu()->shown() != 0; }, 1000));
+    ASSERT_TRUE(guitest::user::waitUntil([&] { return button->getMenu()->shown() != 0; }));
     auto *list = guitest::findChild<FXList>(button->getMenu());
     ASSERT_NE(nullptr, list);
     EXPECT_GT(button->getMenu()->getWidth(), box->getWidth());

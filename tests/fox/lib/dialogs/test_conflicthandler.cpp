@@ -139,7 +139,7 @@ TEST_F(ConflictHandlerTest, KeepsItsSizeAndScrollsManyConflicts) {
       if (size == firstSize) {
         dialog->resize(500, 300);
         // A window manager answers the request when it has handled it.
-        guitest::user::waitUntil([dialog] { return dialog->getWidth() == 500 && dialog->getHeight() == 300; }, 2000);
+        guitest::user::waitUntil([dialog] { return dialog->getWidth() == 500 && dialog->getHeight() == 300; });
       }
       guitest::flush();
       size[0] = dialog->getWidth();

@@ -344,7 +344,7 @@ TEST_F(DialogRunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstFieldThatTakesTex
     guitest::later([&dialog] {
       ASSERT_EQ(&dialog, guitest::findModal());
       // A window manager gives the shown dialog the keyboard when it has placed it.
-      guitest::user::waitUntil([&dialog] { return dialog.hasFocus() != FALSE; }, 2000);
+      guitest::user::waitUntil([&dialog] { return dialog.hasFocus() != FALSE; });
       guitest::user::type("Erika");
       usersteps::cancel(&dialog);
     });

@@ -51,7 +51,7 @@ inline FXList *openList(FXComboBox *combo) {
 inline bool pick(FXComboBox *combo, const char *text) {
   FXList *list = nullptr;
   guitest::user::click(combo);
-  guitest::user::waitUntil([&] { return (list = openList(combo)) != nullptr; }, 500);
+  guitest::user::waitUntil([&] { return (list = openList(combo)) != nullptr; });
   if (!list) return false;
   const FXint index = list->findItem(text, -1, SEARCH_FORWARD | SEARCH_EXACT | SEARCH_WRAP);
   for (int steps = 0; index >= 0 && list->getCurrentItem() != index && steps < list->getNumItems(); steps++)
@@ -242,7 +242,7 @@ inline bool chooseEntry(FXWindow *w, FXMenuCommand *entry) {
   }
   const bool enabled = entry->isEnabled() != FALSE;
   clickOn(button);
-  if (!guitest::user::waitUntil([pane] { return pane->shown() != FALSE; }, 2000)) {
+  if (!guitest::user::waitUntil([pane] { return pane->shown() != FALSE; })) {
     ADD_FAILURE() << "the menu of " << button->getText().text() << " did not open";
     return false;
   }

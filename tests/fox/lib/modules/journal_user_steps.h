@@ -60,7 +60,7 @@ inline bool clickCloseBox(FXTabItem *item) {
   const FXint before = tabs->numChildren();
   usersteps::bringOnScreen(item);
   guitest::user::click(item, item->getWidth() - 6, item->getHeight() / 2);
-  return guitest::user::waitUntil([tabs, before] { return tabs->numChildren() < before; }, 2000);
+  return guitest::user::waitUntil([tabs, before] { return tabs->numChildren() < before; });
 }
 
 }  // namespace journalsteps

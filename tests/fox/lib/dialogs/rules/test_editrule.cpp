@@ -143,7 +143,7 @@ TEST_F(EditRuleTest, AConditionWithoutFieldOrOperatorIsRefused) {
       guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
       stillOpen = d->shown();
       FXWindow *combo = c.onOperator ? static_cast<FXWindow *>(d->getOperatorCombo(0)) : d->getFieldCombo(0);
-      focused = guitest::user::waitForFocus(combo, 2000);
+      focused = guitest::user::waitForFocus(combo);
       usersteps::cancel(d);
     });
     EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Create A Matcher Rule", r.get(), nullptr));
