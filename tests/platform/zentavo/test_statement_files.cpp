@@ -281,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                    camtHead + "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><Sts>BOOK</Sts>"
                               "<BookgDt><Dt>2025-01-01</Dt></BookgDt></Ntry>" + camtTail,
                    "invalid credit/debit indicator"},
+        // A balance without its indicator is named, so the user can find it.
+        BrokenFile{"CamtBalanceWithoutIndicator", "camt",
+                   camtHead + "<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">1.00</Amt>"
+                              "<Dt><Dt>2025-01-31</Dt></Dt></Bal>" + camtTail,
+                   "balance CLBD of 2025-01-31: invalid credit/debit indicator \"\""},
         BrokenFile{"CamtNoDate", "camt",
                    camtHead + "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts></Ntry>" +
                        camtTail,
