@@ -177,6 +177,8 @@ private:
     if (endsInCurrency(number) && !(ibanForm && ZV_Banking_CheckIban(number.c_str()) == 0)) {
       account_.currency = number.substr(number.size() - 3);
       number.resize(number.size() - 3);
+      while (!number.empty() && number.back() == ' ')
+        number.pop_back();
     }
     if (slash != std::string::npos) {
       account_.bankCode = text.substr(0, slash);
@@ -191,11 +193,14 @@ private:
     return true;
   }
 
-  // Whether the text ends in a currency code after a digit ("…0123EUR").
+  // Whether the text ends in a currency code after a digit, with or without a blank between
+  // ("…0123EUR", "…0123 EUR").
   static bool endsInCurrency(const std::string &text) {
     const size_t n = text.size();
-    return n > 3 && isUpper(text[n - 1]) && isUpper(text[n - 2]) && isUpper(text[n - 3]) &&
-           isdigit(static_cast<unsigned char>(text[n - 4]));
+    if (n < 4 || !isUpper(text[n - 1]) || !isUpper(text[n - 2]) || !isUpper(text[n - 3]))
+      return false;
+    const size_t last = text.find_last_not_of(' ', n - 4);
+    return last != std::string::npos && isdigit(static_cast<unsigned char>(text[last]));
   }
 
   // "C|D" "YYMMDD" currency amount: the booked balance of that day.
