@@ -96,8 +96,8 @@ class RecordReader {
 public:
   RecordReader(ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error) : ctx_(ctx), error_(error) {}
 
-  // Reads the fields of one record; ended tells whether the file ended it with "-" (or a
-  // frame end) rather than only running out.
+  // Reads the fields of one record; ended tells whether the file closed it (its line "-", a
+  // block frame, the next record's start) rather than running out inside it.
   bool read(const std::vector<Field> &fields, bool ended) {
     bool opened = false;
     // Whether a closing balance (MT940) or the sums of an intraday report (MT942) came
