@@ -84,18 +84,19 @@ private:
     return true;
   }
 
-  // Amount element with its currency and the sign of the indicator beside it.
+  // Amount element with its currency and the sign of the indicator beside it; a fault names
+  // what it belongs to (owner).
   bool amountOf(const VELK_XMLNODE *amt, const VELK_XMLNODE *indicatorParent, const std::string &fallbackCurrency,
-                ValuePtr *out) {
+                const std::string &owner, ValuePtr *out) {
     if (amt == nullptr)
-      return fault("entry or balance without amount");
+      return fault(owner + " without amount");
     std::string indicator = textAt(indicatorParent, {"CdtDbtInd"});
     if (indicator != "CRDT" && indicator != "DBIT")
-      return fault("invalid credit/debit indicator \"" + indicator.substr(0, 20) + "\"");
+      return fault(owner + ": invalid credit/debit indicator \"" + indicator.substr(0, 20) + "\"");
     std::string currency = VELK_XMLNode_GetProperty(amt, "Ccy", "");
     *out = amountValue(textOf(amt), currency.empty() ? fallbackCurrency : currency, indicator == "DBIT");
     if (!*out)
-      return fault("invalid amount \"" + textOf(amt).substr(0, 30) + "\"");
+      return fault(owner + ": invalid amount \"" + textOf(amt).substr(0, 30) + "\"");
     return true;
   }
 
@@ -106,12 +107,14 @@ private:
     static const char *booked[] = {"OPBD", "CLBD", "ITBD", "PRCD"};
     if (std::none_of(std::begin(booked), std::end(booked), [&](const char *b) { return type == b; }))
       return true;
+    const std::string day = firstText(at(bal, {"Dt"}), {{"Dt"}, {"DtTm"}});
+    const std::string owner = "balance " + type + (day.empty() ? "" : " of " + day.substr(0, 10));
     ValuePtr value;
-    if (!amountOf(at(bal, {"Amt"}), bal, "", &value))
+    if (!amountOf(at(bal, {"Amt"}), bal, "", owner, &value))
       return false;
     velk::DatePtr date = dateOf(at(bal, {"Dt"}));
     if (!date)
-      return fault("balance without valid date");
+      return fault(owner + " without valid date");
     ZV_ImExporterAccountInfo_AddBalance(info, ZV_Balance_new(ZV_Balance_TypeBooked, date.get(), value.get()));
     return true;
   }
@@ -124,7 +127,9 @@ private:
       return true;
     }
     ValuePtr entryValue;
-    if (!amountOf(at(entry, {"Amt"}), entry, account.currency, &entryValue))
+    const std::string reference = textAt(entry, {"AcctSvcrRef"});
+    if (!amountOf(at(entry, {"Amt"}), entry, account.currency,
+                  "entry" + (reference.empty() ? "" : " \"" + reference.substr(0, 40) + "\""), &entryValue))
       return false;
     const bool debit = textAt(entry, {"CdtDbtInd"}) == "DBIT";
     const std::string reversalMark = textAt(entry, {"RvslInd"});

@@ -68,6 +68,67 @@ zv::ValuePtr parseAmount(const CsvProfile &profile, const std::string &cell, boo
   return zv::ValuePtr(ZV_Value_fromString(text.c_str()));
 }
 
+// The text without blanks, no-break spaces and narrow no-break spaces (UTF-8) at either end,
+// as they stand around a currency sign.
+std::string withoutBlanksAround(std::string text) {
+  static const std::string blanks[] = {" ", "\xc2\xa0", "\xe2\x80\xaf"};
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (const std::string &b : blanks) {
+      if (text.compare(0, b.size(), b) == 0) {
+        text.erase(0, b.size());
+        cut = true;
+      }
+      if (text.size() >= b.size() && text.compare(text.size() - b.size(), b.size(), b) == 0) {
+        text.resize(text.size() - b.size());
+        cut = true;
+      }
+    }
+  }
+  return text;
+}
+
+// The signs an amount of the currency may carry beside its number: the code, and the symbol of
+// the currencies that have one in common use.
+std::vector<std::string> currencySigns(const std::string &currency) {
+  static const std::pair<const char *, const char *> symbols[] = {
+      {"EUR", "\xe2\x82\xac"}, {"USD", "$"}, {"GBP", "\xc2\xa3"}, {"JPY", "\xc2\xa5"}, {"CHF", "Fr."}};
+  std::vector<std::string> signs{currency};
+  for (const auto &[code, symbol] : symbols)
+    if (currency == code)
+      signs.push_back(symbol);
+  return signs;
+}
+
+// The amount without a sign of the currency before or after its number ("-€ 328,75",
+// "328,75 EUR", "€-5") → true with *number; false when it carries none (*number untouched).
+bool takeCurrencySign(const std::string &cell, const std::string &currency, std::string *number) {
+  if (currency.empty())
+    return false;
+  std::string rest = cell;
+  std::string sign;
+  if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
+    sign = rest.substr(0, 1);
+    rest.erase(0, 1);
+  }
+  rest = withoutBlanksAround(rest);
+  for (const std::string &s : currencySigns(currency)) {
+    if (rest.size() > s.size() && rest.compare(0, s.size(), s) == 0)
+      rest.erase(0, s.size());
+    else if (rest.size() > s.size() && rest.compare(rest.size() - s.size(), s.size(), s) == 0)
+      rest.resize(rest.size() - s.size());
+    else
+      continue;
+    rest = withoutBlanksAround(rest);
+    // The sign may stand between the currency sign and the number ("€-5"), not on both sides.
+    if (!sign.empty() && !rest.empty() && (rest[0] == '-' || rest[0] == '+'))
+      return false;
+    *number = sign + rest;
+    return true;
+  }
+  return false;
+}
+
 bool parseInteger(const std::string &cell, long long min, long long max, long long *out) {
   if (cell.empty())
     return false;
@@ -105,6 +166,11 @@ struct RowExtras {
   std::string bookingState;
   // Money amounts as written, to be checked against the currency once it is known.
   std::vector<std::pair<const CsvField *, std::string>> money;
+  // Whether an amount carried the sign of the profile's currency ("€").
+  bool currencySign = false;
+  // What the row gives that was taken as given, though our checks would refuse it (the other
+  // party's IBAN with wrong check digits): said once the row is known to be a booking.
+  std::vector<std::string> notes;
 };
 
 std::string trimmedCell(const std::string &cell) {
@@ -142,9 +208,13 @@ public:
   }
 
 private:
+  static std::string faultText(const CsvField &field, const char *what, const std::string &cell) {
+    return std::string(what) + " \"" + shortened(cell) + "\" in column \"" + field.name + "\"";
+  }
+
   bool fault(const CsvField &field, const char *what, const std::string &cell) {
     error_->line = record_.line;
-    error_->message = std::string(what) + " \"" + shortened(cell) + "\" in column \"" + field.name + "\"";
+    error_->message = faultText(field, what, cell);
     return false;
   }
 
@@ -155,37 +225,51 @@ private:
   bool amount(const CsvField &field, const std::string &cell, zv::ValuePtr *out, RowExtras *extras) {
     const bool exactForm = field.kind == CsvFieldKind::Value && field.getValue != ZV_Transaction_GetValue &&
                            field.getValue != ZV_Transaction_GetFees && field.getValue != ZV_Transaction_GetTaxes;
+    // A sign of the profile's currency beside the number is read over; that the row is in that
+    // currency is checked once the row's currency is known.
+    std::string number = cell;
+    if (!exactForm && takeCurrencySign(cell, profile_.currency, &number))
+      extras->currencySign = true;
     std::string why;
-    *out = parseAmount(profile_, cell, exactForm, &why);
+    *out = parseAmount(profile_, number, exactForm, &why);
     if (!*out)
       return fault(field, why.c_str(), cell);
     if (!exactForm)
-      extras->money.emplace_back(&field, cell);
+      extras->money.emplace_back(&field, number);
     return true;
   }
 
   // An IBAN column may hold an account number (exports of older accounts): it becomes the
-  // account number of that side, never an IBAN. A number of IBAN form must check.
-  bool ibanCell(const CsvField &field, const std::string &cell, ZV_TRANSACTION *t) {
+  // account number of that side, never an IBAN. The own IBAN must check: it decides which book
+  // account the booking belongs to. The other party's is the bank's word: what does not check
+  // is stored as the file gives it, with a note.
+  bool ibanCell(const CsvField &field, const std::string &cell, ZV_TRANSACTION *t, RowExtras *extras) {
     std::string compact;
     for (char c : cell)
       if (c != ' ')
         compact += c;
     const bool local = std::string(field.name) == "localIban";
+    auto refused = [&](const char *what) {
+      if (local)
+        return fault(field, what, cell);
+      extras->notes.push_back(faultText(field, what, cell) + ", stored as given");
+      field.setText(t, trimmedCell(cell).c_str());
+      return true;
+    };
     if (compact.size() >= 4 && isalpha(static_cast<unsigned char>(compact[0])) &&
         isalpha(static_cast<unsigned char>(compact[1])) && isdigit(static_cast<unsigned char>(compact[2])) &&
         isdigit(static_cast<unsigned char>(compact[3]))) {
       if (ZV_Banking_CheckIban(compact.c_str()) != 0)
-        return fault(field, "IBAN with wrong check digits or length", cell);
+        return refused("IBAN with wrong check digits or length");
       field.setText(t, compact.c_str());
       return true;
     }
     if (compact.find_first_not_of("0123456789") != std::string::npos)
-      return fault(field, "neither IBAN nor account number", cell);
+      return refused("neither IBAN nor account number");
     const CsvField *number = findCsvField(local ? "localAccountNumber" : "remoteAccountNumber");
     const char *given = number->getText(t);
     if (given && std::string(given) != compact)
-      return fault(field, "account number other than the row's", cell);
+      return refused("account number other than the row's");
     number->setText(t, compact.c_str());
     return true;
   }
@@ -196,7 +280,7 @@ private:
       return true;
     case CsvFieldKind::Text: {
       if (isIbanField(field))
-        return ibanCell(field, cell, t);
+        return ibanCell(field, cell, t, extras);
       // Several purpose columns make one purpose of several lines.
       const char *old = field.getText(t);
       field.setText(t, old && std::string(field.name) == "purpose" ? (std::string(old) + "\n" + cell).c_str()
@@ -438,6 +522,23 @@ bool headEndsBeforeBookings(const CsvProfile &profile, const std::vector<CsvReco
   return false;
 }
 
+// Whether the record has the fields of the layout: as many, or more whose surplus at the end
+// is empty (some banks end every row with a separator their title row lacks).
+bool fitsLayout(const CsvRecord &record, const CsvLayout &layout) {
+  if (record.fields.size() < layout.fileColumns)
+    return false;
+  return std::all_of(record.fields.begin() + long(layout.fileColumns), record.fields.end(),
+                     [](const std::string &f) { return trimmedCell(f).empty(); });
+}
+
+// Whether every record must have a date: bookings and transfers are filed by their day.
+bool needsDate(const CsvProfile &profile) {
+  return profile.type == ZV_Transaction_TypeStatement || profile.type == ZV_Transaction_TypeTransfer;
+}
+
+// Notes on values stored as given that the log shows one by one; the rest are counted.
+constexpr int kNotesShown = 20;
+
 }  // namespace
 
 bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_CONTEXT *ctx,
@@ -461,6 +562,7 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
   int firstPendingLine = 0;
   int endLine = 0;
   size_t afterEnd = 0;
+  int notes = 0;
   for (size_t r = layout.firstRecord; r < records.size(); r++) {
     const CsvRecord &record = records[r];
     // A line of separators only (spreadsheets write them for empty rows) holds no row.
@@ -475,7 +577,7 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
       endLine = record.line;
       continue;
     }
-    if (record.fields.size() != layout.fileColumns) {
+    if (!fitsLayout(record, layout)) {
       error->line = record.line;
       error->message = "expected " + std::to_string(layout.fileColumns) + " columns, found " +
                        std::to_string(record.fields.size());
@@ -507,6 +609,20 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
       error->message = "no amount";
       return false;
     }
+    if (needsDate(profile) && ZV_Transaction_GetDate(t.get()) == nullptr &&
+        ZV_Transaction_GetValutaDate(t.get()) == nullptr) {
+      error->line = record.line;
+      error->message = "no date";
+      return false;
+    }
+    if (extras.currencySign && !extras.currency.empty() && !equalsIgnoreCase(extras.currency, profile.currency)) {
+      error->line = record.line;
+      error->message = "amount with the sign of " + profile.currency + " in a row of " + shortened(extras.currency);
+      return false;
+    }
+    for (const std::string &note : extras.notes)
+      if (notes++ < kNotesShown)
+        VELK_LOG_WARN(ZV_LOGDOMAIN, "Line %d: %s", record.line, note.c_str());
     applyCurrency(t.get(), &extras, profile.currency);
     if (!checkDecimals(profile, extras, extras.currency.empty() ? profile.currency : extras.currency, record.line, error))
       return false;
@@ -526,6 +642,8 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
     return false;
   }
   fileBalances(&balances);
+  if (notes > kNotesShown)
+    VELK_LOG_WARN(ZV_LOGDOMAIN, "%d more value(s) of other parties stored as given", notes - kNotesShown);
   if (pending)
     VELK_LOG_WARN(ZV_LOGDOMAIN, "%s", pendingNote.c_str());
   if (afterEnd)

@@ -92,7 +92,18 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile) {
   }
   if (p.columns.empty())
     return fail(p.name, "no columns");
-  p.titles = getTexts(group, "titles");
+  for (const std::string &given : getTexts(group, "titles")) {
+    std::vector<std::string> forms;
+    for (size_t from = 0;;) {
+      const size_t bar = given.find('|', from);
+      forms.push_back(given.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+      if (bar == std::string::npos)
+        break;
+      from = bar + 1;
+    }
+    p.titles.push_back(forms.front());
+    p.titleForms.push_back(std::move(forms));
+  }
   if (!p.titles.empty() && p.titles.size() != p.columns.size())
     return fail(p.name, "titles and columns differ in number");
   auto hasKind = [&p](CsvFieldKind kind) {

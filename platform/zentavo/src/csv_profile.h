@@ -27,7 +27,11 @@ struct CsvProfile {
   char thousandsMark = 0;
   std::string currency;
   std::vector<const CsvField *> columns;
+  // The title of each column as export writes it; on import a column is also known by the
+  // other titles its bank writes for it (all of them in titleForms, this one first). A
+  // profile gives them as one text parted by "|": "Valuta|Wertstellungsdatum".
   std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> titleForms;
   bool debitMarkSign = false;  // signMode "debitMark"
   std::vector<std::string> debitMarks;
   std::vector<std::string> creditMarks;

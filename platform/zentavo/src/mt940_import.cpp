@@ -3,6 +3,7 @@
 #include "mt940_import.h"
 
 #include <zentavo/balance.h>
+#include <zentavo/bankinfo.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +27,17 @@ bool isDigits(std::string_view s) {
 
 bool isUpper(char c) {
   return c >= 'A' && c <= 'Z';
+}
+
+// A line that ends a record: "-" (some banks write "-XXX"), or "-}" that also ends a
+// transmission's block.
+bool isRecordEnd(std::string_view bare) {
+  return bare == "-" || bare == "-XXX" || bare.substr(0, 2) == "-}";
+}
+
+// The start of a transmission's block frame: "{1:" … "{5:".
+bool isBlockFrame(std::string_view bare) {
+  return bare.size() >= 3 && bare[0] == '{' && bare[1] >= '1' && bare[1] <= '5' && bare[2] == ':';
 }
 
 // A line that starts a field: ":" two digits, an optional capital letter, ":".
@@ -84,8 +96,13 @@ class RecordReader {
 public:
   RecordReader(ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error) : ctx_(ctx), error_(error) {}
 
-  bool read(const std::vector<Field> &fields) {
-    bool opened = false, closed = false;
+  // Reads the fields of one record; ended tells whether the file closed it (its line "-", a
+  // block frame, the next record's start) rather than running out inside it.
+  bool read(const std::vector<Field> &fields, bool ended) {
+    bool opened = false;
+    // Whether a closing balance (MT940) or the sums of an intraday report (MT942) came
+    // after the record's last booking.
+    bool closed = false, summed = false;
     for (size_t i = 0; i < fields.size(); i++) {
       const Field &f = fields[i];
       line_ = f.line;
@@ -100,6 +117,8 @@ public:
         if (!readBalance(f.content))
           return false;
         (f.tag[1] == '0' ? opened : closed) = true;
+      } else if (f.tag == "90D" || f.tag == "90C") {
+        summed = true;
       } else if (f.tag == "34F") {
         // Intraday statements name their currency only with the floor limit.
         if (account_.currency.empty() && f.content.size() >= 3)
@@ -110,6 +129,7 @@ public:
           return false;
         if (details)
           i++;
+        closed = summed = false;
       }
       // Other fields (references, statement number, available balances, MT942 limits and
       // sums) carry nothing the context keeps.
@@ -121,6 +141,12 @@ public:
     if (opened && !closed) {
       line_ = fields.back().line;
       return fault("statement ends without its closing balance (:62F:)");
+    }
+    // A statement need not end with a line "-": one that has its closing balance (or, an
+    // intraday report, its sums) is whole. Without either and without "-" the file was cut.
+    if (!ended && !closed && !summed) {
+      line_ = fields.back().line;
+      return fault("the file ends inside a statement (no closing balance :62F: after its last booking)");
     }
     return true;
   }
@@ -138,29 +164,43 @@ private:
     return info_;
   }
 
-  // "BLZ/account number" (a currency may follow the number) or an IBAN.
+  // "BLZ/account number", an IBAN or an account number; a currency code may follow the
+  // number or IBAN ("12345678/0123EUR", "NL68INGB0000012345EUR", "1567.50.961EUR").
   bool readAccount(const std::string &content) {
     std::string text = content.substr(0, content.find('\n'));
     while (!text.empty() && text.back() == ' ')
       text.pop_back();
     size_t slash = text.find('/');
+    std::string number = slash == std::string::npos ? text : text.substr(slash + 1);
+    const bool ibanForm = slash == std::string::npos && text.size() > 4 && isUpper(text[0]) && isUpper(text[1]);
+    // An IBAN that checks as it stands keeps its letters (some countries' IBANs end in them).
+    if (endsInCurrency(number) && !(ibanForm && ZV_Banking_CheckIban(number.c_str()) == 0)) {
+      account_.currency = number.substr(number.size() - 3);
+      number.resize(number.size() - 3);
+      while (!number.empty() && number.back() == ' ')
+        number.pop_back();
+    }
     if (slash != std::string::npos) {
       account_.bankCode = text.substr(0, slash);
-      account_.accountNumber = text.substr(slash + 1);
-      std::string &number = account_.accountNumber;
-      if (number.size() > 3 && isUpper(number[number.size() - 1]) && isUpper(number[number.size() - 2]) &&
-          isUpper(number[number.size() - 3]) && isdigit(static_cast<unsigned char>(number[number.size() - 4]))) {
-        account_.currency = number.substr(number.size() - 3);
-        number.resize(number.size() - 3);
-      }
-    } else if (text.size() > 4 && isUpper(text[0]) && isUpper(text[1])) {
-      account_.iban = text;
+      account_.accountNumber = number;
+    } else if (ibanForm) {
+      account_.iban = number;
     } else {
-      account_.accountNumber = text;
+      account_.accountNumber = number;
     }
     if (account_.iban.empty() && account_.accountNumber.empty())
       return fault("invalid account \"" + text.substr(0, 40) + "\"");
     return true;
+  }
+
+  // Whether the text ends in a currency code after a digit, with or without a blank between
+  // ("…0123EUR", "…0123 EUR").
+  static bool endsInCurrency(const std::string &text) {
+    const size_t n = text.size();
+    if (n < 4 || !isUpper(text[n - 1]) || !isUpper(text[n - 2]) || !isUpper(text[n - 3]))
+      return false;
+    const size_t last = text.find_last_not_of(' ', n - 4);
+    return last != std::string::npos && isdigit(static_cast<unsigned char>(text[last]));
   }
 
   // "C|D" "YYMMDD" currency amount: the booked balance of that day.
@@ -352,12 +392,13 @@ bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_
                  StatementError *error) {
   std::vector<Field> record;
   int records = 0;
-  int lastLine = 0;
-  auto flush = [&]() {
+  // Reads the record gathered so far; ended: the file closed it (its line "-", a frame's end,
+  // the next record's start) rather than running out inside it.
+  auto flush = [&](bool ended) {
     if (record.empty())
       return true;
     records++;
-    bool ok = RecordReader(ctx, error).read(record);
+    bool ok = RecordReader(ctx, error).read(record, ended);
     record.clear();
     return ok;
   };
@@ -367,38 +408,47 @@ bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_
     std::string_view bare = line;
     while (!bare.empty() && (bare.back() == ' ' || bare.back() == '\t'))
       bare.remove_suffix(1);
-    if (!bare.empty())
-      lastLine = number;
-    // A record's end "-" with the next record's first field on the same line.
+    // Blank lines (a DOS end-of-file mark, ^Z, reads as a blank) hold nothing.
+    if (bare.find_first_not_of(" \t") == std::string_view::npos)
+      continue;
+    // A block frame of a transmission: "{1:…}{2:…}{4:" before a statement, "-}" after it.
+    // What follows "{4:" on its line is the statement's first line.
+    if (isBlockFrame(bare)) {
+      if (!flush(true))
+        return false;
+      const size_t block = line.find("{4:");
+      if (block == std::string_view::npos || !tagOf(line.substr(block + 3), &tag, &rest))
+        continue;
+      line = line.substr(block + 3);
+    }
+    // A record's end with the next record's first field on the same line ("-:20:").
     if (line.size() > 1 && line[0] == '-' && tagOf(line.substr(1), &tag, &rest)) {
-      if (!flush())
+      if (!flush(true))
         return false;
       line = line.substr(1);
     }
+    // A statement's first field may follow a DOS end-of-file mark (read as a blank) on its line.
+    const size_t start = line.find_first_not_of(' ');
+    if (start > 0 && tagOf(line.substr(start), &tag, &rest) && tag == "20")
+      line = line.substr(start);
     if (tagOf(line, &tag, &rest)) {
-      if (tag == "20" && !flush())
+      if (tag == "20" && !flush(true))
         return false;
       if (tag != "86")
         rest = trimmedBlanks(rest);
       record.push_back(Field{tag, rest, number});
-    } else if (bare == "-" || bare.substr(0, 2) == "-}") {
-      if (!flush())
+    } else if (isRecordEnd(bare)) {
+      if (!flush(true))
         return false;
     } else if (!record.empty()) {
       record.back().content += "\n";
       record.back().content += record.back().tag == "86" ? line : bare;
     }
-    // Lines outside a record (transmission headers, blank lines) are skipped.
+    // Lines outside a record (transmission headers) are skipped.
   }
-  // The last statement ends with its line "-": a file that ends before it was cut.
-  const bool cut = !record.empty();
-  if (!flush())
+  // The last statement needs no line "-"; without its closing balance the file was cut.
+  if (!flush(false))
     return false;
-  if (cut) {
-    error->line = lastLine;
-    error->message = "the file ends inside a statement (no closing line \"-\")";
-    return false;
-  }
   if (records == 0) {
     error->line = 0;
     error->message = "no MT940 statement found";

@@ -5,6 +5,7 @@
 
 #include <zentavo/bankinfo.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace zv {
@@ -18,23 +19,53 @@ std::string bareLabel(std::string text) {
   return first == std::string::npos ? "" : text.substr(first);
 }
 
+// Whether the title is one of the forms a profile column is known by.
+bool namesColumn(const std::vector<std::string> &forms, const std::string &title) {
+  for (const std::string &form : forms)
+    if (equalsIgnoreCase(bareLabel(form), title))
+      return true;
+  return false;
+}
+
+// Whether the profile column must be in the file: balance columns may be missing (a bank's
+// export without them gives no balances), "-" columns are never read.
+bool isRequired(const CsvField &field) {
+  return field.kind != CsvFieldKind::Ignore && field.kind != CsvFieldKind::BookedBalance &&
+         field.kind != CsvFieldKind::NotedBalance;
+}
+
 // Maps the record's fields onto the profile's titles → true when the record is the title row:
-// every column the profile reads is there. A title the profile gives twice is matched by its
-// occurrences in order; columns of other titles (a bank's newer layout) are read over.
+// every column the profile needs is there, under any of its titles. A title the profile gives
+// several times is matched by its occurrences in order; where the file has it fewer times,
+// the columns the profile reads take it before "-" columns (ING: "Saldo;Währung;Betrag;Währung",
+// newer exports without the balance "Betrag;Währung"). Columns of other titles (a bank's newer
+// layout) are read over.
 bool mapTitles(const CsvProfile &profile, const CsvRecord &record, std::vector<int> *source) {
-  std::vector<int> map(profile.columns.size(), -1);
-  for (size_t j = 0; j < record.fields.size(); j++) {
-    const std::string title = bareLabel(record.fields[j]);
-    if (title.empty())
+  const size_t columns = profile.titleForms.size();
+  std::vector<int> map(columns, -1);
+  std::vector<std::string> titles;
+  for (const std::string &field : record.fields)
+    titles.push_back(bareLabel(field));
+  for (size_t j = 0; j < titles.size(); j++) {
+    if (titles[j].empty())
       continue;  // an untitled column (a separator at the line end) is read over
-    size_t i = 0;
-    while (i < profile.titles.size() && (map[i] != -1 || !equalsIgnoreCase(bareLabel(profile.titles[i]), title)))
-      i++;
-    if (i < profile.titles.size())
-      map[i] = int(j);
+    std::vector<size_t> open;  // the profile's columns of this title not matched yet
+    for (size_t i = 0; i < columns; i++)
+      if (map[i] == -1 && namesColumn(profile.titleForms[i], titles[j]))
+        open.push_back(i);
+    if (open.empty())
+      continue;
+    const size_t left = size_t(std::count_if(titles.begin() + long(j), titles.end(),
+                                             [&](const std::string &t) { return equalsIgnoreCase(t, titles[j]); }));
+    size_t pick = 0;
+    // More columns of the title than the file has left: "-" columns may stay unmatched.
+    for (size_t spare = open.size() > left ? open.size() - left : 0;
+         spare > 0 && pick + 1 < open.size() && profile.columns[open[pick]]->kind == CsvFieldKind::Ignore; spare--)
+      pick++;
+    map[open[pick]] = int(j);
   }
   for (size_t i = 0; i < profile.columns.size(); i++)
-    if (map[i] == -1 && profile.columns[i]->kind != CsvFieldKind::Ignore)
+    if (map[i] == -1 && isRequired(*profile.columns[i]))
       return false;
   *source = std::move(map);
   return true;

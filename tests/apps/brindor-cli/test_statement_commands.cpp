@@ -340,6 +340,26 @@ TEST_F(StatementCommands, TheAccountNamedByOptionsTakesTheBookings) {
   EXPECT_EQ(std::vector<std::string>{"20240316 14841.94 EUR 1"}, balanceLines(book(), kBookedBalances));
 }
 
+// A file with statements of two accounts, put into one account of the book with -b/-a: each
+// statement's booking is stored, though both are alike (one is never the other's duplicate);
+// the statements end without a line "-", as many banks write them. The same file again adds
+// nothing.
+TEST_F(StatementCommands, TwoAccountsOfAFileIntoOneAccountKeepEveryBooking) {
+  testsupport::writeFile(home_.file("two.sta"),
+                         ":20:STARTUMS\r\n:25:37040044/532013000\r\n:28C:1/1\r\n:60F:C070903EUR500,00\r\n"
+                         ":61:0709040904D150,00NMSCNONREF\r\n:86:Miete\r\n:62F:C070904EUR350,00\r\n"
+                         ":20:STARTUMS\r\n:25:37040044/999888777\r\n:28C:1/1\r\n:60F:C070903EUR500,00\r\n"
+                         ":61:0709040904D150,00NMSCNONREF\r\n:86:Miete\r\n:62F:C070904EUR350,00\r\n");
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    RunResult r = onBook("dbimport", {"--importer", "swift", "-b", "37040044", "-a", "532013000", "-f",
+                                      "{home}/two.sta"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ((std::vector<std::string>{"20070904 -150 EUR 0 1 0 -", "20070904 -150 EUR 0 1 0 -"}),
+              statementLines(book(), kStatements));
+  }
+}
+
 // A Sparkasse export of an older account holds its account number where the IBAN stands: it
 // matches the book's account of that number and is stored as no IBAN.
 TEST_F(StatementCommands, AnAccountNumberInTheIbanColumnMatchesTheAccountNumber) {

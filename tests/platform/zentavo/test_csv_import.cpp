@@ -184,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"TooFewColumns", "01.02.2024;1,00;A;1\n02.02.2024;2,00;B\n", 2, "expected 4 columns, found 3"},
         BadFile{"TooManyColumns", "01.02.2024;1,00;A;1;extra\n", 1, "expected 4 columns, found 5"},
+        BadFile{"TooManyColumnsAfterAnEmptyOne", "01.02.2024;1,00;A;1;;x\n", 1, "expected 4 columns, found 6"},
+        // A booking without its day cannot be filed: refused with its line like an invalid date.
+        BadFile{"NoDate", "01.02.2024;1,00;A;1\n;2,00;B;1\n", 2, "no date"},
         BadFile{"BadDate", "01.02.2024;1,00;A;1\n\n31.02.2024;1,00;A;1\n", 3, "invalid date \"31.02.2024\""},
         BadFile{"DateInOtherForm", "2024-02-01;1,00;A;1\n", 1, "invalid date \"2024-02-01\""},
         BadFile{"BadAmount", "01.02.2024;1,00;A;1\n01.02.2024;12 EUR;A;1\n", 2, "invalid amount \"12 EUR\""},
@@ -440,6 +443,14 @@ INSTANTIATE_TEST_SUITE_P(
         BankExport{"ing", "ing-long-head.csv", kOwnIban,
                    kIngBookings,
                    "20240315 14846.94", ""},
+        // ING titles the value date "Wertstellungsdatum" in newer exports, and some of them
+        // have no balance column (and so one currency column only).
+        BankExport{"ing", "ing-wertstellungsdatum.csv", kOwnIban,
+                   kIngBookings,
+                   "20240315 14846.94", ""},
+        BankExport{"ing", "ing-without-balance.csv", kOwnIban,
+                   kIngBookings,
+                   "", ""},
         BankExport{"dkb", "dkb-short-head.csv", kOwnIban,
                    kDkbBookings,
                    "", "1 pending row(s) left out, the first on line 4"},
@@ -632,13 +643,91 @@ TEST(CsvImport, AnAccountNumberInAnIbanColumnIsNoIban) {
   EXPECT_EQ(ZV_Transaction_GetRemoteIban(rows[1]), nullptr);
   EXPECT_STREQ(ZV_Transaction_GetRemoteAccountNumber(rows[1]), "0987654321");
 
-  file.replace(file.find("\"DE89370400440532013000\""), 24, "\"DE88370400440532013000\"");
+}
+
+// The other party's IBAN is the bank's word: one that does not check (made-up numbers, a
+// foreign account number in the IBAN column) is stored as given with a warning naming the
+// line. The own IBAN decides the book account: one that does not check refuses the file.
+TEST(CsvImport, OtherPartysIbanIsStoredAsGivenOwnIbanMustCheck) {
+  const std::string original = testsupport::readFile(dataPath("zentavo/banks/sparkasse.csv"));
+  struct Case {
+    const char *what;
+    const char *iban;      // in place of the other party's IBAN of line 3
+    const char *stored;    // the other party's IBAN stored, "" for none
+    const char *logged;
+  } cases[] = {
+      {"wrong check digits", "DE88370400440532013000", "DE88370400440532013000",
+       "Line 3: IBAN with wrong check digits or length \"DE88370400440532013000\" in column \"remoteIban\", "
+       "stored as given"},
+      {"letters in the number", "LU8975100013510xxx", "LU8975100013510xxx",
+       "Line 3: IBAN with wrong check digits or length \"LU8975100013510xxx\""},
+      {"foreign account number", "GB-40-1234", "GB-40-1234", "Line 3: neither IBAN nor account number \"GB-40-1234\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = original;
+    file.replace(file.find("\"DE89370400440532013000\""), 24, std::string("\"") + c.iban + "\"");
+    Banking b;
+    testsupport::writeFile(b.dir().file("in.csv"), file);
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    LogCatcher log;
+    ASSERT_EQ(importFile(b.get(), ctx.get(), "sparkasse", b.dir().file("in.csv")), 0) << log.all();
+    auto rows = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(text(ZV_Transaction_GetRemoteIban(rows[0])), c.stored);
+    EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
+  }
+  std::string file = original;
+  file.replace(file.find("\"DE02120300000000202051\""), 24, "\"DE03120300000000202051\"");
+  Banking b;
   testsupport::writeFile(b.dir().file("in.csv"), file);
   zv::ContextPtr refused(ZV_ImExporterContext_new());
+  LogCatcher log;
   EXPECT_EQ(importFile(b.get(), refused.get(), "sparkasse", b.dir().file("in.csv")), VELK_ERROR_BAD_DATA);
-  EXPECT_NE(log.all().find("line 3: IBAN with wrong check digits or length \"DE88370400440532013000\""),
+  EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(refused.get()), nullptr);
+  EXPECT_NE(log.all().find("IBAN with wrong check digits or length \"DE03120300000000202051\" in column \"localIban\""),
             std::string::npos)
       << log.all();
+}
+
+// Rows as banks write them: one empty field more than the title row (a separator at each
+// row's end), a currency sign beside the amount when the profile names the currency.
+TEST(CsvImport, TrailingEmptyFieldsAndCurrencySigns) {
+  Banking b;
+  testsupport::writeFile(b.dir().file("p.conf"),
+                         "profile {\n name = \"p\"\n export = 0\n ignoreLines = 1\n dateFormat = \"DD.MM.YYYY\"\n"
+                         " decimalMark = \",\"\n thousandsMark = \".\"\n currency = \"EUR\"\n"
+                         " columns = \"date\", \"remoteName\", \"value\"\n titles = \"Datum\", \"Name\", \"Betrag\"\n}\n");
+  testsupport::writeFile(b.dir().file("in.csv"),
+                         "Datum;Name;Betrag\n01.02.2024;A;-\xe2\x82\xac 328,75;\n02.02.2024;B;1.328,75 \xe2\x82\xac;\n"
+                         "03.02.2024;C;EUR -5,00; \n04.02.2024;D;+ \xe2\x82\xac\xc2\xa0" "7,00\n05.02.2024;E;8,00\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), 0)
+      << log.all();
+  std::vector<std::string> got;
+  for (ZV_TRANSACTION *t : transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128))
+    got.push_back(text(ZV_Transaction_GetRemoteName(t)) + " " + text(ZV_Transaction_GetValue(t)) + " " +
+                  text(ZV_Value_GetCurrency(ZV_Transaction_GetValue(t))));
+  EXPECT_EQ(got, (std::vector<std::string>{"A -328.75 EUR", "B 1328.75 EUR", "C -5 EUR", "D 7 EUR", "E 8 EUR"}));
+
+  // The sign of another currency, or a sign where the profile names no currency, is no amount.
+  struct Refused {
+    const char *profileCurrency;
+    const char *amount;
+  } refusals[] = {{"EUR", "$ 5,00"}, {"EUR", "5,00 USD"}, {"", "-\xe2\x82\xac 5,00"}, {"EUR", "\xe2\x82\xac-5,00-"}};
+  for (const Refused &r : refusals) {
+    SCOPED_TRACE(r.amount);
+    testsupport::writeFile(b.dir().file("q.conf"),
+                           std::string("profile {\n name = \"q\"\n dateFormat = \"DD.MM.YYYY\"\n decimalMark = \",\"\n"
+                                       " currency = \"") + r.profileCurrency + "\"\n columns = \"date\", \"value\"\n}\n");
+    testsupport::writeFile(b.dir().file("bad.csv"), std::string("01.02.2024;") + r.amount + "\n");
+    zv::ContextPtr bad(ZV_ImExporterContext_new());
+    LogCatcher refusedLog;
+    EXPECT_EQ(importFile(b.get(), bad.get(), "q", b.dir().file("bad.csv"), b.dir().file("q.conf").c_str()),
+              VELK_ERROR_BAD_DATA);
+    EXPECT_NE(refusedLog.all().find("line 1: invalid amount"), std::string::npos) << refusedLog.all();
+  }
 }
 
 namespace {

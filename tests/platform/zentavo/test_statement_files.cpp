@@ -117,6 +117,74 @@ TEST(Mt940Import, EndMarkFollowedByTheNextRecordOnOneLine) {
   EXPECT_EQ(statementsOf(infos[1])[0].substr(0, 26), "20250101|20250101|-2 EUR||");
 }
 
+// Statements as banks end them: with a line "-" or "-XXX", with none (the closing balance
+// ends the statement, :64: and :86: may follow it), glued to a DOS end-of-file mark, in block
+// frames, with blank lines between them. Each file holds two statements of one booking each.
+TEST(Mt940Import, StatementEndsAsBanksWriteThem) {
+  auto statement = [](const char *reference, const char *day) {
+    return std::string(":20:") + reference + "\r\n:25:37040044/532013000\r\n:28C:1/1\r\n:60F:C2501" + day +
+           "EUR0,\r\n:61:2501" + day + "C1,NTRFNONREF\r\n:86:Rent " + day + "\r\n:62F:C2501" + day + "EUR1,";
+  };
+  const std::string a = statement("STARTUMS", "02"), b = statement("STARTUMS", "03");
+  struct Case {
+    const char *what;
+    std::string file;
+  } cases[] = {
+      {"closing lines", a + "\r\n-\r\n" + b + "\r\n-\r\n"},
+      {"no closing lines, no line end at the end", a + "\r\n" + b},
+      {"closing balance followed by :64: and :86:", a + "\r\n:64:C250102EUR1,\r\n:86:Info\r\n" + b + "\r\n"},
+      {"closing lines -XXX", a + "\r\n-XXX\r\n" + b + "\r\n-XXX\r\n"},
+      {"DOS end-of-file mark before the next statement", a + "\r\n-\r\n\x1a" + b + "\r\n-\r\n\x1a"},
+      {"DOS end-of-file marks without closing lines", a + "\r\n\x1a" + b + "\r\n\x1a"},
+      {"blank lines between statements", a + "\r\n\r\n  \r\n" + b + "\r\n\r\n"},
+      {"block frames", "{1:F01BANKDEFFAXXX0000000000}{2:O9400000250102BANKDEFFXXXX0000000000}{4:\r\n" + a +
+                           "\r\n-}{5:{CHK:1}}\r\n{1:F01BANKDEFFAXXX0000000000}{4:\r\n" + b + "\r\n-}\r\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Banking bk;
+    const std::string path = bk.dir().path() + "/bank.sta";
+    testsupport::writeFile(path, c.file);
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    LogCatcher log;
+    ASSERT_EQ(importFile(bk.get(), ctx.get(), "swift", path), 0) << log.all();
+    auto infos = infosOf(ctx.get());
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(statementsOf(infos[0]),
+              (std::vector<std::string>{"20250102|20250102|1 EUR||||Rent 02||0|||||",
+                                        "20250103|20250103|1 EUR||||Rent 03||0|||||"}));
+  }
+}
+
+// ":25:" with a currency code after the IBAN or account number (ING Netherlands) names the
+// account without it; an IBAN that checks with its last letters keeps them.
+TEST(Mt940Import, AccountFollowedByCurrency) {
+  struct Case {
+    const char *account;
+    const char *iban, *number, *currency;
+  } cases[] = {
+      {"NL68INGB0000012345EUR", "NL68INGB0000012345", "", "EUR"},
+      {"1567.50.961EUR", "", "1567.50.961", "EUR"},
+      {"NL68INGB0000012345 EUR", "NL68INGB0000012345", "", "EUR"},
+      {"37040044/532013000EUR", "", "532013000", "EUR"},
+      {"DE89370400440532013000", "DE89370400440532013000", "", "EUR"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.account);
+    Banking b;
+    const std::string path = b.dir().path() + "/ing.sta";
+    testsupport::writeFile(path, std::string(":20:X\n:25:") + c.account +
+                                     "\n:60F:C250101EUR0,\n:61:250101C1,NTRFNONREF\n:62F:C250101EUR1,\n");
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", path), 0);
+    auto infos = infosOf(ctx.get());
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(text(ZV_ImExporterAccountInfo_GetIban(infos[0])), c.iban);
+    EXPECT_EQ(text(ZV_ImExporterAccountInfo_GetAccountNumber(infos[0])), c.number);
+    EXPECT_EQ(text(ZV_ImExporterAccountInfo_GetCurrency(infos[0])), c.currency);
+  }
+}
+
 // Some banks write a blank before the structured details ":86: 020?00..."; they are read
 // as structured all the same, not shown as a purpose full of sub-field codes. Details that
 // are not structured keep their blank.
@@ -182,8 +250,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"Mt940CutInsideDetails", "swift",
                    goodHead + ":61:250101C1,NTRFNONREF\n:86:166?00GUTSCHRIFT?20Lo",
                    "line 5: statement ends without its closing balance (:62F:)"},
-        BrokenFile{"Mt940WithoutClosingLine", "swift", goodHead + ":61:250101C1,NTRFNONREF\n:62F:C250101EUR1,\n",
-                   "line 5: the file ends inside a statement (no closing line \"-\")"},
+        BrokenFile{"Mt940CutAfterBooking", "swift", goodHead + ":61:250101C1,NTRFNONREF\n",
+                   "line 4: statement ends without its closing balance (:62F:)"},
+        // A whole statement, then one cut after its booking: the whole one is not taken either.
+        BrokenFile{"Mt940LastStatementCut", "swift",
+                   goodHead + ":62F:C250101EUR0,\n:20:Y\n:25:37040044/1\n:60F:C250102EUR0,\n"
+                              ":61:250102C1,NTRFNONREF\n:86:Rent\n",
+                   "line 9: statement ends without its closing balance (:62F:)"},
+        // A closing balance before the last booking does not close the statement.
+        BrokenFile{"Mt940BookingAfterClosingBalance", "swift",
+                   goodHead + ":62F:C250101EUR0,\n:61:250101C1,NTRFNONREF\n",
+                   "line 5: statement ends without its closing balance (:62F:)"},
+        // An intraday report without opening balance, cut after a booking.
+        BrokenFile{"Mt942CutAfterBooking", "swift",
+                   ":20:X\n:25:37040044/1\n:34F:EUR0,\n:13D:2501011200+0100\n:61:250101C1,NTRFNONREF\n",
+                   "line 5: the file ends inside a statement (no closing balance :62F: after its last booking)"},
+        BrokenFile{"Mt940CutInsideClosingBalance", "swift", goodHead + ":61:250101C1,NTRFNONREF\n:62F:C2501",
+                   "line 5: invalid balance"},
         BrokenFile{"Mt940SecondStatementCut", "swift",
                    goodHead + ":62F:C250101EUR0,\n-\n:20:Y\n:25:37040044/1\n:60F:C250102EUR0,\n:61:250102C1,",
                    "line 9: invalid booking line"},
@@ -199,6 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
                    camtHead + "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><Sts>BOOK</Sts>"
                               "<BookgDt><Dt>2025-01-01</Dt></BookgDt></Ntry>" + camtTail,
                    "invalid credit/debit indicator"},
+        // A balance without its indicator is named, so the user can find it.
+        BrokenFile{"CamtBalanceWithoutIndicator", "camt",
+                   camtHead + "<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">1.00</Amt>"
+                              "<Dt><Dt>2025-01-31</Dt></Dt></Bal>" + camtTail,
+                   "balance CLBD of 2025-01-31: invalid credit/debit indicator \"\""},
         BrokenFile{"CamtNoDate", "camt",
                    camtHead + "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts></Ntry>" +
                        camtTail,

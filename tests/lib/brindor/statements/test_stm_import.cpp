@@ -1,5 +1,6 @@
 // Import of banking contexts: duplicate suppression per day, account assignment, skipped
 // account infos, balances, transfers, conversion details and category paths.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -185,6 +186,40 @@ TEST_F(StmTest, StatementsCarryTheAssignedBankAccount) {
   EXPECT_EQ(firstAccount_, BE_Statement_GetBankAccountId(stored[0].get()));
   EXPECT_EQ(secondAccount_, BE_Statement_GetBankAccountId(stored[1].get()));
 }
+
+// Two accounts of one file put into one bank account (the command line's -b/-a, the user's
+// choice): the second account's bookings are compared with what the book held before the
+// import only. Of n identical bookings against s identical stored ones n - s are stored, and
+// none is dropped as the duplicate of another booking of the same file.
+class OneFileIntoOneAccount : public StmTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OneFileIntoOneAccount, BookingsOfTheFileNeverDropEachOther) {
+  const Line charge{"20070904", "-150.00", "Shop", "Charge"};
+  const int stored = GetParam();
+  if (stored > 0) {
+    ContextBuilder before;
+    before.statements(kFirstBank, std::vector<Line>(stored, charge));
+    ASSERT_EQ(0, importContext(before.get()));
+  }
+  ContextBuilder file;
+  file.statements(kFirstBank, {charge}).statements(kSecondBank, {charge});
+  // Both accounts of the file go into the first bank account, under its bank data.
+  ZV_IMEXPORTER_ACCOUNTINFO *second = file.info(kSecondBank);
+  for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(second, 128, 0); t;
+       t = ZV_Transaction_List_FindNextByType(t, 128, 0)) {
+    ZV_Transaction_SetLocalBankCode(t, kFirstBank.bankCode);
+    ZV_Transaction_SetLocalAccountNumber(t, kFirstBank.accountNumber);
+    ZV_Transaction_SetLocalIban(t, kFirstBank.iban);
+  }
+  ASSERT_EQ(0, BE_StatementImport_ContextAssignAccountIds(book_.get(), file.get()));
+  ZV_ImExporterAccountInfo_SetAccountId(second, firstAccount_);
+  ASSERT_EQ(0, BE_StatementImport_ImportContext(book_.get(), file.get(), nullptr, 0));
+  EXPECT_EQ(std::max(stored, 2), count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+  for (const Statement &st : statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT))
+    EXPECT_EQ(firstAccount_, BE_Statement_GetBankAccountId(st.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredBefore, OneFileIntoOneAccount, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(StmTest, AccountInfoWithoutBankAccountIsSkippedAndReported) {
   const BankData stranger{"99999999", "42", "DE00999999990000000042"};

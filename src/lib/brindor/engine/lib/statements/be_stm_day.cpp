@@ -62,12 +62,13 @@ void BE_StatementDay_AddImportedStatement(BE_STATEMENTDAY *day, BE_STATEMENT *st
   BE_Statement_List_Add(statement, day->imported.get());
 }
 
-int BE_StatementDay_TakeSavedMatch(BE_STATEMENTDAY *day, const BE_STATEMENT *statement) {
+int BE_StatementDay_TakeSavedMatch(BE_STATEMENTDAY *day, const BE_STATEMENT *statement, uint32_t *dbId) {
   VELK_ASSERT(day);
   const BE_STATEMENT_COMPARED imported = BE_Statement_GetCompared(statement);
   for (const auto &saved : day->saved) {
     if (!saved->paired && BE_Statement_CompareFields(&saved->fields(), &imported)) {
       saved->paired = true;
+      if (dbId) *dbId = saved->dbId();
       return 1;
     }
   }

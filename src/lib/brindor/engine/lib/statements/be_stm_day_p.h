@@ -55,5 +55,6 @@ void BE_StatementDay_SortSaved(BE_STATEMENTDAY *day);
 // Appends and takes over the statement.
 void BE_StatementDay_AddImportedStatement(BE_STATEMENTDAY *day, BE_STATEMENT *statement);
 // Pairs statement (prepared for comparison) with the first stored statement not yet paired
-// that matches it: 1 when one was found (it no longer pairs with others), else 0.
-int BE_StatementDay_TakeSavedMatch(BE_STATEMENTDAY *day, const BE_STATEMENT *statement);
+// that matches it: 1 when one was found (it no longer pairs with others; its object id into
+// *dbId when dbId is not NULL), else 0.
+int BE_StatementDay_TakeSavedMatch(BE_STATEMENTDAY *day, const BE_STATEMENT *statement, uint32_t *dbId = nullptr);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <engine/lib/book/be_bankaccount.h>
@@ -55,6 +56,23 @@ public:
 
 private:
   uint32_t id_;
+};
+
+// The stored statements one import has dealt with so far, by table: those it stored, and those
+// it paired with one of its bookings as that booking's duplicate. The duplicate check compares
+// with what the book held before the import only, each stored booking accounting for one
+// imported booking, also when several account infos (accounts of one file put into one bank
+// account) go into one bank account: bookings of one import never drop each other.
+class UsedByImport {
+public:
+  void add(int tableType, uint32_t dbId) { used_[tableType].insert(dbId); }
+  bool contains(int tableType, uint32_t dbId) const {
+    auto it = used_.find(tableType);
+    return it != used_.end() && it->second.count(dbId) > 0;
+  }
+
+private:
+  std::map<int, std::unordered_set<uint32_t>> used_;
 };
 
 // The booking days of one account info in the order their dates first occur.
@@ -183,15 +201,25 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
   return 0;
 }
 
+// What the read of the stored statements files into: the days, and the statements this import
+// stored or paired already (NULL for an import of one account info), which are not compared
+// with again.
+struct SavedTarget {
+  const DayList *days;
+  int tableType;
+  const UsedByImport *usedByImport;
+};
+
 int mightMatch(int date, const STV_VALUE *value, void *userData) {
-  return static_cast<const DayList *>(userData)->mightMatch(date, value) ? 1 : 0;
+  return static_cast<const SavedTarget *>(userData)->days->mightMatch(date, value) ? 1 : 0;
 }
 
-// Files a stored statement under its day; statements of dates the import does not have are
-// dropped.
+// Files a stored statement under its day; statements of dates the import does not have, and
+// those the import used already, are dropped.
 int addSavedStatement(uint32_t dbId, const BE_STATEMENT_COMPARED *fields, void *userData) {
-  if (BE_STATEMENTDAY *day = static_cast<const DayList *>(userData)->find(fields->date))
-    BE_StatementDay_AddSavedStatement(day, dbId, fields);
+  const SavedTarget *target = static_cast<const SavedTarget *>(userData);
+  if (target->usedByImport && target->usedByImport->contains(target->tableType, dbId)) return 0;
+  if (BE_STATEMENTDAY *day = target->days->find(fields->date)) BE_StatementDay_AddSavedStatement(day, dbId, fields);
   return 0;
 }
 
@@ -201,9 +229,11 @@ int addSavedStatement(uint32_t dbId, const BE_STATEMENT_COMPARED *fields, void *
 // bank account's index in id order (one read of both would be sorted by SQLite); a stored
 // statement is only compared, so no record is made of it, and its compared fields beyond the
 // date and value are read only when these leave it a chance to match.
-int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days) {
+int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days,
+                        const UsedByImport *usedByImport) {
   if (days.days().empty()) return 0;
   days.sortValues();
+  SavedTarget target{&days, tableType, usedByImport};
   char query[160];
   for (const uint32_t account : {bankAccountId, 0u}) {
     if (bankAccountId)
@@ -211,7 +241,7 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
                days.firstKey(), days.lastKey());
     else
       snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
-    int rv = BE_Book_ReadComparedStatements(book, tableType, query, mightMatch, addSavedStatement, &days);
+    int rv = BE_Book_ReadComparedStatements(book, tableType, query, mightMatch, addSavedStatement, &target);
     if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to read the stored statements to compare (%d)", rv);
       return rv;
@@ -226,13 +256,15 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
 // Drops every imported statement of the day that a stored booking accounts for: of n
 // identical imported bookings against s identical stored ones, n - s stay (none when s >= n).
 // → the statements dropped.
-int suppressDuplicates(BE_STATEMENTDAY *day) {
+int suppressDuplicates(BE_STATEMENTDAY *day, int tableType, UsedByImport *usedByImport) {
   int dropped = 0;
   BE_STATEMENT *next = nullptr;
   for (BE_STATEMENT *st = BE_Statement_List_First(day->imported.get()); st; st = next) {
     next = BE_Statement_List_Next(st);
     BE_Statement_PrepareCompare(st);
-    if (BE_StatementDay_TakeSavedMatch(day, st)) {
+    uint32_t pairedId = 0;
+    if (BE_StatementDay_TakeSavedMatch(day, st, &pairedId)) {
+      if (usedByImport) usedByImport->add(tableType, pairedId);
       BE_Statement_List_Del(st);
       BE_Statement_free(st);
       dropped++;
@@ -243,7 +275,7 @@ int suppressDuplicates(BE_STATEMENTDAY *day) {
 
 // Stores (or, when extracting, only hands over) what is left of the day.
 int storeDay(BE_BOOK *book, int tableType, uint32_t bankAccountId, BE_STATEMENTDAY *day,
-             BE_STATEMENT_LIST *newStatements, bool extracting) {
+             BE_STATEMENT_LIST *newStatements, bool extracting, UsedByImport *usedByImport) {
   while (BE_STATEMENT *first = BE_Statement_List_First(day->imported.get())) {
     be::StatementPtr st(first);
     BE_Statement_List_Del(first);
@@ -260,14 +292,18 @@ int storeDay(BE_BOOK *book, int tableType, uint32_t bankAccountId, BE_STATEMENTD
         VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the statement (%d)", rv);
         return rv;
       }
+      if (usedByImport) usedByImport->add(tableType, BE_Statement_GetDbId(st.get()));
     }
     if (newStatements) BE_Statement_List_Add(st.release(), newStatements);
   }
   return 0;
 }
 
+// usedByImport (NULL for a single account info) collects what the import stores or pairs, and
+// what it holds is not compared with.
 int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT_LIST *newStatements,
-                    int tableType, uint32_t bankAccountId, uint32_t progressId, bool extracting) {
+                    int tableType, uint32_t bankAccountId, uint32_t progressId, bool extracting,
+                    UsedByImport *usedByImport) {
   if (BE_Book_IsTableOpen(book, tableType) == 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Table type %d not open", tableType);
     return VELK_ERROR_NOT_OPEN;
@@ -276,13 +312,13 @@ int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT
   int rv = collectDays(info, tableType, bankAccountId, extracting, progressId, days);
   if (rv < 0) return rv;
 
-  rv = readSavedStatements(book, tableType, bankAccountId, days);
+  rv = readSavedStatements(book, tableType, bankAccountId, days, usedByImport);
   if (rv < 0) return rv;
   StmImportProgress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
   int duplicates = 0;
   for (const be::StatementDayPtr &day : days.days()) {
-    duplicates += suppressDuplicates(day.get());
-    rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting);
+    duplicates += suppressDuplicates(day.get(), tableType, usedByImport);
+    rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting, usedByImport);
     if (rv < 0) return rv;
     rv = progress.advance();
     if (rv < 0) return rv;
@@ -364,13 +400,14 @@ int importBalance(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, int balanceTyp
 }
 
 int importAccountInfo(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT_LIST *newStatements,
-                      uint32_t progressId) {
+                      uint32_t progressId, UsedByImport *usedByImport) {
   const uint32_t bankAccountId = ZV_ImExporterAccountInfo_GetAccountId(info);
-  int rv = BE_StatementImport_ImportTransactions(book, info, newStatements,
-                                                 BE_BOOK_TABLE_TYPE_BANKSTATEMENT, bankAccountId, progressId);
+  int rv = importOrExtract(book, info, newStatements, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, bankAccountId, progressId,
+                           false, usedByImport);
   if (rv < 0) return rv;
   BE_StatementImport_UpdateTransfers(book, info, kStmImportTransferTable, bankAccountId, progressId);
-  rv = BE_StatementImport_ImportTransactions(book, info, nullptr, kStmImportTransferTable, bankAccountId, progressId);
+  rv = importOrExtract(book, info, nullptr, kStmImportTransferTable, bankAccountId, progressId, false,
+                       usedByImport);
   if (rv < 0) return rv;
   rv = importBalance(book, info, ZV_Balance_TypeBooked, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, bankAccountId);
   if (rv < 0) return rv;
@@ -382,14 +419,14 @@ int importAccountInfo(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEME
 int BE_StatementImport_ImportTransactions(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
                                           BE_STATEMENT_LIST *newStatements, int tableType,
                                           uint32_t bankAccountId, uint32_t progressId) {
-  return importOrExtract(book, accountInfo, newStatements, tableType, bankAccountId, progressId, false);
+  return importOrExtract(book, accountInfo, newStatements, tableType, bankAccountId, progressId, false, nullptr);
 }
 
 int BE_StatementImport_ExtractNewStatements(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
                                             int tableType, uint32_t bankAccountId,
                                             BE_STATEMENT_LIST *newStatements, uint32_t progressId) {
   VELK_ASSERT(newStatements);
-  return importOrExtract(book, accountInfo, newStatements, tableType, bankAccountId, progressId, true);
+  return importOrExtract(book, accountInfo, newStatements, tableType, bankAccountId, progressId, true, nullptr);
 }
 
 int BE_StatementImport_UpdateTransfers(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo, int,
@@ -442,6 +479,7 @@ int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STAT
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) return rv;
+  UsedByImport usedByImport;
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (ZV_ImExporterAccountInfo_GetAccountId(info) == 0) {
@@ -456,7 +494,7 @@ int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STAT
                     ZV_ImExporterAccountInfo_GetIban(info) ? ZV_ImExporterAccountInfo_GetIban(info) : "");
       continue;
     }
-    rv = importAccountInfo(book, info, newStatements, progressId);
+    rv = importAccountInfo(book, info, newStatements, progressId, &usedByImport);
     if (rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to import the statements of an account (%d)", rv);
       return rv;  // the edit is discarded

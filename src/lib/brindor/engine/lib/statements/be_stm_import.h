@@ -16,7 +16,9 @@ typedef struct ZV_IMEXPORTER_ACCOUNTINFO ZV_IMEXPORTER_ACCOUNTINFO;
 typedef struct ZV_TRANSACTION ZV_TRANSACTION;
 
 // Imports every account info of the context in one edit; any failure discards the whole
-// edit. An account info without bank account (id 0) is skipped and logged. newStatements
+// edit. An account info without bank account (id 0) is skipped and logged. Bookings are
+// compared with what the book held before this import only: several account infos of one
+// bank account never drop each other's bookings as duplicates. newStatements
 // (may be NULL) receives every statement stored in the bank statement table
 // (BE_BOOK_TABLE_TYPE_BANKSTATEMENT).
 int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
