@@ -50,6 +50,20 @@ std::string zv::homeFile(const ZV_BANKING *banking, const char *name) {
   return banking->home + "/" + name;
 }
 
+int zv::checkOwnPath(const ZV_BANKING *banking, const std::string &path) {
+  // Files another user planted while the folder was open to others are never trusted, nor
+  // the folders on the way (their owner could swap the files in them).
+  const std::string prefix = banking->home + "/";
+  if (path.compare(0, prefix.size(), prefix) == 0)
+    for (size_t slash = path.find('/', prefix.size()); slash != std::string::npos && slash + 1 < path.size();
+         slash = path.find('/', slash + 1)) {
+      int rv = VELK_PrivatePath_Check(path.substr(0, slash).c_str(), 1);
+      if (rv < 0)
+        return rv;
+    }
+  return VELK_PrivatePath_Check(path.c_str(), 1);
+}
+
 bool zv::isPlainName(const char *name) {
   if (name == nullptr || *name == '\0' || *name == '.')
     return false;
@@ -138,6 +152,7 @@ int ZV_Banking_GetSharedDataDir(const ZV_BANKING *banking, const char *name, VEL
     return VELK_ERROR_NOT_OPEN;
   std::string folder = banking->home + "/shared/" + name;
   int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE);
+  rv = rv < 0 ? rv : zv::checkOwnPath(banking, folder);
   if (rv < 0)
     return rv;
   return VELK_Buffer_AppendString(buf, folder.c_str());
