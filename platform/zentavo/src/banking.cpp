@@ -57,11 +57,17 @@ int zv::checkOwnPath(const ZV_BANKING *banking, const std::string &path) {
   if (path.compare(0, prefix.size(), prefix) == 0)
     for (size_t slash = path.find('/', prefix.size()); slash != std::string::npos && slash + 1 < path.size();
          slash = path.find('/', slash + 1)) {
-      int rv = VELK_PrivatePath_Check(path.substr(0, slash).c_str(), 1);
+      const std::string folder = path.substr(0, slash);
+      int rv = VELK_PrivatePath_Check(folder.c_str(), 1);
+      if (rv == VELK_ERROR_INVALID)
+        banking->refusal = "the folder \"" + folder + "\" belongs to another user or others may write it";
       if (rv < 0)
         return rv;
     }
-  return VELK_PrivatePath_Check(path.c_str(), 1);
+  int rv = VELK_PrivatePath_Check(path.c_str(), 1);
+  if (rv == VELK_ERROR_INVALID)
+    banking->refusal = "\"" + path + "\" belongs to another user or others may write it";
+  return rv;
 }
 
 bool zv::isPlainName(const char *name) {

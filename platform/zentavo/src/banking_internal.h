@@ -22,6 +22,8 @@ struct ZV_BANKING {
   VELK_GUI *gui = nullptr;
   // Providers made or added for this handle, by name.
   std::map<std::string, std::unique_ptr<zv::Provider>> providers;
+  // Why checkOwnPath last refused a path, in words naming it ("" when none was refused).
+  mutable std::string refusal;
 };
 
 namespace zv {

@@ -6,7 +6,11 @@
 
 #include "fints/cache.h"
 
+#include <zentavo/dialogs.h>
+
 #include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/holders.h>
 #include <velkano/private_path.h>
 
 #include <gtest/gtest.h>
@@ -143,6 +147,19 @@ TEST(PrivateFiles, WhatAnotherUserPlantedIsNeverRead) {
       }
     }
   }
+}
+
+// The online banking setup says why it shows no stored user, naming the refused file.
+TEST(PrivateFiles, TheSetupDialogNamesTheRefusedUserFile) {
+  Banking b;
+  const std::string users = b.folder() + "/users.conf";
+  testsupport::writeFile(users, plantedUser);
+  ASSERT_EQ(0, chmod(users.c_str(), 0666));
+  velk::DialogPtr dialog(ZV_Banking_CreateSetupDialog(b.get()));
+  ASSERT_NE(nullptr, dialog);
+  const std::string status = VELK_Dialog_GetWidgetText(dialog.get(), "status");
+  EXPECT_NE(std::string::npos, status.find("The stored users cannot be read: \"" + users + "\"")) << status;
+  EXPECT_EQ(std::string::npos, std::string(VELK_Dialog_GetWidgetText(dialog.get(), "serverUrl")).find("collect"));
 }
 
 }  // namespace
