@@ -12,7 +12,6 @@
 #include <zentavo/bankinfo.h>
 #include <zentavo/holders.h>
 
-
 #include <cstring>
 #include <functional>
 #include <set>

@@ -53,21 +53,19 @@ std::string zv::homeFile(const ZV_BANKING *banking, const char *name) {
 int zv::checkOwnPath(const ZV_BANKING *banking, const std::string &path) {
   // Files another user planted while the folder was open to others are never trusted, nor
   // the folders on the way (their owner could swap the files in them).
+  auto check = [banking](const std::string &p) {
+    int rv = VELK_PrivatePath_Check(p.c_str(), 1);
+    if (rv == VELK_ERROR_INVALID)
+      banking->refusal = "\"" + p + "\" belongs to another user or others may write it";
+    return rv;
+  };
   const std::string prefix = banking->home + "/";
   if (path.compare(0, prefix.size(), prefix) == 0)
     for (size_t slash = path.find('/', prefix.size()); slash != std::string::npos && slash + 1 < path.size();
-         slash = path.find('/', slash + 1)) {
-      const std::string folder = path.substr(0, slash);
-      int rv = VELK_PrivatePath_Check(folder.c_str(), 1);
-      if (rv == VELK_ERROR_INVALID)
-        banking->refusal = "the folder \"" + folder + "\" belongs to another user or others may write it";
-      if (rv < 0)
+         slash = path.find('/', slash + 1))
+      if (int rv = check(path.substr(0, slash)); rv < 0)
         return rv;
-    }
-  int rv = VELK_PrivatePath_Check(path.c_str(), 1);
-  if (rv == VELK_ERROR_INVALID)
-    banking->refusal = "\"" + path + "\" belongs to another user or others may write it";
-  return rv;
+  return check(path);
 }
 
 bool zv::isPlainName(const char *name) {
