@@ -10,6 +10,14 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+namespace {
+
+int (*foreignHook)(const char *path) = nullptr;
+
+}  // namespace
+
+void VELK_PrivatePath_SetForeignHook(int (*isForeign)(const char *path)) { foreignHook = isForeign; }
+
 int VELK_PrivatePath_Check(const char *path, int tighten) {
   if (!path || !*path) return VELK_ERROR_INVALID;
   struct stat st;
@@ -19,7 +27,7 @@ int VELK_PrivatePath_Check(const char *path, int tighten) {
     return VELK_ERROR_IO;
   }
   const char *kind = S_ISDIR(st.st_mode) ? "folder" : "file";
-  if (st.st_uid != geteuid()) {
+  if (st.st_uid != geteuid() || (foreignHook && foreignHook(path))) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "The %s [%s] belongs to another user: it is not used", kind, path);
     return VELK_ERROR_INVALID;
   }

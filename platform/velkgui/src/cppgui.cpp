@@ -65,6 +65,10 @@ std::string notKeptText(int rv) {
          ".\nA PIN kept there before will not be used; the PIN will be asked next time.";
 }
 
+const char *const kStoreGivenUpText =
+    "The password store is not used in this session:\nthe master password was wrong three times, or the store "
+    "cannot be read.\nPINs are asked and not kept until the program is started again.";
+
 bool isTextMethod(VELK_GUI_PASSWORD_METHOD m) {
   return (m & VELK_Gui_PasswordMethod_Mask) == VELK_Gui_PasswordMethod_Text;
 }
@@ -104,13 +108,19 @@ int CppGui::print(const char *, const char *, const char *, const char *, uint32
 // The group was asked by the caller (VELK_Gui_GetPassword); here the store, then the user.
 int CppGui::getPassword(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,
                         int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *, uint32_t guiid) {
-  bool storable = passwordStore && token && *token && isTextMethod(methodId) &&
+  bool storable = passwordStore && !storeGivenUp && token && *token && isTextMethod(methodId) &&
                   !(flags & (VELK_GUI_INPUT_FLAGS_CONFIRM | VELK_GUI_INPUT_FLAGS_NOCACHE));
   int storeRv =
       storable ? VELK_PasswordStore_GetPassword(passwordStore, token, buffer, minLen, maxLen) : VELK_ERROR_NOT_FOUND;
   if (storable && storeRv == 0) return 0;
+  if (storable && storeRv == VELK_ERROR_BAD_DATA) {
+    // Three wrong master passwords: said once, and the store rests until the next start.
+    storeGivenUp = true;
+    VELK_LOG_WARN(kLogDomain, "The password store is given up for this session");
+    messageBox(VELK_GUI_MSG_FLAGS_TYPE_ERROR, "Password Store", kStoreGivenUpText, "Ok", nullptr, nullptr, guiid);
+  }
   bool remember = false;
-  int rv = askPassword(flags, token, title, text, buffer, minLen, maxLen, storable, &remember, guiid);
+  int rv = askPassword(flags, token, title, text, buffer, minLen, maxLen, storable && !storeGivenUp, &remember, guiid);
   if (rv != 0 || !storable) return rv;
   int srv = remember ? VELK_PasswordStore_SetPassword(passwordStore, token, buffer) : 0;
   if (srv < 0) {

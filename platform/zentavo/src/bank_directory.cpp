@@ -12,8 +12,6 @@
 #include <zentavo/bankinfo.h>
 #include <zentavo/holders.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <functional>
 #include <set>
@@ -44,10 +42,13 @@ void forEachBank(const ZV_BANKING *banking, const std::string &country,
   const std::string fileName = country + ".conf";
   velk::DbNodePtr user(VELK_DB_Group_new("banks"));
   const std::string path = zv::homeFile(banking, "bankinfo/") + fileName;
-  // A country without a file of the user's is usual: no read, no error logged.
-  struct stat st;
-  int rv = stat(path.c_str(), &st) == 0 ? VELK_DB_ReadFile(user.get(), path.c_str(), 0) : VELK_ERROR_NOT_FOUND;
-  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+  // A country without a file of the user's is usual: no read, no error logged. A file
+  // another user owns or may write is refused (the check says so) and the shipped data
+  // answer alone.
+  int rv = zv::checkOwnPath(banking, path);
+  if (rv == 0)
+    rv = VELK_DB_ReadFile(user.get(), path.c_str(), 0);
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND && rv != VELK_ERROR_INVALID)
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read bank data \"%s\" (%d)", path.c_str(), rv);
   velk::DbNodePtr shipped(VELK_DB_Group_new("banks"));
   for (const zv::BuiltinText *b = zv::builtinBankTexts; b->fileName; b++)

@@ -50,6 +50,24 @@ std::string zv::homeFile(const ZV_BANKING *banking, const char *name) {
   return banking->home + "/" + name;
 }
 
+int zv::checkOwnPath(const ZV_BANKING *banking, const std::string &path) {
+  // Files another user planted while the folder was open to others are never trusted, nor
+  // the folders on the way (their owner could swap the files in them).
+  auto check = [banking](const std::string &p) {
+    int rv = VELK_PrivatePath_Check(p.c_str(), 1);
+    if (rv == VELK_ERROR_INVALID)
+      banking->refusal = "\"" + p + "\" belongs to another user or others may write it";
+    return rv;
+  };
+  const std::string prefix = banking->home + "/";
+  if (path.compare(0, prefix.size(), prefix) == 0)
+    for (size_t slash = path.find('/', prefix.size()); slash != std::string::npos && slash + 1 < path.size();
+         slash = path.find('/', slash + 1))
+      if (int rv = check(path.substr(0, slash)); rv < 0)
+        return rv;
+  return check(path);
+}
+
 bool zv::isPlainName(const char *name) {
   if (name == nullptr || *name == '\0' || *name == '.')
     return false;
@@ -138,6 +156,7 @@ int ZV_Banking_GetSharedDataDir(const ZV_BANKING *banking, const char *name, VEL
     return VELK_ERROR_NOT_OPEN;
   std::string folder = banking->home + "/shared/" + name;
   int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE);
+  rv = rv < 0 ? rv : zv::checkOwnPath(banking, folder);
   if (rv < 0)
     return rv;
   return VELK_Buffer_AppendString(buf, folder.c_str());

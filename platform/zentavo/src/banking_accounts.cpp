@@ -29,12 +29,15 @@ const int lockTimeoutSeconds = 30;
 
 }  // namespace
 
-int zv::withLockedFile(const std::string &path, bool write,
+int zv::withLockedFile(const ZV_BANKING *banking, const std::string &path, bool write,
                    const std::function<int(VELK_DB_NODE *)> &change) {
+  int rv = checkOwnPath(banking, path);
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+    return rv;
   velk::FSLockPtr lock(VELK_FSLock_new(path.c_str(), VELK_FSLOCK_TYPE_FILE));
   if (!lock)
     return VELK_ERROR_INVALID;
-  int rv = VELK_FSLock_Lock(lock.get(), lockTimeoutSeconds);
+  rv = VELK_FSLock_Lock(lock.get(), lockTimeoutSeconds);
   if (rv < 0) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot lock \"%s\" (%d)", path.c_str(), rv);
     return rv;
@@ -57,7 +60,7 @@ int zv::withLockedFile(const std::string &path, bool write,
 
 uint32_t zv::nextCounter(const ZV_BANKING *banking, const char *name) {
   uint32_t next = 0;
-  int rv = zv::withLockedFile(zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
+  int rv = zv::withLockedFile(banking, zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
     uint32_t last = uint32_t(VELK_DB_GetIntValue(tree, name, 0, 0));
     if (last == UINT32_MAX)
       return VELK_ERROR_GENERIC;
@@ -68,7 +71,7 @@ uint32_t zv::nextCounter(const ZV_BANKING *banking, const char *name) {
 }
 
 int zv::raiseCounter(const ZV_BANKING *banking, const char *name, uint32_t used) {
-  return zv::withLockedFile(zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
+  return zv::withLockedFile(banking, zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
     if (uint32_t(VELK_DB_GetIntValue(tree, name, 0, 0)) >= used)
       return 0;
     return VELK_DB_SetIntValue(tree, VELK_DB_FLAGS_OVERWRITE_VARS, name, int(used));

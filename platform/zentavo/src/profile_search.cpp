@@ -55,6 +55,11 @@ int visitProfileTrees(const ZV_BANKING *banking, const char *importer,
   std::sort(files.begin(), files.end());
   int rv = VELK_ERROR_NOT_FOUND;
   for (const std::string &path : files) {
+    // A profile another user planted or may change is refused (the check names it): the
+    // search fails rather than pass it over for another profile of the name.
+    rv = checkOwnPath(banking, path);
+    if (rv < 0)
+      return rv == VELK_ERROR_NOT_FOUND ? VELK_ERROR_IO : rv;
     velk::DbNodePtr tree;
     rv = readTree(path, &tree);
     if (rv < 0)

@@ -42,7 +42,7 @@ struct RecordFile {
     if (banking->initCount == 0)
       return VELK_ERROR_NOT_OPEN;
     ListPtr records(listNew());
-    int rv = withLockedFile(homeFile(banking, fileName), false, [&](VELK_DB_NODE *tree) {
+    int rv = withLockedFile(banking, homeFile(banking, fileName), false, [&](VELK_DB_NODE *tree) {
       for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, group); g; g = VELK_DB_FindNextGroup(g, group)) {
         R *record = fromDb(g);
         if (record == nullptr) {
@@ -94,7 +94,7 @@ struct RecordFile {
       if (rv < 0)
         return rv;
     }
-    return withLockedFile(homeFile(banking, fileName), true, [&](VELK_DB_NODE *tree) {
+    return withLockedFile(banking, homeFile(banking, fileName), true, [&](VELK_DB_NODE *tree) {
       VELK_DB_NODE *g = storedGroup(tree, group, getId(record));
       if (g != nullptr)
         VELK_DB_ClearGroup(g, nullptr);
@@ -110,7 +110,7 @@ struct RecordFile {
       return VELK_ERROR_INVALID;
     if (banking->initCount == 0)
       return VELK_ERROR_NOT_OPEN;
-    return withLockedFile(homeFile(banking, fileName), true, [&](VELK_DB_NODE *tree) {
+    return withLockedFile(banking, homeFile(banking, fileName), true, [&](VELK_DB_NODE *tree) {
       VELK_DB_NODE *g = storedGroup(tree, group, uniqueId);
       if (g == nullptr)
         return VELK_ERROR_NOT_FOUND;

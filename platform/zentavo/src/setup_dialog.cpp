@@ -121,16 +121,15 @@ void showUser(VELK_DIALOG *dlg, SetupDialog &d, const ZV_USER *user) {
 }
 
 // The "user" combo box: every stored user, then "New User"; the entry of the user with
-// that id (0: "New User") is chosen.
+// that id (0: "New User") is chosen. → 0, or negative when the users could not be read
+// (only "New User" is offered then).
 int fillUserChoices(VELK_DIALOG *dlg, SetupDialog &d, uint32_t chosenId) {
   ZV_USER_LIST *list = nullptr;
   int rv = ZV_Banking_GetUserList(d.banking, &list);
-  if (rv < 0)
-    return rv;
-  zv::UserListPtr users(list);
+  zv::UserListPtr users(rv < 0 ? nullptr : list);
   VELK_Dialog_ClearWidgetChoices(dlg, "user");
   d.userIds.clear();
-  for (const ZV_USER *u = ZV_User_List_First(list); u; u = ZV_User_List_Next(u)) {
+  for (const ZV_USER *u = users ? ZV_User_List_First(users.get()) : nullptr; u; u = ZV_User_List_Next(u)) {
     VELK_Dialog_AddWidgetChoice(dlg, "user", userLine(u).c_str());
     d.userIds.push_back(ZV_User_GetUniqueId(u));
   }
@@ -139,7 +138,7 @@ int fillUserChoices(VELK_DIALOG *dlg, SetupDialog &d, uint32_t chosenId) {
   for (size_t i = 0; i < d.userIds.size(); i++)
     if (d.userIds[i] == chosenId)
       VELK_Dialog_SetWidgetValue(dlg, "user", int(i));
-  return 0;
+  return rv < 0 ? rv : 0;
 }
 
 void showAccounts(VELK_DIALOG *dlg, const SetupDialog &d) {
@@ -277,8 +276,10 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   VELK_Dialog_SetWidgetText(dlg, "", "Online Banking Setup");
   VELK_Dialog_AddWidget(dlg, nullptr, VELK_DialogWidget_Page, "usersPage", "Users", 0);
   addRow(dlg, "user", "User:", VELK_DialogWidget_ComboBox);
-  if (fillUserChoices(dlg, *data, 0) < 0)
-    return nullptr;
+  // A user file that cannot be read (one another user planted is refused) is said in the
+  // dialog's status line; no user of it is shown.
+  banking->refusal.clear();
+  const int usersRead = fillUserChoices(dlg, *data, 0);
   addRow(dlg, "provider", "Provider:", VELK_DialogWidget_ComboBox);
   for (const std::string &p : data->providers)
     VELK_Dialog_AddWidgetChoice(dlg, "provider", p.c_str());
@@ -299,6 +300,9 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   showUser(dlg, *data, first.get());
   VELK_Dialog_SetWidgetValue(dlg, "user", 0);
   showAccounts(dlg, *data);
+  if (usersRead < 0)
+    setStatus(dlg, "The stored users cannot be read: " +
+                       (banking->refusal.empty() ? "error " + std::to_string(usersRead) : banking->refusal) + ".");
   VELK_Dialog_SetSignalHandler(dlg, onSignal);
   VELK_Dialog_SetOwnedUserData(dlg, data.release(), freeData);
   return owned.release();

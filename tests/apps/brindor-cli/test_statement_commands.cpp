@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,20 @@ protected:
 
   CliHome home_;
 };
+
+// A profile another user could change (planted while the banking folder was open to others)
+// is refused in words naming it, and nothing is imported.
+TEST_F(StatementCommands, AProfileOthersMayWriteIsRefused) {
+  const std::string folder = home_.bankingFolder() + "/profiles/csv";
+  std::filesystem::create_directories(folder);
+  const std::string planted = folder + "/planted.conf";
+  testsupport::writeFile(planted, "profile {\n name = \"planted\"\n columns = \"date\", \"value\"\n}\n");
+  ASSERT_EQ(0, chmod(planted.c_str(), 0666));
+  RunResult r = onBook("dbimport", {"--profile", "planted", "-f", "{data}/statements.csv"});
+  EXPECT_EQ(4, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("The file [" + planted + "] may be changed by other users")) << r.err;
+  EXPECT_TRUE(statementLines(book(), kStatements).empty());
+}
 
 TEST_F(StatementCommands, ImportReconcileListAndExport) {
   const std::vector<std::string> imported = {

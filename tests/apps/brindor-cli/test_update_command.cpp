@@ -50,6 +50,8 @@ protected:
     ASSERT_NE(std::string::npos, keyLines_->find("keyModulus = \""));
     testsupport::writeReleaseFolder(root_.file(std::string("program/") + kInstalled), ReleaseIdentity());
     writeFile(root_.file("program/current"), std::string(kInstalled) + "\n");
+    // Closed to other users whatever the umask, as the release update leaves it.
+    ASSERT_EQ(0, chmod(root_.file("program").c_str(), 0755));
     writeSettings(true);
   }
 
@@ -302,7 +304,16 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
          testsupport::gzipFile(work_.file("a.sar"), nextArchive);
        },
        {}, 3, "ERROR: Release 1.0.0.2-0 not installed: Error while checking consistency of the update archive"},
+      // Another user could swap the verified release before it starts.
+      {"program folder others may write", [&] { ASSERT_EQ(0, chmod(root_.file("program").c_str(), 0777)); }, {}, 3,
+       "ERROR: Release 1.0.0.2-0 not installed: The folder " + root_.file("program") +
+           " is not safe to install into: other users may write it (use chmod go-w); not updating\n"},
+      {"installation root its group may write", [&] { ASSERT_EQ(0, chmod(root_.path().c_str(), 0770)); }, {}, 3,
+       "ERROR: Release 1.0.0.2-0 not installed: The folder " + root_.path() +
+           " is not safe to install into: other users may write it (use chmod go-w); not updating\n"},
   };
+  const mode_t rootMode = mode_t(std::filesystem::status(root_.path()).permissions());
+  const mode_t programMode = mode_t(std::filesystem::status(root_.file("program")).permissions());
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     publish(next);
@@ -314,6 +325,8 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
     EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
     if (std::filesystem::exists(root_.file("away"))) std::filesystem::rename(root_.file("away"), root_.file("program/current"));
     if (std::filesystem::is_fifo(settingsFile())) std::filesystem::remove(settingsFile());
+    chmod(root_.path().c_str(), rootMode);
+    chmod(root_.file("program").c_str(), programMode);
     EXPECT_EQ(std::string(kInstalled) + "\n", current());
     // Nothing but the installed release, "current" and its lock.
     for (const auto &e : std::filesystem::directory_iterator(root_.file("program")))

@@ -73,6 +73,15 @@ void shootDialogs(const std::string &dir) {
     save(&dlg, dir, "dialog-pin-not-kept");
   }
   {
+    FOX16_MessageDialog dlg(owner, VELK_GUI_MSG_FLAGS_TYPE_ERROR, "Password Store",
+                            "The password store is not used in this session:\nthe master password was wrong three "
+                            "times, or the store cannot be read.\nPINs are asked and not kept until the program is "
+                            "started again.",
+                            "Ok", nullptr, nullptr);
+    guitest::showWindow(&dlg);
+    save(&dlg, dir, "dialog-password-store-given-up");
+  }
+  {
     FOX16_ProgressDialog dlg(owner,
                              VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS | VELK_GUI_PROGRESS_ALLOW_ABORT,
                              "Importing Statements", "Reading march.csv", 120);

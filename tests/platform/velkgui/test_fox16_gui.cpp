@@ -242,6 +242,70 @@ TEST_F(Fox16GuiTest, AWrongMasterPasswordIsSaidAndAStalePinNeverSentUnasked) {
   }
 }
 
+// The PIN dialog (titled "PIN"), which must not offer the store: types pin and presses Ok.
+void answerPlainPin(const char *pin) {
+  guitest::laterWithModal(
+      [](FXWindow *w) {
+        return dynamic_cast<FOX16_PasswordDialog *>(w) && static_cast<FXTopWindow *>(w)->getTitle() == "PIN";
+      },
+      [pin](FXWindow *w) {
+        auto *d = static_cast<FOX16_PasswordDialog *>(w);
+        EXPECT_EQ(nullptr, d->getRememberBox()) << "the store is not offered";
+        ASSERT_TRUE(userwidgets::typeOver(d->getField(), pin));
+        ASSERT_TRUE(userwidgets::clickControl(d, d, FXDialogBox::ID_ACCEPT));
+      });
+}
+
+// Three wrong master passwords: the store is given up for the session, and the user is told
+// so before the PIN is asked; the PIN dialog no longer offers to keep the PIN, and no later
+// PIN of the session asks for the master password again.
+TEST_F(Fox16GuiTest, ThreeWrongMasterPasswordsGiveUpTheStoreForTheSession) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("passwd.db");
+  gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
+  {
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+    answerMaster("choose a master password", "master-pw");
+    ASSERT_EQ(0, VELK_PasswordStore_SetPassword(store.get(), "PIN_bank_1", "12345"));
+  }
+  velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
+  gui->setPasswordStore(store.get());
+  answerMaster("Please enter the master password", "wrong-1");
+  // The second and third questions look alike: the third answer is queued once the second
+  // question holds its answer, and takes a question still empty.
+  std::function<void(int)> answerWrong = [&answerWrong](int n) {
+    guitest::laterWithModal(
+        [](FXWindow *w) {
+          auto *d = dynamic_cast<FOX16_PasswordDialog *>(w);
+          return d && labelWith(w, "The master password was wrong") && d->getField()->getText().empty();
+        },
+        [n, &answerWrong](FXWindow *w) {
+          auto *d = static_cast<FOX16_PasswordDialog *>(w);
+          ASSERT_TRUE(userwidgets::typeOver(d->getField(), ("wrong-" + std::to_string(n)).c_str()));
+          if (n < 3) answerWrong(n + 1);
+          ASSERT_TRUE(userwidgets::clickControl(d, d, FXDialogBox::ID_ACCEPT));
+        });
+  };
+  answerWrong(2);
+  std::string told;
+  answer<FOX16_MessageDialog>([&told](FOX16_MessageDialog *d) {
+    if (FXLabel *l = labelWith(d, "password store")) told = l->getText().text();
+    press(d, FOX16_MessageDialog::ID_BUTTON1);
+  });
+  answerPlainPin("67890");
+  char pin[16] = {};
+  ASSERT_EQ(0, VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "Enter the PIN", pin, 4, sizeof pin,
+                                    VELK_Gui_PasswordMethod_Text, nullptr, 0));
+  EXPECT_STREQ(pin, "67890");
+  EXPECT_NE(told.find("not used in this session"), std::string::npos) << told;
+  // Another PIN of the same session: asked at once, without the master password.
+  answerPlainPin("24680");
+  ASSERT_EQ(0, VELK_Gui_GetPassword(0, "PIN_bank_2", "PIN", "Enter the PIN", pin, 4, sizeof pin,
+                                    VELK_Gui_PasswordMethod_Text, nullptr, 0));
+  EXPECT_STREQ(pin, "24680");
+  gui->setPasswordStore(nullptr);
+}
+
 // The PIN dialog opens with the focus in the PIN field: what the user types at once and
 // Return are the PIN, nothing of it is lost.
 TEST_F(Fox16GuiTest, APinTypedAtOnceIsThePin) {

@@ -47,14 +47,16 @@ Banking::~Banking() {
 
 namespace {
 std::vector<std::string> caught;
+std::string caughtOther;
 void catchMessage(const char *domain, int level, const char *text) {
-  if (domain != nullptr && std::string(domain) == "zentavo")
+  if (domain != nullptr && (std::string(domain) == "zentavo" || (!caughtOther.empty() && domain == caughtOther)))
     caught.push_back(text);
 }
 }  // namespace
 
-LogCatcher::LogCatcher() {
+LogCatcher::LogCatcher(const char *otherDomain) {
   caught.clear();
+  caughtOther = otherDomain ? otherDomain : "";
   VELK_Logger_SetHookFn(catchMessage);
 }
 

@@ -46,10 +46,11 @@ private:
   ZV_BANKING *banking_;
 };
 
-// Collects the messages of the "zentavo" log domain while it lives.
+// Collects the messages of the "zentavo" log domain (and of otherDomain when given) while it
+// lives.
 class LogCatcher {
 public:
-  LogCatcher();
+  explicit LogCatcher(const char *otherDomain = nullptr);
   ~LogCatcher();
   // Every message joined by line feeds.
   std::string all() const;

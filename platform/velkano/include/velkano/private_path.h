@@ -14,3 +14,7 @@ int VELK_PrivatePath_Check(const char *path, int tighten);
 // it is no regular file, belongs to another user, or others (group or world) may access it.
 // → the reason in words, nullptr when it may be used.
 const char *VELK_PrivatePath_SecretFileProblem(int fd);
+
+// For tests without a second user to play (not running as root): a path for which isForeign
+// returns non-zero counts as another user's in VELK_PrivatePath_Check. NULL removes it.
+void VELK_PrivatePath_SetForeignHook(int (*isForeign)(const char *path));

@@ -63,11 +63,18 @@ public:
 
   // The run's PIN cache (persistent 0) or a PIN file's group (1); the GUI takes it over.
   void setPasswordDb(VELK_DB_NODE *group, int persistent);
-  // The store stays the caller's and must live as long as the GUI uses it.
-  void setPasswordStore(VELK_PASSWORD_STORE *store) { passwordStore = store; }
+  // The store stays the caller's and must live as long as the GUI uses it. A store set anew
+  // is used again after one given up.
+  void setPasswordStore(VELK_PASSWORD_STORE *store) {
+    passwordStore = store;
+    storeGivenUp = false;
+  }
   VELK_PASSWORD_STORE *getPasswordStore() const { return passwordStore; }
 
 private:
   velk::GuiPtr cgui;
   VELK_PASSWORD_STORE *passwordStore = nullptr;
+  // The store refused the master password three times (or cannot be read): it is neither
+  // read nor offered for the rest of the session, and its master password not asked again.
+  bool storeGivenUp = false;
 };

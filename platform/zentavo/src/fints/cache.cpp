@@ -35,7 +35,7 @@ int loadCache(const ZV_BANKING *banking, uint32_t uniqueUserId, const std::strin
     *cache = std::move(c);  // nothing kept yet
     return 0;
   }
-  int rv = withLockedFile(path, false, [&](VELK_DB_NODE *tree) {
+  int rv = withLockedFile(banking, path, false, [&](VELK_DB_NODE *tree) {
     if (getText(tree, "bankCode") != bankCode || getText(tree, "userId") != userId)
       return 0;  // none yet, or of another login
     std::string systemId = getText(tree, "systemId");
@@ -59,7 +59,7 @@ int saveCache(const ZV_BANKING *banking, uint32_t uniqueUserId, const UserCache 
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot make the folder \"%s\"", folder.c_str());
     return VELK_ERROR_IO;
   }
-  return withLockedFile(cacheFile(banking, uniqueUserId), true, [&](VELK_DB_NODE *tree) {
+  return withLockedFile(banking, cacheFile(banking, uniqueUserId), true, [&](VELK_DB_NODE *tree) {
     VELK_DB_ClearGroup(tree, nullptr);
     const uint32_t over = VELK_DB_FLAGS_OVERWRITE_VARS;
     int rv = VELK_DB_SetCharValue(tree, over, "bankCode", cache.bankCode.c_str());

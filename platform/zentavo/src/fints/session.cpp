@@ -247,11 +247,19 @@ std::string FintsSession::securityFunction() const {
 }
 
 TanSetup FintsSession::loginTan() const {
+  const bool wanted = bankWantsTan("HKIDN");
+  TanSetup setup = tan_;
+  // A bank whose parameters want a TAN for the identification refuses every dialog
+  // initialisation without the TAN segment, also one signed with the PIN only (the first
+  // synchronisation, a user without two-step method): it goes in the highest version the
+  // bank offers.
+  if (setup.version == 0 && wanted && isWrittenTanVersion(cache_.bank.tanVersion))
+    setup.version = cache_.bank.tanVersion;
   // Version 5 of the TAN segment predates the authentication of the login: it goes with the
   // identification only where the bank's parameters want a TAN for it.
-  if (tan_.version == 5 && !needsTan("HKIDN"))
+  if (setup.version == 5 && !wanted)
     return TanSetup();
-  return tan_;
+  return setup;
 }
 
 int FintsSession::synchronise() {
@@ -259,6 +267,7 @@ int FintsSession::synchronise() {
   chooseMethod();
   // Until the bank has said which methods the user may use (3920, which this dialog brings),
   // it is signed with the PIN only: the first method the bank offers may not be one of them.
+  // The TAN segment for the identification still goes where the bank wants it (loginTan).
   if (cache_.allowedMethods.empty())
     tan_ = TanSetup();
   Dialog sync(transport_, party_, securityFunction(), pin_);
@@ -441,9 +450,13 @@ int FintsSession::close() {
   return rv < 0 ? rv : 0;
 }
 
-bool FintsSession::needsTan(const std::string &code) const {
+bool FintsSession::bankWantsTan(const std::string &code) const {
   auto it = cache_.bank.tanRequired.find(code);
-  return tan_.version > 0 && it != cache_.bank.tanRequired.end() && it->second;
+  return it != cache_.bank.tanRequired.end() && it->second;
+}
+
+bool FintsSession::needsTan(const std::string &code) const {
+  return tan_.version > 0 && bankWantsTan(code);
 }
 
 int FintsSession::order(std::vector<Segment> segments, bool needsTan, Verdict *verdict, Answer *answer) {

@@ -66,7 +66,9 @@ private:
   // What the dialog's messages are signed under: the chosen method's security function, or
   // "999" for the PIN only.
   std::string securityFunction() const;
-  // The TAN setup of the identification at login and synchronisation.
+  // The TAN setup of the identification at login and synchronisation: the chosen method's,
+  // and process 4 for the identification wherever the bank's parameters want it, whatever
+  // the dialog is signed with.
   TanSetup loginTan() const;
   int checkVerdict(const Verdict &verdict, const char *what, bool login);
   // After an exchange in the dialog: forgets a PIN the bank refused and tells the user why
@@ -76,6 +78,8 @@ private:
   void forgetPin();
 
   void learn(const Answer &answer);
+  // True when the bank's parameters want a TAN for the job (its "HK" code).
+  bool bankWantsTan(const std::string &code) const;
   // True when the bank wants a TAN for the job and a two-step method is in use.
   bool needsTan(const std::string &code) const;
   int order(std::vector<Segment> segments, bool needsTan, Verdict *verdict, Answer *answer);

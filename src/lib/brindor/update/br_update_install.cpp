@@ -135,6 +135,17 @@ bool isOwnFile(const std::string &path) {
   return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
+// Why another user could change what is installed below folder (it is another user's, or
+// its group or others may write it), "" when nobody else can; a missing folder is left to
+// the steps that create it.
+std::string othersMayChange(const std::string &folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return errno == ENOENT ? "" : std::string("it cannot be checked: ") + strerror(errno);
+  if (st.st_uid != geteuid()) return "it belongs to another user";
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) return "other users may write it (use chmod go-w)";
+  return "";
+}
+
 // Nobody holds the lock of the decompressed working file at path: its run has ended.
 bool isAbandoned(const std::string &path) {
   int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -403,6 +414,13 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Path too long");
     return VELK_ERROR_INTERNAL;
   }
+  // Another user who may write the installation root or its program folder could swap the
+  // release between its check and its start: such a folder is refused, as the data folder is.
+  for (const std::string &folder : {upd->installationRoot, programFolder})
+    if (const std::string why = othersMayChange(folder); !why.empty()) {
+      report.failure("The folder %s is not safe to install into: %s; not updating", folder.c_str(), why.c_str());
+      return VELK_ERROR_INVALID;
+    }
   velk::FSLockPtr lock;
   if (int rv = lockProgramFolder(programFolder, lock, report); rv < 0) return rv;
   sweepProgramFolder(programFolder);

@@ -315,6 +315,15 @@ void Bank::handle(const Segment &s, Request &request, DialogState &dialog, Reply
       request.stop = true;
       return;
     }
+    // A bank whose parameters want a TAN for the identification (HIPINS "HKIDN:J") refuses
+    // every personal dialog initialisation without the TAN segment of process 4 for it,
+    // whatever the message is signed with (the synchronisation under the PIN only too).
+    if (fixture_.params.tanRequired["HKIDN"] && request.tanSegmentFor.count("HKIDN") == 0) {
+      reply.messageCodes = {{"9800", "Dialog abgebrochen."}};
+      reply.codes(at, {{"9075", "Starke Kundenauthentifizierung notwendig."}});
+      request.stop = true;
+      return;
+    }
     dialog.anonymous = false;
     dialog.user = user;
     std::vector<Code> codes{{"0020", "Information fehlerfrei entgegengenommen."}};

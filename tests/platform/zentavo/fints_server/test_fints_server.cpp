@@ -161,12 +161,13 @@ TEST_F(FintsServerTest, SynchronisationGivesSystemIdUserParamsAndTanMethods) {
   Dialog dialog(transportTo(bank), Party{"12030000", "erika", "0"}, "999", "12345");
   Answer a;
   ASSERT_EQ(0, dialog.send({identification("12030000", "erika", "0", false), processingPreparation(12, 0, "BRINDOR", "1.0"),
-                            synchronisation()},
+                            tanProcess4(7, "HKIDN", ""), synchronisation()},
                            "", &a));
+  EXPECT_EQ((std::vector<std::string>{"3076"}), codesOf(a, 5)) << "no TAN under the PIN only";
   const Segment *sync = find(a, "HISYN");
   ASSERT_NE(nullptr, sync);
   EXPECT_EQ("SYS-4711", sync->text(1));
-  EXPECT_EQ(5, sync->reference());
+  EXPECT_EQ(6, sync->reference());
   UserParams user;
   ASSERT_TRUE(readUserParams(a.segments, &user));
   EXPECT_EQ(3, user.version);
@@ -180,11 +181,36 @@ TEST_F(FintsServerTest, SynchronisationGivesSystemIdUserParamsAndTanMethods) {
   EXPECT_EQ(std::vector<std::string>{"9110"}, codesOf(a, 3));
   // The PIN is checked but not recorded.
   auto requests = bank.requests();
-  const Segment &trailer = requests[5].segment;
+  const Segment &trailer = requests[6].segment;
   ASSERT_EQ("HNSHA", trailer.code());
   EXPECT_EQ("***", trailer.text(3));
   EXPECT_EQ("PIN", requests[1].segment.text(1, 0));
   EXPECT_EQ("1", requests[1].segment.text(1, 1));
+}
+
+// The bank's parameters want a TAN for the identification ("HKIDN:J"): a dialog
+// initialisation without the TAN segment for it is refused and the dialog ends, whatever the
+// message is signed with and whether it synchronises.
+TEST_F(FintsServerTest, InitialisationWithoutTanSegmentIsRefused) {
+  struct Case {
+    const char *securityFunction, *systemId;
+    bool synchronise;
+  } cases[] = {{"999", "0", true}, {"921", "0", true}, {"921", "SYS-4711", false}, {"999", "SYS-4711", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.securityFunction) + (c.synchronise ? " sync" : " login"));
+    Dialog dialog(transportTo(bank), Party{"12030000", "erika", c.systemId}, c.securityFunction, "12345");
+    std::vector<Segment> orders{identification("12030000", "erika", c.systemId, false),
+                                processingPreparation(12, 3, "BRINDOR", "1.0")};
+    if (c.synchronise)
+      orders.push_back(synchronisation());
+    Answer a;
+    ASSERT_EQ(0, dialog.send(orders, "", &a));
+    EXPECT_EQ(std::vector<std::string>{"9800"}, codesOf(a, 0));
+    EXPECT_EQ(std::vector<std::string>{"9075"}, codesOf(a, 3));
+    EXPECT_EQ(nullptr, find(a, "HISYN"));
+    EXPECT_EQ(nullptr, find(a, "HIUPD"));
+    EXPECT_TRUE(dialog.ended());
+  }
 }
 
 TEST_F(FintsServerTest, WrongPinOrUnknownUserEndsTheDialog) {
