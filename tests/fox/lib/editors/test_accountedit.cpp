@@ -48,7 +48,7 @@ protected:
   uint32_t assets_ = 0, bank_ = 0, expenses_ = 0, food_ = 0;
 };
 
-TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesWholePathsAndUniquePrefixes) {
+TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesWholePathsNamesAndUniquePrefixes) {
   edit_->reloadList();
   edit_->reloadList();
   EXPECT_EQ((std::vector<std::string>{"Assets", "Assets/Bank", "expenses", "expenses/Food"}), entries(edit_));
@@ -63,7 +63,8 @@ TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesWholePathsAndUniquePrefixes
       {"Assets/Ba", bank_},     // the beginning of one path only
       {"expenses/f", food_},
       {"Ass", 0},               // the beginning of two
-      {"Bank", 0},
+      {"Bank", bank_},          // the name only one account has
+      {"food", food_},
       {"", 0},
       {"Assets/Bank/More", 0},
       {"Nothing", 0},
