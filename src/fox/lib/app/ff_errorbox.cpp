@@ -6,6 +6,7 @@
 
 #include <strovia/sharing.h>
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 #include <velkano/logger.h>
 #include <widgora/question.h>
 
@@ -58,6 +59,10 @@ FXString ffStepErrorText(const char *stepFormat, int code) {
       step.erase(at, 2);
   }
   while (!step.empty() && std::strchr(" :.,", step.back()) != nullptr) step.pop_back();
+  // The engine's own words for this failure (which record, which value, what to do) stand in
+  // place of the general words for the code.
+  if (char reason[1024]; VELK_Error_TakeReason(reason, sizeof(reason)))
+    return FXStringFormat("%s: %s (%s %d)", step.c_str(), reason, FF_Tr("error"), code);
   // A step that names its reason after a colon needs no general words for the code.
   if (step.find(": ") != std::string::npos) return FXStringFormat("%s (%s %d).", step.c_str(), FF_Tr("error"), code);
   return FXStringFormat("%s: %s (%s %d).", step.c_str(), ffErrorWords(code), FF_Tr("error"), code);
@@ -96,6 +101,8 @@ FXString databaseErrorText(const char *stepFormat, int code) {
   FXString step;
   if (stepFormat) {
     step = ffStepErrorText(stepFormat, code);
+  } else if (char reason[1024]; VELK_Error_TakeReason(reason, sizeof(reason))) {
+    step.format("%s (%s %d)", reason, FF_Tr("error"), code);
   } else {
     step.format("%s (%s %d).", ffErrorWords(code), FF_Tr("error"), code);
     if (!step.empty()) step[0] = FXchar(toupper((unsigned char)step[0]));
