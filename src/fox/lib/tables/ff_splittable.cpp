@@ -168,7 +168,18 @@ void FF_SplitTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
     if (!picker) return;
     const uint32_t id = picker->getAccountId();
     if (id == 0) {
-      FF_ShowInputError(this, nullptr, FF_N_("The input does not reference a known account."));
+      const FXString typed = picker->getText();
+      if (typed.empty()) return;
+      FF_ShowErrorBox(getApp(), this, "Input Error",
+                      FXStringFormat(FF_Tr("No account is named \"%s\": type its path as the list shows it, a name "
+                                           "only one account has, or choose the account with the button."),
+                                     typed.text()));
+      keepRefusedInput(row, col, [typed](FXWindow *w) {
+        if (auto *again = dynamic_cast<FF_AccountEdit *>(w)) {
+          again->setText(typed);
+          again->selectAll();
+        }
+      });
       return;
     }
     BE_Split_SetAccountId(split, id);
