@@ -348,8 +348,8 @@ int BRM_DbGraphReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **
   if (const char *income = optionText(local, "iAccount"))
     lines.push_back({income, flags | BR_REPORT2_FLAGS_SUM_TOTAL, 1, kIncomeColour, std::string("Income: ") + income});
   if (const char *expense = optionText(local, "eAccount"))
-    lines.push_back({expense, flags | BR_REPORT2_FLAGS_SUM_TOTAL, 2, kExpenseColour,
-                     std::string("Expenses: ") + expense});
+    lines.push_back(
+        {expense, flags | BR_REPORT2_FLAGS_SUM_TOTAL, 2, kExpenseColour, std::string("Expenses: ") + expense});
   return drawOnBook(banking, job, lines);
 }
 

@@ -40,9 +40,10 @@ void noteIoReason(sqlite3 *db) {
     const std::string journal = std::string(file) + suffix;
     struct stat st {};
     if (lstat(journal.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      VELK_Error_SetReasonf("The journal %s beside the book is not a plain file (a link or a folder someone put "
-                            "there), so the book cannot be written. Remove it and try again.",
-                            journal.c_str());
+      VELK_Error_SetReasonf(
+          "The journal %s beside the book is not a plain file (a link or a folder someone put "
+          "there), so the book cannot be written. Remove it and try again.",
+          journal.c_str());
       return;
     }
   }

@@ -56,18 +56,13 @@ TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesWholePathsNamesAndUniquePre
     const char *text;
     uint32_t id;
   } cases[] = {
-      {"Assets/Bank", bank_},
-      {"assets/BANK", bank_},
-      {"Assets", assets_},
-      {"EXPENSES/food", food_},
-      {"Assets/Ba", bank_},     // the beginning of one path only
-      {"expenses/f", food_},
-      {"Ass", 0},               // the beginning of two
-      {"Bank", bank_},          // the name only one account has
-      {"food", food_},
-      {"", 0},
-      {"Assets/Bank/More", 0},
-      {"Nothing", 0},
+      {"Assets/Bank", bank_},  {"assets/BANK", bank_},
+      {"Assets", assets_},     {"EXPENSES/food", food_},
+      {"Assets/Ba", bank_},                 // the beginning of one path only
+      {"expenses/f", food_},   {"Ass", 0},  // the beginning of two
+      {"Bank", bank_},                      // the name only one account has
+      {"food", food_},         {"", 0},
+      {"Assets/Bank/More", 0}, {"Nothing", 0},
   };
   for (const auto &c : cases) {
     edit_->setText(c.text);

@@ -105,9 +105,8 @@ TEST_F(AccountPaths, ATypedTextNamesTheAccountOfItsPathItsNameOrItsPrefix) {
     const char *text;
     uint32_t id;
   } cases[] = {
-      {"assets/bank/GIRO", 3}, {"Expenses", 5},     {"giro", 3},        {"Exp", 5},
-      {"Assets/Bank/Gi", 3},   {"bank", 0},         {"Assets/B", 0},    {"Nothing", 0},
-      {"", 0},                 {nullptr, 0},
+      {"assets/bank/GIRO", 3}, {"Expenses", 5}, {"giro", 3}, {"Exp", 5},   {"Assets/Bank/Gi", 3}, {"bank", 0},
+      {"Assets/B", 0},         {"Nothing", 0},  {"", 0},     {nullptr, 0},
   };
   for (const Case &c : cases) {
     const BE_ACCOUNT *a = BE_Account_Tree_FindByText(tree.get(), c.text);

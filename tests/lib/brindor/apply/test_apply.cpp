@@ -391,9 +391,10 @@ TEST_F(ApplyTest, StoredSplitsChangedToAnotherCommodityAreRefusedWithTheReason) 
   EXPECT_EQ(VELK_ERROR_INVALID, BE_Book_ApplyTransaction(book(), changed.get(), old.get(), 1));
   char reason[512];
   ASSERT_TRUE(VELK_Error_TakeReason(reason, sizeof(reason)));
-  EXPECT_STREQ("The split of -5.00 USD cannot be booked on the account \"euros\", which is kept in EUR. Give the "
-               "amount in EUR, or choose an account kept in USD.",
-               reason);
+  EXPECT_STREQ(
+      "The split of -5.00 USD cannot be booked on the account \"euros\", which is kept in EUR. Give the "
+      "amount in EUR, or choose an account kept in USD.",
+      reason);
   EXPECT_EQ(storedBalance(euros), text(value("-5").get()));
   EXPECT_EQ(storedBalance(fuel), text(value("5").get()));
   EXPECT_TRUE(balanceMismatches().empty());

@@ -32,12 +32,14 @@ struct CounterValueAxis {
 };
 
 const CounterValueAxis kCounterValueAxes[3] = {
-    {FF_N_("BE_CounterValue|Quantity 1"), BE_CounterType_GetXLabel, FF_N_("FF_EditCounterValue|Bad value for quantity 1"), true,
-     BE_CounterValue_GetValueX, BE_CounterValue_SetValueX},
-    {FF_N_("BE_CounterValue|Quantity 2"), BE_CounterType_GetYLabel, FF_N_("FF_EditCounterValue|Bad value for quantity 2"), false,
-     BE_CounterValue_GetValueY, BE_CounterValue_SetValueY},
-    {FF_N_("BE_CounterValue|Quantity 3"), BE_CounterType_GetZLabel, FF_N_("FF_EditCounterValue|Bad value for quantity 3"), false,
-     BE_CounterValue_GetValueZ, BE_CounterValue_SetValueZ},
+    {FF_N_("BE_CounterValue|Quantity 1"), BE_CounterType_GetXLabel,
+     FF_N_("FF_EditCounterValue|Bad value for quantity 1"), true, BE_CounterValue_GetValueX, BE_CounterValue_SetValueX},
+    {FF_N_("BE_CounterValue|Quantity 2"), BE_CounterType_GetYLabel,
+     FF_N_("FF_EditCounterValue|Bad value for quantity 2"), false, BE_CounterValue_GetValueY,
+     BE_CounterValue_SetValueY},
+    {FF_N_("BE_CounterValue|Quantity 3"), BE_CounterType_GetZLabel,
+     FF_N_("FF_EditCounterValue|Bad value for quantity 3"), false, BE_CounterValue_GetValueZ,
+     BE_CounterValue_SetValueZ},
 };
 
 // Date, note and counter carry over to the next reading, the value fields keep their texts.

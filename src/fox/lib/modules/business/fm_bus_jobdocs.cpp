@@ -102,7 +102,7 @@ void FM_BusinessTaskPage::startDocumentProgram(bool email) {
   }
   const char *fileName = VELK_Buffer_GetStart(path.get());
   // A viewer or mail program started on a file that is gone only shows an error of its own.
-  if (struct stat st {}; stat(fileName, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (struct stat st{}; stat(fileName, &st) != 0 || !S_ISREG(st.st_mode)) {
     FF_ShowErrorBox(app, this, FF_N_("Document Error"),
                     FXStringFormat(FF_Tr("The document of this job is missing: the file %s was removed or moved. "
                                          "Use Create PDF to make it again."),

@@ -13,10 +13,10 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_commodityedit.h>
 #include <editors/ff_dateedit.h>

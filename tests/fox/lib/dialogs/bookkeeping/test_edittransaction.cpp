@@ -11,8 +11,8 @@
 #include <velkano/date.h>
 #include <velkano/error.h>
 
-#include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <app/ff_dialogentries.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
 #include <tables/ff_splittable.h>
@@ -233,7 +233,8 @@ TEST_F(EditTransactionTest, ANameTypedInAnAccountCellIsTakenAndRefusedTextStays)
   EXPECT_EQ("Office Supplies", std::string(again->getText().text()));
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Input Error", boxes.boxes()[0].title);
-  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("No account is named \"Office Supplies\"")) << boxes.boxes()[0].text;
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("No account is named \"Office Supplies\""))
+      << boxes.boxes()[0].text;
   EXPECT_EQ(ids.cash, BE_Split_GetAccountId(table->getSplit(0)));
   guitest::user::key(KEY_Escape);
   EXPECT_FALSE(table->isEditing());

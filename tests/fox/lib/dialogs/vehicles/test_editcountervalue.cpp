@@ -45,7 +45,8 @@ TEST_F(EditCounterValueTest, TheQuantitiesAreNamedAsTheMeterNamesThem) {
   std::vector<std::string> labels;
   guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
     for (int i = 0; i < 3; i++)
-      if (auto *label = dynamic_cast<FXLabel *>(d->getValueField(i)->getPrev())) labels.emplace_back(label->getText().text());
+      if (auto *label = dynamic_cast<FXLabel *>(d->getValueField(i)->getPrev()))
+        labels.emplace_back(label->getText().text());
     usersteps::cancel(d);
   });
   be::CounterValuePtr reading(BE_CounterValue_new());

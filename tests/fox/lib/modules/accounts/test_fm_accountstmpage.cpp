@@ -267,8 +267,11 @@ TEST_F(JournalTest, ASplitTheBookRefusesIsShownWithTheAccountValueAndWhatToDo) {
   });
   ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Split Editor"));
   ASSERT_EQ(1u, boxes.boxes().size());
-  const std::string text = boxes.boxes()[0].text;
-  EXPECT_NE(std::string::npos, text.find("The original transaction could not be applied: ")) << text;
+  // The reason stands on lines of its own below the step.
+  std::string text = boxes.boxes()[0].text;
+  EXPECT_EQ(0u, text.find("The original transaction could not be applied:\n")) << text;
+  for (char &c : text)
+    if (c == '\n') c = ' ';
   EXPECT_NE(std::string::npos, text.find("-100.00 USD")) << text;
   EXPECT_NE(std::string::npos, text.find("\"Assets/Giro\", which is kept in EUR")) << text;
   EXPECT_NE(std::string::npos, text.find("Give the amount in EUR, or choose an account kept in USD.")) << text;

@@ -67,7 +67,8 @@ protected:
       if (BR_Report2_Settings_fromData10k(r, &read) < 0 || !read) continue;
       br::Report2SettingsPtr s(read);
       if (std::string(BR_Report2_Settings_GetName(s.get())) != name) continue;
-      for (const BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
+      for (const BR_REPORT2_SETTINGS_GRAPH *g =
+               BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
            g; g = BR_Report2_SettingsGraph_List_Next(g)) {
         const char *category = BR_Report2_SettingsGraph_GetCategoryNameAt(g, 0);
         out.push_back(std::string(BR_Report2_SettingsGraph_GetLabel(g)) + " = " + (category ? category : ""));
@@ -89,8 +90,8 @@ TEST_F(ReportLinesTest, AccountsByNameAndEveryLineOfTheProfileAreDrawn) {
     type(w->getAdminPage()->getNameField(), "Food and bank");
     next(w);
     FF_GraphReportWiz_TimeSpan *span = w->getTimeSpanPage();
-    EXPECT_TRUE(usersteps::pick(span->getDateSpanBox(), span->getDateSpanBox()->getItemText(
-                                                             BR_Report2_DateSpanType_UserDefined + 1).text()));
+    EXPECT_TRUE(usersteps::pick(span->getDateSpanBox(),
+                                span->getDateSpanBox()->getItemText(BR_Report2_DateSpanType_UserDefined + 1).text()));
     type(span->getFirstDateEdit(), "2024/01/01");
     type(span->getLastDateEdit(), "2024/12/31");
     next(w);
@@ -114,12 +115,9 @@ TEST_F(ReportLinesTest, AccountsByNameAndEveryLineOfTheProfileAreDrawn) {
   EXPECT_EQ("Input Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("No account has this path or name")) << boxes.boxes()[0].text;
   const std::vector<std::string> made = {
-      "Amounts: Expenses = Expenses",
-      "Amounts: Assets/Bank = Assets/Bank",
-      "Average: Expenses = Expenses",
-      "Average: Assets/Bank = Assets/Bank",
-      "Floating Average: Expenses = Expenses",
-      "Floating Average: Assets/Bank = Assets/Bank",
+      "Amounts: Expenses = Expenses",          "Amounts: Assets/Bank = Assets/Bank",
+      "Average: Expenses = Expenses",          "Average: Assets/Bank = Assets/Bank",
+      "Floating Average: Expenses = Expenses", "Floating Average: Assets/Bank = Assets/Bank",
   };
   EXPECT_EQ(made, storedLines("Food and bank"));
 
@@ -132,7 +130,8 @@ TEST_F(ReportLinesTest, AccountsByNameAndEveryLineOfTheProfileAreDrawn) {
   FXFoldingItem *item = accountsTab()->getTree()->findSettingsItemByName("Food and bank");
   ASSERT_NE(nullptr, item);
   ASSERT_TRUE(pagesteps::clickLabel(accountsTab()->getTree(), item));
-  ASSERT_TRUE(pagesteps::chooseCommand(accountsTab()->getTree(), accountsTab(), FM_GraphicsReportsTab::ID_CREATE_REPORT));
+  ASSERT_TRUE(
+      pagesteps::chooseCommand(accountsTab()->getTree(), accountsTab(), FM_GraphicsReportsTab::ID_CREATE_REPORT));
   EXPECT_EQ(6u, pages);
   ASSERT_FALSE(reportTabs().empty());
   FM_GraphicsReportTab *report = reportTabs().back();
@@ -157,8 +156,10 @@ TEST_F(ReportLinesTest, AccountsByNameAndEveryLineOfTheProfileAreDrawn) {
     // Drawn over the months: from the smallest month's value to the largest, far more rows than
     // the axis and its ticks take.
     const size_t rows = plotRowsNear(picture, plot, l.colour).size();
-    if (l.rises) EXPECT_GT(rows, 40u) << "not drawn";
-    else EXPECT_GT(rows, 0u) << "not drawn";
+    if (l.rises)
+      EXPECT_GT(rows, 40u) << "not drawn";
+    else
+      EXPECT_GT(rows, 0u) << "not drawn";
   }
 }
 

@@ -7,6 +7,8 @@
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_partner.h>
@@ -14,15 +16,13 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_transaction_fns.h>
-#include <engine/lib/book/be_book_families.h>
-#include <engine/lib/book/be_commodity.h>
-#include <strovia/value.h>
 #include <strovia/db.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/error_reason.h>
 #include <velkano/holders.h>
-#include <strovia/holders.h>
 
 #include "engine/lib/book/be_book_family_p.h"
 #include "engine/lib/book/be_book_p.h"
@@ -203,8 +203,7 @@ bool heldAlike(const BE_TRANSACTION *old, const BE_SPLIT *split) {
 // dump) never counted in the balance: taking it out, or keeping it as the old version (old)
 // held it, leaves the balance as it is. A split newly in another commodity (added, or
 // changed to it) is refused, its reason in words for the user.
-int adjustBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_SPLIT *split, int sign,
-                  const BE_TRANSACTION *old) {
+int adjustBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_SPLIT *split, int sign, const BE_TRANSACTION *old) {
   uint32_t accountId = BE_Split_GetAccountId(split);
   uint32_t commodityId = BE_Split_GetCommodityId(split);
   const BE_ACCOUNT *account = BE_Account_Tree_GetById(tree, accountId);
@@ -215,22 +214,24 @@ int adjustBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_SPLIT *split, i
     return 0;
   const STV_VALUE *amount = BE_Split_GetAmount(split);
   if (!account) {
-    VELK_Error_SetReasonf("A split of %s names an account the book does not have (id %u). Choose one of the "
-                          "book's accounts for it.",
-                          amountText(amount).c_str(), accountId);
+    VELK_Error_SetReasonf(
+        "A split of %s names an account the book does not have (id %u). Choose one of the "
+        "book's accounts for it.",
+        amountText(amount).c_str(), accountId);
   } else if (primary != commodityId) {
     const std::string given = commodityCode(book, commodityId), kept = commodityCode(book, primary);
-    VELK_Error_SetReasonf("The split of %s %s cannot be booked on the account \"%s\", which is kept in %s. "
-                          "Give the amount in %s, or choose an account kept in %s.",
-                          amountText(amount).c_str(), given.c_str(), accountPath(account).c_str(), kept.c_str(),
-                          kept.c_str(), given.c_str());
+    VELK_Error_SetReasonf(
+        "The split of %s %s cannot be booked on the account \"%s\", which is kept in %s. "
+        "Give the amount in %s, or choose an account kept in %s.",
+        amountText(amount).c_str(), given.c_str(), accountPath(account).c_str(), kept.c_str(), kept.c_str(),
+        given.c_str());
   } else if (balance && BE_AccountBalance_GetCommodityId(balance) != commodityId) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Balance of account %u is held in another commodity", accountId);
-    VELK_Error_SetReasonf("The balance of the account \"%s\" is kept in %s, not in its currency %s. Check the "
-                          "book's database before booking on it.",
-                          accountPath(account).c_str(),
-                          commodityCode(book, BE_AccountBalance_GetCommodityId(balance)).c_str(),
-                          commodityCode(book, primary).c_str());
+    VELK_Error_SetReasonf(
+        "The balance of the account \"%s\" is kept in %s, not in its currency %s. Check the "
+        "book's database before booking on it.",
+        accountPath(account).c_str(), commodityCode(book, BE_AccountBalance_GetCommodityId(balance)).c_str(),
+        commodityCode(book, primary).c_str());
     return VELK_ERROR_INVALID;
   }
   if (sign < 0 && amount != nullptr)
@@ -262,10 +263,11 @@ int requireBalanced(BE_BOOK *book, const BE_TRANSACTION *transaction) {
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Transaction %u not stored: its splits in commodity %u do not sum to zero",
                  BE_Transaction_GetId(transaction), commodityId);
   const std::string code = commodityCode(book, commodityId);
-  VELK_Error_SetReasonf("The splits in %s do not sum to zero. Correct their amounts so that what leaves one "
-                        "account arrives in another; splits in different currencies each need a counterpart "
-                        "in their own currency.",
-                        code.c_str());
+  VELK_Error_SetReasonf(
+      "The splits in %s do not sum to zero. Correct their amounts so that what leaves one "
+      "account arrives in another; splits in different currencies each need a counterpart "
+      "in their own currency.",
+      code.c_str());
   return VELK_ERROR_BAD_DATA;
 }
 
@@ -480,8 +482,7 @@ int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *account
   }
   if (accountTree) {
     int rv = adjustBalances(book, accountTree, oldTransaction, -1);
-    if (rv == 0)
-      rv = adjustBalances(book, accountTree, newTransaction, +1, oldTransaction);
+    if (rv == 0) rv = adjustBalances(book, accountTree, newTransaction, +1, oldTransaction);
     if (rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to adjust the account balances (%d)", rv);
       return rv;

@@ -112,9 +112,9 @@ using AccountFilterFn = std::function<bool(uint32_t accountId, const BE_ACCOUNT 
 // them.
 class AccountPathMatcher {
  public:
-  explicit AccountPathMatcher(const char *pattern, bool withDescendants = false)
-      : pattern_(pattern), withDescendants_(withDescendants) {}
-  bool operator()(uint32_t accountId, const BE_ACCOUNT *account);
+   explicit AccountPathMatcher(const char *pattern, bool withDescendants = false)
+       : pattern_(pattern), withDescendants_(withDescendants) {}
+   bool operator()(uint32_t accountId, const BE_ACCOUNT *account);
 
  private:
   std::string pattern_;

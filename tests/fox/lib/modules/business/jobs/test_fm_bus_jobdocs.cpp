@@ -161,7 +161,7 @@ TEST_F(JobDocsTest, AMissingDocumentIsNamedAndNothingStarts) {
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Document Error", boxes.boxes()[0].title);
     EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("The document of this job is missing: the file " +
-                                                             invoicePath() + " was removed or moved."))
+                                                            invoicePath() + " was removed or moved."))
         << boxes.boxes()[0].text;
   }
 }
