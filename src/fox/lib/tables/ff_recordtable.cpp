@@ -63,9 +63,15 @@ long FF_RecordTable::onEditorKey(FXObject *sender, FXSelector sel, void *ptr) {
   return onEditorKeyPress(sender, sel, ptr);
 }
 
-void FF_RecordTable::keepRefusedInput(int row, int col, std::function<void(FXWindow *)> fill) {
-  refused = {row, col, std::move(fill)};
+void FF_RecordTable::keepRefusedInput(int row, int col, const FXString &text, std::function<void(FXWindow *)> fill) {
+  refused = {row, col, text, std::move(fill)};
   getApp()->addChore(this, ID_REFUSED_INPUT);
+}
+
+bool FF_RecordTable::leftUnmended(int row, int col, const FXString &text) {
+  const RefusedInput was = std::move(reopened);
+  reopened = {};
+  return was.fill && was.row == row && was.col == col && was.text == text;
 }
 
 long FF_RecordTable::onChoreRefusedInput(FXObject *, FXSelector, void *) {
@@ -74,5 +80,6 @@ long FF_RecordTable::onChoreRefusedInput(FXObject *, FXSelector, void *) {
   if (!pending.fill || isEditing() || pending.row >= getNumberOfRows()) return 1;
   if (!startInput(pending.row, pending.col)) return 1;
   pending.fill(getCurrentEditor());
+  reopened = std::move(pending);
   return 1;
 }

@@ -56,7 +56,13 @@ protected:
   // A typed text the table refused (setFromEditor said why): once the refused edit has ended,
   // the cell's editor opens again and fill puts the text back, so that the user mends it
   // instead of typing it anew; an edit the user began meanwhile goes first.
-  void keepRefusedInput(int row, int col, std::function<void(FXWindow *)> fill);
+  void keepRefusedInput(int row, int col, const FXString &text, std::function<void(FXWindow *)> fill);
+  // Whether text is the refused text the cell's editor came back with, left as it was: the
+  // user was told once and moved on, so it is dropped without a second box. Asked once per
+  // edit that ends.
+  bool leftUnmended(int row, int col, const FXString &text);
+  // An edit ended (its editor is released): a refused text that came back is no longer open.
+  void forgetReopenedInput() { reopened = {}; }
 
   // The rows were ordered by column col, upwards or downwards.
   void noteRowOrder(int col, bool up) {
@@ -79,8 +85,9 @@ private:
   unsigned keyedEditors = 0;
   struct RefusedInput {
     int row = -1, col = -1;
+    FXString text;
     std::function<void(FXWindow *)> fill;
-  } refused;
+  } refused, reopened;
 };
 
 // The typed names by which a table's owner reaches its rows, declared in the table's class by

@@ -236,8 +236,11 @@ TEST_F(EditTransactionTest, ANameTypedInAnAccountCellIsTakenAndRefusedTextStays)
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("No account is named \"Office Supplies\""))
       << boxes.boxes()[0].text;
   EXPECT_EQ(ids.cash, BE_Split_GetAccountId(table->getSplit(0)));
-  guitest::user::key(KEY_Escape);
-  EXPECT_FALSE(table->isEditing());
+  // Moving on to another cell without mending it drops the text without a second box.
+  ASSERT_TRUE(enter(table, 0, kMemo, "lunch"));
+  EXPECT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ(ids.cash, BE_Split_GetAccountId(table->getSplit(0)));
+  EXPECT_STREQ("lunch", BE_Split_GetMemo(table->getSplit(0)));
 }
 
 TEST_F(EditTransactionTest, DeletingAsksAndKeepsTheNewSplitRow) {
