@@ -1,6 +1,11 @@
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 
+#include "gui_internal.h"
+
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -39,4 +44,29 @@ int VELK_Error_ToString(int code, char *buffer, int size) {
   }
   snprintf(buffer, size, "unknown error (%d)", code);
   return 0;
+}
+
+// The reason of the last failure, per thread (<velkano/error_reason.h>).
+
+namespace {
+
+thread_local std::string reason;
+
+}  // namespace
+
+void VELK_Error_SetReasonf(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  reason = velk_gui::formatV(format, args);
+  va_end(args);
+}
+
+void VELK_Error_ClearReason(void) { reason.clear(); }
+
+int VELK_Error_TakeReason(char *buffer, int size) {
+  if (size > 0) buffer[0] = 0;
+  if (reason.empty()) return 0;
+  if (size > 0) snprintf(buffer, static_cast<size_t>(size), "%s", reason.c_str());
+  reason.clear();
+  return 1;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 #include <velkano/logger.h>
 
 namespace {
@@ -29,6 +30,7 @@ int VELK_PrivatePath_Check(const char *path, int tighten) {
   const char *kind = S_ISDIR(st.st_mode) ? "folder" : "file";
   if (st.st_uid != geteuid() || (foreignHook && foreignHook(path))) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "The %s [%s] belongs to another user: it is not used", kind, path);
+    VELK_Error_SetReasonf("The %s %s belongs to another user.", kind, path);
     return VELK_ERROR_INVALID;
   }
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (!tighten || !S_ISDIR(st.st_mode) || (st.st_mode & 077) == 0))
@@ -36,9 +38,11 @@ int VELK_PrivatePath_Check(const char *path, int tighten) {
   if (tighten && S_ISDIR(st.st_mode)) {
     if (chmod(path, 0700) == 0) return 0;
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "The folder [%s] cannot be made owner-only: %s", path, strerror(errno));
+    VELK_Error_SetReasonf("The folder %s cannot be made owner-only: %s.", path, strerror(errno));
     return VELK_ERROR_IO;
   }
   VELK_LOG_ERROR(VELK_LOGDOMAIN, "The %s [%s] may be changed by other users: it is not used", kind, path);
+  VELK_Error_SetReasonf("The %s %s may be changed by other users.", kind, path);
   return VELK_ERROR_INVALID;
 }
 

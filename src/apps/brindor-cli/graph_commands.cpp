@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/exchange/report/br_report_outfile.h>
 #include <graphics/br_graphics_cairo.h>
@@ -73,8 +74,8 @@ const VELK_ARGS kGraphReportTable[] = {
 const VELK_ARGS kGraphReport2Table[] = {
     GRAPH_COMMON_ROWS,
     textOption("account", 0, "a", "account",
-               "Specify the accounts for which splits are wanted: a path (Expenses/Car) or a name at any level "
-               "(Car), * and ? as wildcards, case ignored"),
+               "Specify the accounts for which splits are wanted, each with what lies below it: a path "
+               "(Expenses/Car) or a name (Car), * and ? as wildcards, case ignored"),
     kAccumulateRow,
     {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "sumType", 0, 1, "s", "sumtype", "Specify the sum type",
      "Specify the sum type (total, pos, neg)"},
@@ -193,14 +194,28 @@ int addLines(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines,
   return 0;
 }
 
-// The path pattern that takes the accounts the user named with pattern: the pattern itself
-// when an account's path matches it ("Expenses/Car*"), else, for a pattern without "/", the
-// accounts of that name at any level with what lies below them ("Car" as "*/Car"); both with
-// wildcards and case ignored. → false after telling the user when no account matches.
+// The path pattern that takes the accounts the user named with pattern, each with what lies
+// below it. A text without wildcards names one account as the account pickers read it (its
+// path, a name only one account has, or the beginning of one path: BE_Account_Tree_FindByText)
+// and becomes that account's path. A pattern with "*" or "?" is taken when an account's path
+// matches it ("Expenses/Car*"), else, without "/", as a name at any level ("C?r" as "*/C?r");
+// case ignored. → false after telling the user when no account fits.
 bool resolveAccountPattern(const BE_ACCOUNT_TREE *tree, const std::string &pattern, std::string &resolved) {
+  velk::BufferPtr path = velk::newBuffer(128);
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    if (const BE_ACCOUNT *account = BE_Account_Tree_FindByText(tree, pattern.c_str())) {
+      BE_Account_PathToBuffer(account, path.get());
+      resolved.assign(VELK_Buffer_GetStart(path.get()), VELK_Buffer_GetUsedBytes(path.get()));
+      return true;
+    }
+    fprintf(stderr,
+            "ERROR: No account matches \"%s\", or several do (give a path such as Expenses/Car or a name only one "
+            "account has)\n",
+            pattern.c_str());
+    return false;
+  }
   std::vector<std::string> candidates = {pattern};
   if (pattern.find('/') == std::string::npos) candidates.push_back("*/" + pattern);
-  velk::BufferPtr path = velk::newBuffer(128);
   for (const std::string &candidate : candidates) {
     for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetBelow(a)) {
       VELK_Buffer_Reset(path.get());
@@ -333,8 +348,8 @@ int BRM_DbGraphReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **
   if (const char *income = optionText(local, "iAccount"))
     lines.push_back({income, flags | BR_REPORT2_FLAGS_SUM_TOTAL, 1, kIncomeColour, std::string("Income: ") + income});
   if (const char *expense = optionText(local, "eAccount"))
-    lines.push_back({expense, flags | BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_REVERSESIGN, 2, kExpenseColour,
-                     std::string("Expenses: ") + expense});
+    lines.push_back(
+        {expense, flags | BR_REPORT2_FLAGS_SUM_TOTAL, 2, kExpenseColour, std::string("Expenses: ") + expense});
   return drawOnBook(banking, job, lines);
 }
 

@@ -143,11 +143,15 @@ TEST_F(ReportCommands, GraphsHaveALegendAndRoomAtTheirEdges) {
     const char *what;
     std::vector<std::string> args;
     std::vector<uint32_t> lines;
+    bool varies = false;  // the line's values differ from month to month, not one flat line
   } cases[] = {
       {"income and expenses", {"dbgraphreport", "-ia", "Income*", "-ea", "Expenses*"}, {kIncome, kExpense}},
       // Accounts named as the account picker takes them: by name at any level, case ignored.
       {"one account by its name, constant", {"dbgraphreport2", "-a", "Salary"}, {kIncome}},
       {"accounts by a name with a wildcard", {"dbgraphreport2", "-a", "car*"}, {kIncome}},
+      // A top-level name without "*" takes the account with what lies below it.
+      {"a top-level name", {"dbgraphreport2", "-a", "Expenses"}, {kIncome}, true},
+      {"expenses by a top-level name", {"dbgraphreport", "-ea", "expenses"}, {kExpense}, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,14 +170,18 @@ TEST_F(ReportCommands, GraphsHaveALegendAndRoomAtTheirEdges) {
         }
     ASSERT_LT(top, bottom) << "no plot area";
     for (uint32_t colour : c.lines) {
-      int inLegend = 0, onFrame = 0, inPlot = 0;
+      int inLegend = 0, onFrame = 0, inPlot = 0, highest = p.height, lowest = -1;
       for (int y = 0; y < p.height; y++)
         for (int x = 0; x < p.width; x++) {
           if (p.at(x, y) != colour) continue;
           if (y < top) inLegend++;
           else if (y <= top + 2 || y >= bottom - 2 || x < left || x > right) onFrame++;
-          else inPlot++;
+          else {
+            inPlot++;
+            highest = std::min(highest, y), lowest = std::max(lowest, y);
+          }
         }
+      if (c.varies) EXPECT_GT(lowest - highest, 10) << std::hex << colour << ": a flat line";
       EXPECT_GT(inLegend, 0) << std::hex << colour << ": no legend";
       EXPECT_EQ(0, onFrame) << std::hex << colour << ": on the frame";
       EXPECT_GT(inPlot, 0) << std::hex << colour << ": no line";

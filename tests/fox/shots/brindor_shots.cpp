@@ -181,6 +181,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootTransactionEditor(dir, app);
   shootMemoLinesAndSafeQuestion(dir, app);
   shootSharingMessages(dir, app);
+  shootRefusalMessages(dir, app);
   shootAccountEditor(dir, app);
   shootAccountsModule(dir, app, win);
   shootPartnersModule(dir, win);

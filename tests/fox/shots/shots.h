@@ -229,6 +229,7 @@ void shootMemoLinesAndSafeQuestion(const std::string &dir, FF_App *app);
 // the user gets: a store refused because another program changed the record, a store while
 // the book is busy, the book open in another program, the settings folder not writable.
 void shootSharingMessages(const std::string &dir, FF_App *app);
+void shootRefusalMessages(const std::string &dir, FF_App *app);
 
 // --- shots_tables.cpp: the editable tables and the cell editors ---
 

@@ -42,6 +42,7 @@
 #include <velkano/date.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 #include <velkano/holders.h>
 #include <velkgui/fox16_dialogs.h>
 #include <widgora/question.h>
@@ -259,6 +260,31 @@ void shootSharingMessages(const std::string &dir, FF_App *app) {
   for (const Box &b : boxes) {
     FXMessageBox box(app->getRootWindow(), b.title, b.text, nullptr, b.opts | DECOR_TITLE | DECOR_BORDER);
     FXXMakeSafeAnswerDefault(&box);
+    showAndSave(&box, dir, b.name);
+  }
+}
+
+// Refusals in words: a split the book refuses with the engine's reason in place of the code's
+// general words, and a split cell's account text no account has.
+void shootRefusalMessages(const std::string &dir, FF_App *app) {
+  VELK_Error_SetReasonf(
+      "The split of 99.00 USD cannot be booked on the account \"Assets/Giro\", which is kept in "
+      "EUR. Give the amount in EUR, or choose an account kept in USD.");
+  const FXString refusedSplit =
+      FF_StoreErrorText("The original transaction could not be applied (error: %d)", VELK_ERROR_INVALID);
+  struct Box {
+    const char *name;
+    const char *title;
+    FXString text;
+  } const boxes[] = {
+      {"refused-split-currency", "Database Error", refusedSplit},
+      {"refused-account-text", "Input Error",
+       FXStringFormat(FF_Tr("No account is named \"%s\": type its path as the list shows it, a name only one account "
+                            "has, or choose the account with the button."),
+                      "Office Supplies")},
+  };
+  for (const Box &b : boxes) {
+    FXMessageBox box(app->getRootWindow(), b.title, b.text, nullptr, MBOX_OK | DECOR_TITLE | DECOR_BORDER);
     showAndSave(&box, dir, b.name);
   }
 }

@@ -190,6 +190,31 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     }
   }
 
+  // A profile of six lines (two accounts as the wizard makes them): a graph page for each.
+  {
+    br::Report2SettingsPtr six(BR_Report2_Settings_dup(profiles[0].get()));
+    BR_Report2_Settings_SetGraphList(six.get(), BR_Report2_SettingsGraph_List_new());
+    for (const char *label : {"Amounts: Expenses", "Amounts: Income", "Average: Expenses", "Average: Income",
+                              "Floating Average: Expenses", "Floating Average: Income"}) {
+      BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
+      BR_Report2_SettingsGraph_SetLabel(g, label);
+      BR_Report2_SettingsGraph_SetFlags(g, BR_REPORT2_FLAGS_ENABLED | BR_REPORT2_FLAGS_SUM_TOTAL);
+      BR_Report2_SettingsGraph_List_Add(g, BR_Report2_Settings_GetGraphList(six.get()));
+    }
+    FF_Report2SettingsDialog dialog(kFF_Report2AccountDialog, win, "Edit Report Profile", 6);
+    ffPrepareDialog(dialog, [&] {
+      dialog.toGui(six.get());
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    dialog.getTabBook()->setCurrent(7, true);
+    dialog.layout();
+    dialog.getTabBook()->layout();
+    guitest::flush();
+    guitest::app()->repaint();
+    save(&dialog, dir, "report2-dialog-account-six-lines");
+  }
+
   // The six pages of the wizard, filled as a user fills them; Cancel at the end.
   guitest::laterWithModal<FF_GraphReportWiz>([&dir](FF_GraphReportWiz *w) {
     const char *pageNames[] = {"intro", "admin", "timespan", "accounts", "graph", "extro"};

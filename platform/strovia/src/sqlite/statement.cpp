@@ -6,7 +6,13 @@
 #include <velkano/logger.h>
 #include <strovia/sharing.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <velkano/error_reason.h>
 
 namespace stv {
 
@@ -21,6 +27,32 @@ Statement prepare(sqlite3 *db, const std::string &sql) {
   }
   return Statement(stmt);
 }
+
+namespace {
+
+// Names the file a failed read or write concerns, for the user: a journal beside the book
+// that is a link (planted in a shared folder; it is never written through), else the book's
+// file with the system's words.
+void noteIoReason(sqlite3 *db) {
+  const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+  if (file == nullptr || *file == 0) return;
+  for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string journal = std::string(file) + suffix;
+    struct stat st {};
+    if (lstat(journal.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      VELK_Error_SetReasonf(
+          "The journal %s beside the book is not a plain file (a link or a folder someone put "
+          "there), so the book cannot be written. Remove it and try again.",
+          journal.c_str());
+      return;
+    }
+  }
+  const int err = sqlite3_system_errno(db);
+  VELK_Error_SetReasonf("The book's file %s could not be read or written%s%s.", file, err ? ": " : "",
+                        err ? strerror(err) : "");
+}
+
+}  // namespace
 
 int sqliteError(sqlite3 *db, int rc, const char *what) {
   int primary = rc & 0xff;
@@ -38,6 +70,7 @@ int sqliteError(sqlite3 *db, int rc, const char *what) {
                   ? STV_FAULT_DISK_FULL
                   : STV_FAULT_IO);
     VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: I/O error: %s", what, message);
+    noteIoReason(db);
     return VELK_ERROR_IO;
   case SQLITE_CORRUPT:
   case SQLITE_NOTADB:

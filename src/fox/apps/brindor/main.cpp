@@ -10,6 +10,7 @@
 #include <strovia/init.h>
 #include <velkano/args.h>
 #include <velkano/dbnode.h>
+#include <velkano/error_reason.h>
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -107,6 +108,13 @@ int main(int argc, char **argv) {
   // program keeps no settings and no password store anywhere else.
   if (BE_Init(nullptr) < 0) {
     fprintf(stderr, "ERROR: Unable to init the engine: the data folder cannot be used (see above).\n");
+    // Started from a desktop menu, nobody reads the console: the toolkit is up, a box says why.
+    char reason[1024];
+    const FXString text = VELK_Error_TakeReason(reason, sizeof(reason))
+                              ? FXString(reason)
+                              : FXString(FF_Tr("The program's data folder cannot be used."));
+    app.create();
+    FF_ShowErrorBox(&app, nullptr, FF_N_("Data Folder Not Usable"), text);
     return 2;
   }
 

@@ -520,15 +520,14 @@ void MainWindow::placeAsKept(VELK_DB_NODE *win) {
   const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
   const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
   keptMaximised = win && VELK_DB_GetIntValue(win, "maximised", 0, 0) != 0;
-  // A size the screen cannot show (a damaged or foreign settings file) is refused.
-  const FXint screenW = getApp()->getRootWindow()->getWidth();
-  const FXint screenH = getApp()->getRootWindow()->getHeight();
-  const bool fits = w >= kMinWindowSide && h >= kMinWindowSide && (screenW <= 0 || (w <= screenW && h <= screenH));
+  // A size no screen shows (a damaged or foreign settings file) is refused; one larger than this
+  // screen (kept on a larger one) is fitted into the work area without a word.
+  const bool fits = w >= kMinWindowSide && h >= kMinWindowSide && w <= kMaxWindowSide && h <= kMaxWindowSide;
   if ((w != 0 || h != 0) && !fits) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Main window size %d x %d refused", w, h);
     FF_NoteDamagedSettings(FXStringFormat(
-        FF_Tr("Damaged settings were replaced by defaults:\nthe size of the main window (%d x %d) does not fit on "
-              "the screen."),
+        FF_Tr("Damaged settings were replaced by defaults:\nthe size of the main window (%d x %d) fits no "
+              "screen."),
         w, h));
   }
   FXRectangle r = widgora::fillArea(area);

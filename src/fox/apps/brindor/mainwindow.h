@@ -260,5 +260,6 @@ private:
   bool keptMaximised = false;
   // The smallest width and height kept from the settings.
   static constexpr int kMinWindowSide = 200;
+  static constexpr int kMaxWindowSide = 16384;
   be::BookPtr book;
 };

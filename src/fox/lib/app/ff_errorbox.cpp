@@ -6,6 +6,7 @@
 
 #include <strovia/sharing.h>
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 #include <velkano/logger.h>
 #include <widgora/question.h>
 
@@ -22,6 +23,30 @@ void FF_ShowInformation(FXApp *app, FXWindow *owner, const char *title, const FX
   else
     FXMessageBox::information(app, MBOX_OK, FF_Tr(title), "%s", text.text());
 }
+
+namespace {
+
+// The text broken at blanks into lines of at most 80 characters, so that a box of a long
+// reason fits a small screen.
+std::string wrappedText(const std::string &text) {
+  constexpr size_t kColumns = 80;
+  std::string out;
+  size_t lineStart = 0;
+  for (size_t word = 0; word < text.size();) {
+    size_t end = text.find(' ', word);
+    if (end == std::string::npos) end = text.size();
+    if (word > lineStart && end - lineStart > kColumns) {
+      out.back() = '\n';
+      lineStart = word;
+    }
+    out.append(text, word, end - word);
+    if (end < text.size()) out += ' ';
+    word = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
 
 const char *ffErrorWords(int code) {
   static const struct {
@@ -58,6 +83,10 @@ FXString ffStepErrorText(const char *stepFormat, int code) {
       step.erase(at, 2);
   }
   while (!step.empty() && std::strchr(" :.,", step.back()) != nullptr) step.pop_back();
+  // The engine's own words for this failure (which record, which value, what to do) stand in
+  // place of the general words for the code.
+  if (char reason[1024]; VELK_Error_TakeReason(reason, sizeof(reason)))
+    return FXStringFormat("%s:\n%s (%s %d)", step.c_str(), wrappedText(reason).c_str(), FF_Tr("error"), code);
   // A step that names its reason after a colon needs no general words for the code.
   if (step.find(": ") != std::string::npos) return FXStringFormat("%s (%s %d).", step.c_str(), FF_Tr("error"), code);
   return FXStringFormat("%s: %s (%s %d).", step.c_str(), ffErrorWords(code), FF_Tr("error"), code);
@@ -96,6 +125,8 @@ FXString databaseErrorText(const char *stepFormat, int code) {
   FXString step;
   if (stepFormat) {
     step = ffStepErrorText(stepFormat, code);
+  } else if (char reason[1024]; VELK_Error_TakeReason(reason, sizeof(reason))) {
+    step.format("%s (%s %d)", wrappedText(reason).c_str(), FF_Tr("error"), code);
   } else {
     step.format("%s (%s %d).", ffErrorWords(code), FF_Tr("error"), code);
     if (!step.empty()) step[0] = FXchar(toupper((unsigned char)step[0]));

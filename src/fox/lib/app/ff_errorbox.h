@@ -30,8 +30,9 @@ void FF_ShowDatabaseError(FXApp *app, FXWindow *owner, const char *stepFormat, A
 const char *ffErrorWords(int code);
 // The text of a failed step for any error box (FF_ShowDatabaseError's): "Unable to open
 // database: a file could not be read or written (error -103)." stepFormat is translated and
-// its code ("(%d)", "(error: %d)" or a bare "%d") is left out of the step; a step that names
-// its reason after a colon keeps it in place of the general words.
+// its code ("(%d)", "(error: %d)" or a bare "%d") is left out of the step; the reason the
+// engine gave for the failure (<velkano/error_reason.h>, taken here) or a reason the step
+// names after a colon stands in place of the general words.
 FXString ffStepErrorText(const char *stepFormat, int code);
 // Input a dialog cannot accept ("Input Error", or the dialog's own title): the translated
 // text, after which field (when given) gets the focus, so that the user can mend it at once.

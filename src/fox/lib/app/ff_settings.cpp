@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <app/ff_tr.h>
@@ -136,5 +137,22 @@ FXString FF_SettingsFolderProblem(const char *folder) {
   if (fd < 0) return FXStringFormat(what.text(), folder, strerror(errno));
   ::close(fd);
   ::unlink(probe.c_str());
+  // The store locks each entry by a plain file "<entry>.lck" beside it and never follows a
+  // link there: an entry whose lock is a link or a folder cannot be written.
+  std::error_code error;
+  for (const auto &group : std::filesystem::directory_iterator(path + "/settings", error)) {
+    std::error_code inner;
+    if (!group.is_directory(inner)) continue;
+    for (const auto &entry : std::filesystem::directory_iterator(group.path(), inner)) {
+      if (entry.path().extension() != ".lck") continue;
+      std::error_code kind;
+      if (entry.symlink_status(kind).type() == std::filesystem::file_type::regular) continue;
+      return FXString(FXStringFormat(FF_Tr("Your settings cannot be kept: the lock file \"%s\" is a link or a "
+                                           "folder, not a file Brindor made. Remove it; another program or user may "
+                                           "have put it there."),
+                                     entry.path().c_str())) +
+             "\n" + after;
+    }
+  }
   return FXString();
 }

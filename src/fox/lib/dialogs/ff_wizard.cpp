@@ -75,6 +75,7 @@ bool FF_Wizard::run(const std::function<int()> &fromGui) { return ffRunDialog(*t
 
 long FF_Wizard::onCmdNext(FXObject *, FXSelector, void *) {
   const int c = switcher->getCurrent();
+  if (!pageAtIndex(c)->acceptForward()) return 1;
   if (c >= pageCount - 1) {
     getApp()->stopModal(this, 1);
     hide();

@@ -25,6 +25,9 @@ public:
   // Made current by "Next" (or as the first page when the wizard starts), or by "Back".
   virtual void enterForward() {}
   virtual void enterBackward() {}
+  // Asked before "Next" (or "Finish") leaves the page: false keeps the page, after it has told
+  // the user why (the "Input Error" box) and focused the field to mend.
+  virtual bool acceptForward() { return true; }
   // About to be left by "Next" (pages copy their input into the wizard here) or "Back".
   virtual void leaveForward() {}
   virtual void leaveBackward() {}

@@ -84,15 +84,16 @@ void FF_AccountEdit::setAccountId(uint32_t id) {
   if (account) setText(accountPath(account));
 }
 
-// The text resolves as in every picker (the whole path ignoring case, else a prefix of one
-// path only); the list holds the paths in the tree's depth-first order.
+// The text resolves as the engine reads a typed account everywhere (report profiles too): the
+// whole path ignoring case, else the name of one account, else a prefix of one path only.
+const BE_ACCOUNT *FF_AccountEdit::getAccount() const {
+  FXString text = getText();
+  return accountTree ? BE_Account_Tree_FindByText(accountTree.get(), text.simplify().text()) : nullptr;
+}
+
 uint32_t FF_AccountEdit::getAccountId() const {
-  const FXint index = accountTree ? resolveText() : -1;
-  FXint i = 0;
-  for (BE_ACCOUNT *a = index >= 0 ? BE_Account_Tree_GetFirst(accountTree.get()) : nullptr; a;
-       a = BE_Account_Tree_GetBelow(a), i++)
-    if (i == index) return BE_Account_GetId(a);
-  return 0;
+  const BE_ACCOUNT *a = getAccount();
+  return a ? BE_Account_GetId(a) : 0;
 }
 
 void FF_AccountEdit::runSelectDialog() {

@@ -31,8 +31,11 @@ public:
   void reloadList() override;
   // The account's path becomes the text; an id not in the list leaves the text unchanged.
   void setAccountId(uint32_t id);
-  // The id of the account whose whole path the text is; 0 for an empty text or one that
-  // names no account.
+  // The account the text names (BE_Account_Tree_FindByText: its whole path, the name of one
+  // account, or the beginning of one path), the edit's own record; NULL for an empty text or
+  // one that names no account or several.
+  const BE_ACCOUNT *getAccount() const;
+  // Its id; 0 when the text names none.
   uint32_t getAccountId() const;
 
 protected:

@@ -96,6 +96,10 @@ FF_ModTabPage *FF_ModTabBook::getPageAt(int index) const {
   return pages[index];
 }
 
+FF_ModTabPage *FF_ModTabBook::getShownPage() const {
+  return currentPage ? currentPage : getPageAt(tabBook->getCurrent());
+}
+
 void FF_ModTabBook::setCurrentPage(FF_ModTabPage *page) {
   const int index = getPageIndex(page);
   if (index < 0) return;

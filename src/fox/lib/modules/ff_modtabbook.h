@@ -57,6 +57,8 @@ public:
   // restoreSettings and after storeSettings).
   VELK_DB_NODE *getSettingsCopy() const { return settingsCopy.get(); }
   FF_ModTabPage *getCurrentPage() const { return currentPage; }
+  // The page the tab book shows, also before the first switch made one current.
+  FF_ModTabPage *getShownPage() const;
   int getPageCount() const { return (int)pages.size(); }
 
   FF_Module *getModule() const { return module; }

@@ -7,6 +7,7 @@ FXDEFMAP(FF_RecordTable) FF_RecordTableMap[] = {
                FF_RecordTable::onDeselectedEditor),
     FXMAPFUNCS(SEL_KEYPRESS, FF_RecordTable::ID_EDITOR_FIRST, FF_RecordTable::ID_EDITOR_LAST,
                FF_RecordTable::onEditorKey),
+    FXMAPFUNC(SEL_CHORE, FF_RecordTable::ID_REFUSED_INPUT, FF_RecordTable::onChoreRefusedInput),
 };
 
 FXIMPLEMENT(FF_RecordTable, FXXTable, FF_RecordTableMap, ARRAYNUMBER(FF_RecordTableMap))
@@ -17,6 +18,9 @@ FF_RecordTable::FF_RecordTable(FXComposite *p, const char *const *headerKeys, in
                                FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr,
                                FXint pt, FXint pb)
     : FXXTable(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb), headerKeys(headerKeys), typeCount(typeCount) {}
+
+// A refused text waiting to come back goes with the table.
+FF_RecordTable::~FF_RecordTable() { getApp()->removeChore(this, ID_REFUSED_INPUT); }
 
 void FF_RecordTable::addColumn(int columnType, int width) {
   const bool known = headerKeys && columnType >= 0 && columnType < typeCount;
@@ -57,4 +61,25 @@ long FF_RecordTable::onDeselectedEditor(FXObject *, FXSelector, void *) {
 long FF_RecordTable::onEditorKey(FXObject *sender, FXSelector sel, void *ptr) {
   if (!(keyedEditors & (1u << (FXSELID(sel) - ID_EDITOR_FIRST)))) return 0;
   return onEditorKeyPress(sender, sel, ptr);
+}
+
+void FF_RecordTable::keepRefusedInput(int row, int col, const FXString &text, std::function<void(FXWindow *)> fill) {
+  refused = {row, col, text, std::move(fill)};
+  getApp()->addChore(this, ID_REFUSED_INPUT);
+}
+
+bool FF_RecordTable::leftUnmended(int row, int col, const FXString &text) {
+  const RefusedInput was = std::move(reopened);
+  reopened = {};
+  return was.fill && was.row == row && was.col == col && was.text == text;
+}
+
+long FF_RecordTable::onChoreRefusedInput(FXObject *, FXSelector, void *) {
+  RefusedInput pending = std::move(refused);
+  refused = {};
+  if (!pending.fill || isEditing() || pending.row >= getNumberOfRows()) return 1;
+  if (!startInput(pending.row, pending.col)) return 1;
+  pending.fill(getCurrentEditor());
+  reopened = std::move(pending);
+  return 1;
 }

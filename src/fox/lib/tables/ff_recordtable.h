@@ -8,6 +8,7 @@
 // which records enter and leave the table. Each table names its records in its own words
 // (addSplit, getSelectedStatements ...) and forwards to these.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <type_traits>
 
@@ -21,9 +22,12 @@
 class FF_RecordTable : public FXXTable {
   FXX_DECLARE(FF_RecordTable)
 public:
-  enum { ID_EDITOR_FIRST = 79, ID_EDITOR_LAST = 83 };
+  enum { ID_EDITOR_FIRST = 79, ID_EDITOR_LAST = 83, ID_REFUSED_INPUT };
+
+  ~FF_RecordTable() override;
 
   long onCmdEditor(FXObject *, FXSelector, void *);
+  long onChoreRefusedInput(FXObject *, FXSelector, void *);
   long onDeselectedEditor(FXObject *, FXSelector, void *);
   long onEditorKey(FXObject *, FXSelector, void *);
 
@@ -49,6 +53,17 @@ protected:
   // (FXXTable::onEditorKeyPress); the other editors handle every key themselves.
   void passEditorKeys(std::initializer_list<int> ids);
 
+  // A typed text the table refused (setFromEditor said why): once the refused edit has ended,
+  // the cell's editor opens again and fill puts the text back, so that the user mends it
+  // instead of typing it anew; an edit the user began meanwhile goes first.
+  void keepRefusedInput(int row, int col, const FXString &text, std::function<void(FXWindow *)> fill);
+  // Whether text is the refused text the cell's editor came back with, left as it was: the
+  // user was told once and moved on, so it is dropped without a second box. Asked once per
+  // edit that ends.
+  bool leftUnmended(int row, int col, const FXString &text);
+  // An edit ended (its editor is released): a refused text that came back is no longer open.
+  void forgetReopenedInput() { reopened = {}; }
+
   // The rows were ordered by column col, upwards or downwards.
   void noteRowOrder(int col, bool up) {
     orderedColumn = col;
@@ -68,6 +83,11 @@ private:
   int typeCount = 0;
   // One bit per editor id from ID_EDITOR_FIRST.
   unsigned keyedEditors = 0;
+  struct RefusedInput {
+    int row = -1, col = -1;
+    FXString text;
+    std::function<void(FXWindow *)> fill;
+  } refused, reopened;
 };
 
 // The typed names by which a table's owner reaches its rows, declared in the table's class by

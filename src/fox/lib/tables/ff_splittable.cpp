@@ -167,8 +167,19 @@ void FF_SplitTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
     auto *picker = dynamic_cast<FF_AccountEdit *>(editor);
     if (!picker) return;
     const uint32_t id = picker->getAccountId();
+    const FXString typed = picker->getText();
+    if (leftUnmended(row, col, typed) || (id == 0 && typed.empty())) return;
     if (id == 0) {
-      FF_ShowInputError(this, nullptr, FF_N_("The input does not reference a known account."));
+      FF_ShowErrorBox(getApp(), this, "Input Error",
+                      FXStringFormat(FF_Tr("No account is named \"%s\": type its path as the list shows it, a name "
+                                           "only one account has, or choose the account with the button."),
+                                     typed.text()));
+      keepRefusedInput(row, col, typed, [typed](FXWindow *w) {
+        if (auto *again = dynamic_cast<FF_AccountEdit *>(w)) {
+          again->setText(typed);
+          again->selectAll();
+        }
+      });
       return;
     }
     BE_Split_SetAccountId(split, id);
@@ -190,6 +201,7 @@ void FF_SplitTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
 }
 
 void FF_SplitTable::releaseEditor(int row, int col, FXWindow *editor) {
+  forgetReopenedInput();
   readBookData();
   FXXTable::releaseEditor(row, col, editor);
 }

@@ -23,6 +23,7 @@ constexpr FF_ObjectViewKind kItemKind = {
     // Deletes go to the view's own table (onCmdDeleteItem).
     .deleteTable = BE_BOOK_TABLE_TYPE_ITEMTEMPLATES,
     .deletesGroups = true,
+    .buttonsFollowSelection = true,
 };
 
 }  // namespace

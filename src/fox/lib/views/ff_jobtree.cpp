@@ -363,7 +363,7 @@ void FF_JobTree::addJob(BE_JOB *job, int flags) {
   const FXString label = ffRowText({
       tableText(kJobTypes, type),
       ffDateText(BE_Job_GetEnterDate(job)),
-      type == kOrder || type == kInvoice ? ffDateText(BE_Job_GetDueDate(job)) : FXString(),
+      ffDateText(BE_Job_GetDueDate(job)),  // every job that has one: offers and reminders too
       ffMarkupEscape(BE_Job_GetCode(job)),
       tableText(kPriorities, BE_Job_GetPriority(job)),
       partnerText(BE_Job_GetPartnerId(job)),

@@ -22,6 +22,7 @@ constexpr FF_ObjectViewKind kTaxKind = {
     .groupTable = BE_BOOK_TABLE_TYPE_TAXGROUP,
     .deleteTable = BE_BOOK_TABLE_TYPE_TAX,
     .deletesGroups = true,
+    .buttonsFollowSelection = true,
 };
 
 }  // namespace

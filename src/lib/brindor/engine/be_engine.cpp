@@ -2,6 +2,7 @@
 // data folders and the text domain.
 #include "engine/be_engine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <velkano/configmgr.h>
 #include <velkano/directory.h>
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 #include <velkano/holders.h>
 #include <velkano/i18n.h>
 #include <velkano/init.h>
@@ -69,12 +71,23 @@ int buildState(const char *dataFolder, std::unique_ptr<BeEngineState> &out) {
   // Missing folders are created owner-only (0700): they hold settings, passwords and logs.
   if (VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE) < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to acces/create folder [%s]. ", folder.c_str());
+    VELK_Error_SetReasonf(
+        "The data folder %s cannot be made or opened. Make sure your home folder can be "
+        "written, or name a folder of your own in BRINDOR_HOME.",
+        folder.c_str());
     return VELK_ERROR_INTERNAL;
   }
   // It holds the programs "View PDF" and "Email PDF" run and the update's server and key:
   // an own folder is made owner-only, one of another user or open to others is refused.
   if (VELK_PrivatePath_Check(folder.c_str(), 1) < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "The data folder [%s] is not used: other users may change it", folder.c_str());
+    char why[512];
+    if (!VELK_Error_TakeReason(why, sizeof(why))) snprintf(why, sizeof(why), "It cannot be checked.");
+    VELK_Error_SetReasonf(
+        "The data folder %s holds your settings and passwords, so only you may own and change "
+        "it. %s Start the program as that folder's owner, or name a folder of your own in "
+        "BRINDOR_HOME.",
+        folder.c_str(), why);
     return VELK_ERROR_INVALID;
   }
   velk::BufferPtr absolute(VELK_Buffer_new(NULL, 256, 0, 0));

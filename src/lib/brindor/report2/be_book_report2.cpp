@@ -212,7 +212,7 @@ int BE_Book_Report2_SumMatchingSplits(BE_BOOK *book, BR_REPORT2_PERIODSUMS *cons
   if (rv < 0) return rv;
   AccountIndex index(accounts.get());
   std::vector<AccountPathMatcher> matchers;
-  for (size_t i = 0; i < count; i++) matchers.emplace_back(accountPathPatterns[i] ? accountPathPatterns[i] : "");
+  for (size_t i = 0; i < count; i++) matchers.emplace_back(accountPathPatterns[i] ? accountPathPatterns[i] : "", true);
   // Per account, decided once: the sums of the lines that take it. A split of an account the
   // book lacks belongs to no line.
   std::unordered_map<uint32_t, std::vector<BR_REPORT2_PERIODSUMS *>> linesOfAccount;

@@ -27,7 +27,8 @@ int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const 
                                        const char *commodityCode);
 // Reads the splits of the period and commodity once and adds each, with the value
 // BR_Book_Report2_SplitList2Report would file, to the sums of its period in sums[i] of every
-// line i whose pattern its account path matches (NULL: every account of the book) → 0 or the
+// line i whose pattern its account path, or the path of an account above it, matches (NULL:
+// every account of the book) → 0 or the
 // reader's code; with count 0 nothing is read (0). The lines keep nothing per split or per
 // day: their sums grow with the periods, not with the bookings.
 int BE_Book_Report2_SumMatchingSplits(BE_BOOK *book, BR_REPORT2_PERIODSUMS *const *sums,

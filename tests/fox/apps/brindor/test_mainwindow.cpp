@@ -455,9 +455,12 @@ TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
   chmod(home_.file("ro").c_str(), 0700);
 }
 
-// A size the screen cannot show is refused as if none were kept, and the note for the user says
-// that damaged settings were replaced; a size that fits is taken without a note.
+// A size no screen shows is refused as if none were kept, and the note for the user says that
+// damaged settings were replaced; a size that fits is taken without a note, and one kept on a
+// larger screen is fitted into the work area without a note.
 TEST_F(MainWindowTest, ReadConfigRefusesASizeOutsideTheScreen) {
+  const FXRectangle area = widgora::workArea(foxtest::app());
+  const int largerW = area.w + 342, largerH = area.h + 200;
   const struct {
     int w, h;
     bool refused;
@@ -479,6 +482,16 @@ TEST_F(MainWindowTest, ReadConfigRefusesASizeOutsideTheScreen) {
     delete win;
     win = nullptr;
   }
+  storeMain([&](VELK_DB_NODE *g) {
+    VELK_DB_SetIntValue(g, 0, "MainWin/w", largerW);
+    VELK_DB_SetIntValue(g, 0, "MainWin/h", largerH);
+  });
+  make();
+  ASSERT_EQ(0, win->readConfig());
+  EXPECT_LE(win->getWidth(), area.w);
+  EXPECT_LE(win->getHeight(), area.h);
+  EXPECT_GE(win->getWidth(), area.w - 40);  // as wide as the screen lets it be
+  EXPECT_EQ("", std::string(FF_TakeDamagedSettingsNote().text()));
 }
 
 // A book on read-only storage (a read-only mount made here) is named so in the box, the code

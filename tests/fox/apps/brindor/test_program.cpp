@@ -55,7 +55,8 @@ TEST_F(ProgramTest, HelpEndsWithZeroAndAParseErrorWithOne) {
 }
 
 // A data folder of another user (played by chown where the test runs as root) is refused in
-// words: the program does not start, and keeps nothing elsewhere.
+// words: a box says why (a program started from a desktop menu has no console), the program
+// then ends with 2 and keeps nothing elsewhere.
 TEST_F(ProgramTest, ADataFolderOfAnotherUserIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "no second user to play";
   const std::string foreign = home_.file("foreign");
@@ -63,10 +64,15 @@ TEST_F(ProgramTest, ADataFolderOfAnotherUserIsRefused) {
   ASSERT_EQ(0, chmod(foreign.c_str(), 0777));
   ASSERT_EQ(0, chown(foreign.c_str(), 4242, 4242));
   testsupport::ScopedEnv data("BRINDOR_HOME", foreign.c_str());
-  testsupport::RunResult r = testsupport::run({program()});
-  EXPECT_EQ(2, r.status) << r.err;
-  EXPECT_NE(std::string::npos, r.err.find("belongs to another user")) << r.err;
-  EXPECT_NE(std::string::npos, r.err.find("ERROR: Unable to init the engine")) << r.err;
+  foxtest::ProgramRun run({}, home_.file("stderr.txt"));
+  ASSERT_TRUE(run.started());
+  const unsigned long box = foxtest::ProgramRun::waitForWindow("Data Folder Not Usable");
+  const int status = run.closeAndWait(box);
+  EXPECT_NE(0u, box) << "no box said why";
+  EXPECT_EQ(2, status);
+  const std::string err = testsupport::readFile(home_.file("stderr.txt"));
+  EXPECT_NE(std::string::npos, err.find("belongs to another user")) << err;
+  EXPECT_NE(std::string::npos, err.find("ERROR: Unable to init the engine")) << err;
   EXPECT_EQ(std::vector<std::string>{}, testsupport::listFolder(foreign));
 }
 

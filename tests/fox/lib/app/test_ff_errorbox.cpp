@@ -9,6 +9,7 @@
 #include <string>
 
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 
 #include "window_fixture.h"
 
@@ -86,6 +87,21 @@ TEST_F(ErrorBoxTest, DatabaseErrorsSayTheirCodeInWords) {
     SCOPED_TRACE(c.step);
     EXPECT_EQ(std::string(c.text), ffStepErrorText(c.step, c.code).text());
   }
+}
+
+// The engine's reason of a failure stands below the step in place of the code's general words,
+// in lines a small screen shows; it is taken once, so a later failure gets its own words.
+TEST_F(ErrorBoxTest, TheEnginesReasonReplacesTheGeneralWordsOnce) {
+  VELK_Error_SetReasonf(
+      "The split of 99.00 USD cannot be booked on the account \"Assets/Giro\", which is kept in EUR. "
+      "Give the amount in EUR, or choose an account kept in USD.");
+  const std::string text = ffStepErrorText("Unable to store (%d)", VELK_ERROR_INVALID).text();
+  EXPECT_EQ(
+      "Unable to store:\nThe split of 99.00 USD cannot be booked on the account \"Assets/Giro\", which is\n"
+      "kept in EUR. Give the amount in EUR, or choose an account kept in USD. (error -6)",
+      text);
+  EXPECT_EQ("Unable to store: the request was not valid (error -6).",
+            std::string(ffStepErrorText("Unable to store (%d)", VELK_ERROR_INVALID).text()));
 }
 
 TEST_F(ErrorBoxTest, TheBoxShowsTheWords) {

@@ -7,6 +7,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <engine/be_engine.h>
 #include <velkano/error.h>
@@ -97,11 +98,16 @@ TEST_F(SettingsTest, AFolderWhereSettingsCannotBeKeptIsNamedWithTheReason) {
   ASSERT_EQ(0, mkdir(readOnly.c_str(), 0700));
   const bool mounted = mount(readOnly.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
                        mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  // A link planted where the store keeps the lock of the program's own settings.
+  const std::string planted = home_.file("planted");
+  std::filesystem::create_directories(planted + "/settings/main");
+  ASSERT_EQ(0, symlink(home_.file("elsewhere").c_str(), (planted + "/settings/main/app.lck").c_str()));
   const struct {
     std::string folder;
     const char *reason;  // NULL: no problem
   } cases[] = {
       {home_.file("data/brindor"), nullptr},
+      {planted, "/settings/main/app.lck\" is a link or a folder"},
       {home_.file("plainfile/brindor"), "Not a directory"},
       {"", "no folder for your data"},
       {readOnly, mounted ? "Read-only file system" : nullptr},

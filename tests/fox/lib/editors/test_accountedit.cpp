@@ -48,7 +48,7 @@ protected:
   uint32_t assets_ = 0, bank_ = 0, expenses_ = 0, food_ = 0;
 };
 
-TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesWholePathsAndUniquePrefixes) {
+TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesWholePathsNamesAndUniquePrefixes) {
   edit_->reloadList();
   edit_->reloadList();
   EXPECT_EQ((std::vector<std::string>{"Assets", "Assets/Bank", "expenses", "expenses/Food"}), entries(edit_));
@@ -56,17 +56,13 @@ TEST_F(AccountEditTest, ListsEveryPathOnceAndResolvesWholePathsAndUniquePrefixes
     const char *text;
     uint32_t id;
   } cases[] = {
-      {"Assets/Bank", bank_},
-      {"assets/BANK", bank_},
-      {"Assets", assets_},
-      {"EXPENSES/food", food_},
-      {"Assets/Ba", bank_},     // the beginning of one path only
-      {"expenses/f", food_},
-      {"Ass", 0},               // the beginning of two
-      {"Bank", 0},
-      {"", 0},
-      {"Assets/Bank/More", 0},
-      {"Nothing", 0},
+      {"Assets/Bank", bank_},  {"assets/BANK", bank_},
+      {"Assets", assets_},     {"EXPENSES/food", food_},
+      {"Assets/Ba", bank_},                 // the beginning of one path only
+      {"expenses/f", food_},   {"Ass", 0},  // the beginning of two
+      {"Bank", bank_},                      // the name only one account has
+      {"food", food_},         {"", 0},
+      {"Assets/Bank/More", 0}, {"Nothing", 0},
   };
   for (const auto &c : cases) {
     edit_->setText(c.text);

@@ -7,6 +7,7 @@
 
 #include <widgora/comboedit.h>
 
+#include <editors/ff_accountedit.h>
 #include <tables/ff_splittable.h>
 
 #include "table_fixture.h"
@@ -114,8 +115,9 @@ TEST_F(SplitTableTest, AmountsTakeTheirSignAndCommodity) {
   table->cancelInput(false);
 }
 
-// The account text names one account: its whole path ignoring case, or a prefix of one path
-// only; a prefix of several is refused.
+// The account text names one account: its whole path ignoring case, the name of one account,
+// or a prefix of one path only; a prefix of several is refused, and the refused text comes back
+// in the cell, where Escape drops it.
 TEST_F(SplitTableTest, AccountMustNameOneAccountAndMemoMayBeCleared) {
   table->addSplit(split(ids.food, "1", ids.eur, "note"));
   BE_SPLIT *s = table->getSplit(0);
@@ -124,10 +126,19 @@ TEST_F(SplitTableTest, AccountMustNameOneAccountAndMemoMayBeCleared) {
   BE_Split_SetRuntimeFlags(s, 0);
   {
     foxtest::MessageBoxes boxes;
-    ASSERT_TRUE(enter(table, 0, col(FF_SplitTable::COLUMN_ACCOUNT), "Inc"));  // Income, Income/Salary
+    ASSERT_TRUE(openCell(table, 0, col(FF_SplitTable::COLUMN_ACCOUNT)));
+    usersteps::retype(table->getCurrentEditor(), "Inc");  // Income, Income/Salary
+    guitest::user::key(KEY_Delete);
+    guitest::user::key(KEY_Return);
+    ASSERT_TRUE(guitest::user::waitUntil([this] { return table->isEditing(); }, 5000));
+    EXPECT_EQ("Inc", std::string(dynamic_cast<FF_AccountEdit *>(table->getCurrentEditor())->getText().text()));
+    guitest::user::key(KEY_Escape);
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ("Input Error", boxes.boxes()[0].title);
-    EXPECT_EQ("The input does not reference a known account.", boxes.boxes()[0].text);
+    EXPECT_EQ(
+        "No account is named \"Inc\": type its path as the list shows it, a name only one account has, or choose the "
+        "account with the button.",
+        boxes.boxes()[0].text);
   }
   EXPECT_EQ(ids.salary, BE_Split_GetAccountId(s));
   EXPECT_EQ(0u, BE_Split_GetRuntimeFlags(s));

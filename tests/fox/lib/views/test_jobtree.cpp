@@ -80,20 +80,21 @@ TEST_F(JobTreeTest, JobRowsShowTheCellsOfTheirType) {
   struct Case {
     int type;
     const char *typeText;
-    const char *due;    // due date cell
+    const char *due;    // due date cell: every job shows the due date it has
     const char *total;  // total cell
     const char *open;   // open cell
     const char *icon;
   } cases[] = {
-      {1, "Request", "", "<right>7.00</right>", "", "doc24x24"},
-      {2, "Offer", "", "<right>7.00</right>", "", "doc24x24"},
+      {1, "Request", "2026/02/01", "<right>7.00</right>", "", "doc24x24"},
+      {2, "Offer", "2026/02/01", "<right>7.00</right>", "", "doc24x24"},
       {3, "Order", "2026/02/01", "<right>7.00</right>", "", "doc24x24"},
-      {5, "Release", "", "", "", "doc24x24"},
-      {6, "Delivery", "", "", "", "van24x24"},
+      {5, "Release", "2026/02/01", "", "", "doc24x24"},
+      {6, "Delivery", "2026/02/01", "", "", "van24x24"},
       {7, "Invoice", "2026/02/01", "<right>7.00</right>", "<right>2.50</right>", "bill24x24"},
-      {8, "Payment", "", "<right>7.00</right>", "", "payment24x24"},
-      {10, "Cancellation", "", "<right>7.00</right>", "", "doc24x24"},
-      {11, "", "", "<right>7.00</right>", "", nullptr},
+      {8, "Payment", "2026/02/01", "<right>7.00</right>", "", "payment24x24"},
+      {9, "Reminder", "2026/02/01", "<right>7.00</right>", "", "doc24x24"},
+      {10, "Cancellation", "2026/02/01", "<right>7.00</right>", "", "doc24x24"},
+      {11, "", "2026/02/01", "<right>7.00</right>", "", nullptr},
   };
   for (const Case &c : cases) {
     tree_->addJob(job(c.type, c.type, 0,

@@ -98,6 +98,22 @@ TEST_F(AccountPaths, NamesWithSlashOrWithoutNameDoNotBreakPathsOrLookups) {
   EXPECT_TRUE(BE_Account_GetRuntimeFlags(unnamed) & BE_ACCOUNT_RTFLAGS_SELECTED);
 }
 
+// A typed account as the pickers read it: the whole path, else the one account of the name,
+// else the one path the text begins; several fitting name none.
+TEST_F(AccountPaths, ATypedTextNamesTheAccountOfItsPathItsNameOrItsPrefix) {
+  const struct Case {
+    const char *text;
+    uint32_t id;
+  } cases[] = {
+      {"assets/bank/GIRO", 3}, {"Expenses", 5}, {"giro", 3}, {"Exp", 5},   {"Assets/Bank/Gi", 3}, {"bank", 0},
+      {"Assets/B", 0},         {"Nothing", 0},  {"", 0},     {nullptr, 0},
+  };
+  for (const Case &c : cases) {
+    const BE_ACCOUNT *a = BE_Account_Tree_FindByText(tree.get(), c.text);
+    EXPECT_EQ(c.id, a ? BE_Account_GetId(a) : 0u) << (c.text ? c.text : "<null>");
+  }
+}
+
 TEST_F(AccountPaths, LookupsByNameTakeTheFirstOfNamesEqualIgnoringCase) {
   EXPECT_EQ(2u, idOf(nullptr, "Assets/BANK"));
   EXPECT_EQ(bank, BE_Account_Tree_GetByName(tree.get(), "bank"));

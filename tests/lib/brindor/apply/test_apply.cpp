@@ -5,6 +5,7 @@
 #include <engine/lib/book/be_transaction_fns.h>
 #include <strovia/db.h>
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 
 using namespace applytest;
 
@@ -369,6 +370,31 @@ TEST_F(ApplyTest, StoredSplitsInAnotherCommodityCanBeChangedAndDeleted) {
   EXPECT_EQ(0, BE_Book_ApplyTransaction(book(), nullptr, stored.get(), 1));
   EXPECT_EQ(1u, ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size());
   EXPECT_EQ(2u, ids(BE_BOOK_TABLE_TYPE_SPLIT).size());
+  EXPECT_EQ(storedBalance(euros), text(value("-5").get()));
+  EXPECT_EQ(storedBalance(fuel), text(value("5").get()));
+  EXPECT_TRUE(balanceMismatches().empty());
+}
+
+// Stored euro splits changed to dollars on euro accounts are refused like new ones, with the
+// reason in words (the value, the account, what to do): the balances keep the euros.
+TEST_F(ApplyTest, StoredSplitsChangedToAnotherCommodityAreRefusedWithTheReason) {
+  uint32_t euros = addAccount(0, eur_, "euros");
+  uint32_t fuel = addAccount(0, eur_, "fuel");
+  const uint32_t id = addTransaction({{euros, "-5", eur_}, {fuel, "5", eur_}});
+  Transaction old = readTransaction(id);
+  Transaction changed = readTransaction(id);
+  for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(changed.get()); s; s = BE_Split_List_Next(s)) {
+    BE_Split_SetCommodityId(s, usd_);
+    BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);
+  }
+  VELK_Error_ClearReason();
+  EXPECT_EQ(VELK_ERROR_INVALID, BE_Book_ApplyTransaction(book(), changed.get(), old.get(), 1));
+  char reason[512];
+  ASSERT_TRUE(VELK_Error_TakeReason(reason, sizeof(reason)));
+  EXPECT_STREQ(
+      "The split of -5.00 USD cannot be booked on the account \"euros\", which is kept in EUR. Give the "
+      "amount in EUR, or choose an account kept in USD.",
+      reason);
   EXPECT_EQ(storedBalance(euros), text(value("-5").get()));
   EXPECT_EQ(storedBalance(fuel), text(value("5").get()));
   EXPECT_TRUE(balanceMismatches().empty());

@@ -4,6 +4,9 @@
 #include <iterator>
 
 #include <engine/lib/book/be_account_fns.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_commodity.h>
 
 #include <app/ff_tr.h>
 
@@ -17,12 +20,17 @@ bool ffAccountTypeFitsParent(int type, bool placeholder, const BE_ACCOUNT *paren
   return BE_AccountType_GetGroup(type) == BE_AccountType_GetGroup(BE_Account_GetType(parent));
 }
 
-BE_ACCOUNT *ffNewAccountUnder(const BE_ACCOUNT *current) {
+BE_ACCOUNT *ffNewAccountUnder(const BE_ACCOUNT *current, BE_BOOK *book) {
   BE_ACCOUNT *a = BE_Account_new();
   if (current) {
     BE_Account_SetParentId(a, BE_Account_GetId(current));
     BE_Account_SetType(a, BE_Account_GetType(current));
     BE_Account_SetPrimaryCommodityId(a, BE_Account_GetPrimaryCommodityId(current));
+  } else if (book) {
+    be::CommodityListPtr currencies(BE_Commodity_List_new());
+    if (BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get()) == 0 &&
+        BE_Commodity_List_GetCount(currencies.get()) == 1)
+      BE_Account_SetPrimaryCommodityId(a, BE_Commodity_GetId(BE_Commodity_List_First(currencies.get())));
   }
   return a;
 }

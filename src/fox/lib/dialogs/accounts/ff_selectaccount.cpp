@@ -121,6 +121,13 @@ void FF_SelectAccount::reload() {
   tree->update();
 }
 
+void FF_SelectAccount::reloadShowingPreselection() {
+  reload();
+  if (preselectedId == 0 || tree->findAccountItemById(static_cast<int>(preselectedId))) return;
+  filterField->setText(FXString::null, false);
+  reload();
+}
+
 int FF_SelectAccount::setPreselectedAccountId(uint32_t id) {
   preselectedId = id;
   reload();
@@ -151,12 +158,12 @@ long FF_SelectAccount::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
 
 long FF_SelectAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   if (!app || !app->getBook()) return 1;
-  be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount()));
+  be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount(), app->getBook()));
   if (ffDialogs().editAccount(app, this, FF_Tr("Create Account"), account.get()))
     ffStoreAccountWithRules(app, this, account.get(), nullptr);
   // The new account is selected when it was stored; otherwise nothing is.
   preselectedId = BE_Account_GetId(account.get());
-  reload();
+  reloadShowingPreselection();
   return 1;
 }
 
@@ -167,7 +174,7 @@ long FF_SelectAccount::onCmdEdit(FXObject *, FXSelector, void *) {
   // The editor works on a copy: the tree's own record goes with the reload below.
   preselectedId = BE_Account_GetId(current);
   ffEditStoredAccount(app, this, FF_Tr("Edit Account"), current);
-  reload();
+  reloadShowingPreselection();
   return 1;
 }
 

@@ -53,6 +53,9 @@ private:
   FF_DIALOG_WIDGET(FXTextField, filterField, getFilterField);
 
   void build(bool onApp);
+  // Reloads and, when the filter hides the pre-selected account (one just created or
+  // renamed), clears the filter so that the account is shown and marked.
+  void reloadShowingPreselection();
   static bool run(FF_SelectAccount &dialog, uint32_t *accountId);
 
   FF_App *app = nullptr;

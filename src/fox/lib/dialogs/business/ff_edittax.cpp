@@ -114,7 +114,10 @@ int FF_EditTax::readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId
                           VELK_ERROR_BAD_DATA);
   accountId = account->getAccountId();
   if (accountId == 0 && !account->getText().simplify().empty())
-    return FF_RefuseInput(quiet, this, account, "Invalid tax account.", VELK_ERROR_INVALID);
+    return FF_RefuseInput(quiet, this, account,
+                          "No account has this path or name. Type the path as the list shows it, a name only one "
+                          "account has, or choose the account with the button.",
+                          VELK_ERROR_INVALID);
   return 0;
 }
 
@@ -135,7 +138,11 @@ int FF_EditTax::fromGui(BE_TAX *tax) {
   BE_Tax_SetAccountId(tax, accountId);
   BE_Tax_SetType(tax, typeBox->getCurrentItem() == TYPE_FIXED ? TYPE_FIXED : TYPE_PERCENTUAL);
   BE_Tax_SetAmount(tax, amount.get());
-  BE_Tax_SetCommodityId(tax, value->getCommodityId());
+  // A fixed amount without a currency chosen is in the book's currency: an amount without
+  // one could not be put on an invoice.
+  uint32_t commodityId = value->getCommodityId();
+  if (commodityId == 0 && typeBox->getCurrentItem() == TYPE_FIXED && app) commodityId = app->getMainCommodityId();
+  BE_Tax_SetCommodityId(tax, commodityId);
   const BE_GROUP *group = groupView->getFirstSelectedGroup();
   BE_Tax_SetGroupId(tax, group ? BE_Group_GetId(group) : 0);
   return 0;

@@ -16,7 +16,8 @@ FF_ManageItems::FF_ManageItems(FF_App *app, FXWindow *owner, const FXString &tit
     : FF_ManageDialog(app, owner, title, opts) {
   ffExplanation(getFrame(), FF_Tr("Manage items."));
   view = new FF_ItemView(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, getFrame(), LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  view->getItemTree()->setListStyle(FOLDINGLIST_BROWSESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
+  // Single selection: Edit and Delete wait for a row the user chose.
+  view->getItemTree()->setListStyle(FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                     FOLDINGLIST_ROOT_BOXES);
   addCloseButton();
   // Without a kept size: 200 pixels above its layout's height, wide enough for the item

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_group.h>
 #include <report2/br_report2_settings_fns.h>
 #include <report2/br_report2_settings_graph.h>
@@ -11,6 +12,7 @@
 #include <velkgui/fox16_html.h>
 #include <widgora/theme.h>
 
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/reports/ff_report2fields.h>
 #include <dialogs/reports/ff_report2options.h>
@@ -26,8 +28,9 @@ constexpr FXuint kFieldOpts = TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK 
 constexpr const char *kDefaultCurrency = "EUR";
 
 // The three lines a new profile gets for each account: the amounts as bars, their average and
-// their floating average (the last two enabled by the user's choice). The second account's
-// lines take the second colour, so that a reader tells the accounts apart.
+// their floating average (the last two enabled by the user's choice). Each account's lines take
+// a colour set of their own, so that a reader tells the accounts apart: income the green set,
+// expenses the red one, as the command-line graphs draw them; any other account the set left.
 struct LineSpec {
   const char *label;
   int graphType;
@@ -35,11 +38,34 @@ struct LineSpec {
   uint32_t colours[2];  // 0xRRGGBBAA, of the first and the second account
   int dashType;
 };
+constexpr size_t kRedSet = 0, kGreenSet = 1;
 const LineSpec kLines[] = {{FF_N_("Amounts"), 3, 0, {0xFF000000, 0x00802000}, 0},
                            {FF_N_("Average"), 1, 1, {0x00000000, 0x80808000}, 0},
                            {FF_N_("Floating Average"), 1, 2, {0x0000FF00, 0x80008000}, 1}};
 constexpr uint32_t kSumTotal = 0x01;
 constexpr uint32_t kEnabled = 0x10;
+
+// The colour set of each of the accounts (one or two) by their groups.
+std::vector<size_t> colourSets(const std::vector<int> &groups) {
+  auto preferred = [](int group) -> int {
+    if (group == BE_AccountGroup_Income) return kGreenSet;
+    if (group == BE_AccountGroup_Expense) return kRedSet;
+    return -1;
+  };
+  std::vector<size_t> sets;
+  for (size_t k = 0; k < groups.size(); k++) sets.push_back(k);
+  if (groups.size() == 1) {
+    if (preferred(groups[0]) >= 0) sets[0] = static_cast<size_t>(preferred(groups[0]));
+  } else if (groups.size() == 2) {
+    const int first = preferred(groups[0]), second = preferred(groups[1]);
+    if (first >= 0 && first != second) {
+      sets = {static_cast<size_t>(first), 1 - static_cast<size_t>(first)};
+    } else if (second >= 0 && first != second) {
+      sets = {1 - static_cast<size_t>(second), static_cast<size_t>(second)};
+    }
+  }
+  return sets;
+}
 
 }  // namespace
 
@@ -217,8 +243,27 @@ void FF_GraphReportWiz_Accounts::init(VELK_DB_NODE *) {
 bool FF_GraphReportWiz_Accounts::inputComplete() const {
   return (!getAccount1().empty() || !getAccount2().empty()) && !getCommodity().empty();
 }
+bool FF_GraphReportWiz_Accounts::acceptForward() {
+  for (FF_AccountEdit *field : {account1, account2}) {
+    if (field->getText().simplify().empty()) continue;
+    const uint32_t id = field->getAccountId();
+    if (id == 0) {
+      FF_ShowInputError(wiz, field,
+                        "No account has this path or name. Type the path as the list shows it, a name only one "
+                        "account has, or choose the account with the button.");
+      return false;
+    }
+    field->setAccountId(id);
+  }
+  return true;
+}
+
 FXString FF_GraphReportWiz_Accounts::getAccount1() const { return account1->getText().simplify(); }
 FXString FF_GraphReportWiz_Accounts::getAccount2() const { return account2->getText().simplify(); }
+int FF_GraphReportWiz_Accounts::getAccountGroup(int field) const {
+  const BE_ACCOUNT *a = (field == 0 ? account1 : account2)->getAccount();
+  return a ? BE_AccountType_GetGroup(BE_Account_GetType(a)) : -1;
+}
 FXString FF_GraphReportWiz_Accounts::getCommodity() const { return commodityEdit->getCommodityCode(); }
 
 // Picture and titles.
@@ -314,8 +359,15 @@ void FF_GraphReportWiz::fromGui(BR_REPORT2_SETTINGS *s) const {
   const bool enabled[] = {true, graphPage->withAverage(), graphPage->withFloatingAverage()};
   // Each account its own lines, not one line summing both: the legend names the account.
   std::vector<FXString> accounts;
-  for (const FXString &a : {accountsPage->getAccount1(), accountsPage->getAccount2()})
-    if (!a.empty() && std::find(accounts.begin(), accounts.end(), a) == accounts.end()) accounts.push_back(a);
+  std::vector<int> groups;
+  const FXString typed[] = {accountsPage->getAccount1(), accountsPage->getAccount2()};
+  for (int field = 0; field < 2; field++) {
+    const FXString &a = typed[field];
+    if (a.empty() || std::find(accounts.begin(), accounts.end(), a) != accounts.end()) continue;
+    accounts.push_back(a);
+    groups.push_back(accountsPage->getAccountGroup(field));
+  }
+  const std::vector<size_t> sets = colourSets(groups);
   for (size_t i = 0; i < ARRAYNUMBER(kLines); i++) {
     const LineSpec &spec = kLines[i];
     for (size_t k = 0; k < std::max<size_t>(accounts.size(), 1); k++) {
@@ -324,7 +376,7 @@ void FF_GraphReportWiz::fromGui(BR_REPORT2_SETTINGS *s) const {
       BR_Report2_SettingsGraph_SetLabel(g, label.text());
       BR_Report2_SettingsGraph_SetGraphType(g, spec.graphType);
       BR_Report2_SettingsGraph_SetDataMode(g, spec.dataMode);
-      BR_Report2_SettingsGraph_SetColour(g, spec.colours[k]);
+      BR_Report2_SettingsGraph_SetColour(g, spec.colours[k < sets.size() ? sets[k] : k]);
       BR_Report2_SettingsGraph_SetLineWidth(g, 1);
       BR_Report2_SettingsGraph_SetDashType(g, spec.dashType);
       BR_Report2_SettingsGraph_SetFlags(g, kSumTotal | (enabled[i] ? kEnabled : 0));

@@ -100,8 +100,14 @@ public:
   explicit FF_GraphReportWiz_Accounts(FF_GraphReportWiz *wizard);
   void init(VELK_DB_NODE *group) override;
   bool inputComplete() const override;
+  // Refuses an account text no account has (the one lookup of the pickers and the reports:
+  // path, name of one account, or the beginning of one path) and shows every account taken
+  // by its whole path, which the profile then keeps.
+  bool acceptForward() override;
   FXString getAccount1() const;
   FXString getAccount2() const;
+  // The BE_AccountGroup of the account a field (0 or 1) names, -1 when it names none.
+  int getAccountGroup(int field) const;
   FXString getCommodity() const;
 
 private:

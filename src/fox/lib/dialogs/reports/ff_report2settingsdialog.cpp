@@ -1,5 +1,7 @@
 #include <dialogs/reports/ff_report2settingsdialog.h>
 
+#include <algorithm>
+
 #include <report2/br_report2_settings_graph.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
@@ -49,7 +51,7 @@ void tab(FXTabBook *book, const FXString &title) {
 FXIMPLEMENT(FF_Report2SettingsDialog, FF_Dialog, nullptr, 0)
 
 FF_Report2SettingsDialog::FF_Report2SettingsDialog(const FF_Report2DialogKind &kind, FXWindow *owner,
-                                                   const FXString &title, FXuint opts)
+                                                   const FXString &title, size_t lineCount, FXuint opts)
     : FF_Dialog(owner, title, opts), kind(&kind) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   tabBook = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -57,8 +59,9 @@ FF_Report2SettingsDialog::FF_Report2SettingsDialog(const FF_Report2DialogKind &k
   adminPage = kind.makeAdminPage(tabBook);
   tab(tabBook, FF_Tr("General"));
   generalPage = kind.makeGeneralPage(tabBook);
-  for (int i = 0; i < kind.graphPages; i++) {
-    tab(tabBook, kind.graphPages == 1 ? FXString(FF_Tr("Graph")) : FXStringFormat(FF_Tr("Graph %d"), i + 1));
+  const size_t pages = std::max(static_cast<size_t>(kind.graphPages), lineCount);
+  for (size_t i = 0; i < pages; i++) {
+    tab(tabBook, pages == 1 ? FXString(FF_Tr("Graph")) : FXStringFormat(FF_Tr("Graph %d"), static_cast<int>(i) + 1));
     graphPages.push_back(kind.makeGraphPage(tabBook));
   }
   ffOkCancelRow(frame, this);
@@ -124,7 +127,9 @@ int FF_Report2SettingsDialog::checkInput(bool) {
 
 bool FF_Report2SettingsDialog::editSettings(const FF_Report2DialogKind &kind, FXWindow *owner, const FXString &title,
                                             BR_REPORT2_SETTINGS *s) {
-  FF_Report2SettingsDialog dialog(kind, ffDialogOwner(owner), title);
+  const BR_REPORT2_SETTINGS_GRAPH_LIST *lines = BR_Report2_Settings_GetGraphList(s);
+  FF_Report2SettingsDialog dialog(kind, ffDialogOwner(owner), title,
+                                  lines ? BR_Report2_SettingsGraph_List_GetCount(lines) : 0);
   return ffRunDialog(
       dialog,
       [&] {

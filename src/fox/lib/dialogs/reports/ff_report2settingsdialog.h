@@ -36,8 +36,9 @@ public:
   enum { ID_TABBOOK = FF_Dialog::ID_LAST, ID_LAST };
   static_assert(ID_TABBOOK == 62, "the tab book of the profile dialogs is 62");
 
+  // One graph page per line of a profile of lineCount lines, at least the kind's number.
   FF_Report2SettingsDialog(const FF_Report2DialogKind &kind, FXWindow *owner, const FXString &title,
-                           FXuint opts = DECOR_ALL);
+                           size_t lineCount = 0, FXuint opts = DECOR_ALL);
 
   // The kept size, and the pages' own sub-groups of the dialog configuration.
   void init() override;

@@ -2,6 +2,8 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_counter_type.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -21,7 +23,8 @@
 namespace {
 
 struct CounterValueAxis {
-  const char *label;
+  const char *label;  // shown where the meter gives its quantity no name
+  const char *(*meterName)(const BE_COUNTER_TYPE *);
   const char *caption;
   bool needed;
   STV_VALUE *(*get)(const BE_COUNTER_VALUE *);
@@ -29,12 +32,14 @@ struct CounterValueAxis {
 };
 
 const CounterValueAxis kCounterValueAxes[3] = {
-    {FF_N_("BE_CounterValue|Quantity 1"), FF_N_("FF_EditCounterValue|Bad value for quantity 1"), true,
-     BE_CounterValue_GetValueX, BE_CounterValue_SetValueX},
-    {FF_N_("BE_CounterValue|Quantity 2"), FF_N_("FF_EditCounterValue|Bad value for quantity 2"), false,
-     BE_CounterValue_GetValueY, BE_CounterValue_SetValueY},
-    {FF_N_("BE_CounterValue|Quantity 3"), FF_N_("FF_EditCounterValue|Bad value for quantity 3"), false,
-     BE_CounterValue_GetValueZ, BE_CounterValue_SetValueZ},
+    {FF_N_("BE_CounterValue|Quantity 1"), BE_CounterType_GetXLabel,
+     FF_N_("FF_EditCounterValue|Bad value for quantity 1"), true, BE_CounterValue_GetValueX, BE_CounterValue_SetValueX},
+    {FF_N_("BE_CounterValue|Quantity 2"), BE_CounterType_GetYLabel,
+     FF_N_("FF_EditCounterValue|Bad value for quantity 2"), false, BE_CounterValue_GetValueY,
+     BE_CounterValue_SetValueY},
+    {FF_N_("BE_CounterValue|Quantity 3"), BE_CounterType_GetZLabel,
+     FF_N_("FF_EditCounterValue|Bad value for quantity 3"), false, BE_CounterValue_GetValueZ,
+     BE_CounterValue_SetValueZ},
 };
 
 // Date, note and counter carry over to the next reading, the value fields keep their texts.
@@ -74,6 +79,17 @@ int FF_EditCounterValue::toGui(const BE_COUNTER_VALUE *cv) {
   if (app == nullptr || app->getBook() == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error: No book??");
     return VELK_ERROR_INTERNAL;
+  }
+  // Each quantity is named as the meter names it ("kWh"), else by its number.
+  BE_COUNTER_TYPE *read = nullptr;
+  if (const uint32_t meterId = BE_CounterValue_GetCounterId(cv);
+      meterId == 0 || BE_Book_ReadCounterType(app->getBook(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, meterId, &read) < 0)
+    read = nullptr;
+  be::CounterTypePtr meter(read);
+  for (int i = 0; i < 3; i++) {
+    const char *name = meter ? kCounterValueAxes[i].meterName(meter.get()) : nullptr;
+    if (auto *label = dynamic_cast<FXLabel *>(valueFields[i]->getPrev()))
+      label->setText(name && *name ? FXString(name) : FXString(FF_Tr(kCounterValueAxes[i].label)));
   }
   for (int i = 0; i < 3; i++)
     if (const STV_VALUE *v = kCounterValueAxes[i].get(cv)) valueFields[i]->setText(ffFullAmountText(v));

@@ -163,7 +163,7 @@ long FM_AccountAccPage::onCmdAddAccount(FXObject *, FXSelector, void *) {
   auto *app = dynamic_cast<FF_App *>(getApp());
   if (app == nullptr || app->getBook() == nullptr) return 1;
   // Below the current account, none: at the top level.
-  be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount()));
+  be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount(), app->getBook()));
   if (!ffDialogs().editAccount(app, this, FF_Tr("Add Account"), account.get())) return 1;
   // The account with its rules in one edit; the tables are broadcast after the commit.
   ffStoreAccountWithRules(app, this, account.get(), nullptr);

@@ -91,7 +91,8 @@ be::JobPtr chooseJob(FF_App *app, FXWindow *owner, const char *title, const char
   }
 }
 
-// A new payment of the invoice for the transaction's amount in the invoice's commodity.
+// A new payment of the invoice for the transaction's amount in the invoice's commodity, dated
+// as the transaction.
 be::JobPtr newPayment(const BE_JOB *invoice, const BE_TRANSACTION *t, bool sellPrice) {
   be::JobPtr payment(BE_Job_new());
   BE_Job_SetTaskId(payment.get(), BE_Job_GetTaskId(invoice));
@@ -110,9 +111,11 @@ be::JobPtr newPayment(const BE_JOB *invoice, const BE_TRANSACTION *t, bool sellP
     if (BE_Job_GetItems(payment.get()) == nullptr) BE_Job_SetItems(payment.get(), BE_Item_List_new());
     BE_Item_List_Add(item, BE_Job_GetItems(payment.get()));
   }
+  // The day the money moved, as the journal row shows it; today only for a row without a date.
   velk::DatePtr today(VELK_Date_CurrentDate());
-  BE_Job_SetEnterDate(payment.get(), today.get());
-  BE_Job_SetDueDate(payment.get(), today.get());
+  const VELK_DATE *paid = BE_Transaction_GetDate(t) ? BE_Transaction_GetDate(t) : today.get();
+  BE_Job_SetEnterDate(payment.get(), paid);
+  BE_Job_SetDueDate(payment.get(), paid);
   return payment;
 }
 

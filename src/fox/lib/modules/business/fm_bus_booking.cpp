@@ -312,7 +312,11 @@ long FM_BusinessTaskPage::onCmdCreateTransfer(FXObject *, FXSelector, void *) {
     if (c && ffHasText(BE_Commodity_GetCode(c))) BE_Statement_SetCurrency(transfer.get(), BE_Commodity_GetCode(c));
   }
   BE_Statement_SetPartnerId(transfer.get(), BE_Job_GetPartnerId(job));
-  const char *purpose = ffHasText(BE_Job_GetPurpose(job)) ? BE_Job_GetPurpose(job) : BE_Job_GetMemo(job);
+  // The purpose the invoice names, else its memo, else its number, so that the payee can tell
+  // which invoice is paid.
+  const char *purpose = ffHasText(BE_Job_GetPurpose(job)) ? BE_Job_GetPurpose(job)
+                        : ffHasText(BE_Job_GetMemo(job))  ? BE_Job_GetMemo(job)
+                                                          : BE_Job_GetCode(job);
   if (ffHasText(purpose)) BE_Statement_SetPurpose(transfer.get(), purpose);
 
   // A partner account with an IBAN is paid by a SEPA transfer, filled from the partner.

@@ -7,6 +7,8 @@
 #include <app/ff_text.h>
 #include <modules/business/fm_bus_jobdocs.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -99,6 +101,14 @@ void FM_BusinessTaskPage::startDocumentProgram(bool email) {
     return;
   }
   const char *fileName = VELK_Buffer_GetStart(path.get());
+  // A viewer or mail program started on a file that is gone only shows an error of its own.
+  if (struct stat st{}; stat(fileName, &st) != 0 || !S_ISREG(st.st_mode)) {
+    FF_ShowErrorBox(app, this, FF_N_("Document Error"),
+                    FXStringFormat(FF_Tr("The document of this job is missing: the file %s was removed or moved. "
+                                         "Use Create PDF to make it again."),
+                                   fileName));
+    return;
+  }
 
   velk::DbNodePtr args(VELK_DB_Group_new("args"));
   VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "fileName", fileName);

@@ -85,7 +85,7 @@ void FM_ReportsPage::openReport(int settingsTable, const BR_REPORT2_SETTINGS *s)
   // Named by profile and span, so that tabs of one profile over other spans differ.
   FXString title = (name && *name) ? FXString(name) : FXString(FF_Tr("Report"));
   if (const FXString span = fmReportSpanText(s); !span.empty()) title += ", " + span;
-  FF_ModTabPage *from = getCurrentPage();
+  FF_ModTabPage *from = getShownPage();
   FXTabItem *item = createTabItem(uniqueTitle(title), true);
   auto *tab = new FM_GraphicsReportTab(settingsTable, s, "graphReportPage", this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   addPage(tab, true);

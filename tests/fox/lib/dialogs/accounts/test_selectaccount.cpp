@@ -301,6 +301,24 @@ TEST(AccountRules, GroupRuleAndProposal) {
   be::AccountPtr top(ffNewAccountUnder(nullptr));
   EXPECT_EQ(0u, BE_Account_GetParentId(top.get()));
   EXPECT_EQ(-1, BE_Account_GetType(top.get()));
+  EXPECT_EQ(0u, BE_Account_GetPrimaryCommodityId(top.get()));
+}
+
+// A top-level account proposed in a book of one currency is in that currency; in a book of two
+// the user chooses.
+TEST_F(SelectAccountTest, ATopLevelAccountIsProposedInTheOnlyCurrencyOfTheBook) {
+  be::AccountPtr twoCurrencies(ffNewAccountUnder(nullptr, book_.get()));
+  EXPECT_EQ(0u, BE_Account_GetPrimaryCommodityId(twoCurrencies.get()));
+  be::CommodityPtr usd;
+  {
+    BE_COMMODITY *read = nullptr;
+    ASSERT_EQ(0, BE_Book_ReadCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, usd_, &read));
+    usd.reset(read);
+  }
+  ASSERT_EQ(0, BE_Book_DeleteCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, usd.get(), 1));
+  be::AccountPtr oneCurrency(ffNewAccountUnder(nullptr, book_.get()));
+  EXPECT_EQ(eur_, BE_Account_GetPrimaryCommodityId(oneCurrency.get()));
+  EXPECT_EQ(-1, BE_Account_GetType(oneCurrency.get()));
 }
 
 // The picker chosen from as users choose: a double click on an account, Enter on the row

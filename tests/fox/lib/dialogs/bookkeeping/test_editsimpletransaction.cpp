@@ -13,13 +13,14 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_commodityedit.h>
 #include <editors/ff_dateedit.h>
+#include <views/ff_accounttree.h>
 
 #include "recording_window.h"
 #include "../user_steps.h"
@@ -52,6 +53,14 @@ protected:
     const BE_ACCOUNT *a = BE_Account_Tree_GetById(tree.get(), accountId);
     const BE_ACCOUNTBALANCE *b = a ? BE_Account_GetBalance(a) : nullptr;
     return b ? STV_Value_GetValueAsDouble(BE_AccountBalance_GetValue(b)) : 0.0;
+  }
+  // The id of the stored account of that name, 0 when none.
+  uint32_t accountNamed(const char *name) {
+    be::AccountTreePtr tree(BE_Account_Tree_new());
+    BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
+    for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree.get()); a; a = BE_Account_Tree_GetBelow(a))
+      if (BE_Account_GetName(a) && std::string(BE_Account_GetName(a)) == name) return BE_Account_GetId(a);
+    return 0;
   }
   bool broadcast(int table) const {
     return std::find(events_.begin(), events_.end(), "m:tableChanged" + std::to_string(table)) != events_.end();
@@ -143,14 +152,49 @@ TEST_F(SimpleEntryTest, AnAccountMadeInItsPickerIsBookedInItsCurrency) {
   EXPECT_TRUE(created);
   for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
   EXPECT_EQ(1u, transactionCount());
-  be::AccountTreePtr tree(BE_Account_Tree_new());
-  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
-  uint32_t bonus = 0;
-  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree.get()); a; a = BE_Account_Tree_GetBelow(a))
-    if (BE_Account_GetName(a) && std::string(BE_Account_GetName(a)) == "Bonus") bonus = BE_Account_GetId(a);
+  const uint32_t bonus = accountNamed("Bonus");
   ASSERT_NE(0u, bonus);
   EXPECT_DOUBLE_EQ(12.5, balance(bonus));
   EXPECT_DOUBLE_EQ(-12.5, balance(bank_));
+}
+
+// An account created in the From picker while a filter is typed that hides it is shown and
+// marked there (the filter cleared), so Ok books from the new account, not from the parent
+// the filter found.
+TEST_F(SimpleEntryTest, AnAccountCreatedUnderAFilterIsMarkedAndBooked) {
+  foxtest::MessageBoxes boxes;
+  std::string marked, filterAfter;
+  guitest::later([&] {
+    FF_EditSimpleTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    guitest::laterWithModal<FF_SelectAccount>([&](FF_SelectAccount *picker) {
+      guitest::user::click(picker->getFilterField());
+      guitest::user::type("Food");
+      guitest::laterWithModal<FF_EditAccount>([&](FF_EditAccount *editor) {
+        usersteps::retype(editor->getNameField(), "Bonus");
+        usersteps::ok(editor);
+        if (editor->shown()) usersteps::cancel(editor);
+      });
+      usersteps::press(picker, FF_SelectAccount::ID_CREATE);
+      if (BE_ACCOUNT *a = picker->getTree()->getFirstSelectedAccount()) marked = BE_Account_GetName(a);
+      filterAfter = picker->getFilterField()->getText().text();
+      usersteps::ok(picker);
+    });
+    guitest::user::click(d->getFromField()->getSelectButton());
+    usersteps::retype(d->getToField(), "Giro");
+    usersteps::retype(d->getAmountField(), "7");
+    usersteps::ok(d);
+  });
+  be::TransactionPtr tmpl(BE_Transaction_new());
+  EXPECT_TRUE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
+  EXPECT_EQ("Bonus", marked);
+  EXPECT_EQ("", filterAfter);
+  const uint32_t bonus = accountNamed("Bonus");
+  ASSERT_NE(0u, bonus);
+  EXPECT_DOUBLE_EQ(-7.0, balance(bonus));
+  EXPECT_DOUBLE_EQ(0.0, balance(food_));
+  EXPECT_DOUBLE_EQ(7.0, balance(bank_));
 }
 
 TEST_F(SimpleEntryTest, InputTheBookCannotTakeIsRefusedWithTheDialogOpen) {

@@ -11,8 +11,9 @@
 #include <velkano/date.h>
 #include <velkano/error.h>
 
-#include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <app/ff_dialogentries.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
+#include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
 #include <tables/ff_splittable.h>
 
@@ -195,7 +196,12 @@ TEST_F(EditTransactionTest, AnEditTheTableRefusesAddsNoRow) {
   be::TransactionPtr t = transaction({{ids.bank, "100", ids.eur}});
   std::unique_ptr<FF_EditTransaction> d = filled(t.get());
   foxtest::MessageBoxes boxes;
-  ASSERT_TRUE(enter(d->getSplitTable(), 1, kAccount, "Nowhere"));
+  ASSERT_TRUE(openCell(d->getSplitTable(), 1, kAccount));
+  usersteps::retype(d->getSplitTable()->getCurrentEditor(), "Nowhere");
+  guitest::user::key(KEY_Return);
+  // The refused text stays in the cell; Escape drops it.
+  ASSERT_TRUE(guitest::user::waitUntil([&] { return d->getSplitTable()->isEditing(); }, 5000));
+  guitest::user::key(KEY_Escape);
   EXPECT_EQ(2, d->getSplitTable()->getNumberOfRows());
   // A memo alone makes the row a split, which then needs an account.
   ASSERT_TRUE(enter(d->getSplitTable(), 1, kMemo, "tip"));
@@ -203,6 +209,38 @@ TEST_F(EditTransactionTest, AnEditTheTableRefusesAddsNoRow) {
   EXPECT_EQ(VELK_ERROR_BAD_DATA, d->checkInput(true));
   // Rows appended later start empty, without currency.
   EXPECT_EQ(0u, BE_Split_GetCommodityId(d->getSplitTable()->getSplit(2)));
+}
+
+// A typed account in a split cell: the name only one account has is taken as that account; a
+// text no account has is refused in words and stays in the cell, open for mending, and the
+// split keeps its account.
+TEST_F(EditTransactionTest, ANameTypedInAnAccountCellIsTakenAndRefusedTextStays) {
+  be::TransactionPtr t = transaction({{ids.bank, "100", ids.eur}, {ids.salary, "-100", ids.eur}});
+  std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+  FF_SplitTable *table = d->getSplitTable();
+  foxtest::MessageBoxes boxes;
+  ASSERT_TRUE(enter(table, 0, kAccount, "cash"));
+  EXPECT_EQ(ids.cash, BE_Split_GetAccountId(table->getSplit(0)));
+  EXPECT_TRUE(boxes.boxes().empty());
+
+  ASSERT_TRUE(openCell(table, 0, kAccount));
+  usersteps::retype(table->getCurrentEditor(), "Office Supplies");
+  guitest::user::key(KEY_Delete);
+  guitest::user::key(KEY_Return);
+  ASSERT_TRUE(guitest::user::waitUntil([&] { return table->isEditing(); }, 5000));
+  auto *again = dynamic_cast<FF_AccountEdit *>(table->getCurrentEditor());
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ("Office Supplies", std::string(again->getText().text()));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("No account is named \"Office Supplies\""))
+      << boxes.boxes()[0].text;
+  EXPECT_EQ(ids.cash, BE_Split_GetAccountId(table->getSplit(0)));
+  // Moving on to another cell without mending it drops the text without a second box.
+  ASSERT_TRUE(enter(table, 0, kMemo, "lunch"));
+  EXPECT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ(ids.cash, BE_Split_GetAccountId(table->getSplit(0)));
+  EXPECT_STREQ("lunch", BE_Split_GetMemo(table->getSplit(0)));
 }
 
 TEST_F(EditTransactionTest, DeletingAsksAndKeepsTheNewSplitRow) {

@@ -68,12 +68,16 @@ TEST_F(EditTaxTest, TheValueIsCheckedAndWrittenByOneRule) {
       {"VAT", " 8.875 ", "", 0, nullptr, "8.875"},
       {"VAT", "0", "", VELK_ERROR_BAD_DATA, "The tax amount must be greater than zero.", nullptr},
       {"VAT", "-5", "", VELK_ERROR_BAD_DATA, "The tax amount must be greater than zero.", nullptr},
-      {"VAT", "1.000,50", "", VELK_ERROR_BAD_DATA, "Both a comma and a point were typed, please type the decimal point only",
-       nullptr},
-      {"VAT", "nineteen", "", VELK_ERROR_BAD_DATA, "Type the amount as a number alone, such as 1234.56: without a currency, unit, letters or blanks", nullptr},
+      {"VAT", "1.000,50", "", VELK_ERROR_BAD_DATA,
+       "Both a comma and a point were typed, please type the decimal point only", nullptr},
+      {"VAT", "nineteen", "", VELK_ERROR_BAD_DATA,
+       "Type the amount as a number alone, such as 1234.56: without a currency, unit, letters or blanks", nullptr},
       {"VAT", "  ", "", VELK_ERROR_NO_DATA, "Missing amount", nullptr},
       {" ", "19", "", VELK_ERROR_NO_DATA, "Missing tax name", nullptr},
-      {"VAT", "19", "Nowhere", VELK_ERROR_INVALID, "Invalid tax account.", nullptr},
+      {"VAT", "19", "Nowhere", VELK_ERROR_INVALID,
+       "No account has this path or name. Type the path as the list shows it, a name only one account has, or "
+       "choose the account with the button.",
+       nullptr},
   };
   for (const Case &c : cases) {
     be::TaxPtr tax = storedTax("16", 0);
@@ -98,6 +102,47 @@ TEST_F(EditTaxTest, TheValueIsCheckedAndWrittenByOneRule) {
       EXPECT_EQ(*c.account ? account_ : 0u, BE_Tax_GetAccountId(tax.get()));
       EXPECT_EQ(eur_, BE_Tax_GetCommodityId(tax.get()));
     }
+  }
+}
+
+// The tax account typed as a user types it: the name only one account has ("vat payable", below
+// Liabilities) is taken as that account and stored with the tax.
+TEST_F(EditTaxTest, TheNameOfOneAccountTypedIsTheTaxAccount) {
+  be::AccountPtr liabilities(BE_Account_new());
+  BE_Account_SetName(liabilities.get(), "Liabilities");
+  ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, liabilities.get(), 1));
+  be::AccountPtr payable(BE_Account_new());
+  BE_Account_SetName(payable.get(), "Sales Tax");
+  BE_Account_SetParentId(payable.get(), BE_Account_GetId(liabilities.get()));
+  ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, payable.get(), 1));
+  foxtest::MessageBoxes boxes;
+  guitest::laterWithModal<FF_EditTax>([](FF_EditTax *d) {
+    usersteps::retype(d->getAccount(), "sales tax");
+    guitest::user::key(KEY_Tab);
+    usersteps::ok(d);
+    if (d->shown()) usersteps::cancel(d);
+  });
+  be::TaxPtr tax = storedTax("19", 0);
+  EXPECT_TRUE(FF_EditTax::editTax(foxtest::app(), foxtest::app()->getRootWindow(), "Edit Tax", tax.get()));
+  for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
+  EXPECT_EQ(BE_Account_GetId(payable.get()), BE_Tax_GetAccountId(tax.get()));
+}
+
+// A fixed amount stored without a currency chosen takes the book's; a percentage needs none.
+TEST_F(EditTaxTest, AFixedAmountWithoutCurrencyIsInTheBooksCurrency) {
+  be::AccountPtr bank(BE_Account_new());
+  BE_Account_SetName(bank.get(), "Bank");
+  BE_Account_SetPrimaryCommodityId(bank.get(), eur_);
+  ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, bank.get(), 1));
+  FF_EditTax dialog(foxtest::app(), foxtest::app()->getRootWindow(), "Edit Tax");
+  dialog.create();
+  for (int type : {1, 0}) {
+    be::TaxPtr tax = storedTax("5", type);
+    BE_Tax_SetCommodityId(tax.get(), 0);
+    dialog.toGui(tax.get());
+    dialog.getValue()->setCommodityId(0);
+    ASSERT_EQ(0, dialog.fromGui(tax.get()));
+    EXPECT_EQ(type == 1 ? eur_ : 0u, BE_Tax_GetCommodityId(tax.get())) << type;
   }
 }
 

@@ -226,6 +226,45 @@ TEST_F(ManagersTest, TaxesAndItemTemplatesAreStored) {
   EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES));
 }
 
+// Edit and Delete of taxes and item templates act on a row the user chose: disabled while none
+// is chosen, enabled by a click on a row.
+TEST_F(ManagersTest, EditAndDeleteWaitForARowTheUserChose) {
+  addRecord(BE_BOOK_TABLE_TYPE_TAX, "VAT", 0);
+  addRecord(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "Hour", 0);
+  const struct {
+    const char *name, *row;
+    std::function<void()> run;
+    std::function<FF_ObjectView *(FXWindow *)> view;
+  } cases[] = {
+      {"item templates", "Hour",
+       [this] { FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL); },
+       [](FXWindow *d) { return static_cast<FF_ManageItems *>(d)->getView(); }},
+      {"taxes", "VAT", [this] { FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes"); },
+       [](FXWindow *d) { return static_cast<FF_ManageTaxes *>(d)->getView(); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    bool enabledAtFirst = true, enabledAfterClick = false;
+    guitest::laterWithModal([](FXWindow *w) { return dynamic_cast<FF_ManageDialog *>(w) != nullptr; },
+                            [&](FXWindow *d) {
+                              FF_ObjectView *view = c.view(d);
+                              auto enabled = [view] {
+                                return view->getButton(FF_OBJECTVIEW_ID_EDIT_OBJECT)->isEnabled() ||
+                                       view->getButton(FF_OBJECTVIEW_ID_DELETE_OBJECT)->isEnabled();
+                              };
+                              enabledAtFirst = enabled();
+                              FF_GroupTree *tree = view->getGroupTree();
+                              EXPECT_TRUE(usersteps::clickRow(tree, rowNamed(tree, c.row)));
+                              enabledAfterClick = view->getButton(FF_OBJECTVIEW_ID_EDIT_OBJECT)->isEnabled() &&
+                                                  view->getButton(FF_OBJECTVIEW_ID_DELETE_OBJECT)->isEnabled();
+                              guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+                            });
+    c.run();
+    EXPECT_FALSE(enabledAtFirst);
+    EXPECT_TRUE(enabledAfterClick);
+  }
+}
+
 // The managers close alike: one "Close" button, which the user clicks.
 TEST_F(ManagersTest, EveryManagerClosesWithClose) {
   std::vector<std::string> labels;

@@ -74,17 +74,20 @@ const struct Kind {
               {"FF_Edit_Report2CounterSettings", &FF_Edit_Report2CounterSettings::editSettings, 4},
               {"FF_Edit_Report2CategorySettings", &FF_Edit_Report2CategorySettings::editSettings, 1}};
 
-// Ok keeps one line per graph page (untouched pages give lines with their defaults); Cancel
-// leaves all six.
-TEST_F(SettingsDialogTest, OkKeepsOneLinePerGraphPageAndCancelKeepsAll) {
+// Ok keeps every line of the profile, each on a graph page of its own (six lines: six pages,
+// the last two beyond the kind's number); Cancel leaves all six.
+TEST_F(SettingsDialogTest, OkKeepsEveryLineOnAPageOfItsOwnAndCancelKeepsAll) {
   for (const Kind &k : kKinds) {
     SCOPED_TRACE(k.name);
     Report2settingsdialogSettings s = profile(6);
     EXPECT_FALSE(run(k.entry, s.get(), FXDialogBox::ID_CANCEL));
     EXPECT_EQ(6u, labels(s.get()).size());
-    EXPECT_TRUE(run(k.entry, s.get(), FXDialogBox::ID_ACCEPT));
+    size_t pages = 0;
+    EXPECT_TRUE(run(k.entry, s.get(), FXDialogBox::ID_ACCEPT,
+                    [&pages](FF_Report2SettingsDialog *d) { pages = d->getGraphPages().size(); }));
+    EXPECT_EQ(6u, pages);
     std::vector<std::string> expected;
-    for (int i = 1; i <= k.pages; i++) expected.push_back("Line " + std::to_string(i));
+    for (int i = 1; i <= 6; i++) expected.push_back("Line " + std::to_string(i));
     EXPECT_EQ(expected, labels(s.get()));
 
     Report2settingsdialogSettings one = profile(1);

@@ -9,6 +9,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_counter_type.h>
 #include <modules/ff_modulemanager.h>
 #include <strovia/value.h>
 
@@ -33,6 +34,26 @@ protected:
     return list;
   }
 };
+
+// The quantities are named as the meter names them; one the meter leaves unnamed keeps its
+// number.
+TEST_F(EditCounterValueTest, TheQuantitiesAreNamedAsTheMeterNamesThem) {
+  be::CounterTypePtr meter(BE_CounterType_new());
+  BE_CounterType_SetName(meter.get(), "Power");
+  BE_CounterType_SetXLabel(meter.get(), "kWh");
+  ASSERT_EQ(0, BE_Book_AddCounterType(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, meter.get(), 1));
+  std::vector<std::string> labels;
+  guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
+    for (int i = 0; i < 3; i++)
+      if (auto *label = dynamic_cast<FXLabel *>(d->getValueField(i)->getPrev()))
+        labels.emplace_back(label->getText().text());
+    usersteps::cancel(d);
+  });
+  be::CounterValuePtr reading(BE_CounterValue_new());
+  BE_CounterValue_SetCounterId(reading.get(), BE_CounterType_GetId(meter.get()));
+  FF_EditCounterValue::editCounterValue(foxtest::app(), window_, "Edit Value", reading.get());
+  EXPECT_EQ((std::vector<std::string>{"kWh", "Quantity 2", "Quantity 3"}), labels);
+}
 
 TEST_F(EditCounterValueTest, AnotherAnotherOkStoresThreeReadingsThenAnotherCancelStoresOne) {
   std::vector<std::string> shown;

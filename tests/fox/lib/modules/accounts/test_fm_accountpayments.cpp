@@ -174,6 +174,27 @@ TEST_F(PaymentsTest, CreatedPaymentsCarryTheAmountAndLinkTheTransaction) {
   }
 }
 
+// A payment made from a journal row is dated as the row's transaction, not today.
+TEST_F(PaymentsTest, APaymentIsDatedAsItsTransaction) {
+  be::TransactionPtr base = stored(threeSplits_);
+  ASSERT_TRUE(base);
+  be::TransactionPtr dated(BE_Transaction_dup(base.get()));
+  BE_Transaction_SetDate(dated.get(), brindortest::date("20260305").get());
+  BE_Transaction_AddRuntimeFlags(dated.get(), BE_TRANSACTION_RTFLAGS_MODIFIED);
+  ASSERT_EQ(0, BE_Book_ApplyTransaction(book_.get(), dated.get(), base.get(), 1));
+  giro_->reload();
+  pickJobs({invoice_});
+  std::string entered, due;
+  ffDialogs().editPayment = [&](FF_App *, FXWindow *, const FXString &, BE_JOB *job, int) {
+    entered = brindortest::text(BE_Job_GetEnterDate(job));
+    due = brindortest::text(BE_Job_GetDueDate(job));
+    return true;
+  };
+  choose("Create Incoming Payment (Sell)");
+  EXPECT_EQ("20260305", entered);
+  EXPECT_EQ("20260305", due);
+}
+
 // A payment that cannot be written takes the task's change with it: neither is stored.
 TEST_F(PaymentsTest, AFailedPaymentWriteStoresNeitherTaskNorPayment) {
   pickJobs({invoice_});

@@ -240,6 +240,46 @@ TEST_F(JournalTest, ThePickerButtonOfAnAccountCellChoosesTheSplitsAccount) {
   EXPECT_EQ(expected, splits);
 }
 
+// Splits in USD on accounts kept in EUR: the book refuses them, and the box says so with the
+// engine's words (the split's value, the account, what to do), not with a bare code; the
+// input comes back and the book keeps what it had.
+TEST_F(JournalTest, ASplitTheBookRefusesIsShownWithTheAccountValueAndWhatToDo) {
+  addCurrency("USD");
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  const std::string shownBefore = balanceShown("Food"), storedBefore = storedBalance("Food");
+  foxtest::MessageBoxes boxes;
+  guitest::laterWithModal<FF_EditTransaction>([&](FF_EditTransaction *d) {
+    FF_SplitTable *table = d->getSplitTable();
+    constexpr int kDebit = 2, kCredit = 3;
+    for (int row = 0; row < table->getNumberOfRows(); row++) {
+      const BE_SPLIT *s = table->getSplit(row);
+      if (!s) continue;
+      const uint32_t account = BE_Split_GetAccountId(s);
+      if (account == ids_["Giro"]) EXPECT_TRUE(Cells::enter(table, row, kCredit, "100 USD"));
+      if (account == ids_["Food"]) EXPECT_TRUE(Cells::enter(table, row, kDebit, "60 USD"));
+      if (account == ids_["Rent"]) EXPECT_TRUE(Cells::enter(table, row, kDebit, "40 USD"));
+    }
+    usersteps::retype(d->getDateField(), "2026/01/05");  // the fixture's transaction has none
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    // The refused input is offered again.
+    guitest::laterWithModal<FF_EditTransaction>([](FF_EditTransaction *again) { usersteps::cancel(again); });
+  });
+  ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Split Editor"));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  // The reason stands on lines of its own below the step.
+  std::string text = boxes.boxes()[0].text;
+  EXPECT_EQ(0u, text.find("The original transaction could not be applied:\n")) << text;
+  for (char &c : text)
+    if (c == '\n') c = ' ';
+  EXPECT_NE(std::string::npos, text.find("-100.00 USD")) << text;
+  EXPECT_NE(std::string::npos, text.find("\"Assets/Giro\", which is kept in EUR")) << text;
+  EXPECT_NE(std::string::npos, text.find("Give the amount in EUR, or choose an account kept in USD.")) << text;
+  EXPECT_EQ(std::string::npos, text.find("the request was not valid")) << text;
+  EXPECT_EQ(shownBefore, balanceShown("Food"));
+  EXPECT_EQ(storedBefore, storedBalance("Food"));
+}
+
 // The split editor's store updates the row it touched without reading the journal again: the
 // row shows the new memo where it was, or moves to where its new date puts it, and stays the
 // selected and current row.

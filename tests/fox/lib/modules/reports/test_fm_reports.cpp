@@ -200,6 +200,17 @@ TEST_F(ReportsModuleTest, ClosingAReportTabShowsTheTabItWasOpenedFrom) {
   EXPECT_EQ(1, page()->getTabBook()->getCurrent());
 }
 
+// A report opened from the first tab before any tab was switched to: closing it shows that
+// first tab, not the last profile tab.
+TEST_F(ReportsModuleTest, ClosingAReportOpenedBeforeAnySwitchShowsTheFirstTab) {
+  br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+  ASSERT_EQ(0, page()->getTabBook()->getCurrent());
+  page()->openAccountReport(s.get());
+  closeTab(reportTabs()[0]);
+  EXPECT_EQ(0, page()->getTabBook()->getCurrent());
+  EXPECT_EQ(page()->getAccountsTab(), page()->getCurrentPage());
+}
+
 // A tab is named by its profile and the span it covers, so that reports of one profile over
 // other spans can be told apart: whole months by month and year, other spans by day.
 TEST_F(ReportsModuleTest, TabsAreNamedByProfileAndSpan) {

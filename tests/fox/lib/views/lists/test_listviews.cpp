@@ -174,11 +174,11 @@ TEST_F(ListViewTest, EveryViewHasItsButtonColumnAndMetaclass) {
       {new FF_TaxView(window_),
        "FF_TaxView",
        {"Add Group", "Edit Group", "Delete Group", "Add Tax", "Edit Tax", "Delete Tax"},
-       true},
+       false},  // offered once a tax is chosen
       {new FF_ItemView(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, window_),
        "FF_ItemView",
        {"Add Group", "Edit Group", "Delete Group", "Add Item", "Edit Item", "Delete Item"},
-       true},
+       false},  // offered once an item is chosen
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.metaclass);

@@ -1,7 +1,11 @@
 // Account paths, the lookup by path, rules and the account group of a type.
 #include <engine/lib/book/be_account_fns.h>
 
+#include <cstring>
+
+#include <velkano/buffer.h>
 #include <velkano/directory.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 
 #include "engine/lib/book/be_account_p.h"
@@ -66,6 +70,27 @@ BE_ACCOUNT *BE_Account_Tree_GetByPath(const BE_ACCOUNT_TREE *tree, BE_ACCOUNT *s
   PathLookup lookup{tree, startAccount};
   if (!VELK_Path_HandleWithIdx(path, &lookup, 8, pathStep)) return nullptr;
   return lookup.current;
+}
+
+BE_ACCOUNT *BE_Account_Tree_FindByText(const BE_ACCOUNT_TREE *tree, const char *text) {
+  VELK_ASSERT(tree);
+  if (!text || !*text) return nullptr;
+  const size_t length = strlen(text);
+  BE_ACCOUNT *named = nullptr, *prefixed = nullptr;
+  int names = 0, prefixes = 0;
+  velk::BufferPtr path = velk::newBuffer(64);
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetBelow(a)) {
+    VELK_Buffer_Reset(path.get());
+    BE_Account_PathToBuffer(a, path.get());
+    const char *p = VELK_Buffer_GetStart(path.get());
+    if (startsWithNoCase(p, text)) {
+      if (p[length] == 0) return a;
+      if (prefixes++ == 0) prefixed = a;
+    }
+    if (equalNoCase(a->name, text) && names++ == 0) named = a;
+  }
+  if (names > 0) return names == 1 ? named : nullptr;
+  return prefixes == 1 ? prefixed : nullptr;
 }
 
 void BE_Account_AddRule(BE_ACCOUNT *account, BE_RULE *rule) {

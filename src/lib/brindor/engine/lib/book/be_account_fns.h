@@ -17,6 +17,12 @@ void BE_Account_PathToBuffer(const BE_ACCOUNT *account, VELK_BUFFER *buf);
 // leads nowhere or the path ends at the top level.
 BE_ACCOUNT *BE_Account_Tree_GetByPath(const BE_ACCOUNT_TREE *tree, BE_ACCOUNT *startAccount,
                                       const char *path);
+// The account a typed text names, as the account pickers show accounts (paths of names joined
+// by "/" from the top level), ASCII case ignored: the account whose whole path is the text;
+// else the one account of that name at any level; else the one account whose path begins
+// with the text. NULL for an empty text, and when no account or several fit (a name two
+// accounts have names neither).
+BE_ACCOUNT *BE_Account_Tree_FindByText(const BE_ACCOUNT_TREE *tree, const char *text);
 // Appends the rule to the account's rules (a list is created when there is none); the
 // account takes the rule over.
 void BE_Account_AddRule(BE_ACCOUNT *account, BE_RULE *rule);
@@ -66,7 +72,8 @@ void BE_Account_Tree_SubRuntimeFlags(BE_ACCOUNT_TREE *tree, uint32_t flags);
 void BE_Account_Tree_SelectMatching(BE_ACCOUNT_TREE *tree, const char *text);
 // 1 when a is b's parent or an ancestor further up; 0 otherwise, also for a == b.
 int BE_Account_Tree_IsAncestorOf(const BE_ACCOUNT *a, const BE_ACCOUNT *b);
-// Selects the account the path names (from the top level) and everything below it; earlier
-// selections stay. The last argument has no effect.
+// Selects the account the text names (BE_Account_Tree_FindByText) and everything below it;
+// earlier selections stay; a text that names no account is logged. The last argument has no
+// effect.
 void BE_Account_Tree_SelectAccountAndChildrenByName(BE_ACCOUNT_TREE *tree, const char *path,
                                                     int unused);

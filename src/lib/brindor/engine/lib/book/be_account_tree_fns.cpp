@@ -233,7 +233,7 @@ int BE_Account_Tree_IsAncestorOf(const BE_ACCOUNT *a, const BE_ACCOUNT *b) {
 void BE_Account_Tree_SelectAccountAndChildrenByName(BE_ACCOUNT_TREE *tree, const char *path,
                                                     int unused) {
   if (!path) return;
-  BE_ACCOUNT *account = BE_Account_Tree_GetByPath(tree, nullptr, path);
+  BE_ACCOUNT *account = BE_Account_Tree_FindByText(tree, path);
   if (account)
     BE_Account_Tree_AddRuntimeFlagsUpAndDown(account, 0, 1, BE_ACCOUNT_RTFLAGS_SELECTED);
   else

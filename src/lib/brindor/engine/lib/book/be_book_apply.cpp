@@ -7,6 +7,8 @@
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_partner.h>
@@ -14,10 +16,13 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_transaction_fns.h>
-#include <strovia/value.h>
 #include <strovia/db.h>
-#include <velkano/error.h>
 #include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/error_reason.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/book/be_book_family_p.h"
 #include "engine/lib/book/be_book_p.h"
@@ -158,37 +163,91 @@ int storeSubObjects(BE_BOOK *book, int tableType, const SubObjectFamily<R, L> &f
   return 0;
 }
 
+// The code of a commodity of the book ("EUR"), or its id in words when the book does not
+// know it.
+std::string commodityCode(BE_BOOK *book, uint32_t id) {
+  BE_COMMODITY *read = nullptr;
+  if (id != 0 && BE_Book_ReadCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, id, &read) == 0 && read) {
+    be::CommodityPtr held(read);
+    if (const char *code = BE_Commodity_GetCode(read); code && *code) return code;
+  }
+  return id == 0 ? std::string("no currency") : "currency " + std::to_string(id);
+}
+
+std::string accountPath(const BE_ACCOUNT *account) {
+  velk::BufferPtr buf = velk::newBuffer(64);
+  BE_Account_PathToBuffer(account, buf.get());
+  return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+}
+
+std::string amountText(const STV_VALUE *amount) {
+  char text[64];
+  snprintf(text, sizeof(text), "%.2f", amount ? STV_Value_GetValueAsDouble(amount) : 0.0);
+  return text;
+}
+
+// Whether the old version held the split (same id) on the same account in the same commodity.
+bool heldAlike(const BE_TRANSACTION *old, const BE_SPLIT *split) {
+  const BE_SPLIT_LIST *splits = old ? BE_Transaction_GetSplitList(old) : nullptr;
+  for (const BE_SPLIT *s = splits ? BE_Split_List_First(splits) : nullptr; s; s = BE_Split_List_Next(s))
+    if (BE_Split_GetId(s) == BE_Split_GetId(split))
+      return BE_Split_GetAccountId(s) == BE_Split_GetAccountId(split) &&
+             BE_Split_GetCommodityId(s) == BE_Split_GetCommodityId(split);
+  return false;
+}
+
 // Adds (sign > 0) or subtracts the split's amount in the tree. A balance that holds another
 // commodity than the split (an account whose commodity was changed after bookings) is
 // refused like a split in a foreign commodity, so that no balance sums two commodities.
 // A split the book already holds in another commodity than its account's (restored from a
-// dump) never counted in the balance: changing or deleting its transaction leaves the balance
-// as it is. A new split in another commodity is refused.
-int adjustBalance(BE_ACCOUNT_TREE *tree, const BE_SPLIT *split, int sign) {
+// dump) never counted in the balance: taking it out, or keeping it as the old version (old)
+// held it, leaves the balance as it is. A split newly in another commodity (added, or
+// changed to it) is refused, its reason in words for the user.
+int adjustBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_SPLIT *split, int sign, const BE_TRANSACTION *old) {
   uint32_t accountId = BE_Split_GetAccountId(split);
   uint32_t commodityId = BE_Split_GetCommodityId(split);
   const BE_ACCOUNT *account = BE_Account_Tree_GetById(tree, accountId);
   const BE_ACCOUNTBALANCE *balance = account ? BE_Account_GetBalance(account) : nullptr;
   const uint32_t primary = account ? BE_Account_GetPrimaryCommodityId(account) : 0;
   if (account && BE_Split_GetId(split) != 0 && commodityId != primary &&
-      (!balance || BE_AccountBalance_GetCommodityId(balance) == primary))
+      (!balance || BE_AccountBalance_GetCommodityId(balance) == primary) && (sign < 0 || heldAlike(old, split)))
     return 0;
-  if (balance && BE_AccountBalance_GetCommodityId(balance) != commodityId) {
+  const STV_VALUE *amount = BE_Split_GetAmount(split);
+  if (!account) {
+    VELK_Error_SetReasonf(
+        "A split of %s names an account the book does not have (id %u). Choose one of the "
+        "book's accounts for it.",
+        amountText(amount).c_str(), accountId);
+  } else if (primary != commodityId) {
+    const std::string given = commodityCode(book, commodityId), kept = commodityCode(book, primary);
+    VELK_Error_SetReasonf(
+        "The split of %s %s cannot be booked on the account \"%s\", which is kept in %s. "
+        "Give the amount in %s, or choose an account kept in %s.",
+        amountText(amount).c_str(), given.c_str(), accountPath(account).c_str(), kept.c_str(), kept.c_str(),
+        given.c_str());
+  } else if (balance && BE_AccountBalance_GetCommodityId(balance) != commodityId) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Balance of account %u is held in another commodity", accountId);
+    VELK_Error_SetReasonf(
+        "The balance of the account \"%s\" is kept in %s, not in its currency %s. Check the "
+        "book's database before booking on it.",
+        accountPath(account).c_str(), commodityCode(book, BE_AccountBalance_GetCommodityId(balance)).c_str(),
+        commodityCode(book, primary).c_str());
     return VELK_ERROR_INVALID;
   }
-  const STV_VALUE *amount = BE_Split_GetAmount(split);
   if (sign < 0 && amount != nullptr)
     return BE_Account_Tree_SubFromBalance(tree, accountId, amount, commodityId);
   return BE_Account_Tree_AddToBalance(tree, accountId, amount, commodityId);
 }
 
-int adjustBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction, int sign) {
+// Each split of the transaction added (sign > 0) or taken out; old: the version the added one
+// replaces (NULL: none).
+int adjustBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction, int sign,
+                   const BE_TRANSACTION *old = nullptr) {
   const BE_SPLIT_LIST *splits = transaction ? BE_Transaction_GetSplitList(transaction) : nullptr;
   if (splits == nullptr)
     return 0;
   for (BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s)) {
-    int rv = adjustBalance(tree, s, sign);
+    int rv = adjustBalance(book, tree, s, sign, old);
     if (rv < 0)
       return rv;
   }
@@ -197,12 +256,18 @@ int adjustBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction, int
 
 // A transaction is stored only when its splits sum to zero in each commodity: 0, else
 // VELK_ERROR_BAD_DATA, saying which commodity in the log.
-int requireBalanced(const BE_TRANSACTION *transaction) {
+int requireBalanced(BE_BOOK *book, const BE_TRANSACTION *transaction) {
   uint32_t commodityId = 0;
   if (!BE_Transaction_FindUnbalancedCommodity(transaction, &commodityId))
     return 0;
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Transaction %u not stored: its splits in commodity %u do not sum to zero",
                  BE_Transaction_GetId(transaction), commodityId);
+  const std::string code = commodityCode(book, commodityId);
+  VELK_Error_SetReasonf(
+      "The splits in %s do not sum to zero. Correct their amounts so that what leaves one "
+      "account arrives in another; splits in different currencies each need a counterpart "
+      "in their own currency.",
+      code.c_str());
   return VELK_ERROR_BAD_DATA;
 }
 
@@ -411,14 +476,13 @@ int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *account
                                          BE_TRANSACTION *oldTransaction, int lock) {
   BE_BOOK_ASSERT(book);
   if (newTransaction) {
-    const int rv = requireBalanced(newTransaction);
+    const int rv = requireBalanced(book, newTransaction);
     if (rv < 0)
       return rv;
   }
   if (accountTree) {
-    int rv = adjustBalances(accountTree, oldTransaction, -1);
-    if (rv == 0)
-      rv = adjustBalances(accountTree, newTransaction, +1);
+    int rv = adjustBalances(book, accountTree, oldTransaction, -1);
+    if (rv == 0) rv = adjustBalances(book, accountTree, newTransaction, +1, oldTransaction);
     if (rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to adjust the account balances (%d)", rv);
       return rv;

@@ -3,10 +3,14 @@
 
 #include <cstdio>
 
+#include <velkano/error_reason.h>
+
 using namespace be_book_detail;
 
 int BE_Book_BeginEdit(BE_BOOK *book, uint32_t flags) {
   BE_BOOK_ASSERT(book);
+  // A new request: a reason an earlier failure left untaken is not this one's.
+  VELK_Error_ClearReason();
   if (!book->isOpen) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
     return 0;

@@ -80,8 +80,14 @@ bool AccountPathMatcher::operator()(uint32_t accountId, const BE_ACCOUNT *accoun
   if (account == nullptr)
     return false;
   auto [it, added] = byId_.emplace(accountId, false);
-  if (added)
-    it->second = VELK_Text_ComparePattern(accountPathOf(account).c_str(), pattern_.c_str(), 0) != -1;
+  if (added) {
+    bool matches = VELK_Text_ComparePattern(accountPathOf(account).c_str(), pattern_.c_str(), 0) != -1;
+    if (!matches && withDescendants_)
+      if (const BE_ACCOUNT *parent = BE_Account_Tree_GetParent(account))
+        matches = (*this)(BE_Account_GetId(parent), parent);
+    byId_[accountId] = matches;
+    return matches;
+  }
   return it->second;
 }
 

@@ -107,14 +107,18 @@ using SplitFactsFn = std::function<void(const SplitFacts &)>;
 using AccountFilterFn = std::function<bool(uint32_t accountId, const BE_ACCOUNT *account)>;
 
 // Whether an account's path matches a pattern (as VELK_Text_ComparePattern matches), decided
-// once per account; a split without a known account matches no pattern.
+// once per account; a split without a known account matches no pattern. With descendants,
+// an account below a matching one matches too: a pattern names accounts with what lies below
+// them.
 class AccountPathMatcher {
  public:
-  explicit AccountPathMatcher(const char *pattern) : pattern_(pattern) {}
-  bool operator()(uint32_t accountId, const BE_ACCOUNT *account);
+   explicit AccountPathMatcher(const char *pattern, bool withDescendants = false)
+       : pattern_(pattern), withDescendants_(withDescendants) {}
+   bool operator()(uint32_t accountId, const BE_ACCOUNT *account);
 
  private:
   std::string pattern_;
+  bool withDescendants_;
   std::unordered_map<uint32_t, bool> byId_;
 };
 

@@ -333,6 +333,12 @@ TEST_F(BookingTest, PlannedTransferPaysAReceivedInvoice) {
   ASSERT_EQ(1u, BE_Statement_List_GetCount(planned.get()));
   EXPECT_STREQ("Miller Ltd", BE_Statement_GetRemoteName(BE_Statement_List_First(planned.get())));
   EXPECT_EQ(std::vector<std::string>{"rec:tableChanged18"}, events_);
+
+  // An invoice without purpose and memo: its number tells the payee what is paid.
+  const uint32_t bare = addJob(true, BE_Job_Type_Invoice, "50.00", 0, "R-10");
+  pick(true, bare);
+  command(true, Page::ID_CREATE_TRANSFER);
+  EXPECT_EQ("R-10", handed.purpose);
 }
 
 // A failure injected into each edit: the book keeps nothing of it, the user sees

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +69,9 @@ protected:
     setenv("ARGV_RECORD_FILE", record_.c_str(), 1);
     setenv("ARGV_RECORD_TMP", (record_ + ".tmp").c_str(), 1);
     invoiceId_ = addJob(false, BE_Job_Type_Invoice, "119.00", 0, "R-7");
+    // The invoice's saved document, as Create PDF leaves it.
+    std::filesystem::create_directories(std::filesystem::path(invoicePath()).parent_path());
+    std::ofstream(invoicePath()) << "%PDF-1.4\n";
   }
   void TearDown() override {
     unsetenv("ARGV_RECORD_FILE");
@@ -142,6 +147,23 @@ TEST_F(JobDocsTest, WithoutDocumentNothingStarts) {
   EXPECT_TRUE(run(invoiceId_, BusJobdocsPage::ID_EMAIL_PDF).empty());
   EXPECT_TRUE(run(invoiceId_, BusJobdocsPage::ID_CREATE_PDF).empty());
   EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A document removed since it was made: the box says so and names the file; no viewer or mail
+// program starts on nothing.
+TEST_F(JobDocsTest, AMissingDocumentIsNamedAndNothingStarts) {
+  useRecorder("$(fileName)", "$(fileName)");
+  setDocName(invoiceId_, "inv-7.pdf");
+  ASSERT_EQ(0, unlink(invoicePath().c_str()));
+  for (FXSelector id : {BusJobdocsPage::ID_VIEW_PDF, BusJobdocsPage::ID_EMAIL_PDF}) {
+    foxtest::MessageBoxes boxes;
+    EXPECT_TRUE(run(invoiceId_, id).empty());
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Document Error", boxes.boxes()[0].title);
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("The document of this job is missing: the file " +
+                                                            invoicePath() + " was removed or moved."))
+        << boxes.boxes()[0].text;
+  }
 }
 
 TEST_F(JobDocsTest, HostileDocumentNamesAreRefused) {
