@@ -18,6 +18,7 @@ int BE_Book_BeginEdit(BE_BOOK *book, uint32_t flags) {
   }
   book->editOpen = true;
   book->pendingCounters.clear();
+  book->presentInEdit.clear();
   return 0;
 }
 
@@ -42,6 +43,7 @@ int BE_Book_EndEdit(BE_BOOK *book, uint32_t flags) {
   }
   book->editOpen = false;
   book->pendingCounters.clear();
+  book->presentInEdit.clear();
   return 0;
 }
 
