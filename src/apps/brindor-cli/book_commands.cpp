@@ -4,8 +4,10 @@
 
 #include <engine/lib/book/be_book_check.h>
 #include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_open.h>
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/db.h>
+#include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
@@ -63,6 +65,7 @@ int checkBook(BE_BOOK *book, VELK_BUFFER *report) {
     return 4;
   }
   const int differences = BE_Book_CheckRecords(book, report);
+  BE_Book_DescribeOlderLayout(book, report);
   if (!faultsFound && differences == 0) return 0;
   return faultsFound || differences > 0 ? kStatusCheckFailed : 4;
 }
@@ -130,6 +133,9 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
       VELK_LOG_ERROR(nullptr, "Error exporting data to \"%s\" (%d)", outFile, rv);
       return 4;
     }
+    // The dump holds what the older layout reads (empty where it lacks fields or tables).
+    velk::BufferPtr layout = velk::newBuffer(256);
+    if (BE_Book_DescribeOlderLayout(book, layout.get()) > 0) fputs(VELK_Buffer_GetStart(layout.get()), stderr);
     // A copy is always made; a dump of a damaged book is still no backup that restores.
     velk::BufferPtr report = velk::newBuffer(256);
     const int status = checkBook(book, report.get());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_ownerreads.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/trade/be_storage.h>
@@ -178,17 +179,25 @@ int BRM_AddDepot(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   return runOnBook(
       banking, optionText(local, "dbUrl"), false,
       [&](BE_BOOK *book) {
+        // Looked for and added in one edit: another program adding the same name meanwhile
+        // waits for this one and then finds it.
+        be::EditGuard edit(book, 1);
+        int rv = edit.begin();
         be::StoragePtr found;
-        findDepot(book, name, &found);  // a failed query counts as not found
-        if (found) {
+        if (rv == 0)
+          rv = findDepot(book, name, &found);
+        if (rv == 0 && found) {
           fprintf(stderr, "Depot \"%s\" already exists.\n", name);
           return 3;
         }
         be::StoragePtr depot(BE_Storage_new());
         BE_Storage_SetName(depot.get(), name);
-        int rv = BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1);
+        if (rv == 0)
+          rv = BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 0);
+        if (rv == 0)
+          rv = edit.finish();
         if (rv < 0) {
-          VELK_LOG_ERROR(nullptr, "Error adding storage (%d)", rv);
+          fprintf(stderr, "ERROR: Could not add depot \"%s\" (%d)\n", name, rv);
           return 3;
         }
         return 0;

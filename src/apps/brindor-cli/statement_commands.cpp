@@ -152,13 +152,14 @@ bool reportUnmatchedAccounts(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
 
 // Tells the user that the file's statements were found in the book while another program is
 // importing into it, so that none of them is called imported → true; false when this import
-// stored statements, the file holds none, or no other program is importing.
-bool reportImportElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, const BE_STATEMENT_LIST *stored) {
+// wrote anything (statements, a booked balance), the file holds none, or no other program is
+// importing.
+bool reportImportElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, bool wroteAnything) {
   int inFile = 0;
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
        info = ZV_ImExporterAccountInfo_List_Next(info))
     if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) inFile += statementCount(info);
-  if (inFile == 0 || BE_Statement_List_GetCount(stored) > 0 || !STV_DB_ImportingElsewhere(BE_Book_GetDataBase(book)))
+  if (inFile == 0 || wroteAnything || !STV_DB_ImportingElsewhere(BE_Book_GetDataBase(book)))
     return false;
   fprintf(stderr,
           "WARNING: The statements of the file are in the book, but another program is importing into this book "
@@ -204,6 +205,7 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     OpenBook book;
     if (book.open(banking, dbUrl) < 0) return 4;
     be::StatementListPtr stored(BE_Statement_List_new());
+    const uint32_t sessionBefore = STV_DB_NewestOwnSession(BE_Book_GetDataBase(book.get()));
     rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
     if (rv >= 0) {
       if (reportUnmatchedAccounts(book.get(), context.get())) return kStatusNoAccountMatches;
@@ -214,7 +216,10 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
       fprintf(stderr, "ERROR: Unable to import context (%d)\n", rv);
       return engineCodeStatus(rv);
     }
-    const bool elsewhere = reportImportElsewhere(book.get(), context.get(), stored.get());
+    const bool wroteAnything =
+        BE_Statement_List_GetCount(stored.get()) > 0 ||
+        STV_DB_NewestOwnSession(BE_Book_GetDataBase(book.get())) != sessionBefore;
+    const bool elsewhere = reportImportElsewhere(book.get(), context.get(), wroteAnything);
     rv = book.close();
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to close book (%d)\n", rv);

@@ -398,6 +398,10 @@ TEST(Check, BrokenReferencesSumsAndCountersAreFound) {
         "table \"account\", id 4: its parents come back to it (4, 3, 4)"}},
       {"SplitWithoutTransaction", "split", "transactionId", "UPDATE {t} SET {c}=0 WHERE oid=5",
        {"table \"split\", id 5: it belongs to no transaction (transaction id 0)"}},
+      {"SplitWithoutId", "split", "id", "UPDATE {t} SET {c}=NULL WHERE oid=2",
+       {"table \"split\": 1 record has no id (NULL or 0; first: object 2)"}},
+      {"TwoSplitsOfOneId", "split", "id", "UPDATE {t} SET {c}=1 WHERE oid=2",
+       {"table \"split\", id 1: held by 2 records (objects 1 and 2 ...)"}},
   };
   for (const auto &d : kDamages) {
     SCOPED_TRACE(d.name);
@@ -421,7 +425,16 @@ TEST(Check, ABookWithoutATableOfALaterReleaseIsSound) {
   damageBook(home.file("book/strovia.db"), "sharegroup", "id",
              "DELETE FROM stv_columns WHERE 't'||tab='{t}'; DELETE FROM stv_tables WHERE 't'||id='{t}'; "
              "DROP TABLE {t}; DROP TABLE {j}");
-  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {}, {"Unable to open table"}, std::nullopt, {"OK: "}}});
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"},
+                   0,
+                   {},
+                   {"Unable to open table"},
+                   std::nullopt,
+                   {"OK: ", "NOTE: table \"sharegroup\" is not in the book yet: it reads as empty",
+                    "The book has the layout of an older release"}},
+                  {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"},
+                   0,
+                   {"NOTE: table \"sharegroup\" is not in the book yet", "layout of an older release"}}});
 }
 
 // A dump whose records do not hold together is refused, naming the first fault, and the
@@ -452,6 +465,12 @@ TEST(DumpAndRestore, UnsoundDumpsAreRefused) {
       // Both splits of transaction 1 without it: no sum is off, only their owner is gone.
       {"SplitsWithoutTransaction", "<column name=\"transactionId\">1</column>", "<column name=\"transactionId\">0</column>",
        "table \"split\", id 1: it belongs to no transaction (transaction id 0)"},
+      // Two splits of one transaction under one id: no sum is off, the records only clash.
+      {"TwoSplitsShareAnId", "<column name=\"id\">2</column>\n    <column name=\"memo\"></column>",
+       "<column name=\"id\">1</column>\n    <column name=\"memo\"></column>",
+       "table \"split\", id 1: held by 2 records (objects 1 and 2 ...)"},
+      {"SplitWithoutId", "<column name=\"id\">2</column>\n    <column name=\"memo\"></column>",
+       "<column name=\"memo\"></column>", "table \"split\": 1 record has no id (NULL or 0; first: object 2)"},
   };
   const std::string sound = testsupport::readFile(testsupport::dataPath("brindor-cli/report-book.xml"));
   for (const auto &d : kDumps) {

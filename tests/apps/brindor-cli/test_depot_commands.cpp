@@ -1,6 +1,7 @@
 // Depot, price and test commands on a new book: depots added once by name, listed, trades
 // imported into a named depot through the "onvista" profile and shown as the overview.
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -223,4 +224,24 @@ TEST(DepotCommands, ListingShowsGainsAcrossCurrenciesAsUnknown) {
             "    Lot \"2024-01-10\" 3.00x Realized Gain/Loss: 0.00 (currency unknown)\n"
             "      + Buy  3.00x on 2024/01/10 for 100.00 (currency unknown)\n\n",
             shares.out);
+}
+
+// Two programs adding a depot of one name at the same moment: the one that looks second finds
+// the first one's depot, as the name is looked for and added in one edit.
+TEST(DepotCommands, TwoAddsOfOneNameAtOnceMakeOneDepot) {
+  CliHome home;
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}}});
+  for (int pair = 0; pair < 10; pair++) {
+    const std::string name = "R" + std::to_string(pair);
+    const std::vector<std::string> args = expand(home, {"adddepot", "-D", "dir://{home}/book", "-d", name});
+    RunResult first, second;
+    std::thread other([&] { second = cli(args); });
+    first = cli(args);
+    other.join();
+    // One adds it (0), the other finds it (3, "already exists").
+    EXPECT_EQ(3, first.status + second.status) << first.err << second.err;
+    EXPECT_EQ(0, first.status * second.status) << first.err << second.err;
+  }
+  EXPECT_EQ(10, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_STORAGE));
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}}});
 }

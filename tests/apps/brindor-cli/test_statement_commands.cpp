@@ -108,6 +108,27 @@ TEST_F(StatementCommands, AFileInTheBookWhileAnotherProgramImportsIsNotCalledImp
   EXPECT_EQ(std::string::npos, again.err.find("WARNING")) << again.err;
 }
 
+// The same file with another closing balance while another program imports: its statements
+// are in the book already, but the import writes the balance, so it is no import of nothing.
+TEST_F(StatementCommands, AFileWhoseBalanceIsStoredWhileAnotherProgramImportsIsCalledImported) {
+  ASSERT_EQ(0, onBook("dbimport", {"-f", "{data}/statements.csv"}).status);
+  const std::vector<std::string> stored = statementLines(book(), kStatements);
+  std::string file = testsupport::readFile(testsupport::dataPath("brindor-cli/statements.csv"));
+  const size_t balance = file.rfind("3450.10");
+  ASSERT_NE(std::string::npos, balance);
+  file.replace(balance, 7, "3460.10");
+  testsupport::writeFile(home_.file("newbalance.csv"), file);
+  whileAnotherProgramImports(book(), [&] {
+    RunResult r = onBook("dbimport", {"-f", "{home}/newbalance.csv"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("Nothing was imported")) << r.err;
+  });
+  EXPECT_EQ(stored, statementLines(book(), kStatements));
+  const std::vector<std::string> balances = balanceLines(book(), kBookedBalances);
+  ASSERT_EQ(1u, balances.size());
+  EXPECT_NE(std::string::npos, balances[0].find(" 3460.1 EUR")) << balances[0];
+}
+
 // An account that no bank account of the book matches is named on standard error. A file
 // whose statements all belong to such accounts stores nothing and ends with a status of its
 // own, naming the options that choose an account of the book.

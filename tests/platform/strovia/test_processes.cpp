@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,7 +62,65 @@ struct ChildBook {
     for (int i = 0; i < count; ++i)
       add(first + i);
   }
+  // Adds one object in an edit of its own, ending with 7 when it is not stored.
+  void addInOwnEdit(int64_t id) {
+    beginEditAdding(id, 1);
+    if (STV_DB_EndEdit(db.get(), 0) != 0)
+      _exit(7);
+  }
+  // Ends the child with 8 unless the book's file is seen as replaced and an edit is refused so.
+  void requireRefusedAsReplaced() {
+    if (STV_DB_FileReplaced(db.get()) != 1)
+      _exit(8);
+    if (STV_DB_BeginEdit(db.get(), 0) != VELK_ERROR_NOT_AVAILABLE || STV_LastFault() != STV_FAULT_REPLACED)
+      _exit(9);
+  }
 };
+
+// Waits for the child and expects it to have ended with 0.
+void ExpectChildDone(pid_t child) {
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
+// The field "id" of every object of the book, ascending.
+std::vector<int64_t> StoredIds(Book &book) {
+  std::vector<int64_t> ids;
+  for (uint32_t oid : book.query(nullptr, 64)) {
+    STV_OBJECT *raw = nullptr;
+    EXPECT_EQ(0, STV_DB_ReadObject(book.db(), book.table(), oid, &raw));
+    stv::ObjectPtr object(raw);
+    int64_t id = -1;
+    STV_Object_GetFieldInt64(object.get(), kId, &id);
+    ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// A book file of its own with the objects of the ids, as its bytes.
+std::string OtherBookFile(std::initializer_list<int64_t> ids) {
+  Book other;
+  for (int64_t id : ids)
+    other.add(id, "other");
+  EXPECT_EQ(0, STV_DB_Close(other.db(), 0));
+  return testsupport::readFile(other.path());
+}
+
+off_t FileSize(const std::string &path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+// The book found at the place, checked sound, as its ids.
+std::vector<int64_t> SoundBookIds(Book &book) {
+  book.reopen();
+  velk::BufferPtr report = MakeBuffer();
+  EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
+  return StoredIds(book);
+}
 
 TEST(Processes, AWriterKilledInsideAnEditLeavesNothingOfIt) {
   Book book;
@@ -246,6 +305,95 @@ TEST(Processes, AQueryLoopNeverSeesHalfAnEditOfAnotherProcess) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   // The loops ran while the other process edited, not before or after it.
   EXPECT_GT(states.size(), 2u);
+}
+
+// A sync tool writes a book by renaming another file over it while a program holds it open
+// with an edit made, even one whose log a reader held off: the file at the place is read as
+// it is, the program refuses to write into it, and opened again it works on the new file.
+TEST(Processes, ABookRenamedOverTheOpenOneNeverGetsTheOldOnesLog) {
+  for (const bool similar : {false, true}) {
+    SCOPED_TRACE(similar ? "a copy of the same book" : "another book");
+    Book book;
+    book.add(1);
+    const std::string replacement = similar ? testsupport::readFile(book.path()) : OtherBookFile({7, 8, 9});
+    const std::vector<int64_t> replacementIds = similar ? std::vector<int64_t>{1} : std::vector<int64_t>{7, 8, 9};
+    ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+    Baton reading, edited, swapped;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ChildBook writer(book.url());
+      if (!reading.take())
+        _exit(6);
+      writer.addInOwnEdit(100);
+      edited.pass();
+      if (!swapped.take())
+        _exit(6);
+      writer.requireRefusedAsReplaced();
+      if (STV_DB_Close(writer.db.get(), 0) != 0)
+        _exit(10);
+      ChildBook reopened(book.url());
+      reopened.addInOwnEdit(200);
+      _exit(0);
+    }
+    // A read of this program holds the other's checkpoint off: its log is left until the read ends.
+    book.reopen();
+    ASSERT_EQ(0, STV_DB_BeginRead(book.db()));
+    EXPECT_EQ(std::vector<int64_t>{1}, StoredIds(book));
+    reading.pass();
+    ASSERT_TRUE(edited.take());
+    EXPECT_GT(FileSize(book.path() + "-wal"), 0);
+    ASSERT_EQ(0, STV_DB_EndRead(book.db()));
+    EXPECT_EQ(0, FileSize(book.path() + "-wal"));
+    ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+
+    const std::string written = book.dir().file(".book.db.part");
+    testsupport::writeFile(written, replacement);
+    ASSERT_EQ(0, ::rename(written.c_str(), book.path().c_str()));
+    EXPECT_EQ(replacementIds, SoundBookIds(book));
+    ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+    swapped.pass();
+    ExpectChildDone(child);
+
+    std::vector<int64_t> expected = replacementIds;
+    expected.push_back(200);
+    EXPECT_EQ(expected, SoundBookIds(book));
+  }
+}
+
+// A restore copies a file over the open book in place (the same inode): another book, or an
+// earlier copy of the same one. The program holding it open notices by the book's own
+// identity and writes nothing into it.
+TEST(Processes, ABookCopiedOverTheOpenOneInPlaceIsNeverWrittenInto) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "an earlier copy of the same book" : "another book");
+    Book book;
+    book.add(1);
+    const std::string copy = earlier ? testsupport::readFile(book.path()) : OtherBookFile({7, 8, 9});
+    const std::vector<int64_t> copyIds = earlier ? std::vector<int64_t>{1} : std::vector<int64_t>{7, 8, 9};
+    ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+    Baton edited, copied;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ChildBook writer(book.url());
+      writer.addInOwnEdit(100);
+      edited.pass();
+      if (!copied.take())
+        _exit(6);
+      writer.requireRefusedAsReplaced();
+      _exit(0);
+    }
+    ASSERT_TRUE(edited.take());
+    struct stat before {}, after {};
+    ASSERT_EQ(0, ::stat(book.path().c_str(), &before));
+    testsupport::writeFile(book.path(), copy);
+    ASSERT_EQ(0, ::stat(book.path().c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    copied.pass();
+    ExpectChildDone(child);
+    EXPECT_EQ(copyIds, SoundBookIds(book));
+  }
 }
 
 }  // namespace

@@ -38,10 +38,16 @@ void STV_DB_ReleaseImportMark(STV_DB *db);
 // 1 when another handle (in this or another process) holds the import mark, else 0.
 int STV_DB_ImportingElsewhere(STV_DB *db);
 // 1 when the file at the open database's path is no longer the one it opened (replaced by
-// rename, as sync and backup tools write, or removed), else 0. Every edit and every write
+// rename, as sync and backup tools write, or removed), or when the database it holds is no
+// longer the one the handle saw (a file copied over it in place: another database, or an
+// earlier copy of the same one, told by the identity and change generation the database
+// stores), else 0. Every edit and every write
 // outside one is refused then (VELK_ERROR_NOT_AVAILABLE, STV_FAULT_REPLACED): one book's
 // changes never go into another's file; the caller offers to open the book again.
 int STV_DB_FileReplaced(STV_DB *db);
+// The id of the newest change session this handle committed (an edit that changed nothing
+// makes none), 0 when none: a caller tells by it whether its work wrote anything.
+uint32_t STV_DB_NewestOwnSession(const STV_DB *db);
 // A number that changes whenever another connection commits to the open database (SQLite's
 // data_version; this handle's own writes leave it). → 0 or negative.
 int STV_DB_GetChangeCounter(STV_DB *db, uint64_t *counter);

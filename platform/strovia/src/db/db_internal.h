@@ -94,9 +94,18 @@ struct QueryState {
   QueryWalk walk;
 };
 
+// What the database stores of its own identity (see identity.cpp).
+struct BookState {
+  std::string identity;
+  int64_t generation = 0;
+  std::string stamp;
+};
+
 // What the open edit has changed so far.
 struct EditState {
   bool active = false;
+  int64_t changesAtBegin = 0;  // the connection's count of changed rows when the edit began
+  BookState committing;        // the state the edit's commit stores (set once it is written)
   int64_t sessionId = 0;  // 0 until the first change
   int additions = 0;
   int deletions = 0;
@@ -162,6 +171,13 @@ struct STV_DB {
   // the connection on a file no longer at the path, and writes are refused then.
   uint64_t fileDevice = 0;
   uint64_t fileInode = 0;
+  // The database's own identity as this handle last saw it, and whether another file was
+  // found at its place (then nothing more is written through this handle).
+  stv::BookState seen;
+  bool replaced = false;
+  // The file keeps a write-ahead log: a writing handle checkpoints it away after every
+  // finished edit (see leaveNoLog).
+  bool walMode = false;
 };
 
 namespace stv {
@@ -196,6 +212,21 @@ void dropImportMark(STV_DB *db);
 // Whether the file at the handle's path is still the one it opened → 0, or
 // VELK_ERROR_NOT_AVAILABLE (logged, STV_FAULT_REPLACED noted) when it was replaced or removed.
 int requireSameFile(STV_DB *db);
+// The database's own identity (identity.cpp). Reads the stored state → 0 or negative.
+int readBookState(sqlite3 *conn, BookState &state);
+// Gives a database without an identity one (inside a writing transaction) → 0 or negative.
+int giveIdentity(sqlite3 *conn);
+// Inside a writing transaction: whether the file still holds the database the handle saw →
+// 0, or VELK_ERROR_NOT_AVAILABLE (logged, STV_FAULT_REPLACED noted, the handle marked).
+int requireSameBook(STV_DB *db);
+// Before a commit that changed something: stores the next generation and stamp → 0 or
+// negative; changeCommitted takes them as seen once the commit succeeded.
+int countChange(STV_DB *db);
+void changeCommitted(STV_DB *db);
+// Whether the connection changed rows since its count was before.
+bool changesSince(STV_DB *db, int64_t before);
+// Outside an edit: 1 when the file holds the database the handle saw, 0 when another one.
+int sameBookAsSeen(STV_DB *db);
 int requireWritable(const STV_DB *db);
 int requireEdit(const STV_DB *db);
 // A database given, open for writing and not inside an edit (else logs insideEdit when an
@@ -241,6 +272,19 @@ int buildDeferredIndexes(STV_DB *db);
 
 // Ends an open edit: commit (0) or roll back (abort).
 int finishEdit(STV_DB *db, bool abort);
+// Commits the open writing transaction, counting the database's generation up when it
+// changed rows since the count changesAtBegin → 0 or negative (not rolled back here).
+int commitWork(STV_DB *db, int64_t changesAtBegin);
+// After a commit, and when a read ends while a log is left: checkpoints the write-ahead log
+// into the file and empties it, waiting at most waitMs for readers of another handle.
+void leaveNoLog(STV_DB *db, int waitMs);
+// How long the checkpoint after an edit waits for readers of other handles: a reader that held
+// it off empties the log when its read ends (emptyLeftLog).
+constexpr int kCheckpointWaitMs = 100;
+// When a read ends: empties a log another handle's checkpoint left behind, without waiting.
+void emptyLeftLog(STV_DB *db);
+// Whether the path holds another file than the one the handle opened (or none).
+bool otherFileAtPath(const STV_DB *db);
 
 // The table's cached query statements: a statement taken out is the caller's alone (an open
 // query steps it between fetches) until it is given back.

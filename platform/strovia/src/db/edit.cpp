@@ -6,6 +6,8 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <sys/stat.h>
+
 namespace stv {
 
 int buildDeferredIndexes(STV_DB *db) {
@@ -19,6 +21,37 @@ int buildDeferredIndexes(STV_DB *db) {
   return 0;
 }
 
+int commitWork(STV_DB *db, int64_t changesAtBegin) {
+  int rc = changesSince(db, changesAtBegin) ? countChange(db) : 0;
+  if (rc == 0)
+    rc = exec(db->conn.get(), "COMMIT");
+  if (rc == 0)
+    changeCommitted(db);
+  return rc;
+}
+
+void emptyLeftLog(STV_DB *db) {
+  if (!db->walMode || db->readOnly)
+    return;
+  struct stat log {};
+  if (::stat((db->path + "-wal").c_str(), &log) == 0 && log.st_size > 0)
+    leaveNoLog(db, 0);
+}
+
+void leaveNoLog(STV_DB *db, int waitMs) {
+  // A handle whose file was replaced would write the log into its own file, no longer at the
+  // path, and empty it: the log may hold what another program wrote into the new file.
+  if (!db->walMode || db->readOnly || db->edit.active || db->replaced || otherFileAtPath(db))
+    return;
+  sqlite3 *conn = db->conn.get();
+  sqlite3_busy_timeout(conn, waitMs);
+  const int rc = sqlite3_wal_checkpoint_v2(conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(conn, db->busyTimeoutMs);
+  if (rc != SQLITE_OK)
+    VELK_LOG_DEBUG(STV_LOGDOMAIN, "The write-ahead log of \"%s\" stays until another reads no more (%s)",
+                   db->path.c_str(), sqlite3_errmsg(conn));
+}
+
 int finishEdit(STV_DB *db, bool abort) {
   sqlite3 *conn = db->conn.get();
   int rc = 0;
@@ -27,7 +60,7 @@ int finishEdit(STV_DB *db, bool abort) {
     if (rc == 0)
       rc = journalFinishEdit(db);
     if (rc == 0)
-      rc = exec(conn, "COMMIT");
+      rc = commitWork(db, db->edit.changesAtBegin);
     if (rc == 0 && db->edit.sessionId)
       db->ownSessions.insert(db->edit.sessionId);
   }
@@ -37,6 +70,8 @@ int finishEdit(STV_DB *db, bool abort) {
       exec(conn, "ROLLBACK");
   }
   db->edit = EditState();
+  if (rc == 0 && !abort)
+    leaveNoLog(db, kCheckpointWaitMs);
   return rc;
 }
 
@@ -54,13 +89,23 @@ int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
   // A read snapshot cannot become a writing transaction once another process has written
   // after it began; the edit ends it and the reads after the edit begin a new one.
   endReadSnapshot(db);
+  // What this connection keeps of the file in memory is read again: a file copied over this
+  // one in place is otherwise not seen under the pages kept of it.
+  sqlite3_db_release_memory(db->conn.get());
   // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so that an edit
   // never fails half-way because another process writes.
   rc = exec(db->conn.get(), "BEGIN IMMEDIATE");
   if (rc < 0)
     return rc;
+  // Under the write lock: the file at the place is still the database this handle saw.
+  rc = requireSameBook(db);
+  if (rc < 0) {
+    exec(db->conn.get(), "ROLLBACK");
+    return rc;
+  }
   db->edit = EditState();
   db->edit.active = true;
+  db->edit.changesAtBegin = sqlite3_total_changes64(db->conn.get());
   return 0;
 }
 

@@ -78,6 +78,9 @@ void forgetOpenState(STV_DB *db) {
   db->ownSessions.clear();
   db->fileDevice = 0;
   db->fileInode = 0;
+  db->seen = BookState();
+  db->replaced = false;
+  db->walMode = false;
   dropReadConnections(db);
   db->conn.reset();
   dropPresence(db);
@@ -135,7 +138,25 @@ int requireRegularFile(const std::string &path) {
   return VELK_ERROR_INVALID;
 }
 
+// Whether the connection's database keeps a write-ahead log (every book this library made).
+bool keepsWriteAheadLog(sqlite3 *conn) {
+  Statement stmt = prepare(conn, "PRAGMA journal_mode");
+  if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
+    return false;
+  const unsigned char *mode = sqlite3_column_text(stmt.get(), 0);
+  return mode && std::strcmp(reinterpret_cast<const char *>(mode), "wal") == 0;
+}
+
 }  // namespace
+
+bool otherFileAtPath(const STV_DB *db) {
+  if (db->fileDevice == 0 && db->fileInode == 0)
+    return false;
+  struct stat now {};
+  if (stat(db->path.c_str(), &now) != 0)
+    return errno == ENOENT || errno == ENOTDIR;
+  return static_cast<uint64_t>(now.st_dev) != db->fileDevice || static_cast<uint64_t>(now.st_ino) != db->fileInode;
+}
 
 int openConnection(STV_DB *db, bool readOnly, bool create, Connection &conn) {
   if (int rc = requireRegularFile(db->path); rc < 0)
@@ -165,7 +186,7 @@ int openConnection(STV_DB *db, bool readOnly, bool create, Connection &conn) {
 }
 
 int requireSameFile(STV_DB *db) {
-  if (STV_DB_FileReplaced(db) == 0)
+  if (!db->replaced && !otherFileAtPath(db))
     return 0;
   VELK_LOG_ERROR(STV_LOGDOMAIN, "The database file \"%s\" was replaced or removed since it was opened: nothing is written",
                  db->path.c_str());
@@ -314,7 +335,10 @@ int STV_DB_Create(STV_DB *db, uint32_t flags) {
   if (rc == 0)
     rc = exec(conn.get(), "PRAGMA journal_mode=WAL");
   if (rc == 0)
-    rc = runInTransaction(conn.get(), [&] { return createSchema(conn.get(), db->userDb); });
+    rc = runInTransaction(conn.get(), [&] {
+      int made = createSchema(conn.get(), db->userDb);
+      return made < 0 ? made : giveIdentity(conn.get());
+    });
   conn.reset();
   if (rc < 0) {
     ::unlink(db->path.c_str());
@@ -400,8 +424,22 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
     if (rc < 0)
       return rc;
   }
+  const bool walMode = keepsWriteAheadLog(conn.get());
+  BookState seen;
+  rc = readBookState(conn.get(), seen);
+  // A database made before it had an identity gets one when it is first opened for writing.
+  if (rc == 0 && !readOnly && seen.identity.empty()) {
+    rc = runInTransaction(conn.get(), [&] { return giveIdentity(conn.get()); });
+    if (rc == 0)
+      rc = readBookState(conn.get(), seen);
+  }
+  if (rc < 0)
+    return rc;
   db->conn = std::move(conn);
   db->readOnly = readOnly;
+  db->walMode = walMode;
+  db->seen = seen;
+  db->replaced = false;
   db->edit = EditState();
   struct stat opened {};
   if (stat(db->path.c_str(), &opened) == 0) {
@@ -413,20 +451,22 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
 }
 
 int STV_DB_FileReplaced(STV_DB *db) {
-  if (!db || !db->conn || (db->fileDevice == 0 && db->fileInode == 0))
+  if (!db || !db->conn)
     return 0;
-  struct stat now {};
-  if (stat(db->path.c_str(), &now) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? 1 : 0;
-  return static_cast<uint64_t>(now.st_dev) != db->fileDevice || static_cast<uint64_t>(now.st_ino) != db->fileInode
-             ? 1
-             : 0;
+  if (otherFileAtPath(db))
+    return 1;
+  // Overwritten in place: the same file, but no longer the database it held.
+  return sameBookAsSeen(db) ? 0 : 1;
 }
 
 int STV_DB_Close(STV_DB *db, uint32_t flags) {
   int rc = requireOpenArgs(db);
   if (rc < 0)
     return rc;
+  // A handle whose file was replaced leaves the side files at the path alone: a checkpoint on
+  // closing would write a log there into a file no longer at the path and remove it.
+  if (db->walMode && (db->replaced || otherFileAtPath(db)))
+    sqlite3_db_config(db->conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // Any flag other than 0 means "discard"; unknown bits are treated as the abort flag.
   if (db->edit.active)
     rc = finishEdit(db, flags != 0);

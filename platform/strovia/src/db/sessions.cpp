@@ -1,6 +1,7 @@
 // Change sessions as the caller sees them: listing and undoing.
 #include "db/db_internal.h"
 #include "db/journal.h"
+#include <strovia/sharing.h>
 #include "logdomain.h"
 #include "session/session_internal.h"
 #include "timetext.h"
@@ -139,4 +140,8 @@ int STV_DB_UndoOwnSessionsAfter(STV_DB *db, uint32_t before) {
   if (rc >= 0 && first)
     forgetOwnSessionsFrom(db, first);
   return rc;
+}
+
+uint32_t STV_DB_NewestOwnSession(const STV_DB *db) {
+  return db && !db->ownSessions.empty() ? static_cast<uint32_t>(*db->ownSessions.rbegin()) : 0;
 }

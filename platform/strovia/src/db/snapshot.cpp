@@ -36,6 +36,7 @@ void endReadSnapshot(STV_DB *db) {
   sqlite3 *conn = db->conn.get();
   if (!sqlite3_get_autocommit(conn) && exec(conn, "COMMIT") < 0 && !sqlite3_get_autocommit(conn))
     exec(conn, "ROLLBACK");
+  emptyLeftLog(db);
 }
 
 }  // namespace stv

@@ -2,6 +2,7 @@
 // stored account balances, the accounts made on the way, the rule matcher and the
 // all-or-nothing storing.
 #include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_transaction_fns.h>
 #include <engine/lib/statements/be_stm_book.h>
@@ -9,6 +10,9 @@
 
 #include <velkano/holders.h>
 #include <velkano/stringlist.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "stm_test_support.h"
 
@@ -34,6 +38,23 @@ protected:
     BE_Rule_SetExpression(rule.get(), expression);
     ASSERT_EQ(0, BE_Book_AddRule(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1));
   }
+  // One payment of 5 EUR from the first bank account, as a list of statements.
+  StatementList firstPayment() {
+    Statement st(BE_Statement_new());
+    Value v = value("-5");
+    BE_Statement_SetValue(st.get(), v.get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+    StatementList list(BE_Statement_List_new());
+    BE_Statement_List_Add(st.release(), list.get());
+    return list;
+  }
+  // The book opened anew on a handle of its own, with every table of a book.
+  void reopenWithEveryTable() {
+    book_ = newBook("file://", "book");
+    ASSERT_EQ(0, BE_Book_Open(book_.get(), BE_BOOK_FLAGS_READWRITE));
+    ASSERT_EQ(0, BE_Book_OpenTables(book_.get(), BE_BOOK_FLAGS_READWRITE));
+  }
   // Every account with splits has one stored balance equal to their sum; others hold zero.
   void expectBalancesEqualSplitSums() {
     const auto sums = splitSums();
@@ -49,6 +70,51 @@ protected:
     }
   }
 };
+
+// Two programs booking the first statement of a bank account at the same moment: the one that
+// comes second finds the accounts the first one made (the bank's asset account, the automatic
+// equity account) and makes none of its own.
+TEST_F(StmBookTest, TwoProgramsBookingAtOnceMakeTheNeededAccountsOnce) {
+  // Every table made first, so that neither program makes one; database connections never
+  // cross a fork: this program's book is closed meanwhile.
+  ASSERT_EQ(0, BE_Book_Close(book_.get(), 0));
+  ASSERT_NO_FATAL_FAILURE(reopenWithEveryTable());
+  ASSERT_EQ(0, BE_Book_Close(book_.get(), 0));
+  book_.reset();
+  int start[2];
+  ASSERT_EQ(0, pipe(start));
+  pid_t children[2];
+  for (pid_t &child : children) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child != 0) continue;
+    reopenWithEveryTable();
+    if (HasFatalFailure()) _exit(3);
+    StatementList list = firstPayment();
+    TransactionList transactions(BE_Transaction_List_new());
+    char go;
+    if (read(start[0], &go, 1) != 1) _exit(4);
+    _exit(BE_Statement2Transaction_CreateTransactions(book_.get(), list.get(), transactions.get()) == 0 ? 0 : 5);
+  }
+  ASSERT_EQ(2, write(start[1], "xx", 2));
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  close(start[0]);
+  close(start[1]);
+  ASSERT_NO_FATAL_FAILURE(reopenWithEveryTable());
+  be::AccountListPtr accounts(BE_Account_List_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountList(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()));
+  int banks = 0, equities = 0;
+  for (const BE_ACCOUNT *a = BE_Account_List_First(accounts.get()); a; a = BE_Account_List_Next(a)) {
+    banks += BE_Account_GetType(a) == BE_AccountType_Bank && BE_Account_GetBankAccountId(a) == firstAccount_;
+    equities += BE_Account_GetType(a) == BE_AccountType_AutoEquity;
+  }
+  EXPECT_EQ(1, banks);
+  EXPECT_EQ(1, equities);
+}
 
 TEST_F(StmBookTest, ImportAndBookingKeepBalancesEqualToTheSplits) {
   const uint32_t groceries = addAccount("Groceries", BE_AccountType_Expense);
@@ -95,13 +161,7 @@ TEST_F(StmBookTest, ImportAndBookingKeepBalancesEqualToTheSplits) {
 }
 
 TEST_F(StmBookTest, FirstStatementOfABankAccountCreatesItsAccounts) {
-  Statement st(BE_Statement_new());
-  Value v = value("-5");
-  BE_Statement_SetValue(st.get(), v.get());
-  BE_Statement_SetCurrency(st.get(), "EUR");
-  BE_Statement_SetBankAccountId(st.get(), firstAccount_);
-  StatementList list(BE_Statement_List_new());
-  BE_Statement_List_Add(st.release(), list.get());
+  StatementList list = firstPayment();
   TransactionList transactions(BE_Transaction_List_new());
   ASSERT_EQ(0, BE_Statement2Transaction_CreateTransactions(book_.get(), list.get(), transactions.get()));
 

@@ -26,6 +26,7 @@
 
 #include "engine/lib/book/be_book_family_p.h"
 #include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_book_references_p.h"
 
 using namespace be_book_detail;
 
@@ -290,8 +291,15 @@ int storeTransaction(BE_BOOK *book, BE_TRANSACTION *transaction) {
     if (BE_Split_GetId(s) != 0 && !(BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_MODIFIED))
       continue;
     BE_Split_SetTransactionId(s, transactionId);
-    int rv = BE_Split_GetId(s) ? BE_Book_WriteSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0)
-                               : BE_Book_AddSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0);
+    // The account and commodity may have been deleted by another program since they were picked.
+    int rv = requireRecordPresent(book, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNT, BE_Split_GetAccountId(s),
+                                  "account");
+    if (rv == 0)
+      rv = requireRecordPresent(book, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_COMMODITY,
+                                BE_Split_GetCommodityId(s), "commodity");
+    if (rv == 0)
+      rv = BE_Split_GetId(s) ? BE_Book_WriteSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0)
+                             : BE_Book_AddSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0);
     if (rv < 0)
       return rv;
     BE_Split_SubRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);

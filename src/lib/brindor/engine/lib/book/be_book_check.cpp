@@ -472,7 +472,7 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
 
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
   int faults = 0;
-  for (auto check : {BE_Book_CheckIntegerRanges, BE_Book_CheckBalances, BE_Book_CheckReferences,
+  for (auto check : {BE_Book_CheckIntegerRanges, BE_Book_CheckIds, BE_Book_CheckBalances, BE_Book_CheckReferences,
                      BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
     const int found = check(book, report);
     if (found < 0) return found;

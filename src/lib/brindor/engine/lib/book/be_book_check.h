@@ -26,6 +26,12 @@ int BE_Book_CheckBalances(BE_BOOK *book, VELK_BUFFER *report);
 // code when the book cannot be read. Tables the book does not have open are left out.
 int BE_Book_CheckIntegerRanges(BE_BOOK *book, VELK_BUFFER *report);
 
+// Finds the records without an id (NULL or 0) and the ids held by more than one record of a table,
+// in every open table with an "id" column ("  ERROR: table \"split\": 1 record has no id (NULL or
+// 0; first: object 9)", "  ERROR: table \"split\", id 4: held by 2 records (objects 4 and 5 ...)")
+// and a summary line → the number of faults, or a negative code when the book cannot be read.
+int BE_Book_CheckIds(BE_BOOK *book, VELK_BUFFER *report);
+
 // Finds what the records promise each other and do not hold, one line each naming table and
 // record id ("  ERROR: table \"split\", id 7: its transaction 12 does not exist"): splits
 // whose transaction, account or commodity is missing, balances of missing accounts, accounts
@@ -41,7 +47,7 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report);
 // cannot be read.
 int BE_Book_CheckSmallestUnits(BE_BOOK *book, VELK_BUFFER *report);
 
-// Every check of the book's records above, in this order (integer ranges, balances,
+// Every check of the book's records above, in this order (integer ranges, ids, balances,
 // references and sums, smallest units), then the shape of account trees and splits
 // (BE_Book_CheckStructure), into one report → the number of faults found, or a negative code
 // when the book cannot be read. The programs' check commands run this after the database's

@@ -22,6 +22,7 @@ int BE_Book_BeginEdit(BE_BOOK *book, uint32_t flags) {
   }
   book->editOpen = true;
   book->pendingCounters.clear();
+  book->presentInEdit.clear();
   return 0;
 }
 
@@ -46,6 +47,7 @@ int BE_Book_EndEdit(BE_BOOK *book, uint32_t flags) {
   }
   book->editOpen = false;
   book->pendingCounters.clear();
+  book->presentInEdit.clear();
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/lib/book/be_book_family_p.h"
 
 #include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_book_references_p.h"
 
 #include <cstring>
 #include <string>
@@ -300,6 +301,7 @@ int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock,
                   const RecordWriteOps &ops) {
   VELK_ASSERT(record);
   return inWriterEdit(book, tableType, record, lock, ops, [&](uint32_t tableId) {
+    book->presentInEdit.clear();
     int rv = deleteOwnedRecords(book, tableType, tableId, ops.getDbId(record));
     return rv < 0 ? rv : STV_DB_DeleteObject(book->database, tableId, ops.getDbId(record));
   });
@@ -307,19 +309,34 @@ int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock,
 
 // A store against the version its writer read: nothing read adds, nothing new deletes, and
 // otherwise the stored record must still equal what was read, in the same edit as the write.
+// What the record refers to is still in the book (see requireReferencesPresent).
+int requireRecordReferences(BE_BOOK *book, uint32_t tableId, int tableType, const void *record,
+                            const RecordWriteOps &ops) {
+  stv::ObjectPtr form;
+  const int rv = storedForm(book, tableId, record, ops, form);
+  return rv < 0 ? rv : requireReferencesPresent(book, tableType, form.get());
+}
+
 int Family_Replace(BE_BOOK *book, int tableType, void *newRecord, const void *oldRecord, int lock,
                    const RecordWriteOps &ops) {
-  if (oldRecord == nullptr) return newRecord ? Family_Add(book, tableType, newRecord, lock, ops) : VELK_ERROR_INVALID;
+  if (oldRecord == nullptr) {
+    if (newRecord == nullptr) return VELK_ERROR_INVALID;
+    return inWriterEdit(book, tableType, nullptr, lock, ops, [&](uint32_t tableId) {
+      const int rv = requireRecordReferences(book, tableId, tableType, newRecord, ops);
+      return rv < 0 ? rv : Family_Add(book, tableType, newRecord, 0, ops);
+    });
+  }
   if (newRecord && ops.getDbId(newRecord) != ops.getDbId(oldRecord)) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "New and old version are not one record");
     return VELK_ERROR_INVALID;
   }
-  return inWriterEdit(book, tableType, oldRecord, lock, ops, [&](uint32_t) {
+  return inWriterEdit(book, tableType, oldRecord, lock, ops, [&](uint32_t tableId) {
     // Changed since it was read: STV_ERROR_CHANGED; gone: VELK_ERROR_NOT_FOUND.
-    const int rv = Family_Unchanged(book, tableType, oldRecord, ops);
+    int rv = Family_Unchanged(book, tableType, oldRecord, ops);
     if (rv < 0) return rv;
-    if (newRecord) return Family_Write(book, tableType, newRecord, 0, ops);
-    return Family_Delete(book, tableType, const_cast<void *>(oldRecord), 0, ops);
+    if (newRecord == nullptr) return Family_Delete(book, tableType, const_cast<void *>(oldRecord), 0, ops);
+    rv = requireRecordReferences(book, tableId, tableType, newRecord, ops);
+    return rv < 0 ? rv : Family_Write(book, tableType, newRecord, 0, ops);
   });
 }
 

@@ -12,8 +12,11 @@
 #include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/sharing.h>
+#include <velkano/buffer.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <velkano/stringlist.h>
 
 #include "engine/be_engine_p.h"
 #include "engine/lib/book/be_book.h"
@@ -163,4 +166,39 @@ int BE_Book_OpenTables(BE_BOOK *book, uint32_t flags) {
     }
   }
   return mendForms(book);
+}
+
+int BE_Book_LacksTable(BE_BOOK *book, int tableType) {
+  const char *name = BE_Book_GetTableName(book, tableType);
+  velk::StringListPtr names(VELK_StringList_new());
+  if (name == nullptr || STV_DB_GetTableNameList(BE_Book_GetDataBase(book), names.get()) < 0) return 0;
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(names.get()); e; e = VELK_StringListEntry_Next(e))
+    if (strcasecmp(VELK_StringListEntry_Data(e), name) == 0) return 0;
+  return 1;
+}
+
+int BE_Book_DescribeOlderLayout(BE_BOOK *book, VELK_BUFFER *report) {
+  int lines = 0;
+  for (const int *type = BE_Book_GetTableIdList(book); *type != BE_BOOK_TABLE_TYPE_END; type++) {
+    const char *name = BE_Book_TableInfo(*type)->tableName;
+    if (BE_Book_GetTableId(book, *type) == 0) {
+      if (!BE_Book_LacksTable(book, *type)) continue;
+      VELK_Buffer_AppendArgs(report, "  NOTE: table \"%s\" is not in the book yet: it reads as empty\n", name);
+      lines++;
+      continue;
+    }
+    ShortTable shortTable{};
+    if (compareFields(book, *type, shortTable) <= 0) continue;
+    std::string fields;
+    for (const STV_COLUMN *c = STV_Column_List_First(shortTable.appended.get()); c; c = STV_Column_List_Next(c))
+      fields += std::string(fields.empty() ? "\"" : ", \"") + STV_Column_GetName(c) + "\"";
+    VELK_Buffer_AppendArgs(report, "  NOTE: table \"%s\" lacks the fields %s: they read as empty\n", name,
+                           fields.c_str());
+    lines++;
+  }
+  if (lines > 0)
+    VELK_Buffer_AppendString(report,
+                             "The book has the layout of an older release: the next opening for writing adds what it "
+                             "lacks (nothing else changes)\n");
+  return lines;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <strovia/strovia.h>
@@ -39,6 +40,9 @@ struct BE_BOOK {
   // which saves a lookup and a write of the counter object per added record.
   bool editOpen;
   std::map<int, BE_BOOK_PENDINGCOUNTER> pendingCounters;
+  // Records (table type, id) the open edit's writers found in the book as referred to; a
+  // deletion forgets them all.
+  std::set<std::pair<int, uint32_t>> presentInEdit;
 };
 
 #define BE_BOOK_ASSERT(book) VELK_ASSERT((book) && (book)->refCount > 0)

@@ -6,6 +6,7 @@
 
 #include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
@@ -84,7 +85,7 @@ int setFirstSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
     return VELK_ERROR_BAD_DATA;
   }
   BE_ACCOUNT *account = be_stm::getBankAssetAccount(book, sets.tree.get(), sets.commodities.get(), bankAccount,
-                                                    BE_Split_GetCommodityId(split.get()), 1);
+                                                    BE_Split_GetCommodityId(split.get()), 0);
   if (!account) return VELK_ERROR_BAD_DATA;
   BE_Split_SetAccountId(split.get(), BE_Account_GetId(account));
   if (BE_Split_GetCommodityId(split.get()) == 0)
@@ -118,7 +119,7 @@ int setMissingSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
     const char *category = BE_Statement_GetCategory(st);
     VELK_LOG_DEBUG(BE_LOGDOMAIN, "Looking for category [%s]", category);
     BE_ACCOUNT *account = nullptr;
-    if (BE_StatementImport_GetAccountForCategory(book, category, sets.tree.get(), commodityIds[0], &account, 1) >= 0) {
+    if (BE_StatementImport_GetAccountForCategory(book, category, sets.tree.get(), commodityIds[0], &account, 0) >= 0) {
       be::SplitPtr split = balancingSplit(t, commodityIds[0], BE_Account_GetId(account), BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN);
       if (split) {
         BE_Transaction_AddSplit(t, split.release());
@@ -130,7 +131,7 @@ int setMissingSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
   for (int i = 0; i < count; ++i) {
     const BE_COMMODITY *commodity = BE_Commodity_List_GetById(sets.commodities.get(), commodityIds[i]);
     BE_ACCOUNT *equity =
-        commodity ? BE_Statement2Transaction_GetAutoEquityAccount(book, sets.tree.get(), commodity, 1) : nullptr;
+        commodity ? BE_Statement2Transaction_GetAutoEquityAccount(book, sets.tree.get(), commodity, 0) : nullptr;
     be::SplitPtr split = equity ? balancingSplit(t, commodityIds[i], BE_Account_GetId(equity), 0) : nullptr;
     if (!split) return VELK_ERROR_GENERIC;
     BE_Transaction_AddSplit(t, split.release());
@@ -170,9 +171,15 @@ int applyAll(BE_BOOK *book, BE_ACCOUNT_TREE *tree, BE_TRANSACTION_LIST *transact
 
 int BE_Statement2Transaction_CreateTransactions(BE_BOOK *book, BE_STATEMENT_LIST *statements,
                                                 BE_TRANSACTION_LIST *transactions) {
-  BookingSets sets;
-  int rv = readBookingSets(book, sets);
+  // The accounts the bookings need (a bank's asset account, an automatic equity account, a
+  // category's account) are looked for and made in one edit: another program making the same
+  // one meanwhile waits, and this one then finds it instead of making a second.
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
   if (rv < 0) return rv;
+  BookingSets sets;
+  rv = readBookingSets(book, sets);
+  if (rv < 0) return edit.fail(rv);
   for (BE_STATEMENT *st = BE_Statement_List_First(statements); st; st = BE_Statement_List_Next(st)) {
     be::TransactionPtr t(BE_Transaction_new());
     BE_Statement_Attach(st);
@@ -185,11 +192,13 @@ int BE_Statement2Transaction_CreateTransactions(BE_BOOK *book, BE_STATEMENT_LIST
     if (rv >= 0) rv = setMissingSplit(book, sets, t.get());
     if (rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to set the counter split of the transaction (%d)", rv);
-      return rv;
+      // The accounts made for the transactions before it are kept with them.
+      const int kept = edit.finish();
+      return kept < 0 ? kept : rv;
     }
     BE_Transaction_List_Add(t.release(), transactions);
   }
-  return 0;
+  return edit.finish();
 }
 
 int BE_Statement2Transaction_TakeUnknownCurrencies(BE_BOOK *book, BE_STATEMENT_LIST *statements,

@@ -16,8 +16,9 @@ typedef struct BE_TRANSACTION_LIST BE_TRANSACTION_LIST;
 typedef struct VELK_STRINGLIST VELK_STRINGLIST;
 
 // Appends one new, unstored transaction per stored statement to transactions; accounts that
-// are missing on the way are created and stored at once. 0 or the first failure's code (the
-// transactions made before it stay in the list).
+// are missing on the way are looked for and created in one edit of its own, so that two
+// programs booking at once never make one account twice. 0 or the first failure's code (the
+// transactions made before it stay in the list, with the accounts made for them).
 int BE_Statement2Transaction_CreateTransactions(BE_BOOK *book, BE_STATEMENT_LIST *statements,
                                                 BE_TRANSACTION_LIST *transactions);
 // Moves the statements whose currency the book does not know (by code or symbol, as the

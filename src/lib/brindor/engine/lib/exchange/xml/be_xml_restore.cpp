@@ -130,7 +130,11 @@ int BE_Book_CheckRestore(BE_BOOK *book) {
   if (tables.failure() < 0)
     return tables.failure();
   velk::BufferPtr report(VELK_Buffer_new(nullptr, 256, 0, 1));
-  int faults = BE_Book_CheckReferences(book, report.get());
+  int faults = BE_Book_CheckIds(book, report.get());
+  if (faults >= 0) {
+    const int references = BE_Book_CheckReferences(book, report.get());
+    faults = references < 0 ? references : faults + references;
+  }
   if (faults >= 0) {
     const int loops = BE_Book_CheckStructure(book, report.get());
     faults = loops < 0 ? loops : faults + loops;

@@ -24,6 +24,7 @@
 #include <velkano/holders.h>
 
 #include "engine/lib/book/be_book.h"
+#include "engine/lib/book/be_book_open.h"
 #include "engine/lib/book/be_book_tabletypes_p.h"
 #include "engine/lib/exchange/xml/be_xml.h"
 #include "engine/lib/exchange/xml/be_xml_p.h"
@@ -320,15 +321,24 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
     }
     opened = std::make_unique<OpenedTable>(book, tableType);
   }
+  const char *tableName = BE_Book_GetTableName(book, tableType);
+  if (tableName == nullptr || *tableName == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No database name");
+    return VELK_ERROR_INTERNAL;
+  }
+  // A book of an older layout that lacks the table reads it as empty, and so dumps it.
+  if (BE_Book_GetTableId(book, tableType) == 0 && BE_Book_LacksTable(book, tableType)) {
+    std::string empty = "<table name=\"";
+    int rv = appendXmlText(empty, tableName, scratch);
+    if (rv < 0)
+      return rv;
+    file.write(empty + "\">\n</table>\n");
+    return 0;
+  }
   stv::ColumnListPtr columns(
       STV_DB_GetColumnList(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType)));
   if (!columns) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list");
-    return VELK_ERROR_INTERNAL;
-  }
-  const char *tableName = BE_Book_GetTableName(book, tableType);
-  if (tableName == nullptr || *tableName == 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "No database name");
     return VELK_ERROR_INTERNAL;
   }
 
