@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <engine/be_utils.h>
@@ -69,14 +69,6 @@ bool isOpeningBalance(const BE_TRANSACTION *t) {
 // Rows that come after every transaction upwards: 0 a transaction, 1 a blank row, 2 an empty
 // row.
 int tailRank(const BE_TRANSACTION *t) { return !t ? 2 : isBlank(t) ? 1 : 0; }
-
-// Ascending order: undated rows first, then by date, blank and empty rows last.
-int compareDates(const BE_TRANSACTION *a, const BE_TRANSACTION *b) {
-  if (const int tail = tailRank(a) - tailRank(b); tail != 0 || tailRank(a) != 0) return tail;
-  const VELK_DATE *da = BE_Transaction_GetDate(a), *db = BE_Transaction_GetDate(b);
-  if (!da || !db) return (da ? 1 : 0) - (db ? 1 : 0);
-  return VELK_Date_Compare(da, db);
-}
 
 BE_SPLIT *firstSplit(const BE_TRANSACTION *t, bool (*test)(const BE_SPLIT *, uint32_t), uint32_t arg) {
   const BE_SPLIT_LIST *list = BE_Transaction_GetSplitList(t);
@@ -202,12 +194,17 @@ int FF_TransactionTable::replaceTransaction(int row, BE_TRANSACTION *t) {
   return to;
 }
 
-// What a row is ordered by in a column: a text compared without regard to case (the memo, an
-// account's or partner's path, each path made once) or the amount the cell shows; a cell
-// without either comes first. Rows alike there go by date.
+// What a row is ordered by in a column, read from its record once: its rank among the rows
+// (transaction, blank row, empty row), its date, and a text compared without regard to case
+// (the memo, an account's or partner's path, each path made once) or the amount the cell
+// shows; a cell without either comes first. Rows alike there go by date. Comparing two keys
+// reads no record.
 class FF_TransactionTable::OrderKeys {
 public:
   struct Key {
+    int tail = 2;
+    bool dated = false;
+    int julian = 0;
     const char *text = nullptr;
     stv::ValuePtr amount;
   };
@@ -216,7 +213,12 @@ public:
 
   Key of(const BE_TRANSACTION *t) {
     Key key;
-    if (!t || isBlank(t)) return key;
+    key.tail = tailRank(t);
+    if (key.tail != 0) return key;
+    if (const VELK_DATE *date = BE_Transaction_GetDate(t)) {
+      key.dated = true;
+      key.julian = VELK_Date_GetJulian(date);
+    }
     switch (type) {
     case COLUMN_MEMO: key.text = BE_Transaction_GetMemo(t) ? BE_Transaction_GetMemo(t) : ""; break;
     case COLUMN_COUNTER_ACCOUNT:
@@ -236,15 +238,18 @@ public:
     return key;
   }
 
-  // The order of two rows upwards: blank and empty rows last, then by key, then by date.
-  int compare(const BE_TRANSACTION *a, const Key &ka, const BE_TRANSACTION *b, const Key &kb) const {
-    if (const int tail = tailRank(a) - tailRank(b); tail != 0 || tailRank(a) != 0) return tail;
+  // The order of two rows upwards: blank and empty rows last, then by key, then by date
+  // (undated rows first).
+  static int compare(const Key &a, const Key &b) {
+    if (a.tail != b.tail || a.tail != 0) return a.tail - b.tail;
     int order = 0;
-    if (ka.amount || kb.amount)
-      order = ka.amount && kb.amount ? STV_Value_Compare(ka.amount.get(), kb.amount.get()) : ka.amount ? 1 : -1;
-    else if (ka.text || kb.text)
-      order = ka.text && kb.text ? strcasecmp(ka.text, kb.text) : ka.text ? 1 : -1;
-    return order != 0 ? order : compareDates(a, b);
+    if (a.amount || b.amount)
+      order = a.amount && b.amount ? STV_Value_Compare(a.amount.get(), b.amount.get()) : a.amount ? 1 : -1;
+    else if (a.text || b.text)
+      order = a.text && b.text ? strcasecmp(a.text, b.text) : a.text ? 1 : -1;
+    if (order != 0) return order;
+    if (!a.dated || !b.dated) return (a.dated ? 1 : 0) - (b.dated ? 1 : 0);
+    return (a.julian > b.julian) - (a.julian < b.julian);
   }
 
 private:
@@ -285,10 +290,9 @@ int FF_TransactionTable::orderedRow(int row, RowOrder order) const {
   const BE_TRANSACTION *t = recordAt(row);
   OrderKeys keys(*this, order.type);
   const OrderKeys::Key key = keys.of(t);
-  auto before = [&](const BE_TRANSACTION *a, const OrderKeys::Key &ka, const BE_TRANSACTION *b,
-                    const OrderKeys::Key &kb) { return order.dir * keys.compare(a, ka, b, kb) < 0; };
-  auto goesBefore = [&](int other) { return before(t, key, recordAt(other), keys.of(recordAt(other))); };
-  auto comesBefore = [&](int other) { return before(recordAt(other), keys.of(recordAt(other)), t, key); };
+  auto before = [&](const OrderKeys::Key &a, const OrderKeys::Key &b) { return order.dir * OrderKeys::compare(a, b) < 0; };
+  auto goesBefore = [&](int other) { return before(key, keys.of(recordAt(other))); };
+  auto comesBefore = [&](int other) { return before(keys.of(recordAt(other)), key); };
   // The rows above and below are each in order: the first row, by index, that t goes before.
   auto firstAfter = [&](int first, int last) {
     while (first < last) {
@@ -346,8 +350,81 @@ void FF_TransactionTable::setNumberOfRows(int n) {
   flagsPending.resize(static_cast<size_t>(rows.getCount()), false);
 }
 
+std::vector<int> FF_TransactionTable::orderOf(const std::vector<const BE_TRANSACTION *> &records,
+                                              RowOrder order) const {
+  struct Entry {
+    OrderKeys::Key key;
+    int index;
+  };
+  OrderKeys keys(*this, order.type);
+  std::vector<Entry> entries;
+  entries.reserve(records.size());
+  for (const BE_TRANSACTION *t : records) entries.push_back({keys.of(t), static_cast<int>(entries.size())});
+  // Rows alike stay in the order they had.
+  auto before = [&order](const Entry &a, const Entry &b) {
+    const int c = order.dir * OrderKeys::compare(a.key, b.key);
+    return c != 0 ? c < 0 : a.index < b.index;
+  };
+  if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
+  std::vector<int> indexes;
+  indexes.reserve(entries.size());
+  for (const Entry &e : entries) indexes.push_back(e.index);
+  return indexes;
+}
+
+void FF_TransactionTable::orderJournal(RowOrder order) {
+  if (!journal || !order.dir || journalOrder == order) return;
+  std::vector<const BE_TRANSACTION *> records;
+  records.reserve(BE_Transaction_List_GetCount(journal));
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(journal); t; t = BE_Transaction_List_Next(t)) records.push_back(t);
+  const std::vector<int> indexes = orderOf(records, order);
+  const bool inOrder = std::is_sorted(indexes.begin(), indexes.end());
+  if (!inOrder) {
+    // The list's links are the records' own: each goes out and back in at the end, in order.
+    for (const BE_TRANSACTION *t : records) BE_Transaction_List_Del(const_cast<BE_TRANSACTION *>(t));
+    for (int index : indexes)
+      BE_Transaction_List_Add(const_cast<BE_TRANSACTION *>(records[static_cast<size_t>(index)]), journal);
+  }
+  journalOrder = order;
+}
+
+void FF_TransactionTable::followJournalOrder() {
+  std::unordered_map<const BE_TRANSACTION *, int> place;
+  place.reserve(BE_Transaction_List_GetCount(journal));
+  int at = 0;
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(journal); t; t = BE_Transaction_List_Next(t)) place[t] = at++;
+  const int count = rows.getCount();
+  // A row of no journal transaction goes after those of the journal.
+  std::vector<std::pair<int, int>> byPlace;
+  byPlace.reserve(static_cast<size_t>(count));
+  for (int row = 0; row < count; row++) {
+    const auto found = place.find(recordAt(row));
+    byPlace.emplace_back(found == place.end() ? at : found->second, row);
+  }
+  if (std::is_sorted(byPlace.begin(), byPlace.end())) return;
+  std::sort(byPlace.begin(), byPlace.end());
+  std::vector<int> order;
+  order.reserve(byPlace.size());
+  for (const auto &p : byPlace) order.push_back(p.second);
+  // The pending marks belong to rows, which the reorder moves.
+  setPendingFlags();
+  rows.reorder(order);
+}
+
+int FF_TransactionTable::showJournal(BE_TRANSACTION_LIST *list, const char *text) {
+  if (list != journal) journalOrder = {};
+  journal = list;
+  clearItems();
+  if (!journal) return 0;
+  orderJournal(rowOrder());
+  const int added = addMatchingTransactions(journal, text);
+  ffRefreshRows(this);
+  return added;
+}
+
 // Upwards undated rows and empty cells come first and blank rows last; downwards the
 // reverse. Rows already in the order (a journal read in date order) are left as they are.
+// A journal's rows follow its list, which is ordered as a whole.
 void FF_TransactionTable::sortByColumn(int col, bool up) {
   const int type = columnTypes.get(col);
   if (!ordersRows(type)) {
@@ -355,24 +432,19 @@ void FF_TransactionTable::sortByColumn(int col, bool up) {
     return;
   }
   noteRowOrder(col, up);
-  OrderKeys orderKeys(*this, type);
-  const int count = rows.getCount();
-  std::vector<OrderKeys::Key> keys;
-  if (type != COLUMN_DATE) {
-    keys.reserve(static_cast<size_t>(count));
-    for (int row = 0; row < count; row++) keys.push_back(orderKeys.of(recordAt(row)));
-  }
-  const OrderKeys::Key none;
-  const int dir = up ? 1 : -1;
-  auto keyOf = [&](int row) -> const OrderKeys::Key & { return keys.empty() ? none : keys[static_cast<size_t>(row)]; };
-  auto before = [&](int a, int b) { return dir * orderKeys.compare(recordAt(a), keyOf(a), recordAt(b), keyOf(b)) < 0; };
-  std::vector<int> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
-  if (!std::is_sorted(order.begin(), order.end(), before)) {
-    // The pending marks belong to rows, which the sort moves.
-    setPendingFlags();
-    std::stable_sort(order.begin(), order.end(), before);
-    rows.reorder(order);
+  const RowOrder order{type, up ? 1 : -1};
+  if (journal) {
+    orderJournal(order);
+    followJournalOrder();
+  } else {
+    std::vector<const BE_TRANSACTION *> records;
+    records.reserve(static_cast<size_t>(rows.getCount()));
+    for (int row = 0; row < rows.getCount(); row++) records.push_back(recordAt(row));
+    const std::vector<int> indexes = orderOf(records, order);
+    if (!std::is_sorted(indexes.begin(), indexes.end())) {
+      setPendingFlags();
+      rows.reorder(indexes);
+    }
   }
   ffRefreshRows(this);
 }
@@ -769,7 +841,11 @@ void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
     break;
   default: expected = false;
   }
-  if (expected) updateTransactionFlags(t);
+  if (expected) {
+    updateTransactionFlags(t);
+    // The row stays where it is; the journal's order may no longer hold.
+    journalChanged();
+  }
 }
 
 void FF_TransactionTable::releaseEditor(int row, int col, FXWindow *editor) {

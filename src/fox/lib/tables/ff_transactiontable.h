@@ -66,6 +66,14 @@ public:
   // empty text), in list order, each with a reference of its own, so that the rows share them
   // with the list; their flags as for addTransaction → the number appended.
   int addMatchingTransactions(BE_TRANSACTION_LIST *list, const char *text);
+  // A journal's rows: every row replaced by the transactions of journal that match text, as
+  // addMatchingTransactions, in the order of the column whose header shows an arrow. The
+  // table orders the journal list itself to that order, once per order, so that a filter
+  // keeps the order without sorting and a sort orders the whole journal, the rows within it.
+  // The list stays the caller's: it says journalChanged() after it changed the list other than
+  // by taking transactions out, and showJournal(nullptr, ...) before it frees it.
+  int showJournal(BE_TRANSACTION_LIST *journal, const char *text);
+  void journalChanged() { journalOrder = {}; }
   // The transaction of a row (NULL for an empty row or one out of range), its flags set.
   BE_TRANSACTION *getTransaction(int row) const;
   BE_TRANSACTION *getCurrentTransaction() const { return getTransaction(getCurrentRow()); }
@@ -158,14 +166,24 @@ private:
     int dir = 0;
   };
   RowOrder rowOrder() const;
+  friend bool operator==(const RowOrder &a, const RowOrder &b) { return a.type == b.type && a.dir == b.dir; }
   // What each row is ordered by in a column (the .cpp's).
   class OrderKeys;
+  // The positions of the records in the order: entry i holds the index that goes i-th.
+  std::vector<int> orderOf(const std::vector<const BE_TRANSACTION *> &records, RowOrder order) const;
+  // Puts the journal list in the order (nothing when it is in it already).
+  void orderJournal(RowOrder order);
+  // Puts the rows in the journal list's order.
+  void followJournalOrder();
   // The row a transaction moved from row belongs in by the order, the other rows staying in
   // order.
   int orderedRow(int row, RowOrder order) const;
 
   // One entry per row of the store: true while the row's flags are not set yet.
   mutable std::vector<bool> flagsPending;
+  // The list showJournal shows (not owned) and the order it is known to be in.
+  BE_TRANSACTION_LIST *journal = nullptr;
+  RowOrder journalOrder;
   uint32_t lastSeenId = 0;
   be::CommodityListPtr commodities;
   be::AccountTreePtr accountTree;
