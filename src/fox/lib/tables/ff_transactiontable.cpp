@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -144,10 +145,6 @@ int FF_TransactionTable::addMatchingTransactions(BE_TRANSACTION_LIST *list, cons
 
 void FF_TransactionTable::markRowsAdded() { flagsPending.resize(static_cast<size_t>(rows.getCount()), true); }
 
-void FF_TransactionTable::setPendingFlags() {
-  for (int row = 0; row < rows.getCount(); row++) getTransaction(row);
-}
-
 BE_TRANSACTION *FF_TransactionTable::getTransaction(int row) const {
   BE_TRANSACTION *t = recordAt(row);
   if (t && flagsPending[static_cast<size_t>(row)]) {
@@ -206,6 +203,9 @@ public:
     bool dated = false;
     int julian = 0;
     const char *text = nullptr;
+    // The text's place among the texts of a sort's rows (texts alike without regard to case
+    // share it); -1 while not ranked.
+    int rank = -1;
     stv::ValuePtr amount;
   };
 
@@ -238,6 +238,31 @@ public:
     return key;
   }
 
+  // Ranks the keys' texts, each distinct text compared once, so that a sort of many rows
+  // compares integers.
+  template <class Entry>
+  static void rankTexts(std::vector<Entry> &entries) {
+    std::unordered_map<std::string_view, int> distinct;
+    std::vector<const char *> texts;
+    for (Entry &e : entries) {
+      if (!e.key.text) continue;
+      const auto [it, added] = distinct.try_emplace(e.key.text, static_cast<int>(texts.size()));
+      if (added) texts.push_back(e.key.text);
+      e.key.rank = it->second;
+    }
+    std::vector<int> byText(texts.size());
+    for (size_t i = 0; i < byText.size(); i++) byText[i] = static_cast<int>(i);
+    std::sort(byText.begin(), byText.end(), [&](int a, int b) { return strcasecmp(texts[a], texts[b]) < 0; });
+    std::vector<int> rankOf(texts.size());
+    int rank = 0;
+    for (size_t i = 0; i < byText.size(); i++) {
+      if (i > 0 && strcasecmp(texts[byText[i - 1]], texts[byText[i]]) != 0) rank++;
+      rankOf[byText[i]] = rank;
+    }
+    for (Entry &e : entries)
+      if (e.key.text) e.key.rank = rankOf[e.key.rank];
+  }
+
   // The order of two rows upwards: blank and empty rows last, then by key, then by date
   // (undated rows first).
   static int compare(const Key &a, const Key &b) {
@@ -246,7 +271,9 @@ public:
     if (a.amount || b.amount)
       order = a.amount && b.amount ? STV_Value_Compare(a.amount.get(), b.amount.get()) : a.amount ? 1 : -1;
     else if (a.text || b.text)
-      order = a.text && b.text ? strcasecmp(a.text, b.text) : a.text ? 1 : -1;
+      order = !a.text || !b.text ? (a.text ? 1 : -1)
+              : a.rank >= 0 && b.rank >= 0 ? (a.rank > b.rank) - (a.rank < b.rank)
+                                           : strcasecmp(a.text, b.text);
     if (order != 0) return order;
     if (!a.dated || !b.dated) return (a.dated ? 1 : 0) - (b.dated ? 1 : 0);
     return (a.julian > b.julian) - (a.julian < b.julian);
@@ -360,6 +387,7 @@ std::vector<int> FF_TransactionTable::orderOf(const std::vector<const BE_TRANSAC
   std::vector<Entry> entries;
   entries.reserve(records.size());
   for (const BE_TRANSACTION *t : records) entries.push_back({keys.of(t), static_cast<int>(entries.size())});
+  OrderKeys::rankTexts(entries);
   // Rows alike stay in the order they had.
   auto before = [&order](const Entry &a, const Entry &b) {
     const int c = order.dir * OrderKeys::compare(a.key, b.key);
@@ -388,26 +416,69 @@ void FF_TransactionTable::orderJournal(RowOrder order) {
   journalOrder = order;
 }
 
+namespace {
+
+// The places of a list's transactions, found by their ids: in an array by id when the ids are
+// dense enough (a journal's are counted up by the book), else in a map.
+class PlaceById {
+public:
+  explicit PlaceById(BE_TRANSACTION_LIST *list) {
+    uint32_t highest = 0;
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(list); t; t = BE_Transaction_List_Next(t)) {
+      highest = std::max(highest, BE_Transaction_GetId(t));
+      records.push_back(t);
+    }
+    dense = highest <= 4 * records.size() + 4096;
+    if (dense) byId.assign(static_cast<size_t>(highest) + 1, -1);
+    for (size_t place = 0; place < records.size(); place++) {
+      const uint32_t id = BE_Transaction_GetId(records[place]);
+      if (dense)
+        byId[id] = static_cast<int>(place);
+      else
+        sparse[id] = static_cast<int>(place);
+    }
+  }
+  // The place of t itself in the list; the count of the list for a record not in it.
+  int of(const BE_TRANSACTION *t) const {
+    const uint32_t id = t ? BE_Transaction_GetId(t) : 0;
+    int place = -1;
+    if (dense) {
+      if (id < byId.size()) place = byId[id];
+    } else if (const auto it = sparse.find(id); it != sparse.end()) {
+      place = it->second;
+    }
+    return place >= 0 && records[static_cast<size_t>(place)] == t ? place : static_cast<int>(records.size());
+  }
+
+private:
+  std::vector<const BE_TRANSACTION *> records;
+  bool dense = true;
+  std::vector<int> byId;
+  std::unordered_map<uint32_t, int> sparse;
+};
+
+}  // namespace
+
 void FF_TransactionTable::followJournalOrder() {
-  std::unordered_map<const BE_TRANSACTION *, int> place;
-  place.reserve(BE_Transaction_List_GetCount(journal));
-  int at = 0;
-  for (BE_TRANSACTION *t = BE_Transaction_List_First(journal); t; t = BE_Transaction_List_Next(t)) place[t] = at++;
+  const PlaceById places(journal);
   const int count = rows.getCount();
-  // A row of no journal transaction goes after those of the journal.
+  // A row whose record is not in the journal goes after those that are.
   std::vector<std::pair<int, int>> byPlace;
   byPlace.reserve(static_cast<size_t>(count));
-  for (int row = 0; row < count; row++) {
-    const auto found = place.find(recordAt(row));
-    byPlace.emplace_back(found == place.end() ? at : found->second, row);
-  }
+  for (int row = 0; row < count; row++) byPlace.emplace_back(places.of(recordAt(row)), row);
   if (std::is_sorted(byPlace.begin(), byPlace.end())) return;
   std::sort(byPlace.begin(), byPlace.end());
   std::vector<int> order;
   order.reserve(byPlace.size());
   for (const auto &p : byPlace) order.push_back(p.second);
-  // The pending marks belong to rows, which the reorder moves.
-  setPendingFlags();
+  reorderRows(order);
+}
+
+void FF_TransactionTable::reorderRows(const std::vector<int> &order) {
+  // The pending marks belong to rows: they move with them.
+  std::vector<bool> pending(flagsPending);
+  for (size_t row = 0; row < order.size(); row++) pending[row] = flagsPending[static_cast<size_t>(order[row])];
+  flagsPending = std::move(pending);
   rows.reorder(order);
 }
 
@@ -441,10 +512,7 @@ void FF_TransactionTable::sortByColumn(int col, bool up) {
     records.reserve(static_cast<size_t>(rows.getCount()));
     for (int row = 0; row < rows.getCount(); row++) records.push_back(recordAt(row));
     const std::vector<int> indexes = orderOf(records, order);
-    if (!std::is_sorted(indexes.begin(), indexes.end())) {
-      setPendingFlags();
-      rows.reorder(indexes);
-    }
+    if (!std::is_sorted(indexes.begin(), indexes.end())) reorderRows(indexes);
   }
   ffRefreshRows(this);
 }

@@ -158,7 +158,6 @@ private:
   // Rows added since their flags were last set: the flag pass of updateTransactionFlags reads
   // every split, and a journal of 100,000 rows shows a few dozen of them at first.
   void markRowsAdded();
-  void setPendingFlags();
   // The order the header's arrow gives the rows: the column type (0: none) and 1 upwards,
   // -1 downwards.
   struct RowOrder {
@@ -175,6 +174,8 @@ private:
   void orderJournal(RowOrder order);
   // Puts the rows in the journal list's order.
   void followJournalOrder();
+  // Row i takes what row order[i] held (order a permutation of the rows), its pending mark too.
+  void reorderRows(const std::vector<int> &order);
   // The row a transaction moved from row belongs in by the order, the other rows staying in
   // order.
   int orderedRow(int row, RowOrder order) const;
