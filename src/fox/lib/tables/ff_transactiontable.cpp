@@ -401,19 +401,17 @@ std::vector<int> FF_TransactionTable::orderOf(const std::vector<const BE_TRANSAC
 }
 
 void FF_TransactionTable::orderJournal(RowOrder order) {
-  if (!journal || !order.dir || journalOrder == order) return;
+  // A list of another length than the places changed unnoticed: it is ordered again.
+  if (!journal || !order.dir ||
+      (journalOrder == order && journalCount == BE_Transaction_List_GetCount(journal)))
+    return;
   std::vector<const BE_TRANSACTION *> records;
   records.reserve(BE_Transaction_List_GetCount(journal));
   for (BE_TRANSACTION *t = BE_Transaction_List_First(journal); t; t = BE_Transaction_List_Next(t)) records.push_back(t);
-  const std::vector<int> indexes = orderOf(records, order);
-  const bool inOrder = std::is_sorted(indexes.begin(), indexes.end());
-  if (!inOrder) {
-    // The list's links are the records' own: each goes out and back in at the end, in order.
-    for (const BE_TRANSACTION *t : records) BE_Transaction_List_Del(const_cast<BE_TRANSACTION *>(t));
-    for (int index : indexes)
-      BE_Transaction_List_Add(const_cast<BE_TRANSACTION *>(records[static_cast<size_t>(index)]), journal);
-  }
+  journalPlaces = orderOf(records, order);
+  if (std::is_sorted(journalPlaces.begin(), journalPlaces.end())) journalPlaces.clear();
   journalOrder = order;
+  journalCount = static_cast<uint32_t>(records.size());
 }
 
 namespace {
@@ -461,11 +459,19 @@ private:
 
 void FF_TransactionTable::followJournalOrder() {
   const PlaceById places(journal);
+  // Where each place of the list goes in the kept order.
+  std::vector<int> rankOfPlace(journalPlaces.size());
+  for (size_t rank = 0; rank < journalPlaces.size(); rank++)
+    rankOfPlace[static_cast<size_t>(journalPlaces[rank])] = static_cast<int>(rank);
+  auto rankOf = [&](int place) {
+    return journalPlaces.empty() || place >= static_cast<int>(rankOfPlace.size()) ? place
+                                                                                  : rankOfPlace[static_cast<size_t>(place)];
+  };
   const int count = rows.getCount();
   // A row whose record is not in the journal goes after those that are.
   std::vector<std::pair<int, int>> byPlace;
   byPlace.reserve(static_cast<size_t>(count));
-  for (int row = 0; row < count; row++) byPlace.emplace_back(places.of(recordAt(row)), row);
+  for (int row = 0; row < count; row++) byPlace.emplace_back(rankOf(places.of(recordAt(row))), row);
   if (std::is_sorted(byPlace.begin(), byPlace.end())) return;
   std::sort(byPlace.begin(), byPlace.end());
   std::vector<int> order;
@@ -487,8 +493,31 @@ int FF_TransactionTable::showJournal(BE_TRANSACTION_LIST *list, const char *text
   journal = list;
   clearItems();
   if (!journal) return 0;
-  orderJournal(rowOrder());
-  const int added = addMatchingTransactions(journal, text);
+  const RowOrder order = rowOrder();
+  orderJournal(order);
+  int added = 0;
+  if (!order.dir || journalPlaces.empty()) {
+    added = addMatchingTransactions(journal, text);
+  } else {
+    // Matched in list order, where the records lie one after another in memory, each with a
+    // reference of its own; then put in the kept order.
+    std::vector<BE_TRANSACTION *> matching(journalPlaces.size(), nullptr);
+    size_t place = 0;
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(journal); t && place < matching.size();
+         t = BE_Transaction_List_Next(t), place++)
+      if (BE_Transaction_Matches(t, text)) {
+        BE_Transaction_Attach(t);
+        matching[place] = t;
+      }
+    appendVisited(static_cast<uint32_t>(matching.size()), 0, [&](auto append) {
+      for (int at : journalPlaces)
+        if (BE_TRANSACTION *t = matching[static_cast<size_t>(at)]) {
+          append(t);
+          added++;
+        }
+    });
+    markRowsAdded();
+  }
   ffRefreshRows(this);
   return added;
 }

@@ -68,10 +68,11 @@ public:
   int addMatchingTransactions(BE_TRANSACTION_LIST *list, const char *text);
   // A journal's rows: every row replaced by the transactions of journal that match text, as
   // addMatchingTransactions, in the order of the column whose header shows an arrow. The
-  // table orders the journal list itself to that order, once per order, so that a filter
-  // keeps the order without sorting and a sort orders the whole journal, the rows within it.
-  // The list stays the caller's: it says journalChanged() after it changed the list other than
-  // by taking transactions out, and showJournal(nullptr, ...) before it frees it.
+  // table orders the whole journal once per order and keeps that order, so that a filter
+  // keeps it without sorting (matching in list order, the rows then put in the kept order)
+  // and a sort orders the whole journal, the rows within it. The list stays the caller's, in
+  // its own order: it says journalChanged() after any change of the list, and
+  // showJournal(nullptr, ...) before it frees it.
   int showJournal(BE_TRANSACTION_LIST *journal, const char *text);
   void journalChanged() { journalOrder = {}; }
   // The transaction of a row (NULL for an empty row or one out of range), its flags set.
@@ -170,9 +171,9 @@ private:
   class OrderKeys;
   // The positions of the records in the order: entry i holds the index that goes i-th.
   std::vector<int> orderOf(const std::vector<const BE_TRANSACTION *> &records, RowOrder order) const;
-  // Puts the journal list in the order (nothing when it is in it already).
+  // Orders the journal by the order (nothing when it is known in it already).
   void orderJournal(RowOrder order);
-  // Puts the rows in the journal list's order.
+  // Puts the rows in the journal's kept order.
   void followJournalOrder();
   // Row i takes what row order[i] held (order a permutation of the rows), its pending mark too.
   void reorderRows(const std::vector<int> &order);
@@ -182,9 +183,13 @@ private:
 
   // One entry per row of the store: true while the row's flags are not set yet.
   mutable std::vector<bool> flagsPending;
-  // The list showJournal shows (not owned) and the order it is known to be in.
+  // The list showJournal shows (not owned), the order its places are known for, and those
+  // places in that order (entry i: the place in the list of the transaction that goes i-th;
+  // empty when the list is in that order itself).
   BE_TRANSACTION_LIST *journal = nullptr;
   RowOrder journalOrder;
+  uint32_t journalCount = 0;
+  std::vector<int> journalPlaces;
   uint32_t lastSeenId = 0;
   be::CommodityListPtr commodities;
   be::AccountTreePtr accountTree;

@@ -208,7 +208,7 @@ void FM_AccountStmPage::showCount() {
 
 void FM_AccountStmPage::applyFilter() {
   // The rows share the transactions: each takes a reference of its own, all in one pass, in
-  // the order the header's arrow gives, which the journal list keeps between keystrokes.
+  // the order the header's arrow gives, which the table keeps between keystrokes.
   table->showJournal(transactions.get(), filterText().text());
   if (!transactions) return;
   showCount();
@@ -234,12 +234,12 @@ void FM_AccountStmPage::followStored(uint32_t id, const BE_TRANSACTION *stored) 
     // The row holds a reference of its own until it is replaced or removed.
     BE_Transaction_List_Del(old);
     BE_Transaction_free(old);
+    table->journalChanged();
   }
   BE_TRANSACTION *kept = nullptr;
   if (stored && hasSplitOn(stored, accountId)) {
     kept = BE_Transaction_dup(stored);
     BE_Transaction_List_Add(kept, transactions.get());
-    // Taking one out keeps the list's order; one put in at its end may not.
     table->journalChanged();
   }
   if (kept && BE_Transaction_Matches(kept, filterText().text())) {
