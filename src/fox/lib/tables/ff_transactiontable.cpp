@@ -271,7 +271,7 @@ public:
     if (a.amount || b.amount)
       order = a.amount && b.amount ? STV_Value_Compare(a.amount.get(), b.amount.get()) : a.amount ? 1 : -1;
     else if (a.text || b.text)
-      order = !a.text || !b.text ? (a.text ? 1 : -1)
+      order = !a.text || !b.text           ? (a.text ? 1 : -1)
               : a.rank >= 0 && b.rank >= 0 ? (a.rank > b.rank) - (a.rank < b.rank)
                                            : strcasecmp(a.text, b.text);
     if (order != 0) return order;
@@ -317,7 +317,9 @@ int FF_TransactionTable::orderedRow(int row, RowOrder order) const {
   const BE_TRANSACTION *t = recordAt(row);
   OrderKeys keys(*this, order.type);
   const OrderKeys::Key key = keys.of(t);
-  auto before = [&](const OrderKeys::Key &a, const OrderKeys::Key &b) { return order.dir * OrderKeys::compare(a, b) < 0; };
+  auto before = [&](const OrderKeys::Key &a, const OrderKeys::Key &b) {
+    return order.dir * OrderKeys::compare(a, b) < 0;
+  };
   auto goesBefore = [&](int other) { return before(key, keys.of(recordAt(other))); };
   auto comesBefore = [&](int other) { return before(keys.of(recordAt(other)), key); };
   // The rows above and below are each in order: the first row, by index, that t goes before.
@@ -402,8 +404,7 @@ std::vector<int> FF_TransactionTable::orderOf(const std::vector<const BE_TRANSAC
 
 void FF_TransactionTable::orderJournal(RowOrder order) {
   // A list of another length than the places changed unnoticed: it is ordered again.
-  if (!journal || !order.dir ||
-      (journalOrder == order && journalCount == BE_Transaction_List_GetCount(journal)))
+  if (!journal || !order.dir || (journalOrder == order && journalCount == BE_Transaction_List_GetCount(journal)))
     return;
   std::vector<const BE_TRANSACTION *> records;
   records.reserve(BE_Transaction_List_GetCount(journal));
@@ -464,8 +465,9 @@ void FF_TransactionTable::followJournalOrder() {
   for (size_t rank = 0; rank < journalPlaces.size(); rank++)
     rankOfPlace[static_cast<size_t>(journalPlaces[rank])] = static_cast<int>(rank);
   auto rankOf = [&](int place) {
-    return journalPlaces.empty() || place >= static_cast<int>(rankOfPlace.size()) ? place
-                                                                                  : rankOfPlace[static_cast<size_t>(place)];
+    return journalPlaces.empty() || place >= static_cast<int>(rankOfPlace.size())
+               ? place
+               : rankOfPlace[static_cast<size_t>(place)];
   };
   const int count = rows.getCount();
   // A row whose record is not in the journal goes after those that are.
