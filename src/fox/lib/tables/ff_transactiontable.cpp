@@ -494,7 +494,10 @@ int FF_TransactionTable::showJournal(BE_TRANSACTION_LIST *list, const char *text
   if (list != journal) journalOrder = {};
   journal = list;
   clearItems();
-  if (!journal) return 0;
+  if (!journal) {
+    std::vector<int>().swap(journalPlaces);
+    return 0;
+  }
   const RowOrder order = rowOrder();
   orderJournal(order);
   int added = 0;
