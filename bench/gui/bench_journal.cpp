@@ -4,11 +4,16 @@
 // are idle; the program's resident memory after each step.
 //   - the journal of Giro (about 800,000 rows at 1,000,000 transactions) opened by a double
 //     click on its account in the chart;
-//   - filter keystrokes in the journal's field ("p", "a", "y", then back to the empty field);
-//   - a click on the Date header, downwards and back upwards;
+//   - filter keystrokes in the journal's field ("p", "a", "y", then back to the empty field),
+//     in read order and again after each sort that puts the rows in another order (Memo
+//     upwards, Date downwards);
+//   - a click on the header of every column that shows an arrow (Memo, Counter Account,
+//     Deposit, Withdrawal, Date from another column's order), and on Date downwards and back
+//     upwards;
 //   - a memo changed in the Split Editor, from its Ok;
 //   - a transaction deleted, from the Yes of the question;
 //   - the journal's tab closed, with the memory it gave back;
+//   - Write Database to XML twice with every tab closed, with the memory after each;
 //   - Quit (the window's close from the window manager) with the journal open again.
 // Goals: every step under 1 s at 1,000,000 transactions, a keystroke under 50 ms, the closed
 // journal's memory given back. Floors, after the program closed the book: raw SQLite reading
@@ -28,9 +33,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <engine/lib/book/be_account.h>
@@ -111,8 +118,10 @@ struct ModalStep {
 
 // A right click on the row opens the journal's menu; then each step acts from a timer once its
 // window shows (the menu's entries, the dialog, the question); the last one's act is what the
-// user waits after. → milliseconds from that act until the program and server are idle.
-double afterMenu(FXApp *app, FF_TransactionTable *table, int row, const std::vector<ModalStep> &steps) {
+// user waits after. → milliseconds from that act until finished() holds (a window manager
+// passes clicks on in its own time) and the program and server are idle.
+double afterMenu(FXApp *app, FF_TransactionTable *table, int row, const std::vector<ModalStep> &steps,
+                 const std::function<bool()> &finished) {
   const FXPoint at = cellMiddle(table, row, 1);
   bench::user::click(table, at.x, at.y);
   bench::user::settleIdle(app);
@@ -128,15 +137,30 @@ double afterMenu(FXApp *app, FF_TransactionTable *table, int row, const std::vec
   };
   arm(0);
   bench::user::click(table, at.x, at.y, 1, 3);
-  bench::user::settleIdle(app);
-  if (chain.size() != steps.size() || !chain.back()->done()) fail("a step of the journal's menu did not come");
+  // A window manager passes the click on in its own time: the menu's modal loop may start
+  // after the program first went idle.
+  const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+  do bench::user::settleIdle(app);
+  while (!(chain.size() == steps.size() && chain.back()->done()) && Clock::now() < until);
+  if (chain.size() != steps.size() || !chain.back()->done()) {
+    const size_t waited = chain.back()->done() ? chain.size() : chain.size() - 1;
+    fail(("step " + std::to_string(waited + 1) + " of " + std::to_string(steps.size()) +
+          " in the journal's menu did not come")
+             .c_str());
+  }
+  while (!finished() && Clock::now() < until) bench::user::settleIdle(app);
+  if (!finished()) fail("the step of the journal's menu did not end");
   return std::chrono::duration<double, std::milli>(Clock::now() - lastAct).count();
 }
 
-// A step that waits for the shown menu entry, button or cascade labelled text and clicks it.
+// A step that waits for the shown menu entry, button or cascade labelled text and clicks it; a
+// button of a dialog once its dialog is viewable and holds the focus.
 template <class T>
 ModalStep clickOn(FXApp *app, const char *text) {
-  return {[app, text] { return bench::user::findLabelled<T>(app, text) != nullptr; },
+  return {[app, text] {
+            T *found = bench::user::findLabelled<T>(app, text);
+            return found && (!std::is_same_v<T, FXButton> || bench::user::viewableWithFocus(found));
+          },
           [app, text] { bench::user::click(bench::user::findLabelled<T>(app, text)); }};
 }
 
@@ -164,7 +188,14 @@ int measure(long count) {
   const double loadFirst = bench::loadAverage();
   const double residentStart = bench::residentMb();
 
-  bench::Step open, keys, sortDown, sortUp, memo, remove, close, reopen, quit;
+  bench::Step open, keys, keysAfterMemo, keysAfterDateDown, dateFromOther, sortDown, sortUp, memo, remove, close,
+      reopen, quit;
+  bench::Step dumps[2];
+  // The columns other than Date that show an arrow, each clicked once (upwards).
+  const int otherColumns[] = {FF_TransactionTable::COLUMN_MEMO, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT,
+                              FF_TransactionTable::COLUMN_DEPOSIT, FF_TransactionTable::COLUMN_WITHDRAWAL};
+  bench::Step sortBy[std::size(otherColumns)];
+  double residentClosed = 0;
   double residentBefore = 0, residentOpen = 0;
   int rows = 0, cacheKiB = 0;
   bool memoStored = false, removed = false;
@@ -193,6 +224,7 @@ int measure(long count) {
     win->getModuleManager()->selectModuleAt(index);
     bench::user::settleIdle(&app);
     bench::user::focus(win);
+    if (!bench::user::waitForInputFocus(win)) fail("the main window never got the keyboard's focus");
     FM_AccountPage *tabs = accounts->getPage();
     FF_AccountTree *tree = tabs->getAccountsPage()->getTree();
     auto record = [&](bench::Step &step, double ms) {
@@ -205,8 +237,15 @@ int measure(long count) {
       rowOfAccount(tree, bench::kHouseholdBank);  // scrolled into view, then laid out
       bench::user::settleIdle(&app);
       const FXint y = rowOfAccount(tree, bench::kHouseholdBank);
-      record(step, bench::user::settledMs(&app, [&] { bench::user::click(tree, kTreeX, y, 2); }));
-      FM_AccountStmPage *page = tabs->findPage(bench::kHouseholdBank);
+      // A window manager that holds clicks until it has looked at them passes them on in its
+      // own time: the step lasts until the journal is there and the program idle.
+      FM_AccountStmPage *page = nullptr;
+      record(step, bench::user::settledMs(&app, [&] {
+               bench::user::click(tree, kTreeX, y, 2);
+               const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+               while (!(page = tabs->findPage(bench::kHouseholdBank)) && Clock::now() < until)
+                 bench::user::settleIdle(&app);
+             }));
       if (!page) fail("the double click opened no journal");
       return page;
     };
@@ -218,25 +257,52 @@ int measure(long count) {
 
     // Filter keystrokes: the field clicked first, then each key.
     FXTextField *filter = page->getFilterField();
-    bench::user::click(filter);
-    bench::user::settleIdle(&app);
-    for (KeySym sym : {XK_p, XK_a, XK_y, XK_BackSpace, XK_BackSpace, XK_BackSpace})
-      record(keys, bench::user::settledMs(&app, [&] { bench::user::key(&app, sym); }));
-    if (table->getNumberOfRows() != rows) fail("the filter did not come back to every row");
-
-    // The Date header: downwards, then upwards again.
-    const int dateCol = columnOf(table, FF_TransactionTable::COLUMN_DATE);
-    FXHeader *header = table->getHeader();
-    auto clickDate = [&] {
-      bench::user::click(header, header->getItemOffset(dateCol) + header->getItemSize(dateCol) / 2,
-                         header->getHeight() / 2);
+    auto typeFilter = [&](bench::Step &step) {
+      bench::user::click(filter);
+      const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+      do bench::user::settleIdle(&app);
+      while (!filter->hasFocus() && Clock::now() < until);
+      if (!filter->hasFocus()) fail("the filter field did not take the focus");
+      for (KeySym sym : {XK_p, XK_a, XK_y, XK_BackSpace, XK_BackSpace, XK_BackSpace})
+        record(step, bench::user::settledMs(&app, [&] { bench::user::key(&app, sym); }));
+      if (table->getNumberOfRows() != rows) fail("the filter did not come back to every row");
     };
-    if (table->getHeaderArrowDir(dateCol) != 1) {
-      clickDate();
-      bench::user::settleIdle(&app);
+    typeFilter(keys);
+
+    // A click on the header of a column, once the one before can no longer make it a double
+    // click (sorts that end sooner than the click speed would otherwise be clicked twice).
+    FXHeader *header = table->getHeader();
+    Clock::time_point lastHeaderClick;
+    const auto clickSpeed = std::chrono::milliseconds(app.getClickSpeed() + 50);
+    auto clickHeader = [&](int type) {
+      const int col = columnOf(table, type);
+      bench::user::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
+      lastHeaderClick = Clock::now();
+    };
+    // Timed until the header shows the arrow the click gives (the rows sorted by then).
+    auto timedHeaderClick = [&](bench::Step &step, int type) {
+      while (Clock::now() - lastHeaderClick < clickSpeed) std::this_thread::yield();
+      const int col = columnOf(table, type);
+      const int arrow = table->getHeaderArrowDir(col) == 1 ? 0 : 1;
+      record(step, bench::user::settledMs(&app, [&] {
+               clickHeader(type);
+               const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+               while (table->getHeaderArrowDir(col) != arrow && Clock::now() < until) bench::user::settleIdle(&app);
+             }));
+      if (table->getHeaderArrowDir(col) != arrow) fail("a header click did not sort");
+    };
+    for (size_t i = 0; i < std::size(otherColumns); i++) {
+      timedHeaderClick(sortBy[i], otherColumns[i]);
+      if (otherColumns[i] == FF_TransactionTable::COLUMN_MEMO) typeFilter(keysAfterMemo);
     }
-    record(sortDown, bench::user::settledMs(&app, clickDate));
-    record(sortUp, bench::user::settledMs(&app, clickDate));
+    // The Date header from another column's order (upwards), downwards, then upwards again.
+    const int dateCol = columnOf(table, FF_TransactionTable::COLUMN_DATE);
+    timedHeaderClick(dateFromOther, FF_TransactionTable::COLUMN_DATE);
+    if (table->getHeaderArrowDir(dateCol) != 1) fail("the Date header shows no upward arrow");
+    timedHeaderClick(sortDown, FF_TransactionTable::COLUMN_DATE);
+    if (table->getHeaderArrowDir(dateCol) != 0) fail("the Date header shows no downward arrow");
+    typeFilter(keysAfterDateDown);
+    timedHeaderClick(sortUp, FF_TransactionTable::COLUMN_DATE);
 
     // The Split Editor from the menu of the first row: " x" typed at the memo's end, timed from
     // the Ok.
@@ -245,11 +311,17 @@ int measure(long count) {
     auto editor = [&app] { return bench::user::findShown<FF_EditTransaction>(app.getRootWindow()); };
     record(memo, afterMenu(&app, table, 0,
                            {clickOn<FXMenuCommand>(&app, "Split Editor"),
-                            {[&] { return editor() != nullptr; },
-                             [&] {
+                            {[&] { return editor() && bench::user::viewableWithFocus(editor()); },
+                             [&] { bench::user::click(editor()->getMemoField()); }},
+                            // A window manager places the dialog in its own time: a click sent
+                            // before lands elsewhere, so the keys wait for the memo's focus.
+                            {[&, tries = 0]() mutable {
                                FXText *field = editor()->getMemoField();
-                               bench::user::focus(editor());
-                               bench::user::click(field);
+                               if (field->hasFocus()) return true;
+                               if (++tries % 20 == 0) bench::user::click(field);
+                               return false;
+                             },
+                             [&] {
                                bench::user::key(&app, XK_End, true);
                                bench::user::key(&app, XK_space);
                                bench::user::key(&app, XK_x);
@@ -258,7 +330,8 @@ int measure(long count) {
                              [&] {
                                bench::user::click(bench::user::findShown<FXButton>(
                                    editor(), [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
-                             }}}));
+                             }}},
+                           [&] { return editor() == nullptr; }));
     const int editedRow = table->getCurrentRow();
     memoStored = editedRow >= 0 && BE_Transaction_GetId(table->getTransaction(editedRow)) == editedId &&
                  memoText == BE_Transaction_GetMemo(table->getTransaction(editedRow));
@@ -269,7 +342,8 @@ int measure(long count) {
     const int before = table->getNumberOfRows();
     record(remove, afterMenu(&app, table, 1,
                              {clickOn<FXMenuCascade>(&app, "Selected Transactions..."),
-                              clickOn<FXMenuCommand>(&app, "Delete Transaction(s)"), clickOn<FXButton>(&app, "Yes")}));
+                              clickOn<FXMenuCommand>(&app, "Delete Transaction(s)"), clickOn<FXButton>(&app, "Yes")},
+                             [&] { return table->getNumberOfRows() == before - 1; }));
     removed = table->getNumberOfRows() == before - 1;
 
     // The journal's tab closed by its close box; then opened again for Quit.
@@ -278,6 +352,28 @@ int measure(long count) {
     record(close, bench::user::settledMs(
                       &app, [&] { bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2); }));
     if (tabs->findPage(bench::kHouseholdBank)) fail("the journal's tab did not close");
+    residentClosed = bench::residentMb();
+
+    // Write Database to XML with every tab closed, twice: until its box says it is done (whose
+    // OK is clicked), and the memory after it.
+    const std::string dumpFile = session.home() + "/dump.xml";
+    for (bench::Step &step : dumps) {
+      Clock::time_point doneAt;
+      bench::user::Later ok(
+          &app,
+          [&app] {
+            FXButton *button = bench::user::findLabelled<FXButton>(&app, "OK");
+            return button && bench::user::viewableWithFocus(button);
+          },
+          [&] {
+            doneAt = Clock::now();
+            bench::user::click(bench::user::findLabelled<FXButton>(&app, "OK"));
+          });
+      const Clock::time_point at = Clock::now();
+      if (win->writeXml(dumpFile.c_str()) < 0 || !ok.done()) fail("Write Database to XML did not end with its box");
+      bench::user::settleIdle(&app);
+      record(step, std::chrono::duration<double, std::milli>(doneAt - at).count());
+    }
     openJournal(reopen);
 
     // Quit: the window's close, until the program's event loop has ended.
@@ -332,7 +428,18 @@ int measure(long count) {
   row("opened by a double click on its account", open, stepGoal, floor);
   row("opened again (for Quit)", reopen, stepGoal, "");
   row("a filter keystroke (p, a, y and three BackSpaces)", keys, kKeyGoalMs, "");
+  static const char *const kSortNames[] = {
+      "a click on the Memo header (upwards)", "a click on the Counter Account header (upwards)",
+      "a click on the Deposit header (upwards)", "a click on the Withdrawal header (upwards)"};
+  static_assert(std::size(kSortNames) == std::size(otherColumns));
+  for (size_t i = 0; i < std::size(otherColumns); i++) {
+    row(kSortNames[i], sortBy[i], stepGoal, "");
+    if (otherColumns[i] == FF_TransactionTable::COLUMN_MEMO)
+      row("a filter keystroke in the Memo order", keysAfterMemo, kKeyGoalMs, "");
+  }
+  row("a click on the Date header, from the Withdrawal order (upwards)", dateFromOther, stepGoal, "");
   row("a click on the Date header, downwards", sortDown, stepGoal, "");
+  row("a filter keystroke in the Date order downwards", keysAfterDateDown, kKeyGoalMs, "");
   row("the same, upwards again", sortUp, stepGoal, "");
   std::snprintf(floor, sizeof(floor), "; floor: raw SQLite changing the memo in a write transaction, median %.1f ms",
                 bench::median(memoFloor));
@@ -348,6 +455,11 @@ int measure(long count) {
   const double held = residentOpen - residentBefore, keptMb = close.residentMb - residentBefore;
   std::printf("  memory: %.0f MB while the journal was open, %.0f MB after its tab closed %s\n", residentOpen,
               close.residentMb, bench::goalText("the closed journal's memory given back", keptMb <= held / 10).c_str());
+  row("Write Database to XML, every tab closed, until its box", dumps[0], stepGoal, "");
+  row("the same again", dumps[1], stepGoal, "");
+  std::printf("  memory: %.0f MB with every tab closed, %.0f MB after the first dump, %.0f MB after the second %s\n",
+              residentClosed, dumps[0].residentMb, dumps[1].residentMb,
+              bench::goalText("no memory kept by a dump", dumps[1].residentMb <= residentClosed + 5).c_str());
   row("Quit with the journal open, until the event loop ended", quit, stepGoal, "");
   std::printf("  %s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return memoStored && removed ? 0 : 1;

@@ -51,6 +51,43 @@ inline void focus(FXWindow *w) {
   XSetInputFocus(display(w->getApp()), static_cast<Window>(topOf(w)->id()), RevertToPointerRoot, CurrentTime);
 }
 
+// Waits until the X server's keyboard focus is on the top-level window of w and the window
+// stands where the server shows it: under a window manager a new window is placed and focused
+// in the manager's own time, and a click sent before lands elsewhere → whether that came
+// within 10 s.
+inline bool waitForInputFocus(FXWindow *w) {
+  Display *d = display(w->getApp());
+  const Window top = static_cast<Window>(topOf(w)->id());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    settleIdle(w->getApp());
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    XWindowAttributes look{};
+    if (focused == top && XGetWindowAttributes(d, top, &look) && look.map_state == IsViewable) return true;
+    XFlush(d);
+  }
+  return false;
+}
+
+// Whether the top-level window of w is viewable and holds the keyboard's focus; when it is
+// viewable without the focus it is given the focus (there may be no window manager to give it).
+// A dialog a window manager has placed and focused is where the server shows it, so that a
+// click lands on what it aims at.
+inline bool viewableWithFocus(FXWindow *w) {
+  Display *d = display(w->getApp());
+  const Window top = static_cast<Window>(topOf(w)->id());
+  XWindowAttributes look{};
+  if (!XGetWindowAttributes(d, top, &look) || look.map_state != IsViewable) return false;
+  Window focused = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focused, &revert);
+  if (focused == top) return true;
+  focus(w);
+  return false;
+}
+
 inline void pointerTo(FXWindow *w, FXint x, FXint y) {
   FXint rx = 0, ry = 0;
   w->translateCoordinatesTo(rx, ry, w->getRoot(), x, y);

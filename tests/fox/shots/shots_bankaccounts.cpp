@@ -147,14 +147,15 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     FF_TextReport dialog(win, "Database Check", VELK_Buffer_GetStart(report.get()));
     shootDialog(dialog, dir, "checkdb", nullptr);
   }
-  {
-    // The window a large book's check shows while it runs, half done (a small book's check
-    // ends before it is due).
-    const MainWindow::ProgressLook look = MainWindow::checkProgressLook();
+  // The windows a large book's check and dump show while they run, half done (a small book's
+  // end before they are due).
+  auto shootProgress = [&](const MainWindow::ProgressLook &look, const char *name) {
     FOX16_ProgressDialog dialog(win, look.flags, look.title, look.text, look.steps);
-    dialog.setProgress(1);
-    showAndSave(&dialog, dir, "checkdb-progress");
-  }
+    dialog.setProgress(look.steps / 2);
+    showAndSave(&dialog, dir, name);
+  };
+  shootProgress(MainWindow::checkProgressLook(), "checkdb-progress");
+  shootProgress(MainWindow::dumpProgressLook(win->getBook()), "writexml-progress");
   {
     // Write Database to XML: the box that says the dump is done, and where it went.
     const std::string dump = dir + "/household.xml";

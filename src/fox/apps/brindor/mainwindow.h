@@ -187,6 +187,8 @@ public:
     uint64_t steps;
   };
   static ProgressLook checkProgressLook();
+  // What Write Database to XML's progress window shows (one step per table of the book).
+  static ProgressLook dumpProgressLook(BE_BOOK *book);
   // The note shown when the opened book is open in another program as well.
   static FXString openElsewhereText();
   // The question when the open book's file was replaced or removed under the program.

@@ -66,8 +66,17 @@ int MainWindow::writeXml(const FXString &fileName) {
     FF_ShowDatabaseError(getApp(), this, FF_N_("The XML file must lie outside the book's folder."));
     return VELK_ERROR_INVALID;
   }
-  // The tables are open: the writer opens none itself, and takes no edit.
-  int rv = BE_Book_WriteXml(book.get(), fileName.text(), 0);
+  int rv = 0;
+  {
+    // A large book takes seconds: the window says what it does meanwhile, table by table.
+    const ProgressLook look = dumpProgressLook(book.get());
+    velk::ScopedProgress progress(look.flags, look.title.text(), look.text.text(), look.steps);
+    // The tables are open: the writer opens none itself, and takes no edit.
+    rv = BE_Book_WriteXmlShowingProgress(book.get(), fileName.text(), 0, progress.id());
+  }
+  // What the dump read is freed: its memory goes back to the system, the database's read
+  // connections and cache pages included.
+  ffReleaseMemory(getApp());
   if (rv < 0)
     FF_ShowDatabaseError(getApp(), this, "Error writing XML file: %d", rv);
   else
@@ -144,6 +153,13 @@ bool MainWindow::editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *d
 MainWindow::ProgressLook MainWindow::checkProgressLook() {
   return {VELK_GUI_PROGRESS_DELAY | VELK_GUI_PROGRESS_SHOW_PROGRESS, FF_Tr("Check Database"),
           FF_Tr("Checking the database and the records of the book..."), 2};
+}
+
+MainWindow::ProgressLook MainWindow::dumpProgressLook(BE_BOOK *dumped) {
+  uint64_t tables = 0;
+  for (const int *type = BE_Book_GetTableIdList(dumped); *type != BE_BOOK_TABLE_TYPE_END; type++) tables++;
+  return {VELK_GUI_PROGRESS_DELAY | VELK_GUI_PROGRESS_SHOW_PROGRESS, FF_Tr("Write Database to XML"),
+          FF_Tr("Writing every record of the book to the XML file..."), tables};
 }
 
 int MainWindow::checkDatabase(VELK_BUFFER *report) {

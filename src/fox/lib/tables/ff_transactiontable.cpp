@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <numeric>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <engine/be_utils.h>
@@ -69,14 +70,6 @@ bool isOpeningBalance(const BE_TRANSACTION *t) {
 // Rows that come after every transaction upwards: 0 a transaction, 1 a blank row, 2 an empty
 // row.
 int tailRank(const BE_TRANSACTION *t) { return !t ? 2 : isBlank(t) ? 1 : 0; }
-
-// Ascending order: undated rows first, then by date, blank and empty rows last.
-int compareDates(const BE_TRANSACTION *a, const BE_TRANSACTION *b) {
-  if (const int tail = tailRank(a) - tailRank(b); tail != 0 || tailRank(a) != 0) return tail;
-  const VELK_DATE *da = BE_Transaction_GetDate(a), *db = BE_Transaction_GetDate(b);
-  if (!da || !db) return (da ? 1 : 0) - (db ? 1 : 0);
-  return VELK_Date_Compare(da, db);
-}
 
 BE_SPLIT *firstSplit(const BE_TRANSACTION *t, bool (*test)(const BE_SPLIT *, uint32_t), uint32_t arg) {
   const BE_SPLIT_LIST *list = BE_Transaction_GetSplitList(t);
@@ -152,10 +145,6 @@ int FF_TransactionTable::addMatchingTransactions(BE_TRANSACTION_LIST *list, cons
 
 void FF_TransactionTable::markRowsAdded() { flagsPending.resize(static_cast<size_t>(rows.getCount()), true); }
 
-void FF_TransactionTable::setPendingFlags() {
-  for (int row = 0; row < rows.getCount(); row++) getTransaction(row);
-}
-
 BE_TRANSACTION *FF_TransactionTable::getTransaction(int row) const {
   BE_TRANSACTION *t = recordAt(row);
   if (t && flagsPending[static_cast<size_t>(row)]) {
@@ -202,13 +191,21 @@ int FF_TransactionTable::replaceTransaction(int row, BE_TRANSACTION *t) {
   return to;
 }
 
-// What a row is ordered by in a column: a text compared without regard to case (the memo, an
-// account's or partner's path, each path made once) or the amount the cell shows; a cell
-// without either comes first. Rows alike there go by date.
+// What a row is ordered by in a column, read from its record once: its rank among the rows
+// (transaction, blank row, empty row), its date, and a text compared without regard to case
+// (the memo, an account's or partner's path, each path made once) or the amount the cell
+// shows; a cell without either comes first. Rows alike there go by date. Comparing two keys
+// reads no record.
 class FF_TransactionTable::OrderKeys {
 public:
   struct Key {
+    int tail = 2;
+    bool dated = false;
+    int julian = 0;
     const char *text = nullptr;
+    // The text's place among the texts of a sort's rows (texts alike without regard to case
+    // share it); -1 while not ranked.
+    int rank = -1;
     stv::ValuePtr amount;
   };
 
@@ -216,7 +213,12 @@ public:
 
   Key of(const BE_TRANSACTION *t) {
     Key key;
-    if (!t || isBlank(t)) return key;
+    key.tail = tailRank(t);
+    if (key.tail != 0) return key;
+    if (const VELK_DATE *date = BE_Transaction_GetDate(t)) {
+      key.dated = true;
+      key.julian = VELK_Date_GetJulian(date);
+    }
     switch (type) {
     case COLUMN_MEMO: key.text = BE_Transaction_GetMemo(t) ? BE_Transaction_GetMemo(t) : ""; break;
     case COLUMN_COUNTER_ACCOUNT:
@@ -236,15 +238,45 @@ public:
     return key;
   }
 
-  // The order of two rows upwards: blank and empty rows last, then by key, then by date.
-  int compare(const BE_TRANSACTION *a, const Key &ka, const BE_TRANSACTION *b, const Key &kb) const {
-    if (const int tail = tailRank(a) - tailRank(b); tail != 0 || tailRank(a) != 0) return tail;
+  // Ranks the keys' texts, each distinct text compared once, so that a sort of many rows
+  // compares integers.
+  template <class Entry>
+  static void rankTexts(std::vector<Entry> &entries) {
+    std::unordered_map<std::string_view, int> distinct;
+    std::vector<const char *> texts;
+    for (Entry &e : entries) {
+      if (!e.key.text) continue;
+      const auto [it, added] = distinct.try_emplace(e.key.text, static_cast<int>(texts.size()));
+      if (added) texts.push_back(e.key.text);
+      e.key.rank = it->second;
+    }
+    std::vector<int> byText(texts.size());
+    for (size_t i = 0; i < byText.size(); i++) byText[i] = static_cast<int>(i);
+    std::sort(byText.begin(), byText.end(), [&](int a, int b) { return strcasecmp(texts[a], texts[b]) < 0; });
+    std::vector<int> rankOf(texts.size());
+    int rank = 0;
+    for (size_t i = 0; i < byText.size(); i++) {
+      if (i > 0 && strcasecmp(texts[byText[i - 1]], texts[byText[i]]) != 0) rank++;
+      rankOf[byText[i]] = rank;
+    }
+    for (Entry &e : entries)
+      if (e.key.text) e.key.rank = rankOf[e.key.rank];
+  }
+
+  // The order of two rows upwards: blank and empty rows last, then by key, then by date
+  // (undated rows first).
+  static int compare(const Key &a, const Key &b) {
+    if (a.tail != b.tail || a.tail != 0) return a.tail - b.tail;
     int order = 0;
-    if (ka.amount || kb.amount)
-      order = ka.amount && kb.amount ? STV_Value_Compare(ka.amount.get(), kb.amount.get()) : ka.amount ? 1 : -1;
-    else if (ka.text || kb.text)
-      order = ka.text && kb.text ? strcasecmp(ka.text, kb.text) : ka.text ? 1 : -1;
-    return order != 0 ? order : compareDates(a, b);
+    if (a.amount || b.amount)
+      order = a.amount && b.amount ? STV_Value_Compare(a.amount.get(), b.amount.get()) : a.amount ? 1 : -1;
+    else if (a.text || b.text)
+      order = !a.text || !b.text           ? (a.text ? 1 : -1)
+              : a.rank >= 0 && b.rank >= 0 ? (a.rank > b.rank) - (a.rank < b.rank)
+                                           : strcasecmp(a.text, b.text);
+    if (order != 0) return order;
+    if (!a.dated || !b.dated) return (a.dated ? 1 : 0) - (b.dated ? 1 : 0);
+    return (a.julian > b.julian) - (a.julian < b.julian);
   }
 
 private:
@@ -285,10 +317,11 @@ int FF_TransactionTable::orderedRow(int row, RowOrder order) const {
   const BE_TRANSACTION *t = recordAt(row);
   OrderKeys keys(*this, order.type);
   const OrderKeys::Key key = keys.of(t);
-  auto before = [&](const BE_TRANSACTION *a, const OrderKeys::Key &ka, const BE_TRANSACTION *b,
-                    const OrderKeys::Key &kb) { return order.dir * keys.compare(a, ka, b, kb) < 0; };
-  auto goesBefore = [&](int other) { return before(t, key, recordAt(other), keys.of(recordAt(other))); };
-  auto comesBefore = [&](int other) { return before(recordAt(other), keys.of(recordAt(other)), t, key); };
+  auto before = [&](const OrderKeys::Key &a, const OrderKeys::Key &b) {
+    return order.dir * OrderKeys::compare(a, b) < 0;
+  };
+  auto goesBefore = [&](int other) { return before(key, keys.of(recordAt(other))); };
+  auto comesBefore = [&](int other) { return before(keys.of(recordAt(other)), key); };
   // The rows above and below are each in order: the first row, by index, that t goes before.
   auto firstAfter = [&](int first, int last) {
     while (first < last) {
@@ -346,8 +379,157 @@ void FF_TransactionTable::setNumberOfRows(int n) {
   flagsPending.resize(static_cast<size_t>(rows.getCount()), false);
 }
 
+std::vector<int> FF_TransactionTable::orderOf(const std::vector<const BE_TRANSACTION *> &records,
+                                              RowOrder order) const {
+  struct Entry {
+    OrderKeys::Key key;
+    int index;
+  };
+  OrderKeys keys(*this, order.type);
+  std::vector<Entry> entries;
+  entries.reserve(records.size());
+  for (const BE_TRANSACTION *t : records) entries.push_back({keys.of(t), static_cast<int>(entries.size())});
+  OrderKeys::rankTexts(entries);
+  // Rows alike stay in the order they had.
+  auto before = [&order](const Entry &a, const Entry &b) {
+    const int c = order.dir * OrderKeys::compare(a.key, b.key);
+    return c != 0 ? c < 0 : a.index < b.index;
+  };
+  if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
+  std::vector<int> indexes;
+  indexes.reserve(entries.size());
+  for (const Entry &e : entries) indexes.push_back(e.index);
+  return indexes;
+}
+
+void FF_TransactionTable::orderJournal(RowOrder order) {
+  // A list of another length than the places changed unnoticed: it is ordered again.
+  if (!journal || !order.dir || (journalOrder == order && journalCount == BE_Transaction_List_GetCount(journal)))
+    return;
+  std::vector<const BE_TRANSACTION *> records;
+  records.reserve(BE_Transaction_List_GetCount(journal));
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(journal); t; t = BE_Transaction_List_Next(t)) records.push_back(t);
+  journalPlaces = orderOf(records, order);
+  if (std::is_sorted(journalPlaces.begin(), journalPlaces.end())) journalPlaces.clear();
+  journalOrder = order;
+  journalCount = static_cast<uint32_t>(records.size());
+}
+
+namespace {
+
+// The places of a list's transactions, found by their ids: in an array by id when the ids are
+// dense enough (a journal's are counted up by the book), else in a map.
+class PlaceById {
+public:
+  explicit PlaceById(BE_TRANSACTION_LIST *list) {
+    uint32_t highest = 0;
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(list); t; t = BE_Transaction_List_Next(t)) {
+      highest = std::max(highest, BE_Transaction_GetId(t));
+      records.push_back(t);
+    }
+    dense = highest <= 4 * records.size() + 4096;
+    if (dense) byId.assign(static_cast<size_t>(highest) + 1, -1);
+    for (size_t place = 0; place < records.size(); place++) {
+      const uint32_t id = BE_Transaction_GetId(records[place]);
+      if (dense)
+        byId[id] = static_cast<int>(place);
+      else
+        sparse[id] = static_cast<int>(place);
+    }
+  }
+  // The place of t itself in the list; the count of the list for a record not in it.
+  int of(const BE_TRANSACTION *t) const {
+    const uint32_t id = t ? BE_Transaction_GetId(t) : 0;
+    int place = -1;
+    if (dense) {
+      if (id < byId.size()) place = byId[id];
+    } else if (const auto it = sparse.find(id); it != sparse.end()) {
+      place = it->second;
+    }
+    return place >= 0 && records[static_cast<size_t>(place)] == t ? place : static_cast<int>(records.size());
+  }
+
+private:
+  std::vector<const BE_TRANSACTION *> records;
+  bool dense = true;
+  std::vector<int> byId;
+  std::unordered_map<uint32_t, int> sparse;
+};
+
+}  // namespace
+
+void FF_TransactionTable::followJournalOrder() {
+  const PlaceById places(journal);
+  // Where each place of the list goes in the kept order.
+  std::vector<int> rankOfPlace(journalPlaces.size());
+  for (size_t rank = 0; rank < journalPlaces.size(); rank++)
+    rankOfPlace[static_cast<size_t>(journalPlaces[rank])] = static_cast<int>(rank);
+  auto rankOf = [&](int place) {
+    return journalPlaces.empty() || place >= static_cast<int>(rankOfPlace.size())
+               ? place
+               : rankOfPlace[static_cast<size_t>(place)];
+  };
+  const int count = rows.getCount();
+  // A row whose record is not in the journal goes after those that are.
+  std::vector<std::pair<int, int>> byPlace;
+  byPlace.reserve(static_cast<size_t>(count));
+  for (int row = 0; row < count; row++) byPlace.emplace_back(rankOf(places.of(recordAt(row))), row);
+  if (std::is_sorted(byPlace.begin(), byPlace.end())) return;
+  std::sort(byPlace.begin(), byPlace.end());
+  std::vector<int> order;
+  order.reserve(byPlace.size());
+  for (const auto &p : byPlace) order.push_back(p.second);
+  reorderRows(order);
+}
+
+void FF_TransactionTable::reorderRows(const std::vector<int> &order) {
+  // The pending marks belong to rows: they move with them.
+  std::vector<bool> pending(flagsPending);
+  for (size_t row = 0; row < order.size(); row++) pending[row] = flagsPending[static_cast<size_t>(order[row])];
+  flagsPending = std::move(pending);
+  rows.reorder(order);
+}
+
+int FF_TransactionTable::showJournal(BE_TRANSACTION_LIST *list, const char *text) {
+  if (list != journal) journalOrder = {};
+  journal = list;
+  clearItems();
+  if (!journal) {
+    std::vector<int>().swap(journalPlaces);
+    return 0;
+  }
+  const RowOrder order = rowOrder();
+  orderJournal(order);
+  int added = 0;
+  if (!order.dir || journalPlaces.empty()) {
+    added = addMatchingTransactions(journal, text);
+  } else {
+    // Matched in list order, where the records lie one after another in memory, each with a
+    // reference of its own; then put in the kept order.
+    std::vector<BE_TRANSACTION *> matching(journalPlaces.size(), nullptr);
+    size_t place = 0;
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(journal); t && place < matching.size();
+         t = BE_Transaction_List_Next(t), place++)
+      if (BE_Transaction_Matches(t, text)) {
+        BE_Transaction_Attach(t);
+        matching[place] = t;
+      }
+    appendVisited(static_cast<uint32_t>(matching.size()), 0, [&](auto append) {
+      for (int at : journalPlaces)
+        if (BE_TRANSACTION *t = matching[static_cast<size_t>(at)]) {
+          append(t);
+          added++;
+        }
+    });
+    markRowsAdded();
+  }
+  ffRefreshRows(this);
+  return added;
+}
+
 // Upwards undated rows and empty cells come first and blank rows last; downwards the
 // reverse. Rows already in the order (a journal read in date order) are left as they are.
+// A journal's rows follow its list, which is ordered as a whole.
 void FF_TransactionTable::sortByColumn(int col, bool up) {
   const int type = columnTypes.get(col);
   if (!ordersRows(type)) {
@@ -355,24 +537,16 @@ void FF_TransactionTable::sortByColumn(int col, bool up) {
     return;
   }
   noteRowOrder(col, up);
-  OrderKeys orderKeys(*this, type);
-  const int count = rows.getCount();
-  std::vector<OrderKeys::Key> keys;
-  if (type != COLUMN_DATE) {
-    keys.reserve(static_cast<size_t>(count));
-    for (int row = 0; row < count; row++) keys.push_back(orderKeys.of(recordAt(row)));
-  }
-  const OrderKeys::Key none;
-  const int dir = up ? 1 : -1;
-  auto keyOf = [&](int row) -> const OrderKeys::Key & { return keys.empty() ? none : keys[static_cast<size_t>(row)]; };
-  auto before = [&](int a, int b) { return dir * orderKeys.compare(recordAt(a), keyOf(a), recordAt(b), keyOf(b)) < 0; };
-  std::vector<int> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
-  if (!std::is_sorted(order.begin(), order.end(), before)) {
-    // The pending marks belong to rows, which the sort moves.
-    setPendingFlags();
-    std::stable_sort(order.begin(), order.end(), before);
-    rows.reorder(order);
+  const RowOrder order{type, up ? 1 : -1};
+  if (journal) {
+    orderJournal(order);
+    followJournalOrder();
+  } else {
+    std::vector<const BE_TRANSACTION *> records;
+    records.reserve(static_cast<size_t>(rows.getCount()));
+    for (int row = 0; row < rows.getCount(); row++) records.push_back(recordAt(row));
+    const std::vector<int> indexes = orderOf(records, order);
+    if (!std::is_sorted(indexes.begin(), indexes.end())) reorderRows(indexes);
   }
   ffRefreshRows(this);
 }
@@ -769,7 +943,11 @@ void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
     break;
   default: expected = false;
   }
-  if (expected) updateTransactionFlags(t);
+  if (expected) {
+    updateTransactionFlags(t);
+    // The row stays where it is; the journal's order may no longer hold.
+    journalChanged();
+  }
 }
 
 void FF_TransactionTable::releaseEditor(int row, int col, FXWindow *editor) {

@@ -66,6 +66,15 @@ public:
   // empty text), in list order, each with a reference of its own, so that the rows share them
   // with the list; their flags as for addTransaction → the number appended.
   int addMatchingTransactions(BE_TRANSACTION_LIST *list, const char *text);
+  // A journal's rows: every row replaced by the transactions of journal that match text, as
+  // addMatchingTransactions, in the order of the column whose header shows an arrow. The
+  // table orders the whole journal once per order and keeps that order, so that a filter
+  // keeps it without sorting (matching in list order, the rows then put in the kept order)
+  // and a sort orders the whole journal, the rows within it. The list stays the caller's, in
+  // its own order: it says journalChanged() after any change of the list, and
+  // showJournal(nullptr, ...) before it frees it.
+  int showJournal(BE_TRANSACTION_LIST *journal, const char *text);
+  void journalChanged() { journalOrder = {}; }
   // The transaction of a row (NULL for an empty row or one out of range), its flags set.
   BE_TRANSACTION *getTransaction(int row) const;
   BE_TRANSACTION *getCurrentTransaction() const { return getTransaction(getCurrentRow()); }
@@ -150,7 +159,6 @@ private:
   // Rows added since their flags were last set: the flag pass of updateTransactionFlags reads
   // every split, and a journal of 100,000 rows shows a few dozen of them at first.
   void markRowsAdded();
-  void setPendingFlags();
   // The order the header's arrow gives the rows: the column type (0: none) and 1 upwards,
   // -1 downwards.
   struct RowOrder {
@@ -158,14 +166,30 @@ private:
     int dir = 0;
   };
   RowOrder rowOrder() const;
+  friend bool operator==(const RowOrder &a, const RowOrder &b) { return a.type == b.type && a.dir == b.dir; }
   // What each row is ordered by in a column (the .cpp's).
   class OrderKeys;
+  // The positions of the records in the order: entry i holds the index that goes i-th.
+  std::vector<int> orderOf(const std::vector<const BE_TRANSACTION *> &records, RowOrder order) const;
+  // Orders the journal by the order (nothing when it is known in it already).
+  void orderJournal(RowOrder order);
+  // Puts the rows in the journal's kept order.
+  void followJournalOrder();
+  // Row i takes what row order[i] held (order a permutation of the rows), its pending mark too.
+  void reorderRows(const std::vector<int> &order);
   // The row a transaction moved from row belongs in by the order, the other rows staying in
   // order.
   int orderedRow(int row, RowOrder order) const;
 
   // One entry per row of the store: true while the row's flags are not set yet.
   mutable std::vector<bool> flagsPending;
+  // The list showJournal shows (not owned), the order its places are known for, and those
+  // places in that order (entry i: the place in the list of the transaction that goes i-th;
+  // empty when the list is in that order itself).
+  BE_TRANSACTION_LIST *journal = nullptr;
+  RowOrder journalOrder;
+  uint32_t journalCount = 0;
+  std::vector<int> journalPlaces;
   uint32_t lastSeenId = 0;
   be::CommodityListPtr commodities;
   be::AccountTreePtr accountTree;

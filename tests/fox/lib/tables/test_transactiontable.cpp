@@ -322,55 +322,73 @@ TEST_F(TransactionTableTest, DateSortPutsUndatedAndBlankRowsAtTheEnds) {
   EXPECT_EQ((std::vector<uint32_t>{2, 3, 4, 1, 5}), order());
 }
 
-// A click on a header orders the rows by what that column shows, a second click the other way
-// round; rows alike there go by date. A column that cannot order them (Flags, Import) shows no
-// arrow, and the arrow of the order the rows keep stays. An edited row moves to its place.
-TEST_F(TransactionTableTest, AHeaderClickOrdersTheRowsByItsColumn) {
-  table->setAccountId(ids.bank);
-  const struct {
-    uint32_t id;
-    const char *day, *memo;
-    uint32_t from, to;
-    const char *amount;
-  } bookings[] = {
-      {1, "20260105", "apples", ids.bank, ids.food, "30"},
-      {2, "20260103", "Salary", ids.salary, ids.bank, "100"},
-      {3, "20260104", "cash", ids.bank, ids.cash, "12.5"},
-      {4, "20260102", "Bread", ids.bank, ids.food, "30"},
-  };
-  widenToColumns();
-  for (const auto &b : bookings) {
-    BE_TRANSACTION *t =
-        transaction(b.id, b.day, {{b.from, (std::string("-") + b.amount).c_str(), ids.eur}, {b.to, b.amount, ids.eur}});
-    BE_Transaction_SetMemo(t, b.memo);
-    table->addTransaction(t);
+// Four bookings of the bank account, and the order each column that orders rows gives them.
+struct HeaderCase {
+  int type;
+  std::vector<uint32_t> up, down;
+};
+
+class TransactionOrderTest : public TransactionTableTest {
+protected:
+  void SetUp() override {
+    TransactionTableTest::SetUp();
+    table->setAccountId(ids.bank);
+    widenToColumns();
   }
-  auto order = [&] {
+  std::vector<BE_TRANSACTION *> bookings() const {
+    const struct {
+      uint32_t id;
+      const char *day, *memo;
+      uint32_t from, to;
+      const char *amount;
+    } specs[] = {
+        {1, "20260105", "apples", ids.bank, ids.food, "30"},
+        {2, "20260103", "Salary", ids.salary, ids.bank, "100"},
+        {3, "20260104", "cash", ids.bank, ids.cash, "12.5"},
+        {4, "20260102", "Bread", ids.bank, ids.food, "30"},
+    };
+    std::vector<BE_TRANSACTION *> made;
+    for (const auto &b : specs) {
+      BE_TRANSACTION *t = transaction(b.id, b.day,
+                                      {{b.from, (std::string("-") + b.amount).c_str(), ids.eur}, {b.to, b.amount, ids.eur}});
+      BE_Transaction_SetMemo(t, b.memo);
+      made.push_back(t);
+    }
+    return made;
+  }
+  static const std::vector<HeaderCase> &headerCases() {
+    static const std::vector<HeaderCase> cases = {
+        {FF_TransactionTable::COLUMN_DATE, {4, 2, 3, 1}, {1, 3, 2, 4}},
+        // Assets/Cash, Expenses/Food twice (by date), Income/Salary.
+        {FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, {3, 4, 1, 2}, {2, 1, 4, 3}},
+        // The deposit's empty cell first, 12.50, 30.00 twice (by date).
+        {FF_TransactionTable::COLUMN_WITHDRAWAL, {2, 3, 4, 1}, {1, 4, 3, 2}},
+        {FF_TransactionTable::COLUMN_DEPOSIT, {4, 3, 1, 2}, {2, 1, 3, 4}},
+        // Without regard to case.
+        {FF_TransactionTable::COLUMN_MEMO, {1, 4, 3, 2}, {2, 3, 4, 1}},
+        // -30.00 twice (by date), -12.50, 100.00.
+        {FF_TransactionTable::COLUMN_AMOUNT, {4, 1, 3, 2}, {2, 3, 1, 4}},
+    };
+    return cases;
+  }
+  std::vector<uint32_t> order() const {
     std::vector<uint32_t> shown;
     for (int r = 0; r < table->getNumberOfRows(); r++) shown.push_back(BE_Transaction_GetId(table->getTransaction(r)));
     return shown;
-  };
-  auto clickHeader = [&](int type) {
+  }
+  void clickHeader(int type) {
     FXHeader *header = table->getHeader();
     const int c = col(type);
     guitest::user::click(header, header->getItemOffset(c) + header->getItemSize(c) / 2, header->getHeight() / 2);
-  };
-  const struct {
-    int type;
-    std::vector<uint32_t> up, down;
-  } cases[] = {
-      {FF_TransactionTable::COLUMN_DATE, {4, 2, 3, 1}, {1, 3, 2, 4}},
-      // Assets/Cash, Expenses/Food twice (by date), Income/Salary.
-      {FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, {3, 4, 1, 2}, {2, 1, 4, 3}},
-      // The deposit's empty cell first, 12.50, 30.00 twice (by date).
-      {FF_TransactionTable::COLUMN_WITHDRAWAL, {2, 3, 4, 1}, {1, 4, 3, 2}},
-      {FF_TransactionTable::COLUMN_DEPOSIT, {4, 3, 1, 2}, {2, 1, 3, 4}},
-      // Without regard to case.
-      {FF_TransactionTable::COLUMN_MEMO, {1, 4, 3, 2}, {2, 3, 4, 1}},
-      // -30.00 twice (by date), -12.50, 100.00.
-      {FF_TransactionTable::COLUMN_AMOUNT, {4, 1, 3, 2}, {2, 3, 1, 4}},
-  };
-  for (const auto &c : cases) {
+  }
+};
+
+// A click on a header orders the rows by what that column shows, a second click the other way
+// round; rows alike there go by date. A column that cannot order them (Flags, Import) shows no
+// arrow, and the arrow of the order the rows keep stays. An edited row moves to its place.
+TEST_F(TransactionOrderTest, AHeaderClickOrdersTheRowsByItsColumn) {
+  for (BE_TRANSACTION *t : bookings()) table->addTransaction(t);
+  for (const auto &c : headerCases()) {
     clickHeader(c.type);
     EXPECT_EQ(1, table->getHeaderArrowDir(col(c.type))) << c.type;
     EXPECT_EQ(c.up, order()) << c.type << " upwards";
@@ -392,6 +410,45 @@ TEST_F(TransactionTableTest, AHeaderClickOrdersTheRowsByItsColumn) {
   BE_Transaction_SetMemo(renamed, "zebra");
   EXPECT_EQ(3, table->replaceTransaction(0, renamed));
   EXPECT_EQ((std::vector<uint32_t>{4, 3, 2, 1}), order());
+}
+
+// A journal's rows keep the order of the column under every filter: a header click with a
+// filter on orders the whole journal, and each later filter (narrower or wider) shows the
+// matching transactions in that order. An edit in place that changes what the order goes by
+// is followed at the next filter.
+TEST_F(TransactionOrderTest, AJournalFilterKeepsTheOrderOfTheColumn) {
+  be::TransactionListPtr journal(BE_Transaction_List_new());
+  for (BE_TRANSACTION *t : bookings()) BE_Transaction_List_Add(t, journal.get());
+  // "s" matches every memo but "Bread" (4).
+  auto without4 = [](std::vector<uint32_t> ids) {
+    ids.erase(std::find(ids.begin(), ids.end(), 4u));
+    return ids;
+  };
+  EXPECT_EQ(4, table->showJournal(journal.get(), ""));
+  EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4}), order());
+  for (const auto &c : headerCases()) {
+    table->showJournal(journal.get(), "s");
+    clickHeader(c.type);
+    EXPECT_EQ(without4(c.up), order()) << c.type << " upwards, filtered";
+    EXPECT_EQ(4, table->showJournal(journal.get(), ""));
+    EXPECT_EQ(c.up, order()) << c.type << " upwards, every row";
+    clickHeader(c.type);
+    EXPECT_EQ(c.down, order()) << c.type << " downwards";
+    EXPECT_EQ(3, table->showJournal(journal.get(), "s"));
+    EXPECT_EQ(without4(c.down), order()) << c.type << " downwards, filtered";
+  }
+  // By memo upwards: 1 "apples", 4 "Bread", 3 "cash", 2 "Salary"; "apples" edited to "zebra".
+  clickHeader(FF_TransactionTable::COLUMN_MEMO);
+  table->showJournal(journal.get(), "");
+  ASSERT_EQ((std::vector<uint32_t>{1, 4, 3, 2}), order());
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_MEMO), "zebra"));
+  EXPECT_EQ((std::vector<uint32_t>{1, 4, 3, 2}), order());  // the edited row stays until the next filter
+  table->showJournal(journal.get(), "");
+  EXPECT_EQ((std::vector<uint32_t>{4, 3, 2, 1}), order());
+  // The journal's transactions are all still in its list.
+  EXPECT_EQ(4u, BE_Transaction_List_GetCount(journal.get()));
+  table->showJournal(nullptr, "");
+  EXPECT_EQ(0, table->getNumberOfRows());
 }
 
 TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {

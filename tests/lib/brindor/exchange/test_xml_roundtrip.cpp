@@ -10,6 +10,7 @@
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
 #include <velkano/error.h>
+#include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkano/vtime.h>
 
@@ -195,6 +196,62 @@ TEST_F(XmlDumpTest, FailedDumpKeepsTheOldFile) {
   struct stat st {};
   ASSERT_EQ(0, stat(dir.file("dump.xml").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
+}
+
+// A progress display that records the steps a dump shows, and whose user aborts at the step
+// abortAt (0: never).
+class RecordingProgress {
+public:
+  explicit RecordingProgress(uint64_t abortAt) : gui_(VELK_Gui_new()) {
+    state() = {abortAt, {}};
+    VELK_Gui_SetProgressAdvanceFn(gui_.get(), [](VELK_GUI *, uint32_t id, uint64_t step) {
+      EXPECT_EQ(7u, id);
+      state().steps.push_back(step);
+      return state().abortAt && step == state().abortAt ? VELK_ERROR_USER_ABORTED : 0;
+    });
+    VELK_Gui_SetGui(gui_.get());
+  }
+  ~RecordingProgress() { VELK_Gui_SetGui(nullptr); }
+  RecordingProgress(const RecordingProgress &) = delete;
+  RecordingProgress &operator=(const RecordingProgress &) = delete;
+  static const std::vector<uint64_t> &steps() { return state().steps; }
+
+private:
+  struct State {
+    uint64_t abortAt;
+    std::vector<uint64_t> steps;
+  };
+  static State &state() {
+    static State s;
+    return s;
+  }
+  velk::GuiPtr gui_;
+};
+
+// The dump shows one step per table of the book's table order, in order; a user's abort there
+// ends it with nothing written, an older file kept.
+TEST_F(XmlDumpTest, ADumpShowsItsProgressTableByTable) {
+  Book book = createFullBook("src");
+  testsupport::TempDir dir;
+  {
+    RecordingProgress progress(0);
+    ASSERT_EQ(0, BE_Book_WriteXmlShowingProgress(book.get(), dir.file("dump.xml").c_str(), 0, 7));
+    std::vector<uint64_t> expected;
+    for (const int *type = BE_Book_GetTableIdList(book.get()); *type != BE_BOOK_TABLE_TYPE_END; type++)
+      expected.push_back(expected.size() + 1);
+    EXPECT_EQ(expected, RecordingProgress::steps());
+  }
+  // Without a display the same dump.
+  const std::string shown = readFile(dir.file("dump.xml"));
+  ASSERT_EQ(0, BE_Book_WriteXml(book.get(), dir.file("plain.xml").c_str(), 0));
+  EXPECT_EQ(readFile(dir.file("plain.xml")), shown);
+
+  writeFile(dir.file("dump.xml"), "older dump");
+  RecordingProgress aborting(3);
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, BE_Book_WriteXmlShowingProgress(book.get(), dir.file("dump.xml").c_str(), 0, 7));
+  EXPECT_EQ((std::vector<uint64_t>{1, 2, 3}), RecordingProgress::steps());
+  EXPECT_EQ("older dump", readFile(dir.file("dump.xml")));
+  EXPECT_EQ((std::vector<std::string>{"dump.xml", "plain.xml"}), testsupport::listFolder(dir.path()));
 }
 
 // No table of a book has a timestamp column today; a table made with one shows that they

@@ -135,7 +135,8 @@ void FM_AccountStmPage::bookOpened(BE_BOOK *book) {
 size_t FM_AccountStmPage::dropJournal() {
   account.reset();
   commodity.reset();
-  table->clearItems();
+  // The table lets go of the list before it is freed.
+  table->showJournal(nullptr, "");
   // No count is left standing over rows that are gone.
   countLabel->setText(FXString());
   // The records the rows showed go with them: a read that fails leaves none for the filter to
@@ -206,12 +207,11 @@ void FM_AccountStmPage::showCount() {
 }
 
 void FM_AccountStmPage::applyFilter() {
-  table->clearItems();
+  // The rows share the transactions: each takes a reference of its own, all in one pass, in
+  // the order the header's arrow gives, which the table keeps between keystrokes.
+  table->showJournal(transactions.get(), filterText().text());
   if (!transactions) return;
-  // The rows share the transactions: each takes a reference of its own, all in one pass.
-  table->addMatchingTransactions(transactions.get(), filterText().text());
   showCount();
-  table->sort();
   layout();
 }
 
@@ -234,11 +234,13 @@ void FM_AccountStmPage::followStored(uint32_t id, const BE_TRANSACTION *stored) 
     // The row holds a reference of its own until it is replaced or removed.
     BE_Transaction_List_Del(old);
     BE_Transaction_free(old);
+    table->journalChanged();
   }
   BE_TRANSACTION *kept = nullptr;
   if (stored && hasSplitOn(stored, accountId)) {
     kept = BE_Transaction_dup(stored);
     BE_Transaction_List_Add(kept, transactions.get());
+    table->journalChanged();
   }
   if (kept && BE_Transaction_Matches(kept, filterText().text())) {
     BE_Transaction_Attach(kept);  // the row's reference

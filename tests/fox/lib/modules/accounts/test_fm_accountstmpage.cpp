@@ -1,10 +1,17 @@
 // The journal tabs of the accounts module on a small household book: opening from the chart,
 // one row per transaction (several splits on the account, the several-splits mark), the
-// filter from memory with its count line, the new-row mark, in-place edits, the split
-// editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
+// filter from memory with its count line and within a column's order, the new-row mark,
+// in-place edits, the split editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
 // activation when tabs close; the memory a large journal held given back when its tab closes;
 // a journal that cannot be read says so; commands whose dialog is open while another program writes to the book; the context menu;
 // tabs that outlive the book they were opened on, or the account a rollback removed.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <app/ff_bookwatch.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_sessions.h>
@@ -136,6 +143,48 @@ TEST_F(JournalTest, FilterKeepsMatchingRowsWithoutReadingTheBook) {
     EXPECT_EQ(std::to_string(c.shown) + " transactions (of 5)", giro->getCountLabel()->getText().text()) << c.text;
   }
   EXPECT_EQ(reads, giro->getBookReads());
+}
+
+// A journal ordered by a header click keeps that order under every filter, narrower or wider,
+// and after the book changed and the rows were read again.
+TEST_F(JournalTest, ASortedJournalKeepsItsOrderUnderTheFilterAndAfterAReload) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  FF_TransactionTable *table = giro->getTable();
+  auto memos = [table] {
+    std::vector<std::string> shown;
+    for (int row = 0; row < table->getNumberOfRows(); row++) {
+      const char *memo = BE_Transaction_GetMemo(table->getTransaction(row));
+      shown.push_back(memo ? memo : "");
+    }
+    return shown;
+  };
+  auto inMemoOrder = [&memos] {
+    const std::vector<std::string> shown = memos();
+    return std::is_sorted(shown.begin(), shown.end(),
+                          [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+  };
+  FXHeader *header = table->getHeader();
+  const int memo = column(giro, FF_TransactionTable::COLUMN_MEMO);
+  guitest::user::click(header, header->getItemOffset(memo) + header->getItemSize(memo) / 2, header->getHeight() / 2);
+  ASSERT_EQ(1, table->getHeaderArrowDir(memo));
+  EXPECT_TRUE(inMemoOrder());
+  const std::vector<std::string> all = memos();
+  for (const char *text : {"i", "in", "", "o", ""}) {
+    usersteps::retype(giro->getFilterField(), text);
+    std::vector<std::string> expected;
+    for (const std::string &m : all)
+      if (strcasestr(m.c_str(), text)) expected.push_back(m);
+    EXPECT_EQ(expected, memos()) << text;
+  }
+  // A transaction booked meanwhile (another program's, told by the book's signal): the journal
+  // is read again and shown in the memo order.
+  book("Salary", "Giro", "10", "aardvark");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_TRANSACTION);
+  const std::vector<std::string> now = memos();
+  EXPECT_EQ(all.size() + 1, now.size());
+  EXPECT_NE(now.end(), std::find(now.begin(), now.end(), "aardvark"));
+  EXPECT_TRUE(inMemoOrder());
 }
 
 TEST_F(JournalTest, TransactionsAfterTheLastOnlineSessionAreMarkedNew) {

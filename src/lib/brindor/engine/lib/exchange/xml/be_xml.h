@@ -27,6 +27,8 @@
 // id counter is at least the highest id of its table, and a dump without account balances
 // gets them computed from its splits.
 
+#include <cstdint>
+
 typedef struct BE_BOOK BE_BOOK;
 
 // Writes the dump of the open book to path (mode 0600). The dump is written to a new file
@@ -36,6 +38,11 @@ typedef struct BE_BOOK BE_BOOK;
 // 0: every table must be open already. → 0, VELK_ERROR_IO on file errors, or the code of the first
 // failing table.
 int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables);
+// As BE_Book_WriteXml, showing the dump's progress in the installed GUI's progress display
+// progressId (0: none, as BE_Book_WriteXml): one step per table of the book's table order
+// (BE_Book_GetTableIdList), the display kept answering every few thousand objects. → as
+// BE_Book_WriteXml, or VELK_ERROR_USER_ABORTED when the user aborted there (no dump written).
+int BE_Book_WriteXmlShowingProgress(BE_BOOK *book, const char *path, int openTables, uint32_t progressId);
 
 // Adds the objects of the dump at path to the tables of the open book. The caller holds
 // the book's edit around the call and aborts it when the call fails. With

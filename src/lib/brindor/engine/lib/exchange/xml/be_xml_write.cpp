@@ -14,6 +14,7 @@
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
+#include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -93,7 +94,13 @@ struct TableWriter {
   int result = 0;    // the first failure, which ends the walk
   const ColumnWriter *column = nullptr;  // the column being written
   std::string refusal;                   // why a value that would not read back is refused
+  uint32_t progressId = 0;               // the GUI's progress display, 0 for none
+  uint64_t tablesDone = 0;               // the steps it shows done
+  uint64_t objects = 0;                  // objects written in this table
 };
+
+// Objects written between two calls that keep the progress display answering.
+constexpr uint64_t kObjectsPerProgressTick = 4096;
 
 void appendNumber(std::string &out, int64_t v) {
   char text[24];
@@ -291,6 +298,11 @@ void *_writeObject(BE_BOOK *book, int tableType, STV_OBJECT *object, void *userD
   if (tw.result < 0)
     return &tw;  // ends the walk
   tw.file.write(tw.line);
+  if (tw.progressId && ++tw.objects % kObjectsPerProgressTick == 0 &&
+      VELK_Gui_ProgressAdvance(tw.progressId, tw.tablesDone) == VELK_ERROR_USER_ABORTED) {
+    tw.result = VELK_ERROR_USER_ABORTED;
+    return &tw;
+  }
   return nullptr;
 }
 
@@ -310,8 +322,8 @@ private:
   int tableType_;
 };
 
-int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
-                VELK_BUFFER *scratch) {
+int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VELK_BUFFER *scratch,
+                uint32_t progressId, uint64_t tablesDone) {
   std::unique_ptr<OpenedTable> opened;
   if (openTables) {
     int rv = BE_Book_OpenTable(book, tableType, 0x20000);
@@ -342,7 +354,7 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
     return VELK_ERROR_INTERNAL;
   }
 
-  TableWriter tw{file, {}, tableName, scratch, std::string(), 0, nullptr, std::string()};
+  TableWriter tw{file, {}, tableName, scratch, std::string(), 0, nullptr, std::string(), progressId, tablesDone, 0};
   int rv = columnWriters(tableType, columns.get(), scratch, tw.columns);
   if (rv < 0)
     return rv;
@@ -367,7 +379,7 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
 
 namespace {
 
-int writeDump(BE_BOOK *book, const char *path, int openTables) {
+int writeDump(BE_BOOK *book, const char *path, int openTables, uint32_t progressId) {
   const int *tableTypes = BE_Book_GetTableIdList(book);
   VELK_ASSERT(tableTypes);
   DumpFile file;
@@ -377,10 +389,13 @@ int writeDump(BE_BOOK *book, const char *path, int openTables) {
   velk::BufferPtr scratch = newBuffer(1024);
   file.write(kDeclaration);
   file.write("<brindor>\n");
+  uint64_t tablesDone = 0;
   for (const int *type = tableTypes; *type != BE_BOOK_TABLE_TYPE_END; type++) {
-    rv = _writeTable(book, *type, file, openTables, scratch.get());
+    rv = _writeTable(book, *type, file, openTables, scratch.get(), progressId, tablesDone);
     if (rv < 0)
       return rv;
+    if (progressId && VELK_Gui_ProgressAdvance(progressId, ++tablesDone) == VELK_ERROR_USER_ABORTED)
+      return VELK_ERROR_USER_ABORTED;
   }
   file.write("</brindor>\n");
   return file.commit();
@@ -389,6 +404,10 @@ int writeDump(BE_BOOK *book, const char *path, int openTables) {
 }  // namespace
 
 int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
+  return BE_Book_WriteXmlShowingProgress(book, path, openTables, 0);
+}
+
+int BE_Book_WriteXmlShowingProgress(BE_BOOK *book, const char *path, int openTables, uint32_t progressId) {
   // One read snapshot for the whole dump: every table shows the same state of the book,
   // also while another process edits it.
   STV_DB *db = BE_Book_GetDataBase(book);
@@ -397,7 +416,7 @@ int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to begin reading the database for the dump (%d)", rv);
     return rv;
   }
-  rv = writeDump(book, path, openTables);
+  rv = writeDump(book, path, openTables, progressId);
   STV_DB_EndRead(db);
   return rv;
 }
