@@ -256,8 +256,7 @@ TEST_F(MainWindowTest, DestroyedWithAnOpenBookDropsTheUnfinishedEdit) {
   const std::string u = makeBook("kept");
   ASSERT_EQ(0, win->openDb(u.c_str()));
   ASSERT_EQ(0, BE_Book_BeginEdit(win->getBook(), 0));
-  be::CommodityPtr chf(BE_Commodity_new());
-  BE_Commodity_SetCode(chf.get(), "CHF");
+  be::CommodityPtr chf = brindortest::newCurrency("CHF");
   ASSERT_EQ(0, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, chf.get(), 0));
   delete win;
   win = nullptr;
@@ -537,8 +536,7 @@ TEST_F(MainWindowTest, ABookOpenElsewhereIsNamedAndItsChangesAreReadAgainOnFocus
   events.clear();
   comeBack();
   EXPECT_TRUE(events.empty());
-  be::CommodityPtr eur(BE_Commodity_new());
-  BE_Commodity_SetCode(eur.get(), "EUR");
+  be::CommodityPtr eur = brindortest::newCurrency("EUR");
   ASSERT_EQ(0, BE_Book_AddCommodity(other.get(), BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1));
   comeBack();
   comeBack();
@@ -560,8 +558,7 @@ TEST_F(MainWindowTest, ABookFileReplacedUnderTheProgramIsNoticedAndOpenedAgain) 
     ASSERT_TRUE(incoming);
     ASSERT_EQ(0, BE_Book_Open(incoming.get(), BE_BOOK_FLAGS_READWRITE));
     ASSERT_EQ(0, BE_Book_OpenTables(incoming.get(), BE_BOOK_FLAGS_READWRITE));
-    be::CommodityPtr usd(BE_Commodity_new());
-    BE_Commodity_SetCode(usd.get(), "USD");
+    be::CommodityPtr usd = brindortest::newCurrency("USD");
     ASSERT_EQ(0, BE_Book_AddCommodity(incoming.get(), BE_BOOK_TABLE_TYPE_COMMODITY, usd.get(), 1));
     ASSERT_EQ(0, BE_Book_Close(incoming.get(), 0));
   }
@@ -573,8 +570,7 @@ TEST_F(MainWindowTest, ABookFileReplacedUnderTheProgramIsNoticedAndOpenedAgain) 
   EXPECT_TRUE(guitest::user::waitForFocus(elsewhere));
   ASSERT_EQ(0, rename(home_.file("incoming/strovia.db").c_str(), home_.file("shared/strovia.db").c_str()));
 
-  be::CommodityPtr chf(BE_Commodity_new());
-  BE_Commodity_SetCode(chf.get(), "CHF");
+  be::CommodityPtr chf = brindortest::newCurrency("CHF");
   EXPECT_EQ(VELK_ERROR_NOT_AVAILABLE, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, chf.get(), 1));
   EXPECT_EQ(STV_FAULT_REPLACED, STV_LastFault());
   {
