@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include <engine/lib/book/be_book_tabletypes.h>
@@ -33,6 +34,16 @@ TEST(DbInit, CreatesABookThatChecksSound) {
                      {{"dbinit", "-D", "dir://{home}/book"}, 4, {"ERROR: Could not create book ("}},
                  });
   EXPECT_EQ(0, objectCount(home.bookUrl("book"), kBankAccounts));
+}
+
+// A path longer than the system takes is refused and leaves none of the folders that the
+// attempt made.
+TEST(DbInit, APathTooLongLeavesNoFolders) {
+  CliHome home;
+  std::string path = "{home}/made";
+  for (int i = 0; i < 20; i++) path += "/" + std::string(250, 'd');
+  runSteps(home, {{{"dbinit", "-D", "dir://" + path}, 4, {"ERROR: Could not create book ("}}});
+  EXPECT_FALSE(std::filesystem::exists(home.file("made")));
 }
 
 // Moving a book: toxml, dbinit of a second book, fromxml, and the second book's dump is
