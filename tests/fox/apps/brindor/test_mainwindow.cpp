@@ -238,13 +238,13 @@ TEST_F(MainWindowTest, OpeningAndClosingTellTheModulesInOrder) {
   EXPECT_NE(nullptr, win->getBook());
   EXPECT_EQ(win->getBook(), app->getBook());
   EXPECT_EQ(std::vector<std::string>{"m:bookOpened"}, events);
-  EXPECT_EQ(0, win->getTitle().find("Brindor v1.1.9 - ")) << win->getTitle().text();
+  EXPECT_EQ(0, win->getTitle().find((std::string("Brindor v") + BRINDOR_VERSION + " - ").c_str())) << win->getTitle().text();
 
   appsteps::choose(win, "View", {"Refresh"});
   ASSERT_EQ(0, win->closeDb());
   EXPECT_EQ((std::vector<std::string>{"m:bookOpened", "m:tableChanged0", "m:bookClosing", "m:bookClosed"}), events);
   EXPECT_EQ(nullptr, app->getBook());
-  EXPECT_EQ(FXString("Brindor v1.1.9"), win->getTitle());
+  EXPECT_EQ(FXString((std::string("Brindor v") + BRINDOR_VERSION).c_str()), win->getTitle());
   EXPECT_EQ(VELK_ERROR_NOT_OPEN, win->closeDb());
   EXPECT_EQ(VELK_ERROR_INVALID, win->openDb(""));
 }
