@@ -86,6 +86,19 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${brindor_doc_build}/copyright ${com
         DESTINATION share/doc/brindor)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION share/doc/brindor/docs)
 
+# A release folder of the release update: `cmake --install BUILD --prefix FOLDER --component
+# release` adds its description "version.conf", made from the project's version (the one the
+# programs give), so that the update's installed release is the version that runs.
+set(BRINDOR_RELEASE_BUILD 0 CACHE STRING "Build number of a release made from this build")
+set(BRINDOR_RELEASE_MATURITY stable CACHE STRING "Maturity of a release made from this build (stable, testing, unstable)")
+set(maturities stable testing unstable)
+list(FIND maturities "${BRINDOR_RELEASE_MATURITY}" BRINDOR_RELEASE_MATURITY_LEVEL)
+if(BRINDOR_RELEASE_MATURITY_LEVEL LESS 0)
+  message(FATAL_ERROR "BRINDOR_RELEASE_MATURITY is stable, testing or unstable, not ${BRINDOR_RELEASE_MATURITY}")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version.conf.in ${CMAKE_BINARY_DIR}/release/version.conf @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/release/version.conf DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
+
 # The Debian package: `cpack -G DEB` in a build folder (after building it).
 set(CPACK_PACKAGE_NAME brindor)
 set(CPACK_PACKAGE_VENDOR "The Brindor developers")
