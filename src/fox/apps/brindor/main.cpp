@@ -62,6 +62,11 @@ int printHelp(const char *programPath) {
   return 0;
 }
 
+int printVersion() {
+  fprintf(stdout, "brindor %s\n", BRINDOR_VERSION);
+  return 0;
+}
+
 // What the command line asks for before the program starts.
 enum class Request { Start, Help, Version };
 
@@ -97,15 +102,9 @@ int main(int argc, char **argv) {
 
   // The usage and the version are shown before the toolkit opens the display, so that they
   // need none.
-  switch (earlyRequest(argc, argv)) {
-  case Request::Help:
-    return printHelp(argv[0]);
-  case Request::Version:
-    fprintf(stdout, "brindor %s\n", BRINDOR_VERSION);
-    return 0;
-  case Request::Start:
-    break;
-  }
+  const Request request = earlyRequest(argc, argv);
+  if (request == Request::Help) return printHelp(argv[0]);
+  if (request == Request::Version) return printVersion();
   app.init(argc, argv, true);
 
   velk::DbNodePtr arguments(VELK_DB_Group_new("arguments"));
