@@ -9,6 +9,8 @@
 #             that builds only beside the others of its unity batch fails it), except those
 #             tests/build/compile-alone.sums knows from the same text, and record what passed there
 # make werror  build what `make` builds, optimised, with every warning an error (build-werror/)
+# make package  the Debian package of what `make werror` builds (cpack), checked by lintian
+#             (installed by this step): no error, no warning
 # make coverage  build the tests with coverage counters (build-coverage/, no sanitizers), run
 #             them and write what they reach, per file, lines and branches, into
 #             build-coverage/coverage/ (a report, no threshold)
@@ -23,7 +25,7 @@ ARGS       ?=
 # ccache is used when it is installed.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps configure build configure-test build-test test compile-alone werror fuzz run bench clean screenshots coverage
+.PHONY: all deps configure build configure-test build-test test compile-alone werror package fuzz run bench clean screenshots coverage
 all: build
 
 deps:
@@ -68,6 +70,12 @@ werror: deps
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=OFF \
 	  -DBRINDOR_WERROR=ON -DBRINDOR_UNITY=ON
 	cmake --build $(WERROR_BUILD) -j $(JOBS)
+
+# The package is made from the werror build (optimised, no debug information), so that CI
+# builds what users run once.
+package: werror
+	@scripts/install-packages scripts/debian-packages-package
+	scripts/check-package $(WERROR_BUILD)
 
 fuzz: deps
 	@scripts/run-fuzz

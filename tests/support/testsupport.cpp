@@ -139,9 +139,15 @@ RunResult run(const std::vector<std::string> &argv, const std::string &input, co
 
 void expectFrameRun(const FrameCase &c, const RunResult &r) {
   EXPECT_EQ(c.status, r.status) << r.err;
-  EXPECT_EQ("", r.out);
-  for (const std::string &text : c.errHas) EXPECT_NE(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
-  for (const std::string &text : c.errLacks) EXPECT_EQ(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
+  // Usage and version asked for are the answer, on standard output; all else is said on
+  // standard error.
+  bool asked = false;
+  for (const std::string &arg : c.args) asked = asked || arg == "-h" || arg == "--help" || arg == "--version";
+  asked = asked && c.status == 0;
+  const std::string &said = asked ? r.out : r.err;
+  EXPECT_EQ("", asked ? r.err : r.out);
+  for (const std::string &text : c.errHas) EXPECT_NE(std::string::npos, said.find(text)) << text << "\n" << said;
+  for (const std::string &text : c.errLacks) EXPECT_EQ(std::string::npos, said.find(text)) << text << "\n" << said;
 }
 
 bool matchesPattern(const std::string &text, const std::string &pattern) {

@@ -75,7 +75,8 @@ struct FrameCase {
 };
 
 // Checks a run of the case: its status, an empty standard output and the texts of standard
-// error.
+// error; for help or the version asked for (status 0), the texts of standard output and an
+// empty standard error.
 void expectFrameRun(const FrameCase &c, const RunResult &r);
 
 // Regular expressions (ECMAScript grammar) for tests, compiled here once: <regex> in a test

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include <brindor_version.h>
 #include <update/br_update.h>
 #include <velkano/init.h>
 
@@ -20,7 +21,8 @@ int usage(bool asked = false) {
           "Usage:\n"
           "  relpack keygen -o PRIVATE.pem [-b BITS]      make a signing key (4096 to 16384 bits, default 4096)\n"
           "  relpack pack -i FOLDER -o ARCHIVE.gz -k PRIVATE.pem [-s SIGNER]\n"
-          "                                               sign and compress a release folder\n");
+          "                                               sign and compress a release folder\n"
+          "  relpack --version                            show the version of this program\n");
   return asked ? 0 : 1;
 }
 
@@ -38,6 +40,10 @@ bool readOptions(int argc, char **argv, std::map<char, std::string> &options) {
 int main(int argc, char **argv) {
   if (argc < 2) return usage();
   if (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0) return usage(true);
+  if (strcmp(argv[1], "--version") == 0) {
+    fprintf(stdout, "relpack %s\n", BRINDOR_VERSION);
+    return 0;
+  }
   std::map<char, std::string> options;
   if (!readOptions(argc, argv, options)) return usage();
   VELK_Init();

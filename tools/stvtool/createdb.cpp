@@ -56,7 +56,7 @@ stv::ColumnPtr columnFromString(const char *spec) {
     const char *typeName = VELK_StringListEntry_Data(entry);
     type = STV_DataType_fromString(typeName);
     if (type == -1) {
-      VELK_LOG_ERROR(nullptr, "\"%s\" is not a data type", typeName);
+      VELK_LOG_ERROR(nullptr, "\"%s\" is not a data type (int, char, bin, date, time or value)", typeName);
       return nullptr;
     }
     size = defaultSizeOfType(type);
@@ -121,12 +121,12 @@ int createDb(VELK_DB_NODE *args, int argc, char **argv) {
   // failing command leaves no empty database behind.
   if (!tableName || !*tableName) {
     VELK_LOG_ERROR(nullptr, "No table name given (-t/--table)");
-    return 2;
+    return 1;
   }
   stv::ColumnListPtr columns = columnListFromString(specs);
   if (!columns) {
-    VELK_LOG_ERROR(nullptr, "Invalid column specs");
-    return 2;
+    VELK_LOG_ERROR(nullptr, "Invalid column specs (-c/--columns: name, name:type or name:type:size, separated by \",\")");
+    return 1;
   }
   DbHandle db = createAndOpenDb(url);
   if (!db) {

@@ -15,7 +15,7 @@ const VELK_ARGS kCreateGroupArgs[] = {
     dbUrlOption(1),
     textOption("groupname", 1, 1, "g", "groupname", "Specify the name of the group"),
     textOption("permission", 0, 16, "p", nullptr,
-               "Permission (can be given multiple times: read modify add delete open undo)"),
+               "Permission (can be given multiple times: read modify add delete open undo all)"),
     kHelpRow};
 
 int addGroupFromArgs(STV_DB *db, VELK_DB_NODE *local) {
@@ -34,7 +34,7 @@ int addGroupFromArgs(STV_DB *db, VELK_DB_NODE *local) {
 
 int createGroup(VELK_DB_NODE *args, int argc, char **argv) {
   return runUserDbAdd(args, argc, argv, kCreateGroupArgs, "Error open database", "Error creating group",
-                      addGroupFromArgs);
+                      addGroupFromArgs, [](VELK_DB_NODE *local) { return permissionsKnown(local, "permission"); });
 }
 
 }  // namespace stvtool

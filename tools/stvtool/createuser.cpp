@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <velkano/date.h>
 #include <velkano/error.h>
@@ -33,7 +34,7 @@ const VELK_ARGS kCreateUserArgs[] = {
     textOption("validUntil", 0, 1, nullptr, "validuntil",
                "User is valid until end of the given day (YYYYMMDD)"),
     textOption("permission", 0, 16, "p", nullptr,
-               "Permission (can be given multiple times: read modify add delete open undo)"),
+               "Permission (can be given multiple times: read modify add delete open undo all)"),
     kHelpRow};
 
 const int kDefaultMaxBadLogins = 5;
@@ -161,13 +162,31 @@ int addUserFromArgs(STV_DB *db, VELK_DB_NODE *local) {
   return 0;
 }
 
-// Refuses, in words, a date option that is no date and a negative count of bad logins.
+// Refuses, in words, a date option that is no date, a first valid day after the last (a
+// user who could never log in), a negative count of bad logins and an unknown permission.
 bool checkUserOptions(VELK_DB_NODE *local) {
-  for (const char *option : {"validFrom", "validUntil"}) {
-    const char *text = VELK_DB_GetCharValue(local, option, 0, nullptr);
-    if (text && !velk::DatePtr(VELK_Date_fromString(text))) {
-      fprintf(stderr, "ERROR: Invalid date \"%s\" for --%s (YYYYMMDD, a day of the calendar)\n", text,
-              option[5] == 'F' ? "validfrom" : "validuntil");
+  velk::DatePtr dates[2];
+  const char *texts[2] = {};
+  const char *names[2] = {"validfrom", "validuntil"};
+  for (int i = 0; i < 2; i++) {
+    texts[i] = VELK_DB_GetCharValue(local, i == 0 ? "validFrom" : "validUntil", 0, nullptr);
+    if (!texts[i]) continue;
+    dates[i].reset(VELK_Date_fromString(texts[i]));
+    if (!dates[i]) {
+      fprintf(stderr, "ERROR: Invalid date \"%s\" for --%s (YYYYMMDD, a day of the calendar)\n", texts[i],
+              names[i]);
+      return false;
+    }
+  }
+  if (dates[1]) {
+    // Without --validfrom the user is valid from today.
+    velk::DatePtr today(VELK_Date_CurrentDate());
+    const VELK_DATE *first = dates[0] ? dates[0].get() : today.get();
+    if (VELK_Date_Compare(first, dates[1].get()) > 0) {
+      fprintf(stderr,
+              "ERROR: The first valid day %s is after the last valid day \"%s\" of --validuntil: the user "
+              "could never log in\n",
+              texts[0] ? (std::string("\"") + texts[0] + "\" of --validfrom").c_str() : "(today)", texts[1]);
       return false;
     }
   }
@@ -176,7 +195,7 @@ bool checkUserOptions(VELK_DB_NODE *local) {
     fprintf(stderr, "ERROR: Invalid number of bad logins %d for --maxbadlogins (0 or more)\n", maxBadLogins);
     return false;
   }
-  return true;
+  return permissionsKnown(local, "permission");
 }
 
 }  // namespace

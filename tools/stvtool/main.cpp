@@ -30,6 +30,7 @@ constexpr int kStatusFailed = 2;
 
 const VELK_ARGS kGlobalTable[] = {
     console_program::kNonInteractiveRow,
+    console_program::kVersionRow,
     {VELK_ARGS_FLAGS_LAST | VELK_ARGS_FLAGS_HELP, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",
      "Show this help screen. For help on commands, run stvtool <COMMAND> --help.",
      "Show this help screen. For help on commands, run stvtool <COMMAND> --help."},

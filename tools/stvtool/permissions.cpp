@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <cstdio>
+
 #include <strovia/userdb.h>
 #include <velkano/dbnode.h>
 #include <velkano/logger.h>
@@ -26,22 +28,36 @@ const Permission kPermissions[] = {
 // Most values a permission option can hold.
 const int kMaxValues = 32;
 
+const Permission *findPermission(const char *name) {
+  for (const Permission &permission : kPermissions)
+    if (strcasecmp(permission.name, name) == 0) return &permission;
+  return nullptr;
+}
+
 }  // namespace
+
+bool permissionsKnown(VELK_DB_NODE *local, const char *variable) {
+  for (int i = 0; i < kMaxValues; i++) {
+    const char *value = VELK_DB_GetCharValue(local, variable, i, nullptr);
+    if (!value) break;
+    if (!findPermission(value)) {
+      fprintf(stderr, "ERROR: Unknown permission \"%s\" for -p (read, modify, add, delete, open, undo or all)\n",
+              value);
+      return false;
+    }
+  }
+  return true;
+}
 
 uint32_t permissionsFromArgs(VELK_DB_NODE *local, const char *variable) {
   uint32_t mask = 0;
   for (int i = 0; i < kMaxValues; i++) {
     const char *value = VELK_DB_GetCharValue(local, variable, i, nullptr);
     if (!value) break;
-    bool known = false;
-    for (const Permission &permission : kPermissions) {
-      if (strcasecmp(permission.name, value) == 0) {
-        mask |= permission.mask;
-        known = true;
-        break;
-      }
-    }
-    if (!known) VELK_LOG_WARN(nullptr, "Invalid permission \"%s\", ignoring", value);
+    if (const Permission *permission = findPermission(value))
+      mask |= permission->mask;
+    else
+      VELK_LOG_WARN(nullptr, "Invalid permission \"%s\", ignoring", value);
   }
   if (mask == 0) VELK_LOG_WARN(nullptr, "Empty permissions read from variable \"%s\".", variable);
   return mask;

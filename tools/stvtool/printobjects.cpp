@@ -1,6 +1,7 @@
 // printobjects: the objects of a table that a query selects, one tab-separated line of
 // chosen fields per object.
 #include <cstdio>
+#include <string>
 
 #include <velkano/error.h>
 #include <velkano/logger.h>
@@ -117,6 +118,23 @@ velk::StringListPtr columnNameList(const STV_COLUMN_LIST *columns) {
   return names;
 }
 
+// Whether every named field of the template is a column of the table; the first that is not
+// is refused in words, with the table's fields.
+bool templateFieldsKnown(const char *tableName, const STV_COLUMN_LIST *columns, const VELK_STRINGLIST *fields) {
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(fields); e; e = VELK_StringListEntry_Next(e)) {
+    const char *fieldName = VELK_StringListEntry_Data(e);
+    const STV_COLUMN *column = nullptr;
+    if (!fieldName || !*fieldName || columnIndex(columns, fieldName, &column) >= 0) continue;
+    std::string known;
+    for (const STV_COLUMN *c = STV_Column_List_First(columns); c; c = STV_Column_List_Next(c))
+      if (const char *name = STV_Column_GetName(c)) known += (known.empty() ? "" : ", ") + std::string(name);
+    fprintf(stderr, "ERROR: Unknown field \"%s\" in -tt/--template (the fields of table \"%s\": %s)\n",
+            fieldName, tableName, known.c_str());
+    return false;
+  }
+  return true;
+}
+
 // → 0, 1 for an unusable template or a query that does not compile, 2 when printing failed, 3 when the table could not be closed.
 int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, const char *fieldTemplate) {
   TableScope table(db);
@@ -137,6 +155,7 @@ int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, co
       VELK_LOG_ERROR(nullptr, "Invalid template string \"%s\"", fieldTemplate);
       return 1;
     }
+    if (!templateFieldsKnown(tableName, columns.get(), fields.get())) return 1;
   } else {
     fields = columnNameList(columns.get());
     if (!fields) return 2;

@@ -33,6 +33,15 @@ struct Extent {
 
 // Width used to find the preferred (unwrapped) width of table cells.
 constexpr int kUnlimited = 1 << 28;
+// Positions and extents stop growing here: a document of many huge lines or cells ends
+// at this far edge rather than overflowing.
+constexpr int kMaxCoordinate = 1 << 30;
+// The largest font size any markup gives (<font size>, nested headings), in points: at the
+// context's vertical resolution it is the bound of every size.
+constexpr long kMaxFontPoints = 1000;
+// Measurements of the owner are taken within 0 and this (a few of them add up to a
+// coordinate).
+constexpr int kMaxMeasure = 1 << 26;
 // Tables inside tables beyond this depth flow as plain text (each level lays its cells
 // out twice, so the work would double with every level).
 constexpr int kMaxTableNesting = 4;
@@ -40,6 +49,11 @@ constexpr int kMaxTableNesting = 4;
 constexpr size_t kMaxMeasurements = 200000;
 // Size factors of <font size="1"> to "7"; 3 is the standard size.
 constexpr double kSizeFactors[8] = {1.0, 0.6, 0.8, 1.0, 1.2, 1.5, 2.0, 3.0};
+
+// a + b, held within ±kMaxCoordinate.
+int boundedSum(long long a, long long b) {
+  return static_cast<int>(std::clamp<long long>(a + b, -kMaxCoordinate, kMaxCoordinate));
+}
 
 bool equalsNoCase(const std::string &a, const char *b) {
   return strcasecmp(a.c_str(), b) == 0;
@@ -117,12 +131,12 @@ public:
 
   void addItem(Item item, int spaceWidth) {
     int gap = (pendingSpace_ && !line_.empty()) ? spaceWidth : 0;
-    if (!line_.empty() && lineX_ + gap + item.width > width_) {
+    if (!line_.empty() && boundedSum(lineX_ + gap, item.width) > width_) {
       flushLine(0);
       gap = 0;
     }
-    item.x = lineX_ + gap;
-    lineX_ = item.x + item.width;
+    item.x = boundedSum(lineX_, gap);
+    lineX_ = boundedSum(item.x, item.width);
     minWidth_ = std::max(minWidth_, item.width);
     pendingSpace_ = false;
     line_.push_back(std::move(item));
@@ -133,15 +147,15 @@ public:
 
   void addBlock(std::unique_ptr<HTML_OBJECT> block, const Extent &ext, int x, int gapAfter) {
     flushLine(0);
-    cursorY_ += pendingGap_;
+    cursorY_ = boundedSum(cursorY_, pendingGap_);
     if (block && box_) {
       block->x = x;
       block->y = cursorY_;
       box_->add(std::move(block));
     }
-    cursorY_ += ext.height;
-    maxRight_ = std::max(maxRight_, x + ext.width);
-    minWidth_ = std::max(minWidth_, x + ext.minWidth);
+    cursorY_ = boundedSum(cursorY_, ext.height);
+    maxRight_ = std::max(maxRight_, boundedSum(x, ext.width));
+    minWidth_ = std::max(minWidth_, boundedSum(x, ext.minWidth));
     pendingGap_ = gapAfter;
     pendingSpace_ = false;
   }
@@ -158,7 +172,7 @@ private:
   void flushLine(int emptyHeight) {
     pendingSpace_ = false;
     if (line_.empty() && emptyHeight <= 0) return;
-    cursorY_ += pendingGap_;
+    cursorY_ = boundedSum(cursorY_, pendingGap_);
     pendingGap_ = 0;
     int height = line_.empty() ? emptyHeight : 0;
     for (const Item &item : line_) height = std::max(height, item.height);
@@ -182,8 +196,8 @@ private:
       }
       box_->add(std::move(line));
     }
-    maxRight_ = std::max(maxRight_, x + contentWidth);
-    cursorY_ += height;
+    maxRight_ = std::max(maxRight_, boundedSum(x, contentWidth));
+    cursorY_ = boundedSum(cursorY_, height);
     line_.clear();
     lineX_ = 0;
   }
@@ -258,6 +272,7 @@ private:
     int value = 0;
     if (wantWidth && data_.textWidthFn) value = data_.textWidthFn(ctx_, f, text.c_str());
     if (!wantWidth && data_.textHeightFn) value = data_.textHeightFn(ctx_, f, text.c_str());
+    value = std::clamp(value, 0, kMaxMeasure);
     if (store.size() >= kMaxMeasurements) store.clear();
     store.emplace(std::move(key), value);
     return value;
@@ -365,8 +380,8 @@ private:
     HTML_IMAGE *img = src ? image(*src) : nullptr;
     if (!img) return;
     Item item;
-    item.width = img->width;
-    item.height = img->height;
+    item.width = std::clamp(img->width, 0, kMaxMeasure);
+    item.height = std::clamp(img->height, 0, kMaxMeasure);
     if (!flow.measuringOnly()) {
       item.object = newObject(HtmlObjectType_Image);
       item.object->width = item.width;
@@ -413,21 +428,28 @@ private:
     }
   }
 
+  // size within 1 and the largest size <font size> gives (kMaxFontPoints at the resolution).
+  int boundedFontSize(double size) const {
+    const double largest = std::clamp(static_cast<double>(kMaxFontPoints) * data_.resolutionY / 72.0, 1.0,
+                                      static_cast<double>(kMaxMeasure));
+    return static_cast<int>(std::clamp(size, 1.0, largest));
+  }
+
   // <font size>: "1"-"7" relative to the standard size, "+N"/"-N" steps from 3, larger
   // numbers are points at the context's vertical resolution.
   int fontSize(const std::string &text, int current) {
     if (text.empty()) return current;
     char *end = nullptr;
     // Bounded before any arithmetic: a number of many digits saturates strtol.
-    const long n = std::clamp(std::strtol(text.c_str(), &end, 10), -1000L, 1000L);
+    const long n = std::clamp(std::strtol(text.c_str(), &end, 10), -kMaxFontPoints, kMaxFontPoints);
     if (end == text.c_str()) return current;
     long index = n;
     if (text[0] == '+' || text[0] == '-') index = 3 + n;
     if (text[0] != '+' && text[0] != '-' && n > 7) {
-      return std::max(1, static_cast<int>(std::min<long long>(n * static_cast<long long>(data_.resolutionY) / 72, 1000000)));
+      return boundedFontSize(static_cast<double>(n) * data_.resolutionY / 72.0);
     }
     index = std::clamp(index, 1L, 7L);
-    return std::max(1, static_cast<int>(standardSize_ * kSizeFactors[index]));
+    return boundedFontSize(standardSize_ * kSizeFactors[index]);
   }
 
   void element(const velk_html::Node &n, Style st, Flow &flow, int depth) {
@@ -464,7 +486,7 @@ private:
     if (tag == "center") st.align = Align::Center;
     if (tag == "h1" || tag == "h2" || tag == "h3") {
       st.flags |= HTML_FONT_FLAGS_STRONG;
-      st.size = static_cast<int>(st.size * (tag == "h1" ? 2.0 : tag == "h2" ? 1.5 : 1.17));
+      st.size = boundedFontSize(st.size * (tag == "h1" ? 2.0 : tag == "h2" ? 1.5 : 1.17));
     }
     if (tag == "p" || tag[0] == 'h') gap = lineHeight(st) / 2;
     applyAlign(n, st);
@@ -646,8 +668,8 @@ private:
 
     std::unique_ptr<HTML_OBJECT> box = flow.measuringOnly() ? nullptr : newObject(HtmlObjectType_Table);
     Extent ext;
-    for (int w : widths) ext.width += w;
-    for (int m : mins) ext.minWidth += m;
+    for (int w : widths) ext.width = boundedSum(ext.width, w);
+    for (int m : mins) ext.minWidth = boundedSum(ext.minWidth, m);
     for (const auto &row : rows) {
       std::unique_ptr<HTML_OBJECT> rowBox = box ? newObject(HtmlObjectType_TableRow) : nullptr;
       int rowHeight = 0;
@@ -658,13 +680,13 @@ private:
                           cellExt, depth + 1, flow.measuringOnly());
         rowHeight = std::max(rowHeight, cellExt.height);
         // A cell wider than its column (a word that cannot break) widens the table.
-        ext.width = std::max(ext.width, x + pad + cellExt.width + pad);
+        ext.width = std::max(ext.width, boundedSum(x + 2LL * pad, cellExt.width));
         if (cell) {
           cell->x = x + pad;
           cell->width = widths[c] - 2 * pad;
           rowBox->add(std::move(cell));
         }
-        x += widths[c];
+        x = boundedSum(x, widths[c]);
       }
       if (rowBox) {
         rowBox->y = ext.height;
@@ -673,7 +695,7 @@ private:
         for (auto &cell : rowBox->children) cell->height = rowHeight;
         box->add(std::move(rowBox));
       }
-      ext.height += rowHeight;
+      ext.height = boundedSum(ext.height, rowHeight);
     }
     if (box) {
       box->width = ext.width;

@@ -22,6 +22,7 @@
 
 #include "book_session.h"
 #include "commands.h"
+#include "import_choice.h"
 #include "options.h"
 
 using namespace brindorcli;
@@ -159,6 +160,11 @@ bool readRequired(VELK_DB_NODE *local, std::initializer_list<Required> options) 
   return true;
 }
 
+// Whether the trades' and prices' importer ("csv") knows the profile of -p; says so when not.
+bool csvProfileKnown(const ZV_BANKING *banking, const char *profile) {
+  return importChoiceKnown(banking, "csv", profile, nullptr, {"", "-p"});
+}
+
 // The exit status of an import from file that gave rv: 3 after a message when it failed.
 int importStatus(int rv, const char *file) {
   if (rv < 0) {
@@ -266,6 +272,7 @@ int BRM_ImportShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **a
   return runOnBook(
       banking, optionText(local, "dbUrl"), false,
       [&](BE_BOOK *book) {
+        if (!csvProfileKnown(banking, profile)) return 1;
         be::StoragePtr depot;
         if (findDepot(book, depotName, &depot) < 0)
           fprintf(stderr, "Depot \"%s\" not found.\n", depotName);
@@ -290,6 +297,7 @@ int BRM_ImportPrices(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **a
   return runOnBook(
       banking, optionText(local, "dbUrl"), false,
       [&](BE_BOOK *book) {
+        if (!csvProfileKnown(banking, profile)) return 1;
         return importStatus(BE_TradeImport_ImportPricesUsingProfile(book, banking, file, profile), file);
       },
       kOpenFailureOfWriters);

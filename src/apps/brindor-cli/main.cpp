@@ -35,6 +35,7 @@ constexpr int kLowestEngineCode = -(255 - kHighestStatus);
 
 const VELK_ARGS kGlobalTable[] = {
     console_program::kNonInteractiveRow,
+    console_program::kVersionRow,
     {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "pinfile", 0, 1, "P", "pinfile", "Specify the PIN file",
      "Specify the PIN file"},
     {VELK_ARGS_FLAGS_LAST | VELK_ARGS_FLAGS_HELP, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",

@@ -82,10 +82,8 @@ bool readDateOption(VELK_DB_NODE *local, const char *name, velk::DatePtr *out) {
   out->reset(VELK_Date_fromString(text));
   if (*out)
     return true;
-  if (name[0] == 'f')
-    VELK_LOG_ERROR(nullptr, "Invalid fromdate value \"%s\"", text);
-  else
-    VELK_LOG_ERROR(nullptr, "Invalid todate value \"%s\"", text);
+  VELK_LOG_ERROR(nullptr, "Invalid %s value \"%s\" (YYYYMMDD, a day of the calendar)",
+                 name[0] == 'f' ? "fromdate" : "todate", text);
   return false;
 }
 

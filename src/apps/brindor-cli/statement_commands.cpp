@@ -21,6 +21,7 @@
 #include "book_open.h"
 #include "book_session.h"
 #include "commands.h"
+#include "import_choice.h"
 #include "options.h"
 
 using namespace brindorcli;
@@ -193,6 +194,8 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   if (inputFileMissing(inFile, "-f/--infile")) return 1;
 
   return runWithBanking(banking, [&] {
+    // A name the banking layer does not know is the command line's error, not the file's.
+    if (!importChoiceKnown(banking, importerName, profileName, profileFile, {"--importer", "--profile"})) return 1;
     zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv =
         ZV_Banking_ImportFromFileLoadProfile(banking, importerName, context.get(), profileName, profileFile, inFile);

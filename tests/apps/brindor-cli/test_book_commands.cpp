@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include <engine/lib/book/be_book_tabletypes.h>
@@ -33,6 +34,16 @@ TEST(DbInit, CreatesABookThatChecksSound) {
                      {{"dbinit", "-D", "dir://{home}/book"}, 4, {"ERROR: Could not create book ("}},
                  });
   EXPECT_EQ(0, objectCount(home.bookUrl("book"), kBankAccounts));
+}
+
+// A path longer than the system takes is refused and leaves none of the folders that the
+// attempt made.
+TEST(DbInit, APathTooLongLeavesNoFolders) {
+  CliHome home;
+  std::string path = "{home}/made";
+  for (int i = 0; i < 20; i++) path += "/" + std::string(250, 'd');
+  runSteps(home, {{{"dbinit", "-D", "dir://" + path}, 4, {"ERROR: Could not create book ("}}});
+  EXPECT_FALSE(std::filesystem::exists(home.file("made")));
 }
 
 // Moving a book: toxml, dbinit of a second book, fromxml, and the second book's dump is
@@ -265,6 +276,7 @@ const char *const kBalancesDump = R"(<?xml version="1.0" encoding="utf-8"?>
   <object id="1">
     <column name="id">1</column>
     <column name="code">EUR</column>
+    <column name="smallestUnit">0.01</column>
   </object>
 </table>
 <table name="account">
@@ -391,6 +403,11 @@ TEST(Check, BrokenReferencesSumsAndCountersAreFound) {
         "above 1"}},
       {"SmallestUnitNegative", "commodity", "smallestUnit", "UPDATE {t} SET {c}='-0.01' WHERE oid=2",
        {"table \"commodity\", id 2: currency \"USD\" has the smallest unit -0.01"}},
+      // As in the currency editor, 0 or none is no smallest unit either.
+      {"SmallestUnitZero", "commodity", "smallestUnit", "UPDATE {t} SET {c}='0' WHERE oid=2",
+       {"table \"commodity\", id 2: currency \"USD\" has the smallest unit 0; it must be a positive amount"}},
+      {"SmallestUnitNone", "commodity", "smallestUnit", "UPDATE {t} SET {c}=NULL WHERE oid=2",
+       {"table \"commodity\", id 2: currency \"USD\" has no smallest unit; it must be a positive amount"}},
       {"AccountItsOwnParent", "account", "parentId", "UPDATE {t} SET {c}=7 WHERE oid=7",
        {"table \"account\", id 7: its parents come back to it (7, 7)"}},
       {"AccountsEachOthersParent", "account", "parentId", "UPDATE {t} SET {c}=4 WHERE oid=3",
@@ -456,6 +473,10 @@ TEST(DumpAndRestore, UnsoundDumpsAreRefused) {
        "<column name=\"smallestUnit\">100</column>",
        "table \"commodity\", id 1: currency \"EUR\" has the smallest unit 100; it must be a positive amount not "
        "above 1 (0.01 for cents)"},
+      {"SmallestUnitZero", "<column name=\"smallestUnit\">0.01</column>", "<column name=\"smallestUnit\">0</column>",
+       "table \"commodity\", id 1: currency \"EUR\" has the smallest unit 0; it must be a positive amount not above 1"},
+      {"SmallestUnitNone", "<column name=\"smallestUnit\">0.01</column>", "",
+       "table \"commodity\", id 1: currency \"EUR\" has no smallest unit; it must be a positive amount not above 1"},
       {"AccountItsOwnParent", "<column name=\"id\">3</column>\n    <column name=\"parentId\">0</column>",
        "<column name=\"id\">3</column>\n    <column name=\"parentId\">3</column>",
        "table \"account\", id 3: its parents come back to it (3, 3)"},

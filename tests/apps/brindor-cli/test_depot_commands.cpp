@@ -100,6 +100,12 @@ TEST(DepotCommands, MissingValuesAndFilesAreReported) {
                {{"adddepot", "-D", "dir://{home}/nosuch", "-d", "Main"}, 2, {"Error opening book"}},
                {{"importprices", "-D", book, "-p", "onvista"}, 1, {"ERROR: Filename missing"}},
                {{"importprices", "-D", book, "-f", "{home}/nosuch.csv", "-p", "onvista"}, 3, {"Error reading file"}},
+               // A profile the importer does not know is the command line's error, not the file's.
+               {{"importprices", "-D", book, "-f", "{home}/nosuch.csv", "-p", "nosuch"}, 1,
+                {"ERROR: Unknown profile \"nosuch\" of importer \"csv\" for -p (", "onvista"}},
+               {{"adddepot", "-D", book, "-d", "Main"}},
+               {{"importshares", "-D", book, "-d", "Main", "-f", "{home}/nosuch.csv", "-p", "nosuch"}, 1,
+                {"ERROR: Unknown profile \"nosuch\" of importer \"csv\" for -p ("}},
                {{"listdepots", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book"}},
            });
 }
@@ -159,7 +165,7 @@ TEST(DepotCommands, UnreadableDepotsAreNoEmptyDepots) {
 }
 
 // Rows that would store a wrong trade or price refuse the whole file, naming their line:
-// a trade without date, with a negative price or fee; a price of zero or below.
+// a trade without date, of no security, with a negative price or fee; a price of zero or below.
 TEST(DepotCommands, WrongRowsRefuseTheFileWithTheirLine) {
   const std::string head = "Datum;Valuta;ISIN;Name;Stueck;Kurs;Waehrung;Gebuehren;Steuern;Betrag\n";
   const std::string good = "10.01.2024;12.01.2024;XS0000000001;Alpha Mining;100;10,00;EUR;5,00;;1005,00\n";
@@ -168,8 +174,11 @@ TEST(DepotCommands, WrongRowsRefuseTheFileWithTheirLine) {
     const char *command;
     std::string row;
     const char *why;
+    const char *security = "XS0000000001";
   } kCases[] = {
       {"TradeWithoutDate", "importshares", ";;XS0000000001;Alpha Mining;10;10,00;EUR;1,00;;\n", "trade without date"},
+      {"TradeOfNoSecurity", "importshares", "11.01.2024;;;;10;10,00;EUR;1,00;;\n",
+       "trade of no security (neither ISIN nor name)", "<no isin>"},
       {"NegativePrice", "importshares", "11.01.2024;;XS0000000001;Alpha Mining;10;-10,00;EUR;1,00;;\n",
        "negative price"},
       {"NegativeFee", "importshares", "11.01.2024;;XS0000000001;Alpha Mining;10;10,00;EUR;-1,00;;\n", "negative fee"},
@@ -191,7 +200,7 @@ TEST(DepotCommands, WrongRowsRefuseTheFileWithTheirLine) {
     std::vector<std::string> args = {c.command, "-D", book, "-f", "{home}/wrong.csv", "-p", "onvista"};
     if (std::string(c.command) == "importshares")
       args.insert(args.begin() + 3, {"-d", "Main"});
-    runSteps(home, {{args, 3, {std::string("Line 3 (XS0000000001): ") + c.why}}});
+    runSteps(home, {{args, 3, {std::string("Line 3 (") + c.security + "): " + c.why}}});
     RunResult after = cli({"listshares", "-D", home.bookUrl("book")});
     EXPECT_EQ(before.out, after.out);
     EXPECT_EQ(1, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_TRADE));

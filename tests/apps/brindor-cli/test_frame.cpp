@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "run brindor-cli <COMMAND> --help.", kCommandList},
                   {}},
         FrameCase{"ShortGlobalHelpBeforeCommand", {"-h", "dbinit"}, 0, {kCommandList}},
+        FrameCase{"Version", {"--version"}, 0, {"brindor-cli "}},
         FrameCase{"CommandHelp", {"dbinit", "-h"}, 0, {"--dburl", "Specify the database URL", "--help"}, {"Usage: "}},
         FrameCase{"CommandHelpInOtherCase", {"FROMXML", "--help"}, 0, {"--infile", "-i ARG"}, {"Usage: "}},
         // Help keeps "-h" in every command table.

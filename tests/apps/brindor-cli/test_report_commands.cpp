@@ -253,6 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {"dbhtmlsplitreport", "-D", "dir://{home}/book", "--fromdate=2024xx", "-o", "{home}/out.html"},
                         1,
                         "Invalid fromdate value \"2024xx\""},
+                    ReportFailure{
+                        "DateWithDashes",
+                        {"dbhtmlsplitreport", "-D", "dir://{home}/book", "--fromdate=2024-02-29", "-o", "{home}/out.html"},
+                        1,
+                        "Invalid fromdate value \"2024-02-29\" (YYYYMMDD, a day of the calendar)"},
                     ReportFailure{"FirstDateAfterLast",
                                   {"dbhtmlsplitreport", "-D", "dir://{home}/book", "--fromdate=20240301",
                                    "--todate=20240201", "-o", "{home}/out.html"},

@@ -97,8 +97,7 @@ uint32_t accountOfSplit(const BE_TRANSACTION *t, const char *amount) {
 }
 
 uint32_t BookTest::addCurrency(const char *code, const char *symbol, const char *name) {
-  be::CommodityPtr c(BE_Commodity_new());
-  BE_Commodity_SetCode(c.get(), code);
+  be::CommodityPtr c = brindortest::newCurrency(code);
   BE_Commodity_SetSymbol(c.get(), symbol);
   BE_Commodity_SetName(c.get(), name);
   EXPECT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));

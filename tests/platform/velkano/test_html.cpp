@@ -1,5 +1,6 @@
 // The HTML layout context with a fixed-width measuring owner: every character is half
 // the font size wide (bold ones one unit wider) and every text is as high as the font.
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -286,6 +287,31 @@ TEST(HtmlCtx, HostileInputIsBounded) {
   EXPECT_EQ("", words(layout(ctx.get(), many.c_str(), 500)));
   layout(ctx.get(), nullptr, 10);
   EXPECT_EQ(0, HtmlCtx_GetHeight(ctx.get()));
+}
+
+// Nested headings grow the font up to the largest size <font size> gives, no further; a
+// document of lines that the owner measures huge ends at a far edge rather than overflowing
+// (the test build stops on a signed overflow or an unrepresentable conversion).
+TEST(HtmlCtx, NestedHeadingsAndHugeDocumentsAreBounded) {
+  CtxPtr ctx = newContext();
+  auto sizeOf = [&](const std::string &html) {
+    const auto placed = layout(ctx.get(), html.c_str(), 500);
+    return placed.size() == 1 ? placed[0].size : -1;
+  };
+  auto repeated = [](const std::string &s, int n) {
+    std::string out;
+    for (int i = 0; i < n; i++) out += s;
+    return out;
+  };
+  EXPECT_EQ(sizeOf("<font size=99999999>T</font>"), sizeOf(repeated("<h1>", 28) + "T"));
+  EXPECT_EQ(sizeOf(repeated("<h1>", 28) + "T"), sizeOf(repeated("<h2>", 45) + "T"));
+  EXPECT_EQ(20, sizeOf("<h1>T</h1>"));
+
+  HtmlCtx_SetGetTextHeightFn(ctx.get(), [](VELK_XML_CONTEXT *, HTML_FONT *, const char *) { return INT_MAX; });
+  const auto placed = layout(ctx.get(), repeated("x<br>", 100).c_str(), 500);
+  ASSERT_EQ(100u, placed.size());
+  EXPECT_GT(HtmlCtx_GetHeight(ctx.get()), 0);
+  EXPECT_GE(placed.back().y, placed.front().y);
 }
 
 // Font sizes and table widths of many digits are bounded before any arithmetic (the test

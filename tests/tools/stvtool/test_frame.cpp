@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n listusers\n"},
                   {}},
         FrameCase{"LongHelpBeforeCommandWord", {"--help", "listTables"}, 0, {kUsageStart}, {}},
+        FrameCase{"Version", {"--version"}, 0, {"stvtool "}, {}},
         FrameCase{"HelpAfterCommand", {"listTables", "-h"}, 0, {"--dburl", "Specify the database URL"}, {kUsageStart}},
         FrameCase{"HelpAfterCommandInOtherCase", {"SHOWTABLES", "--help"}, 0, {"--scanobjects"}, {kUsageStart}},
         FrameCase{"HelpOfCreateUserEndsWithZero", {"createuser", "-h"}, 0, {"--maxbadlogins", "-g1 ARG"}, {}},

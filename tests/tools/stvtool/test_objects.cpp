@@ -75,6 +75,9 @@ TEST_F(ObjectCommands, EveryCommandAsAUserWould) {
       {{"printobjects", "-D", "{url}", "-t", "people", "-q", "$age > 1000"}, 0, ""},
       // An empty first entry: the next field follows a tab.
       {{"printobjects", "-D", "{url}", "-t", "people", "-q", "$age==42", "-tt", ",name"}, 0, "\tAnn\n"},
+      // A field the table does not have is the command line's error, named with the table's fields.
+      {{"printobjects", "-D", "{url}", "-t", "people", "-tt", "name,nosuch"}, 1, "",
+       "ERROR: Unknown field \"nosuch\" in -tt/--template (the fields of table \"people\": name, age, born, stamp, blob, amount, plain)"},
       {{"toxml", "-D", "{url}", "-o", "{dir}dump.xml"}, 0, ""},
       {{"check", "-D", "{url}"}, 0, std::nullopt},
   });
@@ -151,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PrintObjectsFailure,
     testing::Values(
         // The line already begun stays unended.
-        PrintFailureCase{"UnknownTemplateField", {"-t", "people", "-tt", "name,colour"}, 2, "Ann", "Field \"colour\" not found"},
+        // A field the table does not have is refused before anything is printed.
+        PrintFailureCase{"UnknownTemplateField", {"-t", "people", "-tt", "name,colour"}, 1, "",
+                         "ERROR: Unknown field \"colour\" in -tt/--template (the fields of table \"people\": "},
         PrintFailureCase{"QueryDoesNotParse", {"-t", "people", "-q", "$age >> 3"}, 1, "", "ERROR: Invalid query \"$age >> 3\" ("},
         PrintFailureCase{"QueryNamesUnknownField", {"-t", "people", "-q", "$colour == \"red\""}, 1, "", "ERROR: Invalid query \"$colour == \"red\"\" ("},
         PrintFailureCase{"UnknownTable", {"-t", "nobody"}, 2, "", "Error opening table [nobody]"}),

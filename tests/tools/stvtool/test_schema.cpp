@@ -57,20 +57,22 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnSpecCase{"SizeReadFromTheStart", "a:char:12kb", 0, "  a (char, 12 bytes)\n", ""},
         ColumnSpecCase{"FieldsAfterTheThirdIgnored", "a:char:20:extra", 0, "  a (char, 20 bytes)\n", ""},
         ColumnSpecCase{"EmptyItemsSkipped", "a,,b:char:5,", 0, "  a (int, 0 bytes)\n  b (char, 5 bytes)\n", ""},
-        ColumnSpecCase{"UnknownTypeRefusesAll", "a:int,b:nosuchtype,c:char", 2, "",
-                       "\"nosuchtype\" is not a data type"},
-        ColumnSpecCase{"BadSizeRefusesAll", "a:int,b:char:big", 2, "",
+        // Specs that do not read are the command line's error.
+        ColumnSpecCase{"UnknownTypeRefusesAll", "a:int,b:nosuchtype,c:char", 1, "",
+                       "\"nosuchtype\" is not a data type (int, char, bin, date, time or value)"},
+        ColumnSpecCase{"TypeWithBitCount", "n:int32", 1, "", "\"int32\" is not a data type"},
+        ColumnSpecCase{"BadSizeRefusesAll", "a:int,b:char:big", 1, "",
                        "\"big\" is not a number for column size"},
-        ColumnSpecCase{"NoColumnAtAll", ",", 2, "", "Invalid column specs"},
-        ColumnSpecCase{"SameNameTwice", "a:int,b,A:char", 2, "", "Column \"A\" given twice"},
-        ColumnSpecCase{"SameSpecTwice", "a:int,b,a:int", 2, "", "Column \"a\" given twice"}),
+        ColumnSpecCase{"NoColumnAtAll", ",", 1, "", "Invalid column specs (-c/--columns: name, name:type"},
+        ColumnSpecCase{"SameNameTwice", "a:int,b,A:char", 1, "", "Column \"A\" given twice"},
+        ColumnSpecCase{"SameSpecTwice", "a:int,b,a:int", 1, "", "Column \"a\" given twice"}),
     [](const testing::TestParamInfo<ColumnSpecCase> &info) { return std::string(info.param.name); });
 
 // A table name that cannot be used is found before the database is created.
 TEST(CreateDb, EmptyTableNameCreatesNothing) {
   ToolDb db;
   RunResult r = stvtool({"createdb", "-D", db.url(), "-t", "", "-c", "a"});
-  EXPECT_EQ(2, r.status) << r.err;
+  EXPECT_EQ(1, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.err.find("-t/--table")) << r.err;
   EXPECT_FALSE(fileExists(db.path()));
 }

@@ -35,7 +35,8 @@ TEST(UserCommands, GroupsAndUsersAsAUserWould) {
       {{"createuserdb", "-D", "{url}"}, 0, ""},
       {{"creategroup", "-D", "{url}", "-g", "admins", "-p", "all"}, 0, ""},
       {{"creategroup", "-D", "{url}", "--groupname=readers", "-p", "READ", "-p", "bogus"},
-       0, "", "Invalid permission \"bogus\", ignoring"},
+       1, "", "ERROR: Unknown permission \"bogus\" for -p"},
+      {{"creategroup", "-D", "{url}", "--groupname=readers", "-p", "READ"}, 0, ""},
       {{"creategroup", "-D", "{url}", "-g", "nobodies"}, 0, "", "Empty permissions read from variable \"permission\"."},
       {{"listgroups", "-D", "{url}"}, 0, "       1 admins\n       2 readers\n       3 nobodies\n"},
       {{"createuser", "-D", "{url}", "-u", "alice", "-g1", "admins", "-g3", "READERS", "-p", "read", "-p",
@@ -154,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "ERROR: Invalid date \"20251350\" for --validuntil"},
         CreateUserCase{"NegativeMaxBadLogins", {"--maxbadlogins=-5"}, "secret1\n", 1,
                        "ERROR: Invalid number of bad logins -5 for --maxbadlogins (0 or more)"},
+        CreateUserCase{"FirstDayAfterLast", {"--validfrom=99991231", "--validuntil=00010101"}, "secret1\n", 1,
+                       "ERROR: The first valid day \"99991231\" of --validfrom is after the last valid day \"00010101\""},
+        CreateUserCase{"LastDayBeforeToday", {"--validuntil=20000101"}, "secret1\n", 1,
+                       "ERROR: The first valid day (today) is after the last valid day \"20000101\""},
+        CreateUserCase{"OneDay", {"--validfrom=20300101", "--validuntil=20300101"}, "secret1\n", 0, ""},
+        CreateUserCase{"UnknownPermission", {"-p", "read", "-p", "bogusperm"}, "secret1\n", 1,
+                       "ERROR: Unknown permission \"bogusperm\" for -p"},
         CreateUserCase{"UrlGivenTwice", {"-D", "nosuch://x"}, "secret1\n", 1, "Could not parse arguments"}),
     [](const testing::TestParamInfo<CreateUserCase> &info) { return std::string(info.param.name); });
 

@@ -2,6 +2,9 @@
 #include "console_program/command_line.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include <brindor_version.h>
 
 #include <velkano/dbnode.h>
 #include <velkano/i18n.h>
@@ -10,7 +13,7 @@ namespace console_program {
 
 namespace {
 
-// Writes the usage text to standard error → the exit status.
+// Writes the usage text to standard output (asked for, it is no error) → the exit status.
 int printUsage(const char *programName, const VELK_ARGS *globalTable, const Usage &usage) {
   auto tr = [&usage](const char *text) { return VELK_I18N_Translate(usage.textDomain, text); };
   velk::BufferPtr text = velk::newBuffer(1024);
@@ -25,11 +28,16 @@ int printUsage(const char *programName, const VELK_ARGS *globalTable, const Usag
   VELK_Buffer_AppendString(text.get(), tr("\nCommands:\n"));
   usage.writeCommands(text.get());
   VELK_Buffer_AppendString(text.get(), "\n");
-  fprintf(stderr, "%s\n", VELK_Buffer_GetStart(text.get()));
+  fprintf(stdout, "%s\n", VELK_Buffer_GetStart(text.get()));
   return 0;
 }
 
 }  // namespace
+
+void writeVersion(const char *programPath) {
+  const char *slash = programPath ? strrchr(programPath, '/') : nullptr;
+  fprintf(stdout, "%s %s\n", slash ? slash + 1 : programPath ? programPath : "", BRINDOR_VERSION);
+}
 
 std::optional<int> readCommandLine(int argc, char **argv, const VELK_ARGS *globalTable,
                                    const Usage &usage, CommandLine &commandLine) {
@@ -41,6 +49,10 @@ std::optional<int> readCommandLine(int argc, char **argv, const VELK_ARGS *globa
     return 1;
   }
   if (rv == VELK_ARGS_RESULT_HELP) return printUsage(argv[0], globalTable, usage);
+  if (VELK_DB_GetIntValue(commandLine.args.get(), "version", 0, 0)) {
+    writeVersion(argv[0]);
+    return 0;
+  }
 
   commandLine.nonInteractive = VELK_DB_GetIntValue(commandLine.args.get(), "nonInteractive", 0, 0) != 0;
   commandLine.word = VELK_DB_GetCharValue(commandLine.args.get(), VELK_ARGS_PARAMS, 0, nullptr);

@@ -10,7 +10,7 @@ namespace console_program {
 bool writeOptionHelp(const VELK_ARGS *table) {
   velk::BufferPtr help = velk::newBuffer(1024);
   if (!help || VELK_Args_Usage(table, help.get(), 0) != 0) return false;
-  fprintf(stderr, "%s\n", VELK_Buffer_GetStart(help.get()));
+  fprintf(stdout, "%s\n", VELK_Buffer_GetStart(help.get()));
   return true;
 }
 

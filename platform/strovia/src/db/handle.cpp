@@ -43,13 +43,35 @@ bool isFolder(const std::string &path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Creates the folder and its missing parents, owner-only.
-int makeFolder(const std::string &folder) {
+// The folders a creation made, removed again (innermost first, only while empty) unless it
+// succeeded: a failed creation leaves nothing behind.
+class MadeFolders {
+public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders &) = delete;
+  MadeFolders &operator=(const MadeFolders &) = delete;
+  ~MadeFolders() {
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it)
+      ::rmdir(it->c_str());
+  }
+  void add(const std::string &folder) { folders_.push_back(folder); }
+  void keep() { folders_.clear(); }
+
+private:
+  std::vector<std::string> folders_;
+};
+
+// Creates the folder and its missing parents, owner-only; those it made go to made.
+int makeFolder(const std::string &folder, MadeFolders &made) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     std::string part = folder.substr(0, slash);
-    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot create folder \"%s\": %s", part.c_str(), std::strerror(errno));
-      return VELK_ERROR_IO;
+    if (!part.empty()) {
+      if (::mkdir(part.c_str(), 0700) == 0) {
+        made.add(part);
+      } else if (errno != EEXIST) {
+        VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot create folder \"%s\": %s", part.c_str(), std::strerror(errno));
+        return VELK_ERROR_IO;
+      }
     }
     if (slash == std::string::npos)
       return 0;
@@ -313,8 +335,9 @@ int STV_DB_Create(STV_DB *db, uint32_t flags) {
   int closedRc = requireClosed(db);
   if (closedRc < 0)
     return closedRc;
+  MadeFolders made;
   if (!db->folder.empty()) {
-    int rc = makeFolder(db->folder);
+    int rc = makeFolder(db->folder, made);
     if (rc < 0)
       return rc;
   }
@@ -344,6 +367,8 @@ int STV_DB_Create(STV_DB *db, uint32_t flags) {
     ::unlink(db->path.c_str());
     ::unlink((db->path + "-wal").c_str());
     ::unlink((db->path + "-shm").c_str());
+  } else {
+    made.keep();
   }
   return rc;
 }

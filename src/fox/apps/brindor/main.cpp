@@ -24,6 +24,8 @@
 #include <app/ff_tr.h>
 #include <flows/ff_gui.h>
 
+#include <brindor_version.h>
+
 #include "mainwindow.h"
 #include "module_table.h"
 
@@ -39,6 +41,8 @@ const VELK_ARGS kOptions[] = {
     {0, VELK_ARGS_TYPE_INT, "debug", 0, 1, nullptr, "debug", "Increase the loglevel", "Increase the loglevel"},
     {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "database", 0, 1, "D", "database",
      "Specify the database to open", "Specify the database to open"},
+    {0, VELK_ARGS_TYPE_INT, "version", 0, 1, nullptr, "version", "Show the version of this program",
+     "Show the version of this program"},
     {VELK_ARGS_FLAGS_HELP | VELK_ARGS_FLAGS_LAST, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",
      "Show this help screen. For help on commands, run brindor-cli <COMMAND> --help.",
      "Show this help screen. For help on commands, run brindor-cli <COMMAND> --help."},
@@ -55,21 +59,31 @@ int printHelp(const char *programPath) {
     return 1;
   }
   VELK_Buffer_AppendString(help.get(), "\n");
-  fprintf(stderr, "%s\n", VELK_Buffer_GetStart(help.get()));
+  fprintf(stdout, "%s\n", VELK_Buffer_GetStart(help.get()));
   return 0;
 }
 
-// Whether the command line asks for the usage text. The toolkit's own options (-display and
-// its kin) are not known here, so a line holding them is left to the full check below.
-// The check is quiet: its complaints about such options would be no error of the user's.
-bool asksForHelp(int argc, char **argv) {
+int printVersion() {
+  fprintf(stdout, "brindor %s\n", BRINDOR_VERSION);
+  return 0;
+}
+
+// What the command line asks for before the program starts.
+enum class Request { Start, Help, Version };
+
+// Whether the command line asks for the usage text or the version. The toolkit's own options
+// (-display and its kin) are not known here, so a line holding them is left to the full check
+// below. The check is quiet: its complaints about such options would be no error of the user's.
+Request earlyRequest(int argc, char **argv) {
   const int level = VELK_Logger_GetLevel(VELK_LOGDOMAIN);
   VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
   velk::DbNodePtr arguments(VELK_DB_Group_new("arguments"));
   const int rv = VELK_Args_Check(argc, argv, 1, VELK_ARGS_MODE_ALLOW_FREEPARAM | VELK_ARGS_MODE_STOP_AT_FREEPARAM,
                                  kOptions, arguments.get());
   VELK_Logger_SetLevel(VELK_LOGDOMAIN, level);
-  return rv == VELK_ARGS_RESULT_HELP;
+  if (rv == VELK_ARGS_RESULT_HELP) return Request::Help;
+  if (rv != VELK_ARGS_RESULT_ERROR && VELK_DB_GetIntValue(arguments.get(), "version", 0, 0)) return Request::Version;
+  return Request::Start;
 }
 
 }  // namespace
@@ -87,8 +101,11 @@ int main(int argc, char **argv) {
   VELK_Logger_Open(nullptr, "brindor", nullptr, VELK_LoggerType_Console, VELK_LoggerFacility_User);
   VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Warning);
 
-  // The usage is shown before the toolkit opens the display, so that it needs none.
-  if (asksForHelp(argc, argv)) return printHelp(argv[0]);
+  // The usage and the version are shown before the toolkit opens the display, so that they
+  // need none.
+  const Request request = earlyRequest(argc, argv);
+  if (request == Request::Help) return printHelp(argv[0]);
+  if (request == Request::Version) return printVersion();
   app.init(argc, argv, true);
 
   velk::DbNodePtr arguments(VELK_DB_Group_new("arguments"));

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include <brindor_version.h>
 #include <engine/lib/book/be_book.h>
 #include <fx.h>
 #include <velkano/dbnode.h>
@@ -115,7 +116,7 @@ public:
   // clang-format on
   FF_DECLARE_MESSAGES(MainWindow, MAINWINDOW_MESSAGES);
 
-  static constexpr const char *kVersion = "1.1.9";
+  static constexpr const char *kVersion = BRINDOR_VERSION;
   static constexpr int kRecentCount = 5;
 
   MainWindow(FXApp *app, const FXString &title, FXIcon *icon = nullptr, FXIcon *miniIcon = nullptr,

@@ -2,6 +2,8 @@
 // data folders and the text domain.
 #include "engine/be_engine.h"
 
+#include <brindor_version.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -146,7 +148,7 @@ int BE_Init(const char *dataFolder) {
   if (!VELK_Logger_IsOpen(BE_LOGDOMAIN))
     VELK_Logger_Open(BE_LOGDOMAIN, "brindor", NULL, VELK_LoggerType_Console, VELK_LoggerFacility_User);
   VELK_Logger_SetLevel(BE_LOGDOMAIN, levelFromEnvironment());
-  VELK_LOG_INFO(BE_LOGDOMAIN, "Brindor v0.9.144.0beta: initialising");
+  VELK_LOG_INFO(BE_LOGDOMAIN, "Brindor v%s: initialising", BRINDOR_VERSION);
 
   retireState();
   std::unique_ptr<BeEngineState> state;

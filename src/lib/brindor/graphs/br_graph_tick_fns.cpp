@@ -196,6 +196,9 @@ void addNumericTicks(BR_GRAPH_TICK_LIST *list, const NumericLevel *levels, int c
     addNumericLevel(list, minValue, maxValue, i + 1, levels[i].divisor, levels[i].labels, precision, steps);
 }
 
+// Year ticks of one level beyond this many are made every decade, century or millennium.
+constexpr int kMaxYearTicks = 1000;
+
 // Julian days are whole numbers well inside int; anything else is no day span.
 bool dayRange(double first, double last, int *from, int *to) {
   if (!std::isfinite(first) || !std::isfinite(last) || std::fabs(first) > 1e8 ||
@@ -204,6 +207,18 @@ bool dayRange(double first, double last, int *from, int *to) {
   *from = static_cast<int>(first);
   *to = static_cast<int>(last);
   return true;
+}
+
+// Adds a tick on the julian day d of date, labelled with the translated template; none when the
+// label cannot be written.
+void addDateTick(BR_GRAPH_TICK_LIST *list, const VELK_DATE *date, int d, int level, const char *translated) {
+  velk::BufferPtr label = velk::newBuffer(256);
+  if (int rv = VELK_Date_toStringWithTemplate(date, translated, label.get()); rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the date of a tick label (%d)", rv);
+    return;
+  }
+  std::string text(VELK_Buffer_GetStart(label.get()), VELK_Buffer_GetUsedBytes(label.get()));
+  addTick(list, d, level, text.c_str());
 }
 
 // Walks the days of the span and adds a tick labelled with tmpl on each day that passes.
@@ -224,15 +239,8 @@ void addDateTicks(BR_GRAPH_TICK_LIST *list, int level, double first, double last
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid julian date %d", d);
       continue;
     }
-    if (!passes(date.get()))
-      continue;
-    velk::BufferPtr label = velk::newBuffer(256);
-    if (int rv = VELK_Date_toStringWithTemplate(date.get(), translated, label.get()); rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the date of a tick label (%d)", rv);
-      continue;
-    }
-    std::string text(VELK_Buffer_GetStart(label.get()), VELK_Buffer_GetUsedBytes(label.get()));
-    addTick(list, d, level, text.c_str());
+    if (passes(date.get()))
+      addDateTick(list, date.get(), d, level, translated);
   }
 }
 
@@ -248,8 +256,35 @@ void BR_Graph_Tick_List_SortByValueAndLevel(BR_GRAPH_TICK_LIST *list, int ascend
 
 void BR_Graph_Tick_AddTicks_DateYears(BR_GRAPH_TICK_LIST *tickList, int level,
                                       double firstJulianDay, double lastJulianDay) {
-  addDateTicks(tickList, level, firstJulianDay, lastJulianDay, 365, "YYYY",
-               [](const VELK_DATE *d) { return VELK_Date_DaysInYear(d) == 0; });
+  int from, to;
+  if (!dayRange(firstJulianDay, lastJulianDay, &from, &to) || to < from)
+    return;
+  // The calendar's days only (years 1 to 9999).
+  const velk::DatePtr firstDay(VELK_Date_fromGregorian(1, 1, 1)), lastDay(VELK_Date_fromGregorian(9999, 12, 31));
+  from = std::max(from, VELK_Date_GetJulian(firstDay.get()));
+  to = std::min(to, VELK_Date_GetJulian(lastDay.get()));
+  if (to < from)
+    return;
+  const velk::DatePtr fromDate(VELK_Date_fromJulian(from)), toDate(VELK_Date_fromJulian(to));
+  if (!fromDate || !toDate)
+    return;
+  const int firstYear = VELK_Date_GetYear(fromDate.get()), lastYear = VELK_Date_GetYear(toDate.get());
+  // Every year, else every decade, century or millennium: the first step that gives at most
+  // kMaxYearTicks, so that even the calendar's whole span has labelled ticks.
+  int step = 1;
+  while (step < 1000 && (lastYear - firstYear) / step + 1 > kMaxYearTicks)
+    step *= 10;
+  if (step > 1)
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Year ticks on level %d every %d years", level, step);
+  const char *translated = VELK_I18N_Translate("brindor", "YYYY");
+  for (int year = (firstYear + step - 1) / step * step; year <= lastYear; year += step) {
+    velk::DatePtr date(VELK_Date_fromGregorian(year, 1, 1));
+    if (!date)
+      continue;
+    const int day = VELK_Date_GetJulian(date.get());
+    if (day >= from && day <= to)
+      addDateTick(tickList, date.get(), day, level, translated);
+  }
 }
 
 void BR_Graph_Tick_AddTicks_DateMonths(BR_GRAPH_TICK_LIST *tickList, int level,

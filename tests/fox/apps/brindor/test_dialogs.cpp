@@ -2,6 +2,7 @@
 // answer of the ask-update dialog.
 #include <gtest/gtest.h>
 
+#include <brindor_version.h>
 #include <velkgui/fox16_html.h>
 
 #include "ff_about.h"
@@ -37,7 +38,7 @@ TEST_F(DialogTest, SizeWithoutUsableConfigurationIs480x400) {
   EXPECT_EQ(400, about.getHeight());
   // The text is HTML shown by the HTML label (never as mark-up), without a made-up web
   // address.
-  EXPECT_NE(-1, about.getLabel()->getText().find("<h2>Brindor v1.1.9</h2>"));
+  EXPECT_NE(-1, about.getLabel()->getText().find((std::string("<h2>Brindor v") + BRINDOR_VERSION + "</h2>").c_str()));
   EXPECT_GT(about.getLabel()->getDefaultHeight(), about.getApp()->getNormalFont()->getFontHeight());
   EXPECT_EQ(-1, about.getLabel()->getText().find("example"));
 }

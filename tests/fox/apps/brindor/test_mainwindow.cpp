@@ -238,13 +238,13 @@ TEST_F(MainWindowTest, OpeningAndClosingTellTheModulesInOrder) {
   EXPECT_NE(nullptr, win->getBook());
   EXPECT_EQ(win->getBook(), app->getBook());
   EXPECT_EQ(std::vector<std::string>{"m:bookOpened"}, events);
-  EXPECT_EQ(0, win->getTitle().find("Brindor v1.1.9 - ")) << win->getTitle().text();
+  EXPECT_EQ(0, win->getTitle().find((std::string("Brindor v") + BRINDOR_VERSION + " - ").c_str())) << win->getTitle().text();
 
   appsteps::choose(win, "View", {"Refresh"});
   ASSERT_EQ(0, win->closeDb());
   EXPECT_EQ((std::vector<std::string>{"m:bookOpened", "m:tableChanged0", "m:bookClosing", "m:bookClosed"}), events);
   EXPECT_EQ(nullptr, app->getBook());
-  EXPECT_EQ(FXString("Brindor v1.1.9"), win->getTitle());
+  EXPECT_EQ(FXString((std::string("Brindor v") + BRINDOR_VERSION).c_str()), win->getTitle());
   EXPECT_EQ(VELK_ERROR_NOT_OPEN, win->closeDb());
   EXPECT_EQ(VELK_ERROR_INVALID, win->openDb(""));
 }
@@ -256,8 +256,7 @@ TEST_F(MainWindowTest, DestroyedWithAnOpenBookDropsTheUnfinishedEdit) {
   const std::string u = makeBook("kept");
   ASSERT_EQ(0, win->openDb(u.c_str()));
   ASSERT_EQ(0, BE_Book_BeginEdit(win->getBook(), 0));
-  be::CommodityPtr chf(BE_Commodity_new());
-  BE_Commodity_SetCode(chf.get(), "CHF");
+  be::CommodityPtr chf = brindortest::newCurrency("CHF");
   ASSERT_EQ(0, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, chf.get(), 0));
   delete win;
   win = nullptr;
@@ -550,8 +549,7 @@ TEST_F(MainWindowTest, ABookOpenElsewhereIsNamedAndItsChangesAreReadAgainOnFocus
   events.clear();
   comeBack();
   EXPECT_TRUE(events.empty());
-  be::CommodityPtr eur(BE_Commodity_new());
-  BE_Commodity_SetCode(eur.get(), "EUR");
+  be::CommodityPtr eur = brindortest::newCurrency("EUR");
   ASSERT_EQ(0, BE_Book_AddCommodity(other.get(), BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1));
   comeBack();
   comeBack();
@@ -573,8 +571,7 @@ TEST_F(MainWindowTest, ABookFileReplacedUnderTheProgramIsNoticedAndOpenedAgain) 
     ASSERT_TRUE(incoming);
     ASSERT_EQ(0, BE_Book_Open(incoming.get(), BE_BOOK_FLAGS_READWRITE));
     ASSERT_EQ(0, BE_Book_OpenTables(incoming.get(), BE_BOOK_FLAGS_READWRITE));
-    be::CommodityPtr usd(BE_Commodity_new());
-    BE_Commodity_SetCode(usd.get(), "USD");
+    be::CommodityPtr usd = brindortest::newCurrency("USD");
     ASSERT_EQ(0, BE_Book_AddCommodity(incoming.get(), BE_BOOK_TABLE_TYPE_COMMODITY, usd.get(), 1));
     ASSERT_EQ(0, BE_Book_Close(incoming.get(), 0));
   }
@@ -586,8 +583,7 @@ TEST_F(MainWindowTest, ABookFileReplacedUnderTheProgramIsNoticedAndOpenedAgain) 
   EXPECT_TRUE(guitest::user::waitForFocus(elsewhere));
   ASSERT_EQ(0, rename(home_.file("incoming/strovia.db").c_str(), home_.file("shared/strovia.db").c_str()));
 
-  be::CommodityPtr chf(BE_Commodity_new());
-  BE_Commodity_SetCode(chf.get(), "CHF");
+  be::CommodityPtr chf = brindortest::newCurrency("CHF");
   EXPECT_EQ(VELK_ERROR_NOT_AVAILABLE, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, chf.get(), 1));
   EXPECT_EQ(STV_FAULT_REPLACED, STV_LastFault());
   {

@@ -72,8 +72,7 @@ protected:
   // Opens a new book holding the currency EUR.
   void openBookWithEuro() {
     ASSERT_EQ(0, win->openDb(makeBook("source").c_str()));
-    be::CommodityPtr eur(BE_Commodity_new());
-    BE_Commodity_SetCode(eur.get(), "EUR");
+    be::CommodityPtr eur = brindortest::newCurrency("EUR");
     ASSERT_EQ(0, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1));
   }
   TestWindow *win = nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <brindor_version.h>
+
 #include "foxtest.h"
 #include "program_run.h"
 
@@ -30,13 +32,16 @@ protected:
   std::string program() { return testsupport::binPath("brindor"); }
 };
 
-TEST_F(ProgramTest, HelpEndsWithZeroAndAParseErrorWithOne) {
+TEST_F(ProgramTest, HelpAndVersionEndWithZeroAndAParseErrorWithOne) {
+  // The usage asked for is the answer: on standard output.
   testsupport::RunResult help = testsupport::run({program(), "--help"});
   EXPECT_EQ(0, help.status) << help.err;
-  EXPECT_NE(std::string::npos, help.err.find("Usage: " + program() + " [GLOBAL OPTIONS][LOCAL OPTIONS]"));
-  EXPECT_NE(std::string::npos, help.err.find("\nGlobal Options:\n"));
-  EXPECT_NE(std::string::npos, help.err.find("Specify the database to open"));
-  EXPECT_NE(std::string::npos, help.err.find("brindor-cli <COMMAND> --help"));
+  EXPECT_EQ("", help.err);
+  EXPECT_NE(std::string::npos, help.out.find("Usage: " + program() + " [GLOBAL OPTIONS][LOCAL OPTIONS]"));
+  EXPECT_NE(std::string::npos, help.out.find("\nGlobal Options:\n"));
+  EXPECT_NE(std::string::npos, help.out.find("Specify the database to open"));
+  EXPECT_NE(std::string::npos, help.out.find("--version"));
+  EXPECT_NE(std::string::npos, help.out.find("brindor-cli <COMMAND> --help"));
   // Nothing was started: the engine made no user data folder content.
   EXPECT_EQ(std::vector<std::string>{"lsan.supp"}, testsupport::listFolder(home_.path()));
 
@@ -44,10 +49,13 @@ TEST_F(ProgramTest, HelpEndsWithZeroAndAParseErrorWithOne) {
   const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
   unsetenv("DISPLAY");
   testsupport::RunResult noDisplay = testsupport::run({program(), "-h"});
+  testsupport::RunResult version = testsupport::run({program(), "--version"});
   setenv("DISPLAY", display.c_str(), 1);
   EXPECT_EQ(0, noDisplay.status) << noDisplay.err;
-  EXPECT_NE(std::string::npos, noDisplay.err.find("Usage: " + program())) << noDisplay.err;
+  EXPECT_NE(std::string::npos, noDisplay.out.find("Usage: " + program())) << noDisplay.out;
   EXPECT_EQ(std::string::npos, noDisplay.err.find("unable to open display")) << noDisplay.err;
+  EXPECT_EQ(0, version.status) << version.err;
+  EXPECT_EQ(std::string("brindor ") + BRINDOR_VERSION + "\n", version.out);
 
   testsupport::RunResult bad = testsupport::run({program(), "--nosuchoption"});
   EXPECT_EQ(1, bad.status);
@@ -85,7 +93,7 @@ TEST_F(ProgramTest, RunOpensTheBookAndStoresItsSettingsWhenClosed) {
 
   foxtest::ProgramRun run({"-D", book}, home_.file("stderr.txt"));
   ASSERT_TRUE(run.started());
-  const unsigned long w = foxtest::ProgramRun::waitForWindow("Brindor v1.1.9 - ");
+  const unsigned long w = foxtest::ProgramRun::waitForWindow(std::string("Brindor v") + BRINDOR_VERSION + " - ");
   const int status = run.closeAndWait(w);
   ASSERT_NE(0u, w) << "the main window with the book never showed";
   EXPECT_EQ(0, status) << run.errors();

@@ -55,13 +55,13 @@ TEST(TaxSums, RoundingGoesHalfAwayFromZero) {
   }
 }
 
-// A smallest unit is a positive amount not above 1; none set (NULL, zero) stands for 0.01.
+// A smallest unit is a positive amount not above 1; none (NULL, zero) is no smallest unit.
 TEST(TaxSums, SmallestUnitIsAnAmountNotAboveOne) {
   const struct {
     const char *unit;
     int valid;
-  } cases[] = {{"0.01", 1}, {"1", 1},  {"0.05", 1},    {"0.001", 1}, {nullptr, 1},
-               {"0", 1},    {"100", 0}, {"1.01", 0}, {"-0.01", 0},  {"10", 0}};
+  } cases[] = {{"0.01", 1}, {"1", 1},  {"0.05", 1},    {"0.001", 1}, {nullptr, 0},
+               {"0", 0},    {"100", 0}, {"1.01", 0}, {"-0.01", 0},  {"10", 0}};
   for (const auto &c : cases)
     EXPECT_EQ(c.valid, BE_Commodity_IsValidSmallestUnit(value(c.unit).get())) << (c.unit ? c.unit : "none");
 }

@@ -212,6 +212,26 @@ TEST(Ticks, DateSpansDecideTheKinds) {
   EXPECT_EQ(labelsOfLevel(years.get(), 1), (std::vector<std::string>{"2021", "2022"}));
 }
 
+// Spans of many centuries get year ticks every decade, century or millennium, never none: the
+// calendar's whole span still has labels.
+TEST(Ticks, LongDateSpansTakeCoarserYearSteps) {
+  const struct {
+    const char *from, *to;
+    size_t count;
+    std::vector<std::string> firstLabels;
+  } cases[] = {
+      {"20000101", "29991231", 1000, {"2000", "2001", "2002"}},
+      {"10000101", "29991231", 200, {"1000", "1010", "1020"}},
+      {"00010101", "99991231", 999, {"0010", "0020", "0030"}},
+  };
+  for (const auto &c : cases) {
+    br::GraphTickListPtr list = ticks(BR_Graph_DataSet_DataType_Date, 0, julian(c.from), julian(c.to));
+    const std::vector<std::string> labels = labelsOfLevel(list.get(), 1);
+    ASSERT_EQ(c.count, labels.size()) << c.from;
+    EXPECT_EQ(c.firstLabels, std::vector<std::string>(labels.begin(), labels.begin() + 3)) << c.from;
+  }
+}
+
 TEST(Ticks, YearNumbersAndAverageDistance) {
   br::GraphTickListPtr list(BR_Graph_Tick_List_new());
   BR_Graph_Tick_AddTicks_DateYearsNumValues(list.get(), 2, 2019.7, 2022.2);

@@ -41,7 +41,7 @@ int BE_Book_CheckIds(BE_BOOK *book, VELK_BUFFER *report);
 int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report);
 
 // Finds the currencies whose stored smallest unit is none (BE_Commodity_IsValidSmallestUnit:
-// negative, or above 1 as a stored denominator 100 is), one line each naming the currency
+// missing, zero, negative, or above 1 as a stored denominator 100 is), one line each naming the currency
 // ("  ERROR: table \"commodity\", id 1: currency \"EUR\" has the smallest unit 100; ...")
 // and a summary line → the number of such currencies, or a negative code when the currencies
 // cannot be read.

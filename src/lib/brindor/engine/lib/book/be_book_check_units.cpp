@@ -9,6 +9,8 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 
+#include <string>
+
 int BE_Book_CheckSmallestUnits(BE_BOOK *book, VELK_BUFFER *report) {
   // A book opened read-only before the table existed has none to check.
   if (BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_COMMODITY) == 0) return 0;
@@ -23,12 +25,14 @@ int BE_Book_CheckSmallestUnits(BE_BOOK *book, VELK_BUFFER *report) {
     const STV_VALUE *unit = BE_Commodity_GetSmallestUnit(c);
     if (BE_Commodity_IsValidSmallestUnit(unit)) continue;
     velk::BufferPtr text(VELK_Buffer_new(nullptr, 32, 0, 1));
-    STV_Value_toString(unit, text.get());
+    if (unit) STV_Value_toString(unit, text.get());
+    const std::string has = unit ? std::string("has the smallest unit ") + VELK_Buffer_GetStart(text.get())
+                                 : std::string("has no smallest unit");
     const char *code = BE_Commodity_GetCode(c);
     VELK_Buffer_AppendArgs(report,
-                           "  ERROR: table \"commodity\", id %u: currency \"%s\" has the smallest unit %s; it must "
-                           "be a positive amount not above 1 (0.01 for cents)\n",
-                           (unsigned)BE_Commodity_GetId(c), code ? code : "", VELK_Buffer_GetStart(text.get()));
+                           "  ERROR: table \"commodity\", id %u: currency \"%s\" %s; it must be a positive amount "
+                           "not above 1 (0.01 for cents)\n",
+                           (unsigned)BE_Commodity_GetId(c), code ? code : "", has.c_str());
     faults++;
   }
   if (faults > 0) VELK_Buffer_AppendArgs(report, "  %d currencies with a smallest unit that is none\n", faults);

@@ -47,7 +47,7 @@ BE_COMMODITY *BE_Commodity_List_GetByPath(const BE_COMMODITY_LIST *st, const cha
 }
 
 int BE_Commodity_IsValidSmallestUnit(const STV_VALUE *unit) {
-  if (!unit || STV_Value_IsZero(unit)) return 1;
+  if (!unit) return 0;
   stv::ValuePtr one(STV_Value_fromString("1"));
   return STV_Value_IsPositive(unit) && STV_Value_Compare(unit, one.get()) <= 0;
 }

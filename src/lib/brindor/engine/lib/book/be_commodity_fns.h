@@ -13,7 +13,6 @@ int BE_Commodity_PathToBuffer(const BE_COMMODITY *st, VELK_BUFFER *buf);
 BE_COMMODITY *BE_Commodity_List_GetByPath(const BE_COMMODITY_LIST *st, const char *path);
 
 // Whether unit may be a currency's smallest unit: a positive amount not above 1 (0.01 for
-// the euro, 1 for a currency without subunits). Never a denominator: 100 is refused. A
-// missing (NULL) or zero unit, which a record carries where none was set, stands for 0.01
-// and is valid. → 1 valid, 0 not.
+// the euro, 1 for a currency without subunits). Never a denominator: 100 is refused, nor
+// none: a missing (NULL) or zero unit is refused too. → 1 valid, 0 not.
 int BE_Commodity_IsValidSmallestUnit(const STV_VALUE *unit);

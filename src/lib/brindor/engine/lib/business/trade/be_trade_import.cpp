@@ -104,6 +104,13 @@ int refuseRow(const ZV_TRANSACTION *t, const char *why) {
   return VELK_ERROR_BAD_DATA;
 }
 
+bool hasText(const char *text) {
+  if (!text) return false;
+  for (; *text; text++)
+    if (!isspace(static_cast<unsigned char>(*text))) return true;
+  return false;
+}
+
 bool isNegative(const ZV_VALUE *amount) {
   ValuePtr v = valueOf(amount);
   return v && STV_Value_IsNegative(v.get());
@@ -270,6 +277,8 @@ private:
       return 0;
     }
     if (!dayOf(t)) return refuseRow(t, "trade without date");
+    if (!hasText(ZV_Transaction_GetUnitId(t)) && !hasText(ZV_Transaction_GetRemoteName(t)))
+      return refuseRow(t, "trade of no security (neither ISIN nor name)");
     if (isNegative(ZV_Transaction_GetUnitPriceValue(t))) return refuseRow(t, "negative price");
     if (isNegative(ZV_Transaction_GetFees(t))) return refuseRow(t, "negative fee");
     BE_SHARE *share = shareFor(t);
