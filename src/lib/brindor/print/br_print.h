@@ -97,6 +97,13 @@ int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr
 // The same with further variables (groups and values copied beside the job's).
 int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
                          const BE_TAX_LIST *taxes, const BE_JOB *job, const VELK_DB_NODE *moreVars);
+// Sets "document/number" of vars to the job's code (absent without one) and
+// "document/title" to "document/name", "Nr." and the code (the name alone without code),
+// as the print-out and the e-mail of a job's document name it.
+void BR_Print_SetDocumentTitle(VELK_DB_NODE *vars, const BE_JOB *job);
+// A copy of the template a job of the side prints with (BE_GetPsForJob; an outgoing invoice
+// the partner's own), NULL when there is none; the caller frees it.
+BR_PRINT_TABLEDESCR *BR_Print_JobTemplate(const BE_JOB *job, int incoming);
 // Prints a job of the book as its document into the PDF file fileName: the template of its
 // type (BE_GetPsForJob; an outgoing invoice the partner's own), the document template that
 // names or else the ready job letter, the book's taxes and currencies, the sender from the

@@ -10,6 +10,7 @@
 
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_item_fns.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_tax.h>
@@ -102,6 +103,10 @@ int replaced(const char *text, VELK_DB_NODE *vars, std::string &out) {
 constexpr const char *kRateVar = "$(rate/";
 // Marks a table row printed only on a document that asks for payment.
 constexpr const char *kPaymentVar = "$(payment/";
+// Marks a table row printed only on a document that refers to an invoice.
+constexpr const char *kInvoiceVar = "$(invoice/";
+// Marks a table row printed only for a job that has a number.
+constexpr const char *kNumberVar = "$(document/number)";
 
 // text with every table row ("<tr" to "</tr>") that names marker replaced by what
 // rowText gives for it; the rest as it is.
@@ -123,8 +128,10 @@ std::string withRows(const std::string &text, const char *marker, RowText rowTex
 }
 
 // text with every table row that names "$(rate/...)" repeated once per tax rate of the job,
-// its "rate" group then the rate's "taxN" group (no such row for a job without rates), and
-// every row that names "$(payment/...)" left out unless the document asks for payment.
+// its "rate" group then the rate's "taxN" group (no such row for a job without rates), every
+// row that names "$(payment/...)" left out unless the document asks for payment, every row
+// that names "$(invoice/...)" left out unless it refers to an invoice, and every row that
+// names "$(document/number)" left out for a job without number.
 // The rest is left for the replacement.
 std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
   const int count = VELK_DB_GetIntValue(vars, "taxCount", 0, 0);
@@ -139,8 +146,15 @@ std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
     }
     return rows;
   });
+  std::string out = rated;
+  // The rows of a marker whose group or value the document has not are left out.
   const bool asksPayment = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "payment") != nullptr;
-  return withRows(rated, kPaymentVar, [asksPayment](const std::string &row) { return asksPayment ? row : ""; });
+  const bool refersToInvoice = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "invoice") != nullptr;
+  const bool numbered = *VELK_DB_GetCharValue(vars, "document/number", 0, "") != 0;
+  for (const auto &[marker, kept] : {std::pair{kPaymentVar, asksPayment}, std::pair{kInvoiceVar, refersToInvoice},
+                                     std::pair{kNumberVar, numbered}})
+    out = withRows(out, marker, [kept](const std::string &row) { return kept ? row : std::string(); });
+  return out;
 }
 
 // A text with its job rows settled and its variables replaced → 0 or the replacement's code.
@@ -148,16 +162,14 @@ int replacedText(const char *text, VELK_DB_NODE *vars, std::string &out) {
   return replaced(withJobRows(text, vars).c_str(), vars, out);
 }
 
-// How amounts and dates are written: the program's own way, or German ("1.234,56",
-// "01.12.2026") for a template in German.
-struct Style {
-  bool german = false;
-};
+}  // namespace
 
 Style styleOf(const BR_PRINT_TABLEDESCR *descr) {
   const char *language = BR_PrintTableDescr_GetLanguage(descr);
   return Style{language && strcasecmp(language, "de") == 0};
 }
+
+namespace {
 
 // A number as the program writes it ("-1234.5", maybe followed by a unit) in the style:
 // German groups the whole part's digits by three with "." and separates the fraction by ",".
@@ -179,7 +191,9 @@ std::string styled(const std::string &text, const Style &style) {
   return out + text.substr(point);
 }
 
-void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const Style &style) {
+}  // namespace
+
+void brSetPrintDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const Style &style) {
   if (!date) return;
   velk::BufferPtr buf = velk::newBuffer(32);
   const char *tmpl = style.german ? "DD.MM.YYYY" : VELK_I18N_Translate(BE_TEXTDOMAIN, "YYYY/MM/DD");
@@ -187,14 +201,25 @@ void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, VELK_Buffer_GetStart(buf.get()));
 }
 
-void setAmount(VELK_DB_NODE *group, const char *name, const STV_VALUE *value, uint32_t commodityId,
-               const BE_COMMODITY_LIST *commodities, const Style &style) {
+void brSetPrintAmount(VELK_DB_NODE *group, const char *name, const STV_VALUE *value, uint32_t commodityId,
+                      const BE_COMMODITY_LIST *commodities, const Style &style) {
   VELK_DB_DeleteVar(group, name);
   if (!value) return;
   velk::BufferPtr buf = velk::newBuffer(32);
-  if (BE_Utils_AmountToString(value, commodityId, commodities, buf.get()) == 0)
+  if (BE_Utils_AmountToStringInUnit(value, commodityId, commodities, buf.get()) == 0)
     VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name,
                          styled(VELK_Buffer_GetStart(buf.get()), style).c_str());
+}
+
+namespace {
+
+void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const Style &style) {
+  brSetPrintDate(group, name, date, style);
+}
+
+void setAmount(VELK_DB_NODE *group, const char *name, const STV_VALUE *value, uint32_t commodityId,
+               const BE_COMMODITY_LIST *commodities, const Style &style) {
+  brSetPrintAmount(group, name, value, commodityId, commodities, style);
 }
 
 // The name of a tax, empty when the item names none or the list does not hold it.
@@ -204,14 +229,13 @@ void setTaxName(VELK_DB_NODE *group, const char *name, uint32_t taxId, const BE_
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, taxName ? taxName : "");
 }
 
-// "sellUnitPrice": the line's net sum divided by its quantity (none without a quantity).
+// "sellUnitPrice": the line's unit price, net sum ÷ quantity with up to four decimals (none
+// without a quantity).
 void setUnitPrice(VELK_DB_NODE *group, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities, const Style &style) {
   VELK_DB_DeleteVar(group, "sellUnitPrice");
-  const STV_VALUE *net = BE_Item_GetSellPriceValue(item);
   const STV_VALUE *quantity = BE_Item_GetValue(item);
-  if (!net || !quantity || STV_Value_IsZero(quantity)) return;
-  stv::ValuePtr price(STV_Value_dup(net));
-  if (STV_Value_DivValue(price.get(), quantity) < 0) return;
+  if (!quantity || STV_Value_IsZero(quantity)) return;
+  stv::ValuePtr price(BE_Item_UnitPriceFromNet(BE_Item_GetSellPriceValue(item), quantity));
   setAmount(group, "sellUnitPrice", price.get(), BE_Item_GetCommodityId(item), commodities, style);
 }
 
@@ -244,7 +268,8 @@ void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIS
 
 // The sums of the job's sell side per tax rate: "job/netSum", "job/taxSum" and
 // "job/totalSum" (gross), and per rate in order of first appearance a group "tax1", "tax2",
-// ... with "name", "rate" (the percentage, empty for a fixed tax), "net", "tax" and "gross";
+// ... with "name", "rate" (the percentage, empty for a fixed tax), "label" (the name with the
+// percentage, "USt (19 %)"; a 0 % rate so names its reason), "net", "tax" and "gross";
 // "taxCount" is their number. Each rate's tax is computed once from its net.
 void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
                   const Style &style) {
@@ -267,12 +292,16 @@ void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST
     const uint32_t rateCommodityId = BE_RateSums_GetCommodityId(sums.get(), i);
     setTaxName(group, "name", taxId, taxes);
     const BE_TAX *tax = taxes && taxId ? BE_Tax_List_GetById(taxes, taxId) : nullptr;
+    std::string label = VELK_DB_GetCharValue(group, "name", 0, "");
     if (tax && BE_Tax_GetType(tax) == BE_Tax_Type_PercentualAmount && BE_Tax_GetAmount(tax)) {
       velk::BufferPtr rate = velk::newBuffer(16);
-      if (STV_Value_toString(BE_Tax_GetAmount(tax), rate.get()) == 0)
-        VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "rate",
-                             styled(VELK_Buffer_GetStart(rate.get()), style).c_str());
+      if (STV_Value_toString(BE_Tax_GetAmount(tax), rate.get()) == 0) {
+        const std::string percent = styled(VELK_Buffer_GetStart(rate.get()), style);
+        VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "rate", percent.c_str());
+        label += (label.empty() ? "" : " ") + ("(" + percent + " %)");
+      }
     }
+    VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "label", label.c_str());
     setAmount(group, "net", BE_RateSums_GetNet(sums.get(), i), rateCommodityId, commodities, style);
     setAmount(group, "tax", BE_RateSums_GetTax(sums.get(), i), rateCommodityId, commodities, style);
     setAmount(group, "gross", BE_RateSums_GetGross(sums.get(), i), rateCommodityId, commodities, style);
@@ -404,6 +433,20 @@ bool asksPayment(const BE_JOB *job) {
   return type == BE_Job_Type_Invoice || type == BE_Job_Type_Reminder;
 }
 
+}  // namespace
+
+void BR_Print_SetDocumentTitle(VELK_DB_NODE *vars, const BE_JOB *job) {
+  const char *code = BE_Job_GetCode(job);
+  std::string title = VELK_DB_GetCharValue(vars, "document/name", 0, "");
+  if (code && *code) {
+    VELK_DB_SetCharValue(vars, VELK_DB_FLAGS_OVERWRITE_VARS, "document/number", code);
+    title += std::string(title.empty() ? "" : " ") + "Nr. " + code;
+  }
+  VELK_DB_SetCharValue(vars, VELK_DB_FLAGS_OVERWRITE_VARS, "document/title", title.c_str());
+}
+
+namespace {
+
 // Replaces the variables of every box but the content box, page by page.
 int fillOtherBoxes(BR_PRINT *print, VELK_DB_NODE *vars) {
   BR_PRINT_PAGE_LIST *pages = BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print));
@@ -445,6 +488,7 @@ int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
                          VELK_DB_GetCharValue(jobGroup, "dueDate", 0, ""));
   }
   setAmount(jobGroup, "openSum", BE_Job_GetOpenSum(job), BE_Job_GetCommodityId(job), commodities, style);
+  BR_Print_SetDocumentTitle(vars.get(), job);
   velk::DatePtr today(VELK_Date_CurrentDate());
   setDate(vars.get(), "currentDate", today.get(), style);
   setTotalVars(vars.get(), job, commodities, taxes, style);

@@ -35,10 +35,11 @@ constexpr const char *kRecipient =
     "$(job/addressName) $(job/addressDept)<br>$(job/addressStreetNum)<br>$(job/addressZipCode) "
     "$(job/addressLocation)<br>$(job/addressCountry)";
 
-// Number, dates and page; the due date only on a document that asks for payment.
+// Number, dates and page; the number only for a job that has one, the due date only on a
+// document that asks for payment.
 constexpr const char *kInfoBlock =
     "<table width=\"100%\">"
-    "<tr><td>$(document/name) Nr.</td><td align=\"right\">$(job/code)</td></tr>"
+    "<tr><td>$(document/name) Nr.</td><td align=\"right\">$(document/number)</td></tr>"
     "<tr><td>Datum</td><td align=\"right\">$(job/enterDate)</td></tr>"
     "<tr><td>Fällig am</td><td align=\"right\">$(payment/dueDate)</td></tr>"
     "<tr><td>Seite</td><td align=\"right\">$(page) von $(pages)</td></tr>"

@@ -206,15 +206,55 @@ TEST_F(ItemTableTest, ATemplateCodeCopiesTheTemplateWithFreshTaxSums) {
   EXPECT_EQ("Widget, blue", text(BE_Item_GetName(item)));
   EXPECT_EQ("from the template", text(BE_Item_GetMemo(item)));
   EXPECT_EQ(ids.eur, BE_Item_GetCommodityId(item));
-  EXPECT_EQ(valueText("1.9"), text(BE_Item_GetSellTaxSumValue(item)));
+  // The template's prices are unit prices: 2 h × 10 sell, 2 h × 4 buy.
+  EXPECT_EQ(valueText("20"), text(BE_Item_GetSellPriceValue(item)));
+  EXPECT_EQ(valueText("3.8"), text(BE_Item_GetSellTaxSumValue(item)));
+  EXPECT_EQ(valueText("8"), text(BE_Item_GetBuyPriceValue(item)));
   EXPECT_EQ(valueText("5"), text(BE_Item_GetBuyTaxSumValue(item)));
   EXPECT_EQ(BE_ITEM_RTFLAGS_MODIFIED, BE_Item_GetRuntimeFlags(item));
-  EXPECT_EQ("<right>11.90 EUR</right>", cell(table, 0, col(FF_ItemTable::COLUMN_SELL_TOTAL)));
+  EXPECT_EQ("<right>23.80 EUR</right>", cell(table, 0, col(FF_ItemTable::COLUMN_SELL_TOTAL)));
   EXPECT_EQ("<right>2.00 h</right>", cell(table, 0, col(FF_ItemTable::COLUMN_AMOUNT)));
 
   ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_CODE), "NEW-1"));
   EXPECT_EQ("NEW-1", text(BE_Item_GetCode(item)));
   EXPECT_EQ("Widget, blue", text(BE_Item_GetName(item)));
+}
+
+// A line's net sum is quantity × unit price, rounded once to the currency's smallest unit:
+// a new quantity keeps the unit price (a template's price, or net ÷ quantity of a typed or
+// stored net sum, up to four decimals) and changes the net sum, the tax sum following.
+TEST_F(ItemTableTest, AQuantityTimesTheUnitPriceIsTheNetSum) {
+  BE_ITEM *item = addLine(0, ids.usd);
+  const int amount = col(FF_ItemTable::COLUMN_AMOUNT);
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_CODE), "widg"));  // 10 sell, 4 buy per unit
+  const struct {
+    const char *typed;     // into the column
+    int type;
+    const char *sellNet, *sellTax, *buyNet;
+  } cases[] = {
+      {"3", FF_ItemTable::COLUMN_AMOUNT, "30", "5.7", "12"},
+      {"0.5 h", FF_ItemTable::COLUMN_AMOUNT, "5", "0.95", "2"},
+      // A typed net sum sets the unit price to net ÷ quantity: 8.40 ÷ 0.5 = 16.80.
+      {"8.40", FF_ItemTable::COLUMN_SELL_NET_SUM, "8.4", "1.6", "2"},
+      {"2", FF_ItemTable::COLUMN_AMOUNT, "33.6", "6.38", "8"},
+      {"3", FF_ItemTable::COLUMN_AMOUNT, "50.4", "9.58", "12"},
+      // 10 ÷ 3 = 3.3333 per unit: 3 × 3.3333 is 9.9999, rounded once to 10.00; 7 × 3.3333 is
+      // 23.3331, rounded to 23.33.
+      {"10", FF_ItemTable::COLUMN_SELL_NET_SUM, "10", "1.9", "12"},
+      {"3", FF_ItemTable::COLUMN_AMOUNT, "10", "1.9", "12"},
+      {"7", FF_ItemTable::COLUMN_AMOUNT, "23.33", "4.43", "28"},
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(enter(table, 0, c.type == FF_ItemTable::COLUMN_AMOUNT ? amount : col(c.type), c.typed)) << c.typed;
+    EXPECT_EQ(valueText(c.sellNet), text(BE_Item_GetSellPriceValue(item))) << c.typed;
+    EXPECT_EQ(valueText(c.sellTax), text(BE_Item_GetSellTaxSumValue(item))) << c.typed;
+    EXPECT_EQ(valueText(c.buyNet), text(BE_Item_GetBuyPriceValue(item))) << c.typed;
+  }
+  // A stored line keeps its stored net sum until its quantity changes: 9.99 for 3 is 3.33 each.
+  BE_ITEM *stored = addLine(0, ids.eur, "9.99");
+  BE_Item_SetValue(stored, value("3").get());
+  ASSERT_TRUE(enter(table, 1, amount, "4"));
+  EXPECT_EQ(valueText("13.32"), text(BE_Item_GetBuyPriceValue(stored)));
 }
 
 TEST_F(ItemTableTest, TextCellsAreEscapedAndAnEmptyLineTotalsZero) {

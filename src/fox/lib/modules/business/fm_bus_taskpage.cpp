@@ -175,10 +175,8 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
     view->disable();
     email->disable();
   }
-  FXMenuCheck *printed =
-      ffMenuCheck(&jobPane, "Marked as Printed", this, ID_MARK_PRINTED, (flags & BE_JOB_FLAGS_PRINTED) != 0);
-  // Only a job with a document has something that could have been printed.
-  if (!hasDocument && (flags & BE_JOB_FLAGS_PRINTED) == 0) printed->disable();
+  // A job may have been printed elsewhere: marking it is offered with or without a document.
+  ffMenuCheck(&jobPane, "Marked as Printed", this, ID_MARK_PRINTED, (flags & BE_JOB_FLAGS_PRINTED) != 0);
   ffMenuCheck(&jobPane, "Marked as Mailed", this, ID_MARK_MAILED, (flags & BE_JOB_FLAGS_MAILED) != 0);
   ffMenuSeparator(&jobPane);
   FXMenuCommand *createBooking = entry(&jobPane, "Create Booking Transaction", ID_CREATE_BOOKING_TRANSACTION);
