@@ -407,8 +407,8 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   const SideField field = fieldOf(type);
   side.forgetSums(row);
   // A typed sum sets the net sum; the unit price follows it (net ÷ quantity).
-  row->*side.unitPrice = nullptr;
   if (text.empty()) {
+    row->*side.unitPrice = nullptr;
     if (field != SIDE_TAX_SUM) side.setPrice(item, nullptr);
     if (field != SIDE_NET_SUM) side.setTaxSum(item, nullptr);
     return true;
@@ -419,6 +419,13 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   stv::ValuePtr value(raw);
   uint32_t commodityId = named ? BE_Commodity_GetId(named) : BE_Item_GetCommodityId(item);
   if (commodityId == 0) commodityId = defaultCommodityId;
+  // A sum is a whole multiple of its currency's smallest unit (no fraction of a yen).
+  const BE_COMMODITY *commodity =
+      commodityId && commodities ? BE_Commodity_List_GetById(commodities.get(), commodityId) : nullptr;
+  if (const FXString notWhole = ffNotInSmallestUnit(value.get(), commodity); !notWhole.empty()) {
+    FF_ShowInputError(this, nullptr, notWhole.text());
+    return false;
+  }
   stv::ValuePtr net = field == SIDE_NET_SUM ? valueOrZero(value.get()) : valueOrZero(side.price(item));
   stv::ValuePtr taxSum = field == SIDE_TAX_SUM ? valueOrZero(value.get()) : valueOrZero(side.taxSum(item));
   if (field == SIDE_NET_SUM) calcFromNetSum(side.taxId(item), commodityId, net.get(), taxSum.get());
@@ -431,6 +438,7 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   BE_Item_SetCommodityId(item, commodityId);
   side.setPrice(item, net.get());
   side.setTaxSum(item, taxSum.get());
+  row->*side.unitPrice = nullptr;
   return true;
 }
 

@@ -84,15 +84,31 @@ TEST_F(ItemTableTest, SumsAreRoundedToTheSmallestUnitOfTheCommodity) {
   EXPECT_EQ(valueText("1.92"), text(BE_Item_GetBuyTaxSumValue(cents)));
   EXPECT_EQ(valueText("1.9"), text(BE_Item_GetBuyTaxSumValue(nickels)));
   EXPECT_EQ(valueText("1.92"), text(BE_Item_GetBuyTaxSumValue(unknown)));
-  for (int row = 0; row < 3; row++) ASSERT_TRUE(enter(table, row, col(FF_ItemTable::COLUMN_BUY_TOTAL), "33.33"));
+  // A typed total is itself a whole multiple of the smallest unit: 33.35 in nickels.
+  const char *const totals[] = {"33.33", "33.35", "33.33"};
+  for (int row = 0; row < 3; row++) ASSERT_TRUE(enter(table, row, col(FF_ItemTable::COLUMN_BUY_TOTAL), totals[row]));
+  int row = 0;
   for (BE_ITEM *item : {cents, nickels, unknown}) {
     stv::ValuePtr sum(STV_Value_dup(BE_Item_GetBuyPriceValue(item)));
     STV_Value_AddValue(sum.get(), BE_Item_GetBuyTaxSumValue(item));
-    EXPECT_EQ(valueText("33.33"), text(sum.get()));
+    EXPECT_EQ(valueText(totals[row++]), text(sum.get()));
   }
   EXPECT_EQ(valueText("28.01"), text(BE_Item_GetBuyPriceValue(cents)));
-  EXPECT_EQ(valueText("28"), text(BE_Item_GetBuyPriceValue(nickels)));
-  EXPECT_EQ(valueText("5.33"), text(BE_Item_GetBuyTaxSumValue(nickels)));
+  // 33.35 / 1.19 = 28.0252, to the nearest 0.05: 28.05.
+  EXPECT_EQ(valueText("28.05"), text(BE_Item_GetBuyPriceValue(nickels)));
+  EXPECT_EQ(valueText("5.3"), text(BE_Item_GetBuyTaxSumValue(nickels)));
+}
+
+// A typed sum is a whole multiple of its currency's smallest unit: 8.405 EUR is refused in
+// words and the line keeps what it held.
+TEST_F(ItemTableTest, ASumBelowTheSmallestUnitIsRefused) {
+  BE_ITEM *item = addLine(ids.vat19, ids.eur, "40");
+  foxtest::MessageBoxes boxes;
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_NET_SUM), "8.405"));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("8.405 is no whole multiple of 0.01, the smallest unit of EUR.", boxes.boxes()[0].text);
+  EXPECT_EQ(valueText("40"), text(BE_Item_GetBuyPriceValue(item)));
+  EXPECT_EQ(0u, BE_Item_GetRuntimeFlags(item));
 }
 
 TEST_F(ItemTableTest, ATotalUnderMinusHundredPercentIsRefused) {
