@@ -107,6 +107,21 @@ constexpr const char *kPaymentVar = "$(payment/";
 constexpr const char *kInvoiceVar = "$(invoice/";
 // Marks a table row printed only for a job that has a number.
 constexpr const char *kNumberVar = "$(document/number)";
+// Marks a table row of the recipient's address, left out when all its address values are empty.
+constexpr const char *kAddressVar = "$(job/address";
+
+// Whether every "$(job/address...)" variable the row names is empty in vars (a variable with
+// a default or a date form counts as filled).
+bool allAddressVarsEmpty(const std::string &row, VELK_DB_NODE *vars) {
+  for (size_t at = row.find(kAddressVar); at != std::string::npos; at = row.find(kAddressVar, at + 1)) {
+    const size_t end = row.find(')', at);
+    if (end == std::string::npos) return false;
+    const std::string path = row.substr(at + 2, end - at - 2);
+    if (path.find_first_of("?:") != std::string::npos) return false;
+    if (*VELK_DB_GetCharValue(vars, path.c_str(), 0, "") != 0) return false;
+  }
+  return true;
+}
 
 // text with every table row ("<tr" to "</tr>") that names marker replaced by what
 // rowText gives for it; the rest as it is.
@@ -131,7 +146,8 @@ std::string withRows(const std::string &text, const char *marker, RowText rowTex
 // its "rate" group then the rate's "taxN" group (no such row for a job without rates), every
 // row that names "$(payment/...)" left out unless the document asks for payment, every row
 // that names "$(invoice/...)" left out unless it refers to an invoice, and every row that
-// names "$(document/number)" left out for a job without number.
+// names "$(document/number)" left out for a job without number, and every row of the
+// recipient's address whose "$(job/address...)" values are all empty left out.
 // The rest is left for the replacement.
 std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
   const int count = VELK_DB_GetIntValue(vars, "taxCount", 0, 0);
@@ -154,7 +170,9 @@ std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
   for (const auto &[marker, kept] : {std::pair{kPaymentVar, asksPayment}, std::pair{kInvoiceVar, refersToInvoice},
                                      std::pair{kNumberVar, numbered}})
     out = withRows(out, marker, [kept](const std::string &row) { return kept ? row : std::string(); });
-  return out;
+  return withRows(out, kAddressVar, [vars](const std::string &row) {
+    return allAddressVarsEmpty(row, vars) ? std::string() : row;
+  });
 }
 
 // A text with its job rows settled and its variables replaced → 0 or the replacement's code.
@@ -447,6 +465,18 @@ void BR_Print_SetDocumentTitle(VELK_DB_NODE *vars, const BE_JOB *job) {
 
 namespace {
 
+// "job/addressForeignCountry": the recipient's country where it is not the sender's (a
+// domestic letter names none, after DIN 5008); the sender's is "sender/country", else Germany.
+void setForeignCountry(VELK_DB_NODE *jobGroup, VELK_DB_NODE *vars) {
+  const char *country = VELK_DB_GetCharValue(jobGroup, "addressCountry", 0, "");
+  const char *own = VELK_DB_GetCharValue(vars, "sender/country", 0, "");
+  bool domestic = *country == 0 || strcasecmp(country, own) == 0;
+  if (*own == 0)
+    for (const char *germany : {"Deutschland", "Germany", "DE", "D", "DEU"})
+      domestic = domestic || strcasecmp(country, germany) == 0;
+  VELK_DB_SetCharValue(jobGroup, VELK_DB_FLAGS_OVERWRITE_VARS, "addressForeignCountry", domestic ? "" : country);
+}
+
 // Replaces the variables of every box but the content box, page by page.
 int fillOtherBoxes(BR_PRINT *print, VELK_DB_NODE *vars) {
   BR_PRINT_PAGE_LIST *pages = BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print));
@@ -489,6 +519,7 @@ int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
   }
   setAmount(jobGroup, "openSum", BE_Job_GetOpenSum(job), BE_Job_GetCommodityId(job), commodities, style);
   BR_Print_SetDocumentTitle(vars.get(), job);
+  setForeignCountry(jobGroup, vars.get());
   velk::DatePtr today(VELK_Date_CurrentDate());
   setDate(vars.get(), "currentDate", today.get(), style);
   setTotalVars(vars.get(), job, commodities, taxes, style);

@@ -226,6 +226,46 @@ TEST_F(CreatePdfTest, ALongInvoiceMarksEveryPageAndPutsTheRecipientInTheWindow) 
   EXPECT_EQ(3, inWindow);
 }
 
+// The recipient after DIN 5008: name and department each on a line of its own, no empty
+// line for a missing value, and the country only for a letter abroad.
+TEST_F(CreatePdfTest, TheRecipientStandsLineByLine) {
+  const struct {
+    const char *dept, *country;
+    std::vector<std::string> lines;  // the address lines in the window, in order
+  } cases[] = {
+      {"Einkauf", "Deutschland", {"Müller & Söhne GmbH", "Einkauf", "Hauptstraße 5", "80331 München"}},
+      {nullptr, nullptr, {"Müller & Söhne GmbH", "Hauptstraße 5", "80331 München"}},
+      {"Einkauf", "Österreich", {"Müller & Söhne GmbH", "Einkauf", "Hauptstraße 5", "80331 München", "Österreich"}},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    const uint32_t id = addPrintedJob(false, BE_Job_Type_Invoice, ("A-" + std::to_string(++n)).c_str());
+    be::JobPtr job = storedJob(id);
+    BE_Job_SetAddressDept(job.get(), c.dept);
+    BE_Job_SetAddressCountry(job.get(), c.country);
+    ASSERT_EQ(0, BE_Book_WriteJob(book_.get(), BE_BOOK_TABLE_TYPE_JOB, job.get(), 1));
+    const std::string pdf = createPdf(false, id);
+    ASSERT_FALSE(pdf.empty());
+    // The words inside the window, line by line from the top.
+    const double mm = 72 / 25.4;
+    std::vector<std::pair<double, std::string>> words;
+    for (const printtest::PdfWord &w : printtest::pdfWords(pdf))
+      if (w.page == 1 && w.xMin >= 20 * mm && w.xMax <= 105 * mm && w.yMin >= 62 * mm && w.yMax <= 90 * mm)
+        words.emplace_back(w.yMin, w.text == "&amp;" ? "&" : w.text);  // the word list is XML
+    std::vector<std::string> lines;
+    double lineTop = -100;
+    for (const auto &[top, word] : words) {
+      if (top - lineTop > 2) {
+        lines.push_back(word);
+        lineTop = top;
+      } else {
+        lines.back() += " " + word;
+      }
+    }
+    EXPECT_EQ(c.lines, lines) << (c.country ? c.country : "(none)");
+  }
+}
+
 // A job may have been printed elsewhere: marking it is offered with or without a document.
 TEST_F(CreatePdfTest, MarkedAsPrintedIsOfferedWithOrWithoutADocument) {
   const uint32_t id = addPrintedJob(false, BE_Job_Type_Invoice, "R-1");
