@@ -266,6 +266,20 @@ TEST_F(CreatePdfTest, TheRecipientStandsLineByLine) {
   }
 }
 
+// A command's reload keeps the rows the user opened: the tree does not fold up.
+TEST_F(CreatePdfTest, TheRowsLeftOpenStayOpenAfterCreatePdf) {
+  const uint32_t first = addPrintedJob(false, BE_Job_Type_Invoice, "R-A");
+  const uint32_t second = addPrintedJob(false, BE_Job_Type_Invoice, "R-B");
+  pick(false, second);  // its task's row opens to show it
+  FF_JobTree *tree = side(false)->getJobTree();
+  ASSERT_NE(nullptr, tree->findTaskItemById((int)taskOf(second)));
+  ASSERT_TRUE(tree->findTaskItemById((int)taskOf(second))->isExpanded());
+  EXPECT_FALSE(createPdf(false, first).empty());
+  ASSERT_NE(nullptr, tree->findTaskItemById((int)taskOf(second)));
+  EXPECT_TRUE(tree->findTaskItemById((int)taskOf(second))->isExpanded());
+  EXPECT_TRUE(tree->findTaskItemById((int)taskOf(first))->isExpanded());
+}
+
 // A job may have been printed elsewhere: marking it is offered with or without a document.
 TEST_F(CreatePdfTest, MarkedAsPrintedIsOfferedWithOrWithoutADocument) {
   const uint32_t id = addPrintedJob(false, BE_Job_Type_Invoice, "R-1");
