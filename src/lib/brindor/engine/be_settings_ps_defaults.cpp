@@ -18,7 +18,8 @@ constexpr const char *kPricedColumns =
     "value=Menge\tname=Bezeichnung\tsellUnitPrice=Einzelpreis\tsellTaxName=Steuer\tsellPriceValue=Gesamt netto";
 constexpr const char *kGoodsColumns = "value=Menge\tcode=Art.-Nr.\tname=Bezeichnung";
 
-// The sums per tax rate (one row each) and in total.
+// The sums per tax rate (one row each) and in total; an invoice in another currency than the
+// euro also its tax in euro.
 constexpr const char *kTotals =
     "<table width=\"100%\">"
     "<tr><th align=\"left\">Steuersatz</th><th align=\"right\">Netto</th><th align=\"right\">Steuer</th>"
@@ -27,6 +28,8 @@ constexpr const char *kTotals =
     "<td align=\"right\">$(rate/gross)</td></tr>"
     "<tr><td><b>Summe</b></td><td align=\"right\"><b>$(job/netSum)</b></td><td align=\"right\"><b>$(job/taxSum)</b>"
     "</td><td align=\"right\"><b>$(job/totalSum)</b></td></tr>"
+    "<tr><td>Umsatzsteuer in Euro (1 $(euro/currency) = $(euro/rate) EUR am $(euro/date))</td><td></td>"
+    "<td align=\"right\">$(euro/taxSum)</td><td></td></tr>"
     "</table>";
 
 // An invoice names its date of supply, then its payment terms.

@@ -105,6 +105,8 @@ constexpr const char *kRateVar = "$(rate/";
 constexpr const char *kPaymentVar = "$(payment/";
 // Marks a table row printed only on a document that refers to an invoice.
 constexpr const char *kInvoiceVar = "$(invoice/";
+// Marks a table row printed only on an invoice that states its tax in euro too.
+constexpr const char *kEuroVar = "$(euro/";
 // Marks a table row printed only for a job that has a number.
 constexpr const char *kNumberVar = "$(document/number)";
 // Marks a table row of the recipient's address, left out when all its address values are empty.
@@ -145,7 +147,8 @@ std::string withRows(const std::string &text, const char *marker, RowText rowTex
 // text with every table row that names "$(rate/...)" repeated once per tax rate of the job,
 // its "rate" group then the rate's "taxN" group (no such row for a job without rates), every
 // row that names "$(payment/...)" left out unless the document asks for payment, every row
-// that names "$(invoice/...)" left out unless it refers to an invoice, and every row that
+// that names "$(invoice/...)" left out unless it refers to an invoice, every row that names
+// "$(euro/...)" left out unless the invoice states its tax in euro, and every row that
 // names "$(document/number)" left out for a job without number, and every row of the
 // recipient's address whose "$(job/address...)" values are all empty left out.
 // The rest is left for the replacement.
@@ -167,8 +170,9 @@ std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
   const bool asksPayment = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "payment") != nullptr;
   const bool refersToInvoice = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "invoice") != nullptr;
   const bool numbered = *VELK_DB_GetCharValue(vars, "document/number", 0, "") != 0;
+  const bool inEuro = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "euro") != nullptr;
   for (const auto &[marker, kept] : {std::pair{kPaymentVar, asksPayment}, std::pair{kInvoiceVar, refersToInvoice},
-                                     std::pair{kNumberVar, numbered}})
+                                     std::pair{kNumberVar, numbered}, std::pair{kEuroVar, inEuro}})
     out = withRows(out, marker, [kept](const std::string &row) { return kept ? row : std::string(); });
   return withRows(out, kAddressVar, [vars](const std::string &row) {
     return allAddressVarsEmpty(row, vars) ? std::string() : row;
@@ -210,6 +214,8 @@ std::string styled(const std::string &text, const Style &style) {
 }
 
 }  // namespace
+
+std::string brStyledNumber(const std::string &text, const Style &style) { return styled(text, style); }
 
 void brSetPrintDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const Style &style) {
   if (!date) return;

@@ -124,6 +124,9 @@ int BR_Print_JobDocument(BE_BOOK *book, const BE_JOB *job, int incoming, const c
   velk::DbNodePtr vars = documentVars(descr.get(), job);
   if (int rv = brAddTaskVars(book, job, incoming, currencies.get(), styleOf(descr.get()), vars.get()); rv < 0)
     return rv;
+  if (int rv = brAddEuroVars(book, job, incoming, currencies.get(), taxes.get(), styleOf(descr.get()), vars.get());
+      rv < 0)
+    return rv;
   be::JobPtr printed = incoming ? buySideCopy(job) : be::JobPtr(BE_Job_dup(job));
   if (BE_Job_GetType(job) == BE_Job_Type_Cancellation) printed = negatedCopy(printed.get());
   br::PrintPtr print(BR_Print_newForPdf(fileName, doc.get()));

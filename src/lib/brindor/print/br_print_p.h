@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The print run's members, shared by the engine and the job print-out.
 #include <print/br_print.h>
 #include <print/br_print_box.h>
@@ -50,6 +52,16 @@ typedef struct BE_JOB BE_JOB;
 // or the read's code.
 int brAddTaskVars(BE_BOOK *book, const BE_JOB *job, int incoming, const BE_COMMODITY_LIST *currencies,
                      const Style &style, VELK_DB_NODE *vars);
+
+typedef struct BE_TAX_LIST BE_TAX_LIST;
+// For an invoice of the business in another currency than the euro: the group "euro" of vars
+// with the job's tax in euro ("taxSum"), the price used ("rate", one unit in euro), the
+// invoice's "currency" and the "date" of the price → 0 (also for every other job),
+// VELK_ERROR_NOT_FOUND when the book has no price of that day (logged, naming it).
+int brAddEuroVars(BE_BOOK *book, const BE_JOB *job, int incoming, const BE_COMMODITY_LIST *currencies,
+                  const BE_TAX_LIST *taxes, const Style &style, VELK_DB_NODE *vars);
+// A number as the program writes it in the style ("1234.5" → "1.234,5" in German).
+std::string brStyledNumber(const std::string &text, const Style &style);
 
 struct BR_PRINT {
   BR_PRINT_DOC *docTemplate = nullptr;  // the caller's

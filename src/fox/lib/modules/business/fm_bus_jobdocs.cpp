@@ -186,6 +186,15 @@ long FM_BusinessTaskPage::onCmdCreatePdf(FXObject *, FXSelector, void *) {
                                    missing.text()));
     return 1;
   }
+  if (velk::BufferPtr price = velk::newBuffer(64);
+      BR_Print_MissingEuroPrice(app->getBook(), job.get(), incoming ? 1 : 0, price.get()) > 0) {
+    FF_ShowErrorBox(app, this, FF_N_("Price Missing"),
+                    FXStringFormat(FF_Tr("The document is not made: an invoice in another currency than the euro "
+                                         "states its tax in euro too, and the book has no %s.\nPlease enter that "
+                                         "price first."),
+                                   VELK_Buffer_GetStart(price.get())));
+    return 1;
+  }
   const std::string docName = fmJobDocumentName(job.get());
   velk::BufferPtr path = velk::newBuffer(256);
   int rv = fmJobDocumentPath(BE_Job_GetType(job.get()), docName.c_str(), path.get());

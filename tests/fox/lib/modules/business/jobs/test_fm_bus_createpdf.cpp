@@ -18,6 +18,8 @@
 #include <editors/ff_valueedit.h>
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_address.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_price.h>
 #include <engine/lib/book/be_tax.h>
 #include <tables/ff_itemtable.h>
 #include <velkano/buffer.h>
@@ -264,6 +266,59 @@ TEST_F(CreatePdfTest, TheRecipientStandsLineByLine) {
     }
     EXPECT_EQ(c.lines, lines) << (c.country ? c.country : "(none)");
   }
+}
+
+// An invoice in yen prints whole yen and states its tax in euro too, from the book's price
+// of that day; without that price it is not made, and the missing price is named.
+TEST_F(CreatePdfTest, AnInvoiceInYenStatesItsTaxInEuro) {
+  const uint32_t jpy = addCurrency("JPY", "¥");
+  {
+    be::CommodityPtr yen;
+    BE_COMMODITY *raw = nullptr;
+    ASSERT_EQ(0, BE_Book_ReadCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, jpy, &raw));
+    yen.reset(raw);
+    BE_Commodity_SetSmallestUnit(yen.get(), brindortest::value("1").get());
+    ASSERT_EQ(0, BE_Book_WriteCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, yen.get(), 1));
+  }
+  be::JobPtr job(BE_Job_new());
+  BE_Job_SetTaskId(job.get(), addTask(false));
+  BE_Job_SetType(job.get(), BE_Job_Type_Invoice);
+  BE_Job_SetPartnerId(job.get(), partner_);
+  BE_Job_SetCommodityId(job.get(), jpy);
+  BE_Job_SetCode(job.get(), "R-JP-1");
+  BE_Job_SetEnterDate(job.get(), brindortest::date("20261201").get());
+  BE_ITEM *item = BE_Item_new();
+  BE_Item_SetName(item, "Matcha");
+  BE_Item_SetValue(item, brindortest::value("3").get());
+  BE_Item_SetSellPriceValue(item, brindortest::value("1333").get());
+  BE_Item_SetSellTaxId(item, fullRate_);
+  BE_Item_SetCommodityId(item, jpy);
+  BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
+  ASSERT_EQ(0, BE_Book_ApplyJob(book_.get(), job.get(), nullptr, 1));
+  const uint32_t id = BE_Job_GetId(job.get());
+  {
+    foxtest::MessageBoxes boxes;
+    EXPECT_EQ("", createPdf(false, id));
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Price Missing", boxes.boxes()[0].title);
+    EXPECT_EQ("The document is not made: an invoice in another currency than the euro states its tax in euro too, "
+              "and the book has no price of JPY in EUR on 01.12.2026.\nPlease enter that price first.",
+              boxes.boxes()[0].text);
+  }
+  be::PricePtr price(BE_Price_new());
+  BE_Price_SetCommodityId(price.get(), jpy);
+  BE_Price_SetPriceCommodityId(price.get(), eur_);
+  BE_Price_SetPriceAmount(price.get(), brindortest::value("0.0061").get());
+  BE_Price_SetDate(price.get(), brindortest::date("20261201").get());
+  ASSERT_EQ(0, BE_Book_AddPrice(book_.get(), BE_BOOK_TABLE_TYPE_SHAREPRICE, price.get(), 1));
+  const std::string pdf = createPdf(false, id);
+  ASSERT_FALSE(pdf.empty());
+  const std::string text = printtest::pdfText(pdf);
+  // 1333 × 19 % = 253.27 → 253 yen; 253 × 0.0061 = 1.5433 → 1.54 euro. The unit price
+  // 1333 ÷ 3 keeps its decimals.
+  EXPECT_NE("", lineWith(text, {"3", "Matcha", "444,3333 ¥", "1.333 ¥"})) << text;
+  EXPECT_NE("", lineWith(text, {"Summe", "1.333 ¥", "253 ¥", "1.586 ¥"})) << text;
+  EXPECT_NE("", lineWith(text, {"Umsatzsteuer in Euro (1 JPY = 0,0061 EUR am 01.12.2026)", "1,54 €"})) << text;
 }
 
 // A command's reload keeps the rows the user opened: the tree does not fold up.
