@@ -62,11 +62,28 @@ std::vector<Column> columnList(const char *columnList) {
   return columns;
 }
 
-std::string headingRow(const std::vector<Column> &columns) {
+// The head a German document gives a column without a head of its own; NULL for another one.
+const char *germanHead(const std::string &name) {
+  static const char *const kHeads[][2] = {
+      {"orderNumber", "Bestell-Nr."},    {"eanCode", "EAN"},
+      {"code", "Art.-Nr."},              {"name", "Bezeichnung"},
+      {"memo", "Beschreibung"},          {"value", "Menge"},
+      {"buyPriceValue", "Gesamt netto"}, {"buyTaxSumValue", "Steuerbetrag"},
+      {"buyTaxName", "Steuer"},          {"sellUnitPrice", "Einzelpreis"},
+      {"sellPriceValue", "Gesamt netto"}, {"sellTaxSumValue", "Steuerbetrag"},
+      {"sellTaxName", "Steuer"},
+  };
+  for (const auto &h : kHeads)
+    if (strcasecmp(name.c_str(), h[0]) == 0) return h[1];
+  return nullptr;
+}
+
+std::string headingRow(const std::vector<Column> &columns, bool german) {
   std::string row = "<tr>";
   const BE_UTILS_FIELDDESCRIPTION *table = BE_Utils_GetItemFieldDescriptions();
   for (const Column &column : columns) {
     std::string head = column.head;
+    if (head.empty() && german && germanHead(column.name)) head = germanHead(column.name);
     if (head.empty()) {
       const BE_UTILS_FIELDDESCRIPTION *fd = BE_Utils_GetItemFieldDescriptionByName(table, column.name.c_str());
       if (!fd) continue;
@@ -368,7 +385,7 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
   content = lead;
   const std::vector<Column> columns = columnList(BR_PrintTableDescr_GetColumnList(descr));
   if (!columns.empty()) {
-    const std::string tableHead = "<table width=\"100%\">" + headingRow(columns);
+    const std::string tableHead = "<table width=\"100%\">" + headingRow(columns, style.german);
     const std::string rowTmpl = rowTemplate(columns);
     content += tableHead;
     int rowsOnPage = 0;
