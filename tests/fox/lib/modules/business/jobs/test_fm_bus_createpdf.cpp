@@ -4,6 +4,7 @@
 // here in German writing ("1.153,36", "01.12.2026"), the due date only where payment is
 // asked for, page number and job number on every page, the sender's tax and bank data and the
 // recipient inside the window of a window envelope.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,39 @@ TEST_F(CreatePdfTest, ALongInvoiceMarksEveryPageAndPutsTheRecipientInTheWindow) 
     }
   }
   EXPECT_EQ(3, inWindow);
+}
+
+// The columns stand alike on every page, whatever the lines of each page hold: short lines
+// on the first page, long names and large amounts on the next ones.
+TEST_F(CreatePdfTest, TheColumnsStandAlikeOnEveryPage) {
+  be::JobPtr job(BE_Job_new());
+  BE_Job_SetTaskId(job.get(), addTask(false));
+  BE_Job_SetType(job.get(), BE_Job_Type_Invoice);
+  BE_Job_SetCommodityId(job.get(), eur_);
+  BE_Job_SetCode(job.get(), "R-W");
+  for (int i = 0; i < 60; i++) {
+    BE_ITEM *item = BE_Item_new();
+    BE_Item_SetName(item, i < 8 ? "Brot" : "Hochzeitstorte mit Marzipan, Füllung und Verzierung nach Wahl");
+    BE_Item_SetValue(item, brindortest::value(i < 8 ? "1" : "1000").get());
+    BE_Item_SetSellPriceValue(item, brindortest::value(i < 8 ? "1.00" : "123456.78").get());
+    BE_Item_SetSellTaxId(item, fullRate_);
+    BE_Item_SetCommodityId(item, eur_);
+    BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
+  }
+  ASSERT_EQ(0, BE_Book_ApplyJob(book_.get(), job.get(), nullptr, 1));
+  const std::string pdf = createPdf(false, BE_Job_GetId(job.get()));
+  ASSERT_FALSE(pdf.empty());
+  ASSERT_GE(printtest::pdfPages(pdf), 2);
+  // Each head starts where it starts on page 1.
+  std::map<std::string, std::map<int, double>> headAt;
+  for (const printtest::PdfWord &w : printtest::pdfWords(pdf))
+    if (w.text == "Menge" || w.text == "Bezeichnung" || w.text == "Einzelpreis" || w.text == "Steuer")
+      headAt[w.text].emplace(w.page, w.xMin);
+  ASSERT_EQ(4u, headAt.size());
+  for (const auto &[head, pages] : headAt) {
+    ASSERT_GE(pages.size(), 2u) << head;
+    for (const auto &[page, x] : pages) EXPECT_NEAR(pages.begin()->second, x, 0.5) << head << " on page " << page;
+  }
 }
 
 // The recipient after DIN 5008: name and department each on a line of its own, no empty
