@@ -4,8 +4,9 @@
 // the job prints with. Both hand the external program the variables "fileName", "job" (the
 // job's configuration form) and "userdatadir"; the e-mail client also gets "subject",
 // "body", "document/..." and "sender/...". "Create PDF" first says which sender data the
-// document would print empty, and keeps a document marked printed or sent. Only the last component of a document name is used, so a
-// stored name can never point outside its job type's folder.
+// document would print empty, and keeps a document marked printed or sent. Only the last
+// component of a document name is used, so a stored name can never point outside its job
+// type's folder.
 #include <app/ff_text.h>
 #include <modules/business/fm_bus_jobdocs.h>
 
@@ -78,9 +79,12 @@ FXString missingSenderData(bool incoming) {
     bool ownOnly;
   };
   static const Needed kNeeded[] = {
-      {"name", nullptr, FF_N_("Business Name"), false},  {"street", nullptr, FF_N_("Street"), false},
-      {"zipCode", nullptr, FF_N_("ZIP Code"), false},    {"city", nullptr, FF_N_("City"), false},
-      {"taxNumber", "vatId", FF_N_("Tax Number or VAT ID"), true}, {"bankName", nullptr, FF_N_("Bank"), true},
+      {"name", nullptr, FF_N_("Business Name"), false},
+      {"street", nullptr, FF_N_("Street"), false},
+      {"zipCode", nullptr, FF_N_("ZIP Code"), false},
+      {"city", nullptr, FF_N_("City"), false},
+      {"taxNumber", "vatId", FF_N_("Tax Number or VAT ID"), true},
+      {"bankName", nullptr, FF_N_("Bank"), true},
       {"iban", nullptr, FF_N_("IBAN"), true},
   };
   FXString missing;
