@@ -303,6 +303,37 @@ TEST_F(EditJobTest, GenerateMakesACodeWithTheTypesLetter) {
   }
 }
 
+// A code another job of the same kind holds is refused in words, also typed in other case;
+// the job's own code and a code of another kind pass, and Generate gives none that is held.
+TEST_F(EditJobTest, ACodeIsHeldByOneJobOfItsKind) {
+  be::JobPtr stored = job(BE_Job_Type_Invoice, {{"a", ids.eur, "1", "0"}});
+  BE_Job_SetCode(stored.get(), "R-7");
+  ASSERT_EQ(0, BE_Book_AddJob(book(), BE_BOOK_TABLE_TYPE_JOB, stored.get(), 1));
+  const std::string held =
+      "Input Error: The code r-7 is held by another job of this kind. Please type another one or press Generate.";
+  const struct {
+    int type;
+    bool itself;
+    const char *code;
+    std::string refusal;
+  } cases[] = {{BE_Job_Type_Invoice, false, "r-7", held},
+               {BE_Job_Type_Invoice, true, "r-7", ""},
+               {BE_Job_Type_Offer, false, "r-7", ""},
+               {BE_Job_Type_Invoice, false, "R-8", ""}};
+  for (const auto &c : cases) {
+    be::JobPtr j = c.itself ? be::JobPtr(BE_Job_dup(stored.get())) : job(c.type, {{"a", ids.eur, "1", "0"}});
+    std::unique_ptr<FF_EditJob> d = filled(j.get());
+    d->getCodeField()->setText(c.code);
+    EXPECT_EQ(c.refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.refusal}, refusals(d.get()))
+        << c.code << " " << c.type;
+  }
+  be::JobPtr fresh = job(BE_Job_Type_Invoice, {{"a", ids.eur, "1", "0"}});
+  std::unique_ptr<FF_EditJob> d = filled(fresh.get());
+  usersteps::press(d.get(), FF_EditJob::ID_BUTTON_GENERATE);
+  EXPECT_NE("R-7", str(d->getCodeField()->getText()));
+  EXPECT_EQ(std::vector<std::string>{}, refusals(d.get()));
+}
+
 TEST_F(EditJobTest, ChoosingAPartnerFillsOnlyEmptyAddressAndBankData) {
   const uint32_t miller = addPartnerWithAddresses("Dr.", nullptr, "Miller");
   using E = FF_EditJob;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include <engine/be_utils.h>
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_commodity_fns.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
 #include <zentavo/value.h>
+
+#include <app/ff_tr.h>
 
 namespace {
 
@@ -70,4 +74,23 @@ const char *ffCommodityLabel(uint32_t commodityId, const BE_COMMODITY_LIST *comm
   for (const char *label : {BE_Commodity_GetSymbol(c), BE_Commodity_GetCode(c), BE_Commodity_GetName(c)})
     if (label && *label) return label;
   return "";
+}
+
+FXString ffNotInSmallestUnit(const STV_VALUE *value, const BE_COMMODITY *commodity) {
+  if (!value || !commodity || BE_Commodity_IsWholeInSmallestUnit(commodity, value)) return FXString();
+  const STV_VALUE *unit = BE_Commodity_GetSmallestUnit(commodity);
+  const char *code = BE_Commodity_GetCode(commodity);
+  const char *name = code && *code ? code : BE_Commodity_GetName(commodity);
+  const auto exact = [](const STV_VALUE *v) {
+    velk::BufferPtr buf = velk::newBuffer(32);
+    STV_Value_toString(v, buf.get());
+    return FXString(VELK_Buffer_GetStart(buf.get()));
+  };
+  return FXStringFormat(FF_Tr("%s is no whole multiple of %s, the smallest unit of %s."), exact(value).text(),
+                        unit && !STV_Value_IsZero(unit) ? exact(unit).text() : "0.01", name ? name : "");
+}
+
+bool ffAmountNamesUnit(const char *text) {
+  velk::BufferPtr number = velk::newBuffer(32), unit = velk::newBuffer(16);
+  return BE_Utils_ParseValueAndUnits(text, number.get(), unit.get()) == 0 && *VELK_Buffer_GetStart(unit.get()) != 0;
 }

@@ -30,3 +30,12 @@ FXString ffFullAmountText(const STV_VALUE *value, uint32_t commodityId, const BE
 // The label of the commodity with that id in the list: its symbol, else its code, else its
 // name; "" when the list is NULL, does not hold it or all three are empty.
 const char *ffCommodityLabel(uint32_t commodityId, const BE_COMMODITY_LIST *commodities);
+
+typedef struct BE_COMMODITY BE_COMMODITY;
+// The refusal of an amount that is no whole multiple of its currency's smallest unit ("1000.4
+// is no whole multiple of 1, the smallest unit of JPY."); empty when it is one, or without
+// a value or currency.
+FXString ffNotInSmallestUnit(const STV_VALUE *value, const BE_COMMODITY *commodity);
+// Whether an amount's text names a unit or currency beside its number ("12.50 EUR", "€ 3"):
+// a text that names none may take a currency the field knows.
+bool ffAmountNamesUnit(const char *text);

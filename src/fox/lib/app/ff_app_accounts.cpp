@@ -221,12 +221,36 @@ BE_ACCOUNT *FF_App::getOrCreatePayableAccount(FXWindow *owner, BE_ACCOUNT_TREE *
   return getOrCreatePartnerAccount(owner, tree, partner, true, lock);
 }
 
-bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *commodities, const BE_TRANSACTION *t,
-                         bool quiet) {
+bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *accounts, BE_COMMODITY_LIST *commodities,
+                         const BE_TRANSACTION *t, bool quiet) {
+  // The label of a currency in words: its code, else its symbol or name.
+  const auto currencyLabel = [commodities](uint32_t id) {
+    const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, id) : nullptr;
+    for (const char *text : {c ? BE_Commodity_GetCode(c) : nullptr, c ? BE_Commodity_GetSymbol(c) : nullptr,
+                             c ? BE_Commodity_GetName(c) : nullptr})
+      if (ffHasText(text)) return FXString(text);
+    return FXStringFormat("#%u", id);
+  };
   for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s)) {
     if (BE_Split_GetAccountId(s) == 0) {
       VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Account id 0");
       if (!quiet) FF_ShowErrorBox(this, owner, "Input Error", FF_Tr("At least one split has no account."));
+      return false;
+    }
+    // The engine books a new split only on an account of the split's currency (a stored one
+    // from an older book stays as it is).
+    const BE_ACCOUNT *account = accounts ? BE_Account_Tree_GetById(accounts, BE_Split_GetAccountId(s)) : nullptr;
+    const uint32_t kept = account ? BE_Account_GetPrimaryCommodityId(account) : 0;
+    const uint32_t booked = BE_Split_GetCommodityId(s);
+    if (BE_Split_GetId(s) == 0 && kept != 0 && booked != 0 && kept != booked) {
+      VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Split not in the currency of its account");
+      if (!quiet)
+        FF_ShowErrorBox(
+            this, owner, "Input Error",
+            FXStringFormat(FF_Tr("The split on the account \"%s\" is in %s, but that account is kept in %s.\nPlease "
+                                 "choose an account kept in %s for it."),
+                           BE_Account_GetName(account) ? BE_Account_GetName(account) : "", currencyLabel(booked).text(),
+                           currencyLabel(kept).text(), currencyLabel(booked).text()));
       return false;
     }
   }

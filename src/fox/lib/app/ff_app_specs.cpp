@@ -41,11 +41,11 @@ const FF_AppSpecDefault kPdfViewers[] = {
 
 const FF_AppSpecDefault kEmailClients[] = {
     {"kmail", "/usr/bin/kmail\t/usr/local/bin/kmail",
-     R"T(-s "Rechnung $(job/code)" --attach "$(filename)" --body "$(body)" -- "$(job/addressEmail)")T"},
+     R"T(-s "$(subject)" --attach "$(filename)" --body "$(body)" -- "$(job/addressEmail)")T"},
     {"claws-mail", "/usr/bin/claws-mail\t/usr/local/bin/claws-mail",
-     R"T(--compose "mailto:$(url/job/addressEmail)?subject=Rechnung%20$(url/job/code)&body=$(url/body)" --attach "$(filename)")T"},
+     R"T(--compose "mailto:$(url/job/addressEmail)?subject=$(url/subject)&body=$(url/body)" --attach "$(filename)")T"},
     {"thunderbird", "/usr/bin/thunderbird\t/usr/local/bin/thunderbird",
-     R"T(--compose "to='$(compose/job/addressEmail)',subject='Rechnung $(compose/job/code)',body='$(compose/body)',attachment='file://$(url/filename)'")T"},
+     R"T(--compose "to='$(compose/job/addressEmail)',subject='$(compose/subject)',body='$(compose/body)',attachment='file://$(url/filename)'")T"},
     {nullptr, nullptr, nullptr},
 };
 
@@ -56,6 +56,13 @@ const FF_AppSpecDefault kReplacedTemplates[] = {
     {"acroread", nullptr, "$(filename)"},
     {"evince", nullptr, "$(filename)"},
     {"kmail", nullptr, R"T(-s "Rechnung $(job/code)" --attach "$(filename)" --body "$(body)" "$(job/addressEmail)")T"},
+    // Subjects that called every document an invoice.
+    {"kmail", nullptr,
+     R"T(-s "Rechnung $(job/code)" --attach "$(filename)" --body "$(body)" -- "$(job/addressEmail)")T"},
+    {"claws-mail", nullptr,
+     R"T(--compose "mailto:$(url/job/addressEmail)?subject=Rechnung%20$(url/job/code)&body=$(url/body)" --attach "$(filename)")T"},
+    {"thunderbird", nullptr,
+     R"T(--compose "to='$(compose/job/addressEmail)',subject='Rechnung $(compose/job/code)',body='$(compose/body)',attachment='file://$(url/filename)'")T"},
     {nullptr, nullptr, nullptr},
 };
 
@@ -76,6 +83,28 @@ void writeSpecFile(FF_APPSPEC *spec, const char *fileName) {
 std::string userAppSpecFolder(const char *kind) {
   const char *home = BE_GetUserDataFolder();
   return std::string(home ? home : "") + "/appspecs/" + kind;
+}
+
+// What the value at path is in words ("the recipient's e-mail address").
+FXString valueLabel(const std::string &path) {
+  if (path == "job/addressEmail") return FF_Tr("the recipient's e-mail address");
+  if (path == "body") return FF_Tr("the message body");
+  if (path == "subject") return FF_Tr("the subject");
+  if (path == "fileName") return FF_Tr("the document's file name");
+  return FXStringFormat(FF_Tr("the value \"%s\""), path.c_str());
+}
+
+// A value that the program's compose line cannot carry: which value, what it holds and why.
+void showRefusedValue(FXApp *app, const FXString &program, VELK_DB_NODE *vars, const std::string &path) {
+  constexpr int kShown = 60;
+  FXString value = vars ? VELK_DB_GetCharValue(vars, path.c_str(), 0, "") : "";
+  if (value.length() > kShown) value = value.left(kShown) + "...";
+  FF_ShowErrorBox(app, nullptr, "E-Mail Not Started",
+                  FXStringFormat(FF_Tr("The e-mail was not handed to %s: %s (\"%s\") holds an apostrophe ('), "
+                                       "which the compose line of %s cannot carry, as it encloses every value in "
+                                       "apostrophes.\nPlease change that value, or choose another e-mail client "
+                                       "under Edit > Settings."),
+                                 program.text(), valueLabel(path).text(), value.text(), program.text()));
 }
 
 }  // namespace
@@ -174,7 +203,12 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
   velk::BufferPtr line = velk::newBuffer(256);
   const char *arguments = FF_AppSpec_GetArguments(spec);
   if (arguments && *arguments) {
-    int rv = FF_AppSpec_ExpandArguments(arguments, vars, fileName, line.get());
+    std::string refused;
+    int rv = FF_AppSpec_ExpandArguments(arguments, vars, fileName, line.get(), &refused);
+    if (rv < 0 && !refused.empty()) {
+      showRefusedValue(this, name, vars, refused);
+      return rv;
+    }
     if (rv < 0) {
       FF_ShowErrorBox(this, nullptr, "Setup  Error",
                       FXStringFormat(FF_Tr("There seems to be an error in the argument settings for the "

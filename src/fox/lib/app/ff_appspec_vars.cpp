@@ -68,7 +68,8 @@ std::string FF_AppSpec_PercentEncode(const char *text) {
   return out;
 }
 
-int FF_AppSpec_ExpandArguments(const char *tmpl, VELK_DB_NODE *vars, const char *fileName, VELK_BUFFER *line) {
+int FF_AppSpec_ExpandArguments(const char *tmpl, VELK_DB_NODE *vars, const char *fileName, VELK_BUFFER *line,
+                               std::string *refusedPath) {
   velk::DbNodePtr args(vars ? VELK_DB_Group_dup(vars) : VELK_DB_Group_new("args"));
   if (fileName && !VELK_DB_VariableExists(args.get(), "fileName"))
     VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "fileName", fileName);
@@ -78,7 +79,10 @@ int FF_AppSpec_ExpandArguments(const char *tmpl, VELK_DB_NODE *vars, const char 
   VELK_DB_ClearGroup(args.get(), kComposeGroup);
   Mirrors m{args.get(), {}};
   mirror(source.get(), "", m);
-  for (const std::string &path : m.refused)
-    if (namesComposeVar(tmpl, path)) return VELK_ERROR_BAD_DATA;
+  for (const std::string &path : m.refused) {
+    if (!namesComposeVar(tmpl, path)) continue;
+    if (refusedPath) *refusedPath = path;
+    return VELK_ERROR_BAD_DATA;
+  }
   return BE_Utils_Replace_VarsInArgLine(tmpl, line, args.get());
 }

@@ -34,6 +34,7 @@ struct FF_ItemTable::Side {
   FXString ItemRow::*netText;
   FXString ItemRow::*taxSumText;
   FXString ItemRow::*totalText;
+  stv::ValuePtr ItemRow::*unitPrice;
 
   // Empties the texts of the three sums.
   void forgetSums(ItemRow *row) const {
@@ -51,11 +52,11 @@ using ItemRow = FF_ItemTable::ItemRow;
 constexpr Side kBuy = {BE_Item_GetBuyPriceValue,     BE_Item_SetBuyPriceValue,  BE_Item_GetBuyTaxId,
                        BE_Item_SetBuyTaxId,          BE_Item_GetBuyTaxSumValue, BE_Item_SetBuyTaxSumValue,
                        BE_Item_CalculateBuyTotalSum, &ItemRow::buyTaxText,      &ItemRow::buyNetText,
-                       &ItemRow::buyTaxSumText,      &ItemRow::buyTotalText};
+                       &ItemRow::buyTaxSumText,      &ItemRow::buyTotalText,    &ItemRow::buyUnitPrice};
 constexpr Side kSell = {BE_Item_GetSellPriceValue,     BE_Item_SetSellPriceValue,  BE_Item_GetSellTaxId,
                         BE_Item_SetSellTaxId,          BE_Item_GetSellTaxSumValue, BE_Item_SetSellTaxSumValue,
                         BE_Item_CalculateSellTotalSum, &ItemRow::sellTaxText,      &ItemRow::sellNetText,
-                        &ItemRow::sellTaxSumText,      &ItemRow::sellTotalText};
+                        &ItemRow::sellTaxSumText,      &ItemRow::sellTotalText,    &ItemRow::sellUnitPrice};
 
 // What a column of a side shows.
 enum SideField { SIDE_TAX, SIDE_NET_SUM, SIDE_TAX_SUM, SIDE_TOTAL };
@@ -159,6 +160,33 @@ void FF_ItemTable::recalcSide(ItemRow *row, const Side &side) const {
   side.setPrice(item, net.get());
   side.setTaxSum(item, taxSum.get());
   side.forgetSums(row);
+}
+
+stv::ValuePtr FF_ItemTable::unitPriceOf(const ItemRow *row, const Side &side) const {
+  if (const STV_VALUE *own = (row->*side.unitPrice).get()) return stv::ValuePtr(STV_Value_dup(own));
+  const BE_ITEM *item = row->item.get();
+  return stv::ValuePtr(BE_Item_UnitPriceFromNet(side.price(item), BE_Item_GetValue(item)));
+}
+
+void FF_ItemTable::priceSide(ItemRow *row, const Side &side, const STV_VALUE *unitPrice) const {
+  BE_ITEM *item = row->item.get();
+  row->*side.unitPrice = stv::ValuePtr(unitPrice ? STV_Value_dup(unitPrice) : nullptr);
+  if (!unitPrice) return;
+  stv::ValuePtr net(
+      BE_Item_NetFromUnitPrice(unitPrice, BE_Item_GetValue(item), smallestUnit(BE_Item_GetCommodityId(item))));
+  side.setPrice(item, net.get());
+  recalcSide(row, side);
+}
+
+void FF_ItemTable::applyQuantity(ItemRow *row, const STV_VALUE *quantity, int units) {
+  BE_ITEM *item = row->item.get();
+  stv::ValuePtr buyPrice = unitPriceOf(row, kBuy);
+  stv::ValuePtr sellPrice = unitPriceOf(row, kSell);
+  row->amountText = FXString();
+  BE_Item_SetValue(item, quantity);
+  if (quantity) BE_Item_SetUnits(item, units);
+  priceSide(row, kBuy, buyPrice.get());
+  priceSide(row, kSell, sellPrice.get());
 }
 
 void FF_ItemTable::recalcSums(ItemRow *row) const {
@@ -352,15 +380,21 @@ bool FF_ItemTable::writeCode(ItemRow *row, FXWindow *editor) {
   BE_Item_SetGroupId(item, BE_Item_GetGroupId(t));
   BE_Item_SetCommodityId(item, BE_Item_GetCommodityId(t));
   BE_Item_SetUnits(item, BE_Item_GetUnits(t));
-  BE_Item_SetValue(item, BE_Item_GetValue(t));
-  BE_Item_SetBuyPriceValue(item, BE_Item_GetBuyPriceValue(t));
+  // A template without a quantity makes a line of one.
+  const STV_VALUE *quantity = BE_Item_GetValue(t);
+  stv::ValuePtr one(STV_Value_fromString("1"));
+  BE_Item_SetValue(item, quantity && !STV_Value_IsZero(quantity) ? quantity : one.get());
   BE_Item_SetBuyTaxId(item, BE_Item_GetBuyTaxId(t));
   BE_Item_SetBuyAccountId(item, BE_Item_GetBuyAccountId(t));
-  BE_Item_SetSellPriceValue(item, BE_Item_GetSellPriceValue(t));
   BE_Item_SetSellTaxId(item, BE_Item_GetSellTaxId(t));
   BE_Item_SetSellAccountId(item, BE_Item_GetSellAccountId(t));
   BE_Item_SetCostOfSalesAccountId(item, BE_Item_GetCostOfSalesAccountId(t));
   BE_Item_SetMemo(item, BE_Item_GetMemo(t));
+  // The template's prices are the line's unit prices; its net sums follow the quantity.
+  BE_Item_SetBuyPriceValue(item, nullptr);
+  BE_Item_SetSellPriceValue(item, nullptr);
+  priceSide(row, kBuy, BE_Item_GetBuyPriceValue(t));
+  priceSide(row, kSell, BE_Item_GetSellPriceValue(t));
   recalcSums(row);
   return true;
 }
@@ -372,7 +406,9 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   const Side &side = sideOf(type);
   const SideField field = fieldOf(type);
   side.forgetSums(row);
+  // A typed sum sets the net sum; the unit price follows it (net ÷ quantity).
   if (text.empty()) {
+    row->*side.unitPrice = nullptr;
     if (field != SIDE_TAX_SUM) side.setPrice(item, nullptr);
     if (field != SIDE_NET_SUM) side.setTaxSum(item, nullptr);
     return true;
@@ -383,6 +419,13 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   stv::ValuePtr value(raw);
   uint32_t commodityId = named ? BE_Commodity_GetId(named) : BE_Item_GetCommodityId(item);
   if (commodityId == 0) commodityId = defaultCommodityId;
+  // A sum is a whole multiple of its currency's smallest unit (no fraction of a yen).
+  const BE_COMMODITY *commodity =
+      commodityId && commodities ? BE_Commodity_List_GetById(commodities.get(), commodityId) : nullptr;
+  if (const FXString notWhole = ffNotInSmallestUnit(value.get(), commodity); !notWhole.empty()) {
+    FF_ShowInputError(this, nullptr, notWhole.text());
+    return false;
+  }
   stv::ValuePtr net = field == SIDE_NET_SUM ? valueOrZero(value.get()) : valueOrZero(side.price(item));
   stv::ValuePtr taxSum = field == SIDE_TAX_SUM ? valueOrZero(value.get()) : valueOrZero(side.taxSum(item));
   if (field == SIDE_NET_SUM) calcFromNetSum(side.taxId(item), commodityId, net.get(), taxSum.get());
@@ -395,6 +438,7 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   BE_Item_SetCommodityId(item, commodityId);
   side.setPrice(item, net.get());
   side.setTaxSum(item, taxSum.get());
+  row->*side.unitPrice = nullptr;
   return true;
 }
 
@@ -443,9 +487,7 @@ void FF_ItemTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
         FF_ShowInputError(this, nullptr, problem);
         return;
       }
-      r->amountText = FXString();
-      BE_Item_SetValue(item, quantity.get());
-      if (quantity) BE_Item_SetUnits(item, units);
+      applyQuantity(r, quantity.get(), units);
       changed = true;
     }
   } else {

@@ -33,8 +33,10 @@ BR_PRINT_TABLEDESCR *BE_GetPsReminder(void);
 BR_PRINT_TABLEDESCR *BE_GetPsBuyOrder(void);
 BR_PRINT_TABLEDESCR *BE_GetPsSellOrder(void);
 // The template a job of that BE_Job_Type prints with: an order as a buy order when incoming,
-// else as a sell order; payments and cancellations have ready templates of their own. NULL
-// for another type or without engine state. Belongs to the engine, as above.
+// else as a sell order; payments and cancellations have ready templates of their own. Any
+// other incoming job (a supplier's offer, delivery, invoice ..., a payment the business made)
+// prints with the template "Received", a record of the document, never a demand. NULL for
+// another type or without engine state. Belongs to the engine, as above.
 BR_PRINT_TABLEDESCR *BE_GetPsForJob(int jobType, int incoming);
 void BE_SetPsInvoice(const BR_PRINT_TABLEDESCR *ps);
 void BE_SetPsRequest(const BR_PRINT_TABLEDESCR *ps);

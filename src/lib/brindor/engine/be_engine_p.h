@@ -22,6 +22,9 @@ enum BeDocKind {
   BeDocKind_SellOrder,
   BeDocKind_Payment,
   BeDocKind_Cancellation,
+  // A document the business received (a supplier's offer, delivery, invoice ...) or a payment
+  // it made: printed as a record of it, never as the business's own demand.
+  BeDocKind_Received,
   BeDocKind_Count
 };
 

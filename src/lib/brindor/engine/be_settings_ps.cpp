@@ -26,7 +26,7 @@ constexpr const char *kTemplateNodeName = "jobPrintTemplate";
 // Ids within "jobPrintTemplates", in slot order.
 constexpr const char *kKindIds[BeDocKind_Count] = {"Invoice",   "Request", "Offer",       "Confirmation",
                                                    "Delivery",  "Release", "Reminder",    "BuyOrder",
-                                                   "SellOrder", "Payment", "Cancellation"};
+                                                   "SellOrder", "Payment", "Cancellation", "Received"};
 constexpr const char *kBusinessGroup = "businessSettings";
 constexpr const char *kSenderId = "sender";
 
@@ -103,6 +103,10 @@ BR_PRINT_TABLEDESCR *BE_GetPsBuyOrder(void) { return getKind(BeDocKind_BuyOrder)
 BR_PRINT_TABLEDESCR *BE_GetPsSellOrder(void) { return getKind(BeDocKind_SellOrder); }
 
 BR_PRINT_TABLEDESCR *BE_GetPsForJob(int jobType, int incoming) {
+  // On the buy side only the request and the order are the business's own documents.
+  if (incoming && jobType != BE_Job_Type_Request && jobType != BE_Job_Type_Order &&
+      jobType >= BE_Job_Type_Offer && jobType <= BE_Job_Type_Cancellation)
+    return getKind(BeDocKind_Received);
   switch (jobType) {
   case BE_Job_Type_Request: return getKind(BeDocKind_Request);
   case BE_Job_Type_Offer: return getKind(BeDocKind_Offer);

@@ -43,7 +43,12 @@ int BE_Utils_AmountFromString(const char *text, const BE_COMMODITY_LIST *commodi
 // symbol, else its code, else its name. 0, or negative when there is no value.
 int BE_Utils_AmountToString(const STV_VALUE *value, uint32_t commodityId,
                             const BE_COMMODITY_LIST *commodityList, VELK_BUFFER *buffer);
-// The same with the commodity's code, else its name (never the symbol).
+// The same with as many decimals as the commodity's smallest unit has (none for a currency
+// whose smallest unit is 1; 2 without a valid smallest unit), more up to 4 for a value that
+// has them (a unit price), and the label as above.
+int BE_Utils_AmountToStringInUnit(const STV_VALUE *value, uint32_t commodityId,
+                                  const BE_COMMODITY_LIST *commodityList, VELK_BUFFER *buffer);
+// As BE_Utils_AmountToString with the commodity's code, else its name (never the symbol).
 int BE_Utils_AmountToStringNoSymbol(const STV_VALUE *value, uint32_t commodityId,
                                     const BE_COMMODITY_LIST *commodityList, VELK_BUFFER *buffer);
 

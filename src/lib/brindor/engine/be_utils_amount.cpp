@@ -5,6 +5,11 @@
 #include <string_view>
 
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_commodity_fns.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/holders.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <velkano/text.h>
@@ -128,6 +133,48 @@ int BE_Utils_AmountToString(const STV_VALUE *value, uint32_t commodityId, const 
                             VELK_BUFFER *buffer) {
   return appendAmount(value, commodityId, commodityList, buffer,
                       {BE_Commodity_GetSymbol, BE_Commodity_GetCode, BE_Commodity_GetName});
+}
+
+namespace {
+
+// Whether the value written with decimals reads back as the value itself.
+bool exactWith(const STV_VALUE *value, int decimals) {
+  velk::BufferPtr text = velk::newBuffer(32);
+  if (STV_Value_toHumanReadableString(value, text.get(), decimals) < 0) return false;
+  stv::ValuePtr back(STV_Value_fromString(VELK_Buffer_GetStart(text.get())));
+  return back && STV_Value_Compare(back.get(), value) == 0;
+}
+
+constexpr int kMostDecimals = 4;
+
+// The decimals of a currency's smallest unit ("0.01": 2, "1": 0); 2 where it has none (a
+// missing or zero unit stands for 0.01) or an invalid one.
+int unitDecimals(const BE_COMMODITY *commodity) {
+  const STV_VALUE *unit = commodity ? BE_Commodity_GetSmallestUnit(commodity) : nullptr;
+  if (!unit || STV_Value_IsZero(unit) || !BE_Commodity_IsValidSmallestUnit(unit)) return 2;
+  for (int decimals = 0; decimals < kMostDecimals; decimals++)
+    if (exactWith(unit, decimals)) return decimals;
+  return kMostDecimals;
+}
+
+}  // namespace
+
+int BE_Utils_AmountToStringInUnit(const STV_VALUE *value, uint32_t commodityId,
+                                  const BE_COMMODITY_LIST *commodityList, VELK_BUFFER *buffer) {
+  if (!value) return VELK_ERROR_INVALID;
+  const BE_COMMODITY *commodity = commodityList ? BE_Commodity_List_GetById(commodityList, commodityId) : nullptr;
+  int decimals = unitDecimals(commodity);
+  while (decimals < kMostDecimals && !exactWith(value, decimals)) decimals++;
+  int rv = STV_Value_toHumanReadableString(value, buffer, decimals);
+  if (rv < 0) return rv;
+  const char *label =
+      commodity ? firstNonEmpty(commodity, {BE_Commodity_GetSymbol, BE_Commodity_GetCode, BE_Commodity_GetName})
+                : nullptr;
+  if (label) {
+    VELK_Buffer_AppendByte(buffer, ' ');
+    VELK_Buffer_AppendString(buffer, label);
+  }
+  return 0;
 }
 
 int BE_Utils_AmountToStringNoSymbol(const STV_VALUE *value, uint32_t commodityId,

@@ -15,6 +15,7 @@ typedef struct BE_TAX_LIST BE_TAX_LIST;
 typedef struct BE_JOB BE_JOB;
 typedef struct BE_BOOK BE_BOOK;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
+typedef struct VELK_BUFFER VELK_BUFFER;
 
 // Result flags of BR_Print_CheckText.
 #define BR_PRINT_CHECK_TOO_WIDE 0x1
@@ -97,6 +98,18 @@ int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr
 // The same with further variables (groups and values copied beside the job's).
 int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
                          const BE_TAX_LIST *taxes, const BE_JOB *job, const VELK_DB_NODE *moreVars);
+// Sets "document/number" of vars to the job's code (absent without one) and
+// "document/title" to "document/name", "Nr." and the code (the name alone without code),
+// as the print-out and the e-mail of a job's document name it.
+void BR_Print_SetDocumentTitle(VELK_DB_NODE *vars, const BE_JOB *job);
+// Whether the job's document needs a price the book lacks: an invoice of the business in
+// another currency than the euro states its tax in euro too, converted with the book's price
+// of its currency on its day → 1 and words naming the missing price ("price of JPY in
+// EUR on 18.12.2026") appended to words (may be NULL); 0 when none is missing.
+int BR_Print_MissingEuroPrice(BE_BOOK *book, const BE_JOB *job, int incoming, VELK_BUFFER *words);
+// A copy of the template a job of the side prints with (BE_GetPsForJob; an outgoing invoice
+// the partner's own), NULL when there is none; the caller frees it.
+BR_PRINT_TABLEDESCR *BR_Print_JobTemplate(const BE_JOB *job, int incoming);
 // Prints a job of the book as its document into the PDF file fileName: the template of its
 // type (BE_GetPsForJob; an outgoing invoice the partner's own), the document template that
 // names or else the ready job letter, the book's taxes and currencies, the sender from the

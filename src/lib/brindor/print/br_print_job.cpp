@@ -10,6 +10,7 @@
 
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_item_fns.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_ratesums.h>
 #include <engine/lib/book/be_tax.h>
@@ -61,11 +62,28 @@ std::vector<Column> columnList(const char *columnList) {
   return columns;
 }
 
-std::string headingRow(const std::vector<Column> &columns) {
+// The head a German document gives a column without a head of its own; NULL for another one.
+const char *germanHead(const std::string &name) {
+  static const char *const kHeads[][2] = {
+      {"orderNumber", "Bestell-Nr."},    {"eanCode", "EAN"},
+      {"code", "Art.-Nr."},              {"name", "Bezeichnung"},
+      {"memo", "Beschreibung"},          {"value", "Menge"},
+      {"buyPriceValue", "Gesamt netto"}, {"buyTaxSumValue", "Steuerbetrag"},
+      {"buyTaxName", "Steuer"},          {"sellUnitPrice", "Einzelpreis"},
+      {"sellPriceValue", "Gesamt netto"}, {"sellTaxSumValue", "Steuerbetrag"},
+      {"sellTaxName", "Steuer"},
+  };
+  for (const auto &h : kHeads)
+    if (strcasecmp(name.c_str(), h[0]) == 0) return h[1];
+  return nullptr;
+}
+
+std::string headingRow(const std::vector<Column> &columns, bool german) {
   std::string row = "<tr>";
   const BE_UTILS_FIELDDESCRIPTION *table = BE_Utils_GetItemFieldDescriptions();
   for (const Column &column : columns) {
     std::string head = column.head;
+    if (head.empty() && german && germanHead(column.name)) head = germanHead(column.name);
     if (head.empty()) {
       const BE_UTILS_FIELDDESCRIPTION *fd = BE_Utils_GetItemFieldDescriptionByName(table, column.name.c_str());
       if (!fd) continue;
@@ -102,6 +120,27 @@ int replaced(const char *text, VELK_DB_NODE *vars, std::string &out) {
 constexpr const char *kRateVar = "$(rate/";
 // Marks a table row printed only on a document that asks for payment.
 constexpr const char *kPaymentVar = "$(payment/";
+// Marks a table row printed only on a document that refers to an invoice.
+constexpr const char *kInvoiceVar = "$(invoice/";
+// Marks a table row printed only on an invoice that states its tax in euro too.
+constexpr const char *kEuroVar = "$(euro/";
+// Marks a table row printed only for a job that has a number.
+constexpr const char *kNumberVar = "$(document/number)";
+// Marks a table row of the recipient's address, left out when all its address values are empty.
+constexpr const char *kAddressVar = "$(job/address";
+
+// Whether every "$(job/address...)" variable the row names is empty in vars (a variable with
+// a default or a date form counts as filled).
+bool allAddressVarsEmpty(const std::string &row, VELK_DB_NODE *vars) {
+  for (size_t at = row.find(kAddressVar); at != std::string::npos; at = row.find(kAddressVar, at + 1)) {
+    const size_t end = row.find(')', at);
+    if (end == std::string::npos) return false;
+    const std::string path = row.substr(at + 2, end - at - 2);
+    if (path.find_first_of("?:") != std::string::npos) return false;
+    if (*VELK_DB_GetCharValue(vars, path.c_str(), 0, "") != 0) return false;
+  }
+  return true;
+}
 
 // text with every table row ("<tr" to "</tr>") that names marker replaced by what
 // rowText gives for it; the rest as it is.
@@ -123,8 +162,12 @@ std::string withRows(const std::string &text, const char *marker, RowText rowTex
 }
 
 // text with every table row that names "$(rate/...)" repeated once per tax rate of the job,
-// its "rate" group then the rate's "taxN" group (no such row for a job without rates), and
-// every row that names "$(payment/...)" left out unless the document asks for payment.
+// its "rate" group then the rate's "taxN" group (no such row for a job without rates), every
+// row that names "$(payment/...)" left out unless the document asks for payment, every row
+// that names "$(invoice/...)" left out unless it refers to an invoice, every row that names
+// "$(euro/...)" left out unless the invoice states its tax in euro, and every row that
+// names "$(document/number)" left out for a job without number, and every row of the
+// recipient's address whose "$(job/address...)" values are all empty left out.
 // The rest is left for the replacement.
 std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
   const int count = VELK_DB_GetIntValue(vars, "taxCount", 0, 0);
@@ -139,8 +182,18 @@ std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
     }
     return rows;
   });
+  std::string out = rated;
+  // The rows of a marker whose group or value the document has not are left out.
   const bool asksPayment = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "payment") != nullptr;
-  return withRows(rated, kPaymentVar, [asksPayment](const std::string &row) { return asksPayment ? row : ""; });
+  const bool refersToInvoice = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "invoice") != nullptr;
+  const bool numbered = *VELK_DB_GetCharValue(vars, "document/number", 0, "") != 0;
+  const bool inEuro = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "euro") != nullptr;
+  for (const auto &[marker, kept] : {std::pair{kPaymentVar, asksPayment}, std::pair{kInvoiceVar, refersToInvoice},
+                                     std::pair{kNumberVar, numbered}, std::pair{kEuroVar, inEuro}})
+    out = withRows(out, marker, [kept](const std::string &row) { return kept ? row : std::string(); });
+  return withRows(out, kAddressVar, [vars](const std::string &row) {
+    return allAddressVarsEmpty(row, vars) ? std::string() : row;
+  });
 }
 
 // A text with its job rows settled and its variables replaced → 0 or the replacement's code.
@@ -148,16 +201,14 @@ int replacedText(const char *text, VELK_DB_NODE *vars, std::string &out) {
   return replaced(withJobRows(text, vars).c_str(), vars, out);
 }
 
-// How amounts and dates are written: the program's own way, or German ("1.234,56",
-// "01.12.2026") for a template in German.
-struct Style {
-  bool german = false;
-};
+}  // namespace
 
 Style styleOf(const BR_PRINT_TABLEDESCR *descr) {
   const char *language = BR_PrintTableDescr_GetLanguage(descr);
   return Style{language && strcasecmp(language, "de") == 0};
 }
+
+namespace {
 
 // A number as the program writes it ("-1234.5", maybe followed by a unit) in the style:
 // German groups the whole part's digits by three with "." and separates the fraction by ",".
@@ -179,7 +230,11 @@ std::string styled(const std::string &text, const Style &style) {
   return out + text.substr(point);
 }
 
-void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const Style &style) {
+}  // namespace
+
+std::string brStyledNumber(const std::string &text, const Style &style) { return styled(text, style); }
+
+void brSetPrintDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const Style &style) {
   if (!date) return;
   velk::BufferPtr buf = velk::newBuffer(32);
   const char *tmpl = style.german ? "DD.MM.YYYY" : VELK_I18N_Translate(BE_TEXTDOMAIN, "YYYY/MM/DD");
@@ -187,14 +242,25 @@ void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, VELK_Buffer_GetStart(buf.get()));
 }
 
-void setAmount(VELK_DB_NODE *group, const char *name, const STV_VALUE *value, uint32_t commodityId,
-               const BE_COMMODITY_LIST *commodities, const Style &style) {
+void brSetPrintAmount(VELK_DB_NODE *group, const char *name, const STV_VALUE *value, uint32_t commodityId,
+                      const BE_COMMODITY_LIST *commodities, const Style &style) {
   VELK_DB_DeleteVar(group, name);
   if (!value) return;
   velk::BufferPtr buf = velk::newBuffer(32);
-  if (BE_Utils_AmountToString(value, commodityId, commodities, buf.get()) == 0)
+  if (BE_Utils_AmountToStringInUnit(value, commodityId, commodities, buf.get()) == 0)
     VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name,
                          styled(VELK_Buffer_GetStart(buf.get()), style).c_str());
+}
+
+namespace {
+
+void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date, const Style &style) {
+  brSetPrintDate(group, name, date, style);
+}
+
+void setAmount(VELK_DB_NODE *group, const char *name, const STV_VALUE *value, uint32_t commodityId,
+               const BE_COMMODITY_LIST *commodities, const Style &style) {
+  brSetPrintAmount(group, name, value, commodityId, commodities, style);
 }
 
 // The name of a tax, empty when the item names none or the list does not hold it.
@@ -204,14 +270,13 @@ void setTaxName(VELK_DB_NODE *group, const char *name, uint32_t taxId, const BE_
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, taxName ? taxName : "");
 }
 
-// "sellUnitPrice": the line's net sum divided by its quantity (none without a quantity).
+// "sellUnitPrice": the line's unit price, net sum ÷ quantity with up to four decimals (none
+// without a quantity).
 void setUnitPrice(VELK_DB_NODE *group, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities, const Style &style) {
   VELK_DB_DeleteVar(group, "sellUnitPrice");
-  const STV_VALUE *net = BE_Item_GetSellPriceValue(item);
   const STV_VALUE *quantity = BE_Item_GetValue(item);
-  if (!net || !quantity || STV_Value_IsZero(quantity)) return;
-  stv::ValuePtr price(STV_Value_dup(net));
-  if (STV_Value_DivValue(price.get(), quantity) < 0) return;
+  if (!quantity || STV_Value_IsZero(quantity)) return;
+  stv::ValuePtr price(BE_Item_UnitPriceFromNet(BE_Item_GetSellPriceValue(item), quantity));
   setAmount(group, "sellUnitPrice", price.get(), BE_Item_GetCommodityId(item), commodities, style);
 }
 
@@ -244,7 +309,8 @@ void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIS
 
 // The sums of the job's sell side per tax rate: "job/netSum", "job/taxSum" and
 // "job/totalSum" (gross), and per rate in order of first appearance a group "tax1", "tax2",
-// ... with "name", "rate" (the percentage, empty for a fixed tax), "net", "tax" and "gross";
+// ... with "name", "rate" (the percentage, empty for a fixed tax), "label" (the name with the
+// percentage, "USt (19 %)"; a 0 % rate so names its reason), "net", "tax" and "gross";
 // "taxCount" is their number. Each rate's tax is computed once from its net.
 void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
                   const Style &style) {
@@ -267,12 +333,16 @@ void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST
     const uint32_t rateCommodityId = BE_RateSums_GetCommodityId(sums.get(), i);
     setTaxName(group, "name", taxId, taxes);
     const BE_TAX *tax = taxes && taxId ? BE_Tax_List_GetById(taxes, taxId) : nullptr;
+    std::string label = VELK_DB_GetCharValue(group, "name", 0, "");
     if (tax && BE_Tax_GetType(tax) == BE_Tax_Type_PercentualAmount && BE_Tax_GetAmount(tax)) {
       velk::BufferPtr rate = velk::newBuffer(16);
-      if (STV_Value_toString(BE_Tax_GetAmount(tax), rate.get()) == 0)
-        VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "rate",
-                             styled(VELK_Buffer_GetStart(rate.get()), style).c_str());
+      if (STV_Value_toString(BE_Tax_GetAmount(tax), rate.get()) == 0) {
+        const std::string percent = styled(VELK_Buffer_GetStart(rate.get()), style);
+        VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "rate", percent.c_str());
+        label += (label.empty() ? "" : " ") + ("(" + percent + " %)");
+      }
     }
+    VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "label", label.c_str());
     setAmount(group, "net", BE_RateSums_GetNet(sums.get(), i), rateCommodityId, commodities, style);
     setAmount(group, "tax", BE_RateSums_GetTax(sums.get(), i), rateCommodityId, commodities, style);
     setAmount(group, "gross", BE_RateSums_GetGross(sums.get(), i), rateCommodityId, commodities, style);
@@ -315,7 +385,7 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
   content = lead;
   const std::vector<Column> columns = columnList(BR_PrintTableDescr_GetColumnList(descr));
   if (!columns.empty()) {
-    const std::string tableHead = "<table width=\"100%\">" + headingRow(columns);
+    const std::string tableHead = "<table width=\"100%\">" + headingRow(columns, style.german);
     const std::string rowTmpl = rowTemplate(columns);
     content += tableHead;
     int rowsOnPage = 0;
@@ -404,6 +474,32 @@ bool asksPayment(const BE_JOB *job) {
   return type == BE_Job_Type_Invoice || type == BE_Job_Type_Reminder;
 }
 
+}  // namespace
+
+void BR_Print_SetDocumentTitle(VELK_DB_NODE *vars, const BE_JOB *job) {
+  const char *code = BE_Job_GetCode(job);
+  std::string title = VELK_DB_GetCharValue(vars, "document/name", 0, "");
+  if (code && *code) {
+    VELK_DB_SetCharValue(vars, VELK_DB_FLAGS_OVERWRITE_VARS, "document/number", code);
+    title += std::string(title.empty() ? "" : " ") + "Nr. " + code;
+  }
+  VELK_DB_SetCharValue(vars, VELK_DB_FLAGS_OVERWRITE_VARS, "document/title", title.c_str());
+}
+
+namespace {
+
+// "job/addressForeignCountry": the recipient's country where it is not the sender's (a
+// domestic letter names none, after DIN 5008); the sender's is "sender/country", else Germany.
+void setForeignCountry(VELK_DB_NODE *jobGroup, VELK_DB_NODE *vars) {
+  const char *country = VELK_DB_GetCharValue(jobGroup, "addressCountry", 0, "");
+  const char *own = VELK_DB_GetCharValue(vars, "sender/country", 0, "");
+  bool domestic = *country == 0 || strcasecmp(country, own) == 0;
+  if (*own == 0)
+    for (const char *germany : {"Deutschland", "Germany", "DE", "D", "DEU"})
+      domestic = domestic || strcasecmp(country, germany) == 0;
+  VELK_DB_SetCharValue(jobGroup, VELK_DB_FLAGS_OVERWRITE_VARS, "addressForeignCountry", domestic ? "" : country);
+}
+
 // Replaces the variables of every box but the content box, page by page.
 int fillOtherBoxes(BR_PRINT *print, VELK_DB_NODE *vars) {
   BR_PRINT_PAGE_LIST *pages = BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print));
@@ -445,6 +541,8 @@ int BR_Print_JobWithVars(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
                          VELK_DB_GetCharValue(jobGroup, "dueDate", 0, ""));
   }
   setAmount(jobGroup, "openSum", BE_Job_GetOpenSum(job), BE_Job_GetCommodityId(job), commodities, style);
+  BR_Print_SetDocumentTitle(vars.get(), job);
+  setForeignCountry(jobGroup, vars.get());
   velk::DatePtr today(VELK_Date_CurrentDate());
   setDate(vars.get(), "currentDate", today.get(), style);
   setTotalVars(vars.get(), job, commodities, taxes, style);

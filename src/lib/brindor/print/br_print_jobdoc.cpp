@@ -4,6 +4,7 @@
 #include <print/br_print.h>
 
 #include <string>
+#include <utility>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_commodity.h>
@@ -13,6 +14,8 @@
 #include <engine/lib/book/be_tax.h>
 #include <print/br_print_doc.h>
 #include <print/br_print_table_descr.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -26,17 +29,17 @@ namespace {
 // the A4 page its size of 595.28 × 841.89 points.
 constexpr double kJobLetterDpi = 7200;
 
-// A copy of the template the job prints with, NULL when there is none.
-BR_PRINT_TABLEDESCR *jobTableDescr(const BE_JOB *job, int incoming) {
-  if (BE_Job_GetType(job) == BE_Job_Type_Invoice && !incoming && BE_Job_GetPartnerId(job))
-    return BE_ReadPsInvoiceForPartner(BE_Job_GetPartnerId(job));
-  const BR_PRINT_TABLEDESCR *kind = BE_GetPsForJob(BE_Job_GetType(job), incoming);
-  return kind ? BR_PrintTableDescr_dup(kind) : nullptr;
+// The German name of a job's kind, for "document/kind".
+const char *kindName(int jobType) {
+  static const char *const kNames[] = {"",          "Anfrage",  "Angebot", "Auftrag",            "Auftragsbestätigung",
+                                       "Freigabe",  "Lieferung", "Rechnung", "Zahlung", "Zahlungserinnerung",
+                                       "Stornierung"};
+  return jobType >= 0 && jobType <= BE_Job_Type_Cancellation ? kNames[jobType] : "";
 }
 
 // The variables beside the job's own: "sender/..." from the settings with "sender/taxId"
-// (the VAT id, else the tax number), and "document/name".
-velk::DbNodePtr documentVars(const BR_PRINT_TABLEDESCR *descr) {
+// (the VAT id, else the tax number), "document/name" and "document/kind".
+velk::DbNodePtr documentVars(const BR_PRINT_TABLEDESCR *descr, const BE_JOB *job) {
   velk::DbNodePtr vars(VELK_DB_Group_new("vars"));
   velk::DbNodePtr sender(BE_ReadSenderSettings());
   VELK_DB_NODE *group = VELK_DB_GetGroup(vars.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, "sender");
@@ -47,6 +50,7 @@ velk::DbNodePtr documentVars(const BR_PRINT_TABLEDESCR *descr) {
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "taxId", taxId.c_str());
   const char *name = BR_PrintTableDescr_GetName(descr);
   VELK_DB_SetCharValue(vars.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "document/name", name ? name : "");
+  VELK_DB_SetCharValue(vars.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "document/kind", kindName(BE_Job_GetType(job)));
   return vars;
 }
 
@@ -62,13 +66,39 @@ be::JobPtr buySideCopy(const BE_JOB *job) {
   return copy;
 }
 
+// A copy of a cancellation whose lines show negative amounts: it takes back what it names.
+be::JobPtr negatedCopy(const BE_JOB *job) {
+  be::JobPtr copy(BE_Job_dup(job));
+  for (BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(copy.get())); item; item = BE_Item_List_Next(item)) {
+    using Get = STV_VALUE *(*)(const BE_ITEM *);
+    using Set = void (*)(BE_ITEM *, const STV_VALUE *);
+    for (auto [get, set] : {std::pair<Get, Set>{BE_Item_GetSellPriceValue, BE_Item_SetSellPriceValue},
+                            std::pair<Get, Set>{BE_Item_GetSellTaxSumValue, BE_Item_SetSellTaxSumValue},
+                            std::pair<Get, Set>{BE_Item_GetBuyPriceValue, BE_Item_SetBuyPriceValue},
+                            std::pair<Get, Set>{BE_Item_GetBuyTaxSumValue, BE_Item_SetBuyTaxSumValue}}) {
+      if (!get(item)) continue;
+      stv::ValuePtr negative(STV_Value_dup(get(item)));
+      STV_Value_Negate(negative.get());
+      set(item, negative.get());
+    }
+  }
+  return copy;
+}
+
 }  // namespace
+
+BR_PRINT_TABLEDESCR *BR_Print_JobTemplate(const BE_JOB *job, int incoming) {
+  if (BE_Job_GetType(job) == BE_Job_Type_Invoice && !incoming && BE_Job_GetPartnerId(job))
+    return BE_ReadPsInvoiceForPartner(BE_Job_GetPartnerId(job));
+  const BR_PRINT_TABLEDESCR *kind = BE_GetPsForJob(BE_Job_GetType(job), incoming);
+  return kind ? BR_PrintTableDescr_dup(kind) : nullptr;
+}
 
 int BR_Print_JobDocument(BE_BOOK *book, const BE_JOB *job, int incoming, const char *fileName) {
   VELK_ASSERT(book);
   VELK_ASSERT(job);
   VELK_ASSERT(fileName);
-  br::PrintTableDescrPtr descr(jobTableDescr(job, incoming));
+  br::PrintTableDescrPtr descr(BR_Print_JobTemplate(job, incoming));
   if (!descr) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No print template for jobs of type %d", BE_Job_GetType(job));
     return VELK_ERROR_NOT_FOUND;
@@ -91,10 +121,15 @@ int BR_Print_JobDocument(BE_BOOK *book, const BE_JOB *job, int incoming, const c
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not read the taxes and currencies of the book (%d)", rv);
     return rv;
   }
-  velk::DbNodePtr vars = documentVars(descr.get());
+  velk::DbNodePtr vars = documentVars(descr.get(), job);
+  if (int rv = brAddTaskVars(book, job, incoming, currencies.get(), styleOf(descr.get()), vars.get()); rv < 0)
+    return rv;
+  if (int rv = brAddEuroVars(book, job, incoming, currencies.get(), taxes.get(), styleOf(descr.get()), vars.get());
+      rv < 0)
+    return rv;
+  be::JobPtr printed = incoming ? buySideCopy(job) : be::JobPtr(BE_Job_dup(job));
+  if (BE_Job_GetType(job) == BE_Job_Type_Cancellation) printed = negatedCopy(printed.get());
   br::PrintPtr print(BR_Print_newForPdf(fileName, doc.get()));
   if (!print) return VELK_ERROR_IO;
-  be::JobPtr buySide = incoming ? buySideCopy(job) : be::JobPtr();
-  return BR_Print_JobWithVars(print.get(), descr.get(), currencies.get(), taxes.get(), incoming ? buySide.get() : job,
-                              vars.get());
+  return BR_Print_JobWithVars(print.get(), descr.get(), currencies.get(), taxes.get(), printed.get(), vars.get());
 }

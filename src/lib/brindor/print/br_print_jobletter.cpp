@@ -31,14 +31,19 @@ constexpr const char *kLetterHead =
 // One line above the recipient, read through the window as the return address.
 constexpr const char *kReturnAddress = "$(sender/name), $(sender/street), $(sender/zipCode) $(sender/city)";
 
+// After DIN 5008: name, department, street, place and a foreign country each on a line of
+// its own; a line without value is left out (the rows of the print-out's address rule).
 constexpr const char *kRecipient =
-    "$(job/addressName) $(job/addressDept)<br>$(job/addressStreetNum)<br>$(job/addressZipCode) "
-    "$(job/addressLocation)<br>$(job/addressCountry)";
+    "<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">"
+    "<tr><td>$(job/addressName)</td></tr><tr><td>$(job/addressDept)</td></tr>"
+    "<tr><td>$(job/addressStreetNum)</td></tr><tr><td>$(job/addressZipCode) $(job/addressLocation)</td></tr>"
+    "<tr><td>$(job/addressForeignCountry)</td></tr></table>";
 
-// Number, dates and page; the due date only on a document that asks for payment.
+// Number, dates and page; the number only for a job that has one, the due date only on a
+// document that asks for payment.
 constexpr const char *kInfoBlock =
     "<table width=\"100%\">"
-    "<tr><td>$(document/name) Nr.</td><td align=\"right\">$(job/code)</td></tr>"
+    "<tr><td>$(document/name) Nr.</td><td align=\"right\">$(document/number)</td></tr>"
     "<tr><td>Datum</td><td align=\"right\">$(job/enterDate)</td></tr>"
     "<tr><td>Fällig am</td><td align=\"right\">$(payment/dueDate)</td></tr>"
     "<tr><td>Seite</td><td align=\"right\">$(page) von $(pages)</td></tr>"

@@ -116,6 +116,27 @@ TEST_F(AppAccountsTest, CheckSplitsQuietAndWithItsBoxes) {
   }
 }
 
+// A split in another currency than its account keeps is refused before the store, naming
+// the account and both currencies.
+TEST_F(AppAccountsTest, CheckSplitsNamesTheAccountOfAnotherCurrency) {
+  const uint32_t eur = addCommodity("EUR", "€");
+  const uint32_t jpy = addCommodity("JPY", "¥");
+  BE_ACCOUNT *tax = BE_Account_new();
+  BE_Account_SetId(tax, 5);
+  BE_Account_SetName(tax, "USt 19 %");
+  BE_Account_SetPrimaryCommodityId(tax, eur);
+  BE_Account_Tree_Add(tree_.get(), tax);
+  be::TransactionPtr t = transaction({{1, "1190", jpy}, {2, "-1000", jpy}, {5, "-190", jpy}});
+  foxtest::MessageBoxes boxes;
+  EXPECT_FALSE(foxtest::app()->checkSplits(nullptr, tree_.get(), commodities_.get(), t.get(), false));
+  guitest::flush();
+  EXPECT_EQ(foxtest::inputErrorBoxes("The split on the account \"USt 19 %\" is in JPY, but that account is kept in "
+                                     "EUR.\nPlease choose an account kept in JPY for it."),
+            boxes.shown());
+  be::TransactionPtr inEuro = transaction({{1, "119", eur}, {2, "-100", eur}, {5, "-19", eur}});
+  EXPECT_TRUE(foxtest::app()->checkSplits(nullptr, tree_.get(), commodities_.get(), inEuro.get(), true));
+}
+
 TEST_F(AppAccountsTest, CheckTransactionReadsTheBookAndNeedsOne) {
   const uint32_t eur = addCommodity("EUR", "€");
   be::TransactionPtr t = transaction({{1, "1", eur}, {2, "-2", eur}});

@@ -171,6 +171,8 @@ TEST_P(ExpandTable, ValuesStayInsideTheirPlace) {
   VELK_DB_SetCharValue(vars.get(), 0, "fileName", "/tmp/invoice 7.pdf");
   VELK_DB_SetCharValue(vars.get(), 0, "body", c.body);
   VELK_DB_SetCharValue(vars.get(), 0, "job/code", c.code);
+  // The subject as Email PDF makes it for an invoice: the document's name and number.
+  VELK_DB_SetCharValue(vars.get(), 0, "subject", (std::string("Rechnung ") + c.code).c_str());
   VELK_DB_SetCharValue(vars.get(), 0, "job/addressEmail", c.address);
   brindortest::Buffer line = brindortest::newBuffer();
   int rv = FF_AppSpec_ExpandArguments(c.tmpl, vars.get(), nullptr, line.get());
@@ -308,7 +310,9 @@ TEST_F(StartAppTest, FailuresAreShownAndReturned) {
   } cases[] = {
       {"", "$(filename)", FOXTEST_ARGV_RECORDER, VELK_ERROR_INVALID, "Setup  Error"},
       {"unknown", "$(filename)", FOXTEST_ARGV_RECORDER, VELK_ERROR_NOT_FOUND, "Setup  Error"},
-      {"recorder", "--compose \"body='$(compose/body)'\"", FOXTEST_ARGV_RECORDER, VELK_ERROR_BAD_DATA, "Setup  Error"},
+      // A value the compose line cannot carry is named with the reason.
+      {"recorder", "--compose \"body='$(compose/body)'\"", FOXTEST_ARGV_RECORDER, VELK_ERROR_BAD_DATA,
+       "E-Mail Not Started"},
       {"recorder", "$(filename)", "/no/such/program", VELK_ERROR_IO, "Error"},
   };
   for (const Case &c : cases) {

@@ -84,15 +84,31 @@ TEST_F(ItemTableTest, SumsAreRoundedToTheSmallestUnitOfTheCommodity) {
   EXPECT_EQ(valueText("1.92"), text(BE_Item_GetBuyTaxSumValue(cents)));
   EXPECT_EQ(valueText("1.9"), text(BE_Item_GetBuyTaxSumValue(nickels)));
   EXPECT_EQ(valueText("1.92"), text(BE_Item_GetBuyTaxSumValue(unknown)));
-  for (int row = 0; row < 3; row++) ASSERT_TRUE(enter(table, row, col(FF_ItemTable::COLUMN_BUY_TOTAL), "33.33"));
+  // A typed total is itself a whole multiple of the smallest unit: 33.35 in nickels.
+  const char *const totals[] = {"33.33", "33.35", "33.33"};
+  for (int row = 0; row < 3; row++) ASSERT_TRUE(enter(table, row, col(FF_ItemTable::COLUMN_BUY_TOTAL), totals[row]));
+  int row = 0;
   for (BE_ITEM *item : {cents, nickels, unknown}) {
     stv::ValuePtr sum(STV_Value_dup(BE_Item_GetBuyPriceValue(item)));
     STV_Value_AddValue(sum.get(), BE_Item_GetBuyTaxSumValue(item));
-    EXPECT_EQ(valueText("33.33"), text(sum.get()));
+    EXPECT_EQ(valueText(totals[row++]), text(sum.get()));
   }
   EXPECT_EQ(valueText("28.01"), text(BE_Item_GetBuyPriceValue(cents)));
-  EXPECT_EQ(valueText("28"), text(BE_Item_GetBuyPriceValue(nickels)));
-  EXPECT_EQ(valueText("5.33"), text(BE_Item_GetBuyTaxSumValue(nickels)));
+  // 33.35 / 1.19 = 28.0252, to the nearest 0.05: 28.05.
+  EXPECT_EQ(valueText("28.05"), text(BE_Item_GetBuyPriceValue(nickels)));
+  EXPECT_EQ(valueText("5.3"), text(BE_Item_GetBuyTaxSumValue(nickels)));
+}
+
+// A typed sum is a whole multiple of its currency's smallest unit: 8.405 EUR is refused in
+// words and the line keeps what it held.
+TEST_F(ItemTableTest, ASumBelowTheSmallestUnitIsRefused) {
+  BE_ITEM *item = addLine(ids.vat19, ids.eur, "40");
+  foxtest::MessageBoxes boxes;
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_NET_SUM), "8.405"));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("8.405 is no whole multiple of 0.01, the smallest unit of EUR.", boxes.boxes()[0].text);
+  EXPECT_EQ(valueText("40"), text(BE_Item_GetBuyPriceValue(item)));
+  EXPECT_EQ(0u, BE_Item_GetRuntimeFlags(item));
 }
 
 TEST_F(ItemTableTest, ATotalUnderMinusHundredPercentIsRefused) {
@@ -206,15 +222,55 @@ TEST_F(ItemTableTest, ATemplateCodeCopiesTheTemplateWithFreshTaxSums) {
   EXPECT_EQ("Widget, blue", text(BE_Item_GetName(item)));
   EXPECT_EQ("from the template", text(BE_Item_GetMemo(item)));
   EXPECT_EQ(ids.eur, BE_Item_GetCommodityId(item));
-  EXPECT_EQ(valueText("1.9"), text(BE_Item_GetSellTaxSumValue(item)));
+  // The template's prices are unit prices: 2 h × 10 sell, 2 h × 4 buy.
+  EXPECT_EQ(valueText("20"), text(BE_Item_GetSellPriceValue(item)));
+  EXPECT_EQ(valueText("3.8"), text(BE_Item_GetSellTaxSumValue(item)));
+  EXPECT_EQ(valueText("8"), text(BE_Item_GetBuyPriceValue(item)));
   EXPECT_EQ(valueText("5"), text(BE_Item_GetBuyTaxSumValue(item)));
   EXPECT_EQ(BE_ITEM_RTFLAGS_MODIFIED, BE_Item_GetRuntimeFlags(item));
-  EXPECT_EQ("<right>11.90 EUR</right>", cell(table, 0, col(FF_ItemTable::COLUMN_SELL_TOTAL)));
+  EXPECT_EQ("<right>23.80 EUR</right>", cell(table, 0, col(FF_ItemTable::COLUMN_SELL_TOTAL)));
   EXPECT_EQ("<right>2.00 h</right>", cell(table, 0, col(FF_ItemTable::COLUMN_AMOUNT)));
 
   ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_CODE), "NEW-1"));
   EXPECT_EQ("NEW-1", text(BE_Item_GetCode(item)));
   EXPECT_EQ("Widget, blue", text(BE_Item_GetName(item)));
+}
+
+// A line's net sum is quantity × unit price, rounded once to the currency's smallest unit:
+// a new quantity keeps the unit price (a template's price, or net ÷ quantity of a typed or
+// stored net sum, up to four decimals) and changes the net sum, the tax sum following.
+TEST_F(ItemTableTest, AQuantityTimesTheUnitPriceIsTheNetSum) {
+  BE_ITEM *item = addLine(0, ids.usd);
+  const int amount = col(FF_ItemTable::COLUMN_AMOUNT);
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_CODE), "widg"));  // 10 sell, 4 buy per unit
+  const struct {
+    const char *typed;     // into the column
+    int type;
+    const char *sellNet, *sellTax, *buyNet;
+  } cases[] = {
+      {"3", FF_ItemTable::COLUMN_AMOUNT, "30", "5.7", "12"},
+      {"0.5 h", FF_ItemTable::COLUMN_AMOUNT, "5", "0.95", "2"},
+      // A typed net sum sets the unit price to net ÷ quantity: 8.40 ÷ 0.5 = 16.80.
+      {"8.40", FF_ItemTable::COLUMN_SELL_NET_SUM, "8.4", "1.6", "2"},
+      {"2", FF_ItemTable::COLUMN_AMOUNT, "33.6", "6.38", "8"},
+      {"3", FF_ItemTable::COLUMN_AMOUNT, "50.4", "9.58", "12"},
+      // 10 ÷ 3 = 3.3333 per unit: 3 × 3.3333 is 9.9999, rounded once to 10.00; 7 × 3.3333 is
+      // 23.3331, rounded to 23.33.
+      {"10", FF_ItemTable::COLUMN_SELL_NET_SUM, "10", "1.9", "12"},
+      {"3", FF_ItemTable::COLUMN_AMOUNT, "10", "1.9", "12"},
+      {"7", FF_ItemTable::COLUMN_AMOUNT, "23.33", "4.43", "28"},
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(enter(table, 0, c.type == FF_ItemTable::COLUMN_AMOUNT ? amount : col(c.type), c.typed)) << c.typed;
+    EXPECT_EQ(valueText(c.sellNet), text(BE_Item_GetSellPriceValue(item))) << c.typed;
+    EXPECT_EQ(valueText(c.sellTax), text(BE_Item_GetSellTaxSumValue(item))) << c.typed;
+    EXPECT_EQ(valueText(c.buyNet), text(BE_Item_GetBuyPriceValue(item))) << c.typed;
+  }
+  // A stored line keeps its stored net sum until its quantity changes: 9.99 for 3 is 3.33 each.
+  BE_ITEM *stored = addLine(0, ids.eur, "9.99");
+  BE_Item_SetValue(stored, value("3").get());
+  ASSERT_TRUE(enter(table, 1, amount, "4"));
+  EXPECT_EQ(valueText("13.32"), text(BE_Item_GetBuyPriceValue(stored)));
 }
 
 TEST_F(ItemTableTest, TextCellsAreEscapedAndAnEmptyLineTotalsZero) {

@@ -174,8 +174,8 @@ const InvoiceCase kInvoiceCases[] = {
     {"SellAbsentValues",
      Kind::SellInvoice,
      {{kEur, {kVat19, nullptr, nullptr}, {}}},
-     {{kReceivable, kEur, "0", nullptr}, {kSellAccount, kEur, nullptr, nullptr},
-      {kVat19Account, kEur, "0", nullptr}}},
+     // A tax of nothing books no split of 0.00.
+     {{kReceivable, kEur, "0", nullptr}, {kSellAccount, kEur, nullptr, nullptr}}},
     {"SellTwoCurrencies",
      Kind::SellInvoice,
      {{kEur, {kVat19, "100", "19"}, {}}, {kUsd, {kVat7, "50", "3.50"}, {}}},

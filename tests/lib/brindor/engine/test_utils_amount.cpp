@@ -163,3 +163,25 @@ TEST_F(UtilsAmount, ToStringWithoutValueFailsAndAppendsNothing) {
 }
 
 }  // namespace
+
+// Amounts in the decimals of their currency's smallest unit (none for the yen), more up to
+// four where the value has them (a unit price); without a valid smallest unit two.
+TEST_F(UtilsAmount, InUnitWritesTheDecimalsOfTheSmallestUnit) {
+  add(5, "¥", "JPY", "Yen");
+  BE_Commodity_SetSmallestUnit(BE_Commodity_List_GetById(list.get(), 5), Value(STV_Value_fromString("1")).get());
+  BE_Commodity_SetSmallestUnit(BE_Commodity_List_GetById(list.get(), 1), Value(STV_Value_fromString("0.01")).get());
+  struct Case {
+    const char *value;
+    uint32_t id;
+    const char *text;
+  };
+  for (const Case &c : {Case{"1003", 5, "1003 ¥"}, Case{"1333/3", 5, "444.3333 ¥"}, Case{"12.5", 1, "12.50 eur"},
+                        Case{"3.3333", 1, "3.3333 eur"}, Case{"-2.125", 1, "-2.125 eur"}, Case{"12.5", 3, "12.50 Gold"},
+                        Case{"1/3", 3, "0.3333 Gold"}}) {
+    SCOPED_TRACE(c.value);
+    Value value(STV_Value_fromString(c.value));
+    Buffer buf = newBuffer();
+    ASSERT_EQ(BE_Utils_AmountToStringInUnit(value.get(), c.id, list.get(), buf.get()), 0);
+    EXPECT_EQ(text(buf), c.text);
+  }
+}

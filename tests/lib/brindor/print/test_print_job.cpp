@@ -495,6 +495,19 @@ TEST_F(JobPrint, AmountsAndDatesFollowTheTemplatesLanguage) {
   }
 }
 
+// Columns picked without a head of their own get the head of the template's language: a
+// German document never shows English heads.
+TEST_F(JobPrint, PickedColumnsTakeTheHeadsOfTheTemplatesLanguage) {
+  Job job = newJob(2);
+  BE_Job_SetCommodityId(job.get(), 1);
+  Descr descr = newDescr("value\tname\tsellUnitPrice\tsellPriceValue");
+  BR_PrintTableDescr_SetLanguage(descr.get(), "de");
+  const std::string text = printedWithTaxes(descr.get(), job.get(), "germanheads.pdf");
+  expectTexts(text, {"Menge", "Bezeichnung", "Einzelpreis", "Gesamt netto"});
+  EXPECT_EQ(std::string::npos, text.find("Quantity")) << text;
+  EXPECT_EQ(std::string::npos, text.find("Net Sum")) << text;
+}
+
 // Rows naming the due date as "payment/dueDate" print on an invoice or reminder only.
 TEST_F(JobPrint, PaymentRowsPrintOnlyWhereMoneyIsAsked) {
   const struct {

@@ -161,6 +161,7 @@ int FF_EditItem::toGui(const BE_ITEM *item) {
   }
   costOfSalesAccount->setAccountId(BE_Item_GetCostOfSalesAccountId(item));
   const uint32_t commodityId = BE_Item_GetCommodityId(item);
+  itemCommodityId = commodityId;
   const struct Side {
     FF_TaxEdit *tax;
     FF_AccountEdit *account;
@@ -225,6 +226,9 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
       return FF_RefuseInput(quiet, this, edit, bothMarks ? kFF_BothMarksMessage : texts.invalid, VELK_ERROR_INVALID);
     }
     p.value.reset(value);
+    // A price without any currency word is in the item's currency, where it has one.
+    if (!commodity && !ffAmountNamesUnit(text.text()) && itemCommodityId)
+      commodity = BE_Commodity_List_GetById(commodities.get(), itemCommodityId);
     if (!commodity) return FF_RefuseInput(quiet, this, edit, texts.noCurrency, VELK_ERROR_INVALID);
     p.commodityId = BE_Commodity_GetId(commodity);
     return 0;

@@ -65,4 +65,6 @@ private:
 
   FF_App *app = nullptr;
   be::CommodityListPtr commodities{BE_Commodity_List_new()};
+  // The item's currency as read: a price typed without one is in it; 0 for none.
+  uint32_t itemCommodityId = 0;
 };

@@ -1,12 +1,16 @@
 #include <dialogs/business/ff_editjob.h>
 
+#include <strings.h>
+
 #include <iterator>
 
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_partner_fns.h>
 #include <engine/lib/business/be_idgen.h>
 #include <strovia/value.h>
@@ -213,6 +217,7 @@ int FF_EditJob::toGui(const BE_JOB *job) {
   itemTable->readBookData();
   partnerField->reloadList();
   jobType = BE_Job_GetType(job);
+  jobId = BE_Job_GetId(job);
   // Sums typed without a currency take the job's, else (see fillFromPartner) its partner's.
   jobCommodityId = BE_Job_GetCommodityId(job);
   itemTable->setDefaultCommodityId(jobCommodityId);
@@ -238,6 +243,12 @@ int FF_EditJob::toGui(const BE_JOB *job) {
 int FF_EditJob::checkInput(bool quiet) {
   if (ffSimplifiedText(codeField).empty())
     return FF_RefuseInput(quiet, this, codeField, FF_N_("Missing Code"), VELK_ERROR_INVALID);
+  if (const FXString code = ffSimplifiedText(codeField); codeHeldElsewhere(code.text())) {
+    const FXString refusal = FXStringFormat(
+        FF_Tr("The code %s is held by another job of this kind. Please type another one or press Generate."),
+        code.text());
+    return FF_RefuseInput(quiet, this, codeField, refusal.text(), VELK_ERROR_INVALID);
+  }
   VELK_DATE *raw = nullptr;
   if (!enterDateField->getDate(&raw))
     return FF_RefuseInput(quiet, this, enterDateField, FF_N_("Invalid Entry Date"), VELK_ERROR_INVALID);
@@ -375,13 +386,33 @@ long FF_EditJob::onCmdDeleteItem(FXObject *, FXSelector, void *) {
   return 1;
 }
 
+bool FF_EditJob::codeHeldElsewhere(const char *code) const {
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (!book || !code || !*code) return false;
+  be::JobListPtr jobs(BE_Job_List_new());
+  if (int rv = BE_Book_ReadJobList(book, BE_BOOK_TABLE_TYPE_JOB, jobs.get()); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the jobs for their codes (%d)", rv);
+    return false;
+  }
+  for (const BE_JOB *j = BE_Job_List_First(jobs.get()); j; j = BE_Job_List_Next(j)) {
+    const char *held = BE_Job_GetCode(j);
+    if (BE_Job_GetType(j) == jobType && BE_Job_GetId(j) != jobId && held && strcasecmp(held, code) == 0) return true;
+  }
+  return false;
+}
+
 long FF_EditJob::onCmdGenerateCode(FXObject *, FXSelector, void *) {
-  velk::BufferPtr code = velk::newBuffer(256);
-  if (BE_IdGen_MkId(ffJobCodePrefix(jobType), code.get()) < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not generate an id");
+  // A new code is one that no other job of the type holds.
+  constexpr int kTries = 20;
+  for (int i = 0; i < kTries; i++) {
+    velk::BufferPtr code = velk::newBuffer(256);
+    if (BE_IdGen_MkId(ffJobCodePrefix(jobType), code.get()) < 0) break;
+    if (codeHeldElsewhere(VELK_Buffer_GetStart(code.get()))) continue;
+    codeField->setText(VELK_Buffer_GetStart(code.get()));
     return 1;
   }
-  codeField->setText(VELK_Buffer_GetStart(code.get()));
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not generate an id");
+  FF_ShowInputError(this, codeField, FF_N_("No new code could be made; please type one."));
   return 1;
 }
 

@@ -117,9 +117,13 @@ private:
   bool fieldsEmpty(FXTextField *const *fields, int count) const;
   // Appends a new empty line at the end of the item table.
   void appendEmptyLine();
+  // Whether another stored job of this dialog's type holds the code (case ignored).
+  bool codeHeldElsewhere(const char *code) const;
 
   FF_App *app = nullptr;
   int jobType = 0;
+  // The id of the job as read, 0 for a new one: its own code is no other job's.
+  uint32_t jobId = 0;
   // The job's currency as read; 0 lets the partner's stand for it.
   uint32_t jobCommodityId = 0;
   bool showTotals = true;

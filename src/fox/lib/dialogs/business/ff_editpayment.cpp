@@ -35,10 +35,11 @@ void editPaymentGridSpring(FXMatrix *grid) {
 }
 
 // The amount field's text read as number and currency ("Bad amount" logged when the
-// number does not read); the currency stays NULL when the text names none of the list's.
+// number does not read); a text that names no currency is in the payment's own
+// (defaultCommodityId, 0 for none); the currency stays NULL when there is none of the list's.
 enum class AmountText { Empty, Bad, Read };
-AmountText readAmount(const FF_ValueEdit *field, const BE_COMMODITY_LIST *commodities, stv::ValuePtr &value,
-                      BE_COMMODITY **commodity) {
+AmountText readAmount(const FF_ValueEdit *field, const BE_COMMODITY_LIST *commodities, uint32_t defaultCommodityId,
+                      stv::ValuePtr &value, BE_COMMODITY **commodity) {
   const FXString amount = field->getText().trim();
   if (amount.empty()) return AmountText::Empty;
   STV_VALUE *raw = nullptr;
@@ -47,6 +48,10 @@ AmountText readAmount(const FF_ValueEdit *field, const BE_COMMODITY_LIST *commod
     return AmountText::Bad;
   }
   value.reset(raw);
+  // Only a text without any currency word takes the payment's: a currency the book lacks
+  // stays refused.
+  if (*commodity == nullptr && !ffAmountNamesUnit(amount.text()) && defaultCommodityId && commodities)
+    *commodity = BE_Commodity_List_GetById(commodities, defaultCommodityId);
   return AmountText::Read;
 }
 
@@ -90,6 +95,11 @@ void FF_EditPayment::readCommodities() {
 
 int FF_EditPayment::toGui(const BE_JOB *payment) {
   readCommodities();
+  // An amount typed without a currency is in the payment's (the invoice's), else its line's.
+  const BE_ITEM *first = BE_Job_GetItems(payment) ? BE_Item_List_First(BE_Job_GetItems(payment)) : nullptr;
+  defaultCommodityId = BE_Job_GetCommodityId(payment) ? BE_Job_GetCommodityId(payment)
+                       : first                        ? BE_Item_GetCommodityId(first)
+                                                      : 0;
   if (const VELK_DATE *date = BE_Job_GetEnterDate(payment)) dateEdit->setDate(date, false);
   const BE_ITEM_LIST *items = BE_Job_GetItems(payment);
   const BE_ITEM *item = items ? BE_Item_List_First(items) : nullptr;
@@ -109,7 +119,7 @@ int FF_EditPayment::checkInput(bool quiet) {
   velk::DatePtr date(rawDate);
   stv::ValuePtr value;
   BE_COMMODITY *commodity = nullptr;
-  switch (readAmount(amountEdit, commodities.get(), value, &commodity)) {
+  switch (readAmount(amountEdit, commodities.get(), defaultCommodityId, value, &commodity)) {
   case AmountText::Empty: return VELK_ERROR_INVALID;
   case AmountText::Bad: return FF_RefuseInput(quiet, this, amountEdit, FF_N_("Invalid amount."), VELK_ERROR_INVALID);
   case AmountText::Read: break;
@@ -118,6 +128,8 @@ int FF_EditPayment::checkInput(bool quiet) {
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Bad amount");
     return FF_RefuseInput(quiet, this, amountEdit, FF_N_("Missing currency in amount."), VELK_ERROR_INVALID);
   }
+  const FXString notWhole = ffNotInSmallestUnit(value.get(), commodity);
+  if (!notWhole.empty()) return FF_RefuseInput(quiet, this, amountEdit, notWhole.text(), VELK_ERROR_INVALID);
   return 0;
 }
 
@@ -128,7 +140,8 @@ int FF_EditPayment::fromGui(BE_JOB *payment) {
   BE_Job_SetEnterDate(payment, date.get());
   stv::ValuePtr value;
   BE_COMMODITY *commodity = nullptr;
-  if (readAmount(amountEdit, commodities.get(), value, &commodity) != AmountText::Read) return VELK_ERROR_INVALID;
+  if (readAmount(amountEdit, commodities.get(), defaultCommodityId, value, &commodity) != AmountText::Read)
+    return VELK_ERROR_INVALID;
   BE_ITEM *item = BE_Item_new();
   BE_Item_SetJobId(item, BE_Job_GetId(payment));
   if (outgoing)

@@ -30,8 +30,9 @@ public:
 
   // toGui: Reads the book's currencies, shows the enter date and the first item's price with its
   // currency (selected). Always 0.
-  // checkInput: 0 when the date parses and the amount names a number and a currency of the book; else
-  // VELK_ERROR_INVALID (an empty amount quietly so).
+  // checkInput: 0 when the date parses and the amount is a number in a currency of the book (the
+  // payment's when the text names none) and a whole multiple of that currency's smallest unit;
+  // else VELK_ERROR_INVALID (an empty amount quietly so).
   // fromGui: Stores the date, then replaces the items by one item carrying the amount → 0, or
   // VELK_ERROR_INVALID for a bad date (nothing stored) or an empty or bad amount.
   FF_RECORD_DIALOG_IO(BE_JOB);
@@ -47,5 +48,7 @@ private:
 
   FF_App *app = nullptr;
   be::CommodityListPtr commodities;
+  // The currency of an amount typed without one: the payment's, else its line's; 0 for none.
+  uint32_t defaultCommodityId = 0;
   bool outgoing = false;
 };

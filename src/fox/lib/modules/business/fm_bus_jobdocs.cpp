@@ -1,9 +1,12 @@
 // The task page's commands on a job's saved document: "View PDF" opens it in the user's
-// PDF viewer, "Email PDF" starts the user's e-mail client on it with a message body made
-// from the e-mail body of the partner's invoice template. Both hand the external program
-// the variables "fileName", "job" (the job's configuration form) and "userdatadir"; the
-// e-mail client also gets "body". Only the last component of a document name is used, so a
-// stored name can never point outside its job type's folder.
+// PDF viewer, "Email PDF" starts the user's e-mail client on it with a subject naming the
+// document's kind and number and a message body made from the e-mail body of the template
+// the job prints with. Both hand the external program the variables "fileName", "job" (the
+// job's configuration form) and "userdatadir"; the e-mail client also gets "subject",
+// "body", "document/..." and "sender/...". "Create PDF" first says which sender data the
+// document would print empty, and keeps a document marked printed or sent. Only the last
+// component of a document name is used, so a stored name can never point outside its job
+// type's folder.
 #include <app/ff_text.h>
 #include <modules/business/fm_bus_jobdocs.h>
 
@@ -33,15 +36,23 @@
 
 namespace {
 
-// Sets "body" to the e-mail body of the partner's invoice template with its variables
-// replaced from args → false when they could not be replaced (shown; nothing may start).
-// Without a readable template or with an empty body, "body" is empty: the mail program's
-// command then gets an empty text, not the variable's name.
-bool addEmailBody(FF_App *app, FXWindow *owner, const BE_JOB *job, VELK_DB_NODE *args) {
+// Sets "subject" to the document's name and number ("Angebot Nr. A-7"), "document/..."
+// and "sender/..." (the settings), and "body" to the e-mail body of the template the job
+// prints with, its variables replaced from args → false when they could not be replaced
+// (shown; nothing may start). Without a readable template or with an empty body, "body" is
+// empty: the mail program's command then gets an empty text, not the variable's name.
+bool addEmailTexts(FF_App *app, FXWindow *owner, const BE_JOB *job, bool incoming, VELK_DB_NODE *args) {
   VELK_DB_SetCharValue(args, VELK_DB_FLAGS_OVERWRITE_VARS, "body", "");
-  br::PrintTableDescrPtr descr(BE_ReadPsInvoiceForPartner(BE_Job_GetPartnerId(job)));
+  br::PrintTableDescrPtr descr(BR_Print_JobTemplate(job, incoming ? 1 : 0));
+  const char *name = descr ? BR_PrintTableDescr_GetName(descr.get()) : nullptr;
+  VELK_DB_SetCharValue(args, VELK_DB_FLAGS_OVERWRITE_VARS, "document/name", name ? name : "");
+  BR_Print_SetDocumentTitle(args, job);
+  VELK_DB_SetCharValue(args, VELK_DB_FLAGS_OVERWRITE_VARS, "subject",
+                       VELK_DB_GetCharValue(args, "document/title", 0, ""));
+  velk::DbNodePtr sender(BE_ReadSenderSettings());
+  if (sender) VELK_DB_AddGroupChildren(VELK_DB_GetGroup(args, VELK_DB_FLAGS_OVERWRITE_GROUPS, "sender"), sender.get());
   if (!descr) {
-    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No invoice template readable, e-mail without body");
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "No document template readable, e-mail without body");
     return true;
   }
   const char *body = BR_PrintTableDescr_GetEmailBody(descr.get());
@@ -54,6 +65,35 @@ bool addEmailBody(FF_App *app, FXWindow *owner, const BE_JOB *job, VELK_DB_NODE 
   }
   VELK_DB_SetCharValue(args, VELK_DB_FLAGS_OVERWRITE_VARS, "body", VELK_Buffer_GetStart(text.get()));
   return true;
+}
+
+// The labels (Edit > Settings > Business) of the sender data a document of the side prints
+// and the settings leave empty, separated by ", "; empty when all are there. Every document
+// names the sender with address; the business's own documents also its tax number or VAT id
+// and its bank account.
+FXString missingSenderData(bool incoming) {
+  velk::DbNodePtr sender(BE_ReadSenderSettings());
+  auto filled = [&](const char *key) { return sender && ffHasText(VELK_DB_GetCharValue(sender.get(), key, 0, "")); };
+  struct Needed {
+    const char *key, *alternative, *label;
+    bool ownOnly;
+  };
+  static const Needed kNeeded[] = {
+      {"name", nullptr, FF_N_("Business Name"), false},
+      {"street", nullptr, FF_N_("Street"), false},
+      {"zipCode", nullptr, FF_N_("ZIP Code"), false},
+      {"city", nullptr, FF_N_("City"), false},
+      {"taxNumber", "vatId", FF_N_("Tax Number or VAT ID"), true},
+      {"bankName", nullptr, FF_N_("Bank"), true},
+      {"iban", nullptr, FF_N_("IBAN"), true},
+  };
+  FXString missing;
+  for (const Needed &n : kNeeded) {
+    if ((n.ownOnly && incoming) || filled(n.key) || (n.alternative && filled(n.alternative))) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += FF_Tr(n.label);
+  }
+  return missing;
 }
 
 }  // namespace
@@ -118,7 +158,7 @@ void FM_BusinessTaskPage::startDocumentProgram(bool email) {
 
   int rv = 0;
   if (email) {
-    if (!addEmailBody(app, this, job, args.get())) return;
+    if (!addEmailTexts(app, this, job, incoming, args.get())) return;
     rv = app->startEmailClient(fileName, args.get());
   } else {
     rv = app->startPdfViewer(fileName, args.get());
@@ -126,15 +166,47 @@ void FM_BusinessTaskPage::startDocumentProgram(bool email) {
   if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "External program not started (%d)", rv);
 }
 
+namespace {
+
+bool documentExists(int jobType, const std::string &docName) {
+  velk::BufferPtr path = velk::newBuffer(256);
+  if (fmJobDocumentPath(jobType, docName.c_str(), path.get()) < 0) return false;
+  struct stat st;
+  return lstat(VELK_Buffer_GetStart(path.get()), &st) == 0;
+}
+
+}  // namespace
+
 std::string fmJobDocumentName(const BE_JOB *job) {
   const char *type = BE_Job_Type_toString(BE_Job_GetType(job));
-  return std::string(type ? type : "none") + "-" + std::to_string(BE_Job_GetId(job)) + ".pdf";
+  const std::string base = std::string(type ? type : "none") + "-" + std::to_string(BE_Job_GetId(job));
+  if ((BE_Job_GetFlags(job) & (BE_JOB_FLAGS_PRINTED | BE_JOB_FLAGS_MAILED)) == 0) return base + ".pdf";
+  for (int n = 2;; n++) {
+    const std::string name = base + "-" + std::to_string(n) + ".pdf";
+    if (!documentExists(BE_Job_GetType(job), name)) return name;
+  }
 }
 
 long FM_BusinessTaskPage::onCmdCreatePdf(FXObject *, FXSelector, void *) {
   be::JobPtr job = currentStoredJob();
   FF_App *app = ffApp();
   if (job == nullptr) return 1;
+  if (const FXString missing = missingSenderData(incoming); !missing.empty()) {
+    FF_ShowErrorBox(app, this, FF_N_("Sender Data Missing"),
+                    FXStringFormat(FF_Tr("The document is not made: these sender data it prints are empty: %s.\n"
+                                         "Please fill them in under Edit > Settings > Business."),
+                                   missing.text()));
+    return 1;
+  }
+  if (velk::BufferPtr price = velk::newBuffer(64);
+      BR_Print_MissingEuroPrice(app->getBook(), job.get(), incoming ? 1 : 0, price.get()) > 0) {
+    FF_ShowErrorBox(app, this, FF_N_("Price Missing"),
+                    FXStringFormat(FF_Tr("The document is not made: an invoice in another currency than the euro "
+                                         "states its tax in euro too, and the book has no %s.\nPlease enter that "
+                                         "price first."),
+                                   VELK_Buffer_GetStart(price.get())));
+    return 1;
+  }
   const std::string docName = fmJobDocumentName(job.get());
   velk::BufferPtr path = velk::newBuffer(256);
   int rv = fmJobDocumentPath(BE_Job_GetType(job.get()), docName.c_str(), path.get());

@@ -12,5 +12,7 @@ typedef struct BE_JOB BE_JOB;
 // VELK_ERROR_BAD_DATA when that part names no file ("", "." or ".."), VELK_ERROR_NOT_OPEN
 // while the engine has no user data folder. Nothing is appended on failure.
 int fmJobDocumentPath(int jobType, const char *docName, VELK_BUFFER *path);
-// The document name "Create PDF" gives a job: "<type>-<id>.pdf" ("invoice-12.pdf").
+// The document name "Create PDF" gives a job: "<type>-<id>.pdf" ("invoice-12.pdf"). A job
+// marked printed or sent keeps the document the recipient has: its new one is the first of
+// "<type>-<id>-2.pdf", "-3" ... whose file does not exist yet.
 std::string fmJobDocumentName(const BE_JOB *job);

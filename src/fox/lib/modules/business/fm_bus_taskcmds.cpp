@@ -65,6 +65,24 @@ BE_JOB *copyAsNewJob(const BE_JOB *from) {
   return job;
 }
 
+// The recipient of a job made for an invoice (a payment, a reminder): the invoice's address.
+void copyAddress(const BE_JOB *from, BE_JOB *to) {
+  BE_Job_SetAddressName(to, BE_Job_GetAddressName(from));
+  BE_Job_SetAddressDept(to, BE_Job_GetAddressDept(from));
+  BE_Job_SetAddressStreetNum(to, BE_Job_GetAddressStreetNum(from));
+  BE_Job_SetAddressZipCode(to, BE_Job_GetAddressZipCode(from));
+  BE_Job_SetAddressLocation(to, BE_Job_GetAddressLocation(from));
+  BE_Job_SetAddressCountry(to, BE_Job_GetAddressCountry(from));
+  BE_Job_SetAddressEmail(to, BE_Job_GetAddressEmail(from));
+  BE_Job_SetAddressFaxNumber(to, BE_Job_GetAddressFaxNumber(from));
+}
+
+// The invoice's name in messages: its number, else its row id.
+FXString invoiceName(const BE_JOB *invoice) {
+  const char *code = BE_Job_GetCode(invoice);
+  return code && *code ? FXString(code) : FXStringFormat("#%u", BE_Job_GetId(invoice));
+}
+
 // A menu command that makes a job of one type, with the title of its dialog.
 struct JobCommand {
   FXSelector id;
@@ -238,6 +256,13 @@ void FM_BusinessTaskPage::addToInvoice(int jobType) {
                             : FF_Tr("Please select an invoice to add a reminder to."));
     return;
   }
+  const STV_VALUE *openSum = BE_Job_GetOpenSum(invoice);
+  if (!payment && (openSum == nullptr || STV_Value_IsZero(openSum) || STV_Value_IsNegative(openSum))) {
+    FF_ShowErrorBox(app, this, "Nothing Open",
+                    FXStringFormat(FF_Tr("Invoice %s has nothing open: it is paid in full, so no reminder is made."),
+                                   invoiceName(invoice).text()));
+    return;
+  }
   be::TaskPtr task(readTaskWithJobs(taskId));
   if (!task) return;
   // The task as read: another program's change to it meanwhile refuses the store.
@@ -247,6 +272,7 @@ void FM_BusinessTaskPage::addToInvoice(int jobType) {
   BE_Job_SetType(job.get(), jobType);
   BE_Job_SetPartnerId(job.get(), BE_Job_GetPartnerId(invoice));
   BE_Job_SetCommodityId(job.get(), BE_Job_GetCommodityId(invoice));
+  copyAddress(invoice, job.get());
   if (const STV_VALUE *open = BE_Job_GetOpenSum(invoice)) {
     BE_ITEM *item = BE_Item_new();
     if (incoming)
@@ -256,7 +282,8 @@ void FM_BusinessTaskPage::addToInvoice(int jobType) {
     BE_Item_SetCommodityId(item, BE_Job_GetCommodityId(invoice));
     BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
   }
-  setDates(job.get(), 0);
+  // A reminder asks for payment by a day after its own.
+  setDates(job.get(), payment ? 0 : kDueInDays);
   if (payment) BE_Task_SetWaitingFor(task.get(), 0);
   const bool stored = editUntilStored(
       [&] {

@@ -1,5 +1,7 @@
 #include <modules/business/fm_bus_taskpage.h>
 
+#include <vector>
+
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_task.h>
@@ -89,6 +91,17 @@ void FM_BusinessTaskPage::reload() {
     jobId = BE_Job_GetId(current);
     taskId = BE_Job_GetTaskId(current);
   }
+  // The rows the user opened stay open: a command's reload does not fold the tree up.
+  std::vector<uint32_t> openTasks, openJobs;
+  for (FXFoldingItem *i = jobTree->getFirstItem(); i; i = i->getBelow()) {
+    const auto *row = dynamic_cast<const FF_JobTreeItem *>(i);
+    const BE_JOB *job = row && i->isExpanded() ? row->getJob() : nullptr;
+    if (job == nullptr) continue;
+    if (BE_Job_GetId(job) != 0)
+      openJobs.push_back(BE_Job_GetId(job));
+    else
+      openTasks.push_back(BE_Job_GetTaskId(job));
+  }
   jobTree->clearItems(FALSE);
   jobTree->readPartnersAndCommodities();
 
@@ -97,6 +110,11 @@ void FM_BusinessTaskPage::reload() {
     ffAddOpenTasks(jobTree, book, incoming);
   else
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book (%s)", directionGroup());
+
+  for (uint32_t id : openTasks)
+    if (FF_JobTreeItem *row = jobTree->findTaskItemById((int)id)) jobTree->expandTree(row, FALSE);
+  for (uint32_t id : openJobs)
+    if (FF_JobTreeItem *row = jobTree->findJobItemById((int)id)) jobTree->expandTree(row, FALSE);
 
   FF_JobTreeItem *item = nullptr;
   if (jobId != 0)
@@ -175,10 +193,8 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
     view->disable();
     email->disable();
   }
-  FXMenuCheck *printed =
-      ffMenuCheck(&jobPane, "Marked as Printed", this, ID_MARK_PRINTED, (flags & BE_JOB_FLAGS_PRINTED) != 0);
-  // Only a job with a document has something that could have been printed.
-  if (!hasDocument && (flags & BE_JOB_FLAGS_PRINTED) == 0) printed->disable();
+  // A job may have been printed elsewhere: marking it is offered with or without a document.
+  ffMenuCheck(&jobPane, "Marked as Printed", this, ID_MARK_PRINTED, (flags & BE_JOB_FLAGS_PRINTED) != 0);
   ffMenuCheck(&jobPane, "Marked as Mailed", this, ID_MARK_MAILED, (flags & BE_JOB_FLAGS_MAILED) != 0);
   ffMenuSeparator(&jobPane);
   FXMenuCommand *createBooking = entry(&jobPane, "Create Booking Transaction", ID_CREATE_BOOKING_TRANSACTION);

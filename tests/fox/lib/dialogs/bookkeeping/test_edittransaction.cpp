@@ -406,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(Opening, EditTransactionTypingTest,
 // keeps the memos of the transaction and its splits as they were when nobody touched them.
 TEST_F(EditTransactionTest, AMemoOfSeveralLinesIsShownWholeAndKeptByOk) {
   const char *memo = "MUELLER\nMiete November";
-  be::TransactionPtr t = transaction({{ids.bank, "-750", ids.eur}, {ids.food, "750", ids.eur}});
+  be::TransactionPtr t = transaction({{ids.bank, "-750", ids.eur}, {ids.salary, "750", ids.eur}});
   BE_Transaction_SetMemo(t.get(), memo);
   BE_Split_SetMemo(BE_Split_List_First(BE_Transaction_GetSplitList(t.get())), memo);
   int shownLines = 0;
@@ -430,7 +430,7 @@ TEST_F(EditTransactionTest, AMemoOfSeveralLinesIsShownWholeAndKeptByOk) {
 // What the user types into the memo is kept with its line breaks, without blanks at its
 // ends.
 TEST_F(EditTransactionTest, ATypedMemoKeepsItsLineBreaks) {
-  be::TransactionPtr t = transaction({{ids.bank, "-750", ids.eur}, {ids.food, "750", ids.eur}});
+  be::TransactionPtr t = transaction({{ids.bank, "-750", ids.eur}, {ids.salary, "750", ids.eur}});
   BE_Transaction_SetMemo(t.get(), nullptr);
   guitest::later([&] {
     auto *d = guitest::user::waitForModal<FF_EditTransaction>();

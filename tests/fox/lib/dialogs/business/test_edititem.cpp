@@ -152,8 +152,6 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
       {{{BUY_TAX, "VAT 99"}, {BUY_TAX, "VAT 99"}}, "Invalid buy tax", nullptr},
       {{{BUY_ACCOUNT, "Nowhere"}, {BUY_ACCOUNT, "Nowhere"}}, "Invalid buy account.", nullptr},
       {{{BUY_PRICE, "ten €"}, {BUY_PRICE, "ten €"}}, "Invalid buy price.", nullptr},
-      {{{BUY_PRICE, "10"}, {BUY_PRICE, "10"}}, "Currency missing in the buy price.", nullptr},
-      {{{SELL_PRICE, "10"}, {SELL_PRICE, "10"}}, "Currency missing in the sell price.", nullptr},
       {{{SELL_PRICE, "ten"}, {SELL_PRICE, "ten"}}, "Invalid sell price.", nullptr},
       {{{SELL_TAX, "none"}, {SELL_TAX, "none"}}, "Invalid sell tax", nullptr},
       {{{SELL_ACCOUNT, "Sales/x"}, {SELL_ACCOUNT, "Sales/x"}}, "Invalid sell account.", nullptr},
@@ -171,6 +169,9 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
       {{{BUY_PRICE, ""}, {SELL_PRICE, "12 $"}}, nullptr, "Widget | 2.5 7 | 2 | <null> 12 USD | Sold by the hour"},
       {{{SELL_PRICE, " "}, {BUY_PRICE, "7,5 usd"}}, nullptr, "Widget | 2.5 7 | 2 | 7.5 <null> USD | Sold by the hour"},
       {{{MEMO, ""}, {AMOUNT, "4"}}, nullptr, "Widget | 4 0 | 2 | 10.125 15 EUR | <null>"},
+      // A price without currency is in the item's (a new item without one refuses it, below).
+      {{{BUY_PRICE, "10"}, {BUY_PRICE, "10"}}, nullptr, "Widget | 2.5 7 | 2 | 10 15 EUR | Sold by the hour"},
+      {{{SELL_PRICE, "12,50"}, {SELL_PRICE, "12,50"}}, nullptr, "Widget | 2.5 7 | 2 | 10.125 12.5 EUR | Sold by the hour"},
   };
   for (const Case &c : cases) {
     be::ItemPtr item = storedItem();

@@ -9,6 +9,9 @@
 #include <dialogs/business/ff_editpayment.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_valueedit.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <velkano/error.h>
@@ -190,10 +193,57 @@ TEST_F(EditPaymentTest, ABadDateChangesNothingAndABadAmountKeepsTheItems) {
   }
 }
 
+// An amount typed without a currency is in the payment's; every amount is a whole multiple
+// of its currency's smallest unit (no fraction of a yen), else refused in words.
+TEST_F(EditPaymentTest, AnAmountIsInThePaymentsCurrencyAndItsSmallestUnit) {
+  openBook();
+  const uint32_t eur = addCurrency("EUR", "€");
+  be::CommodityPtr yen(BE_Commodity_new());
+  BE_Commodity_SetCode(yen.get(), "JPY");
+  BE_Commodity_SetSmallestUnit(yen.get(), brindortest::value("1").get());
+  ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, yen.get(), 1));
+  const uint32_t jpy = BE_Commodity_GetId(yen.get());
+  const struct {
+    uint32_t currency;  // the payment's
+    const char *amount;
+    const char *refusal;  // nullptr: taken
+    uint32_t stored;      // the line's currency when taken
+  } cases[] = {
+      {eur, "200.00", nullptr, eur},
+      {eur, "200,5", nullptr, eur},
+      {eur, "200.005", "200.005 is no whole multiple of 0.01, the smallest unit of EUR.", 0},
+      {eur, "200 GBP", "Missing currency in amount.", 0},
+      {jpy, "1000", nullptr, jpy},
+      {jpy, "1000.4", "1000.4 is no whole multiple of 1, the smallest unit of JPY.", 0},
+      {eur, "1000.4 JPY", "1000.4 is no whole multiple of 1, the smallest unit of JPY.", 0},
+      {jpy, "12.50 EUR", nullptr, eur},
+  };
+  for (const auto &c : cases) {
+    auto dialog = makeDialog(kIncoming);
+    be::JobPtr job = payment({}, 0);
+    BE_Job_SetCommodityId(job.get(), c.currency);
+    dialog->toGui(job.get());
+    dialog->getAmountEdit()->setText(c.amount);
+    foxtest::MessageBoxes boxes;
+    const int rv = dialog->checkInput(false);
+    if (c.refusal) {
+      EXPECT_EQ(VELK_ERROR_INVALID, rv) << c.amount;
+      ASSERT_EQ(1u, boxes.boxes().size()) << c.amount;
+      EXPECT_EQ(c.refusal, boxes.boxes()[0].text);
+      continue;
+    }
+    EXPECT_EQ(0, rv) << c.amount;
+    EXPECT_TRUE(boxes.boxes().empty()) << c.amount;
+    ASSERT_EQ(0, dialog->fromGui(job.get()));
+    EXPECT_EQ(c.stored, BE_Item_GetCommodityId(BE_Item_List_First(BE_Job_GetItems(job.get())))) << c.amount;
+  }
+}
+
 TEST_F(EditPaymentTest, TheModalEntryKeepsARefusedAmountOpenAndCancelLeavesTheJob) {
   openBook();
-  const uint32_t eur = addCurrency("EUR");
-  be::JobPtr job = payment({{"50", nullptr}}, eur);
+  addCurrency("EUR");
+  // A payment in no currency: an amount without one is refused.
+  be::JobPtr job = payment({{"50", nullptr}}, 0);
   guitest::later([] {
     auto *dialog = dynamic_cast<FF_EditPayment *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);

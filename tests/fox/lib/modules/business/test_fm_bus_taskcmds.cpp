@@ -33,6 +33,7 @@
 #include <views/ff_jobtree.h>
 
 #include "../page_user_steps.h"
+#include "business_documents.h"
 #include "module_fixture.h"
 #include "recording_module.h"
 #include "user_actions.h"
@@ -227,7 +228,7 @@ TEST_F(TaskCommandsTest, PaymentForAnInvoiceHoldsItsOpenSum) {
 
 TEST_F(TaskCommandsTest, MarkingPrintedAndMailedReachesBookAndRow) {
   const uint32_t jobId = startTask(false, FM_BusinessTaskPage::ID_NEW_TASK_DELIVERY);
-  // Printed is offered once the job has its document.
+  ASSERT_EQ(0, bizdocs::writeSender());
   command(false, FM_BusinessTaskPage::ID_CREATE_PDF);
   command(false, FM_BusinessTaskPage::ID_MARK_PRINTED);
   command(false, FM_BusinessTaskPage::ID_MARK_MAILED);

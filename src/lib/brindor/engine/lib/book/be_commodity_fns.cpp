@@ -3,6 +3,8 @@
 
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/holders.h>
 #include <velkano/error.h>
 #include <velkano/init.h>
 
@@ -44,6 +46,19 @@ BE_COMMODITY *BE_Commodity_List_GetByPath(const BE_COMMODITY_LIST *st, const cha
     if (startsWithNoCase(VELK_Buffer_GetStart(buffer.get()), path)) return commodity;
   }
   return nullptr;
+}
+
+int BE_Commodity_IsWholeInSmallestUnit(const BE_COMMODITY *commodity, const STV_VALUE *value) {
+  const STV_VALUE *unit = commodity ? BE_Commodity_GetSmallestUnit(commodity) : nullptr;
+  if (value == nullptr || !BE_Commodity_IsValidSmallestUnit(unit)) return 0;
+  stv::ValuePtr steps(STV_Value_dup(value));
+  stv::ValuePtr cent(STV_Value_fromString("0.01"));
+  if (STV_Value_DivValue(steps.get(), unit && !STV_Value_IsZero(unit) ? unit : cent.get()) < 0) return 0;
+  // A whole number of steps reads back from its text without decimals.
+  velk::BufferPtr text = velk::newBuffer(32);
+  if (STV_Value_toHumanReadableString(steps.get(), text.get(), 0) < 0) return 0;
+  stv::ValuePtr whole(STV_Value_fromString(VELK_Buffer_GetStart(text.get())));
+  return whole && STV_Value_Compare(whole.get(), steps.get()) == 0;
 }
 
 int BE_Commodity_IsValidSmallestUnit(const STV_VALUE *unit) {

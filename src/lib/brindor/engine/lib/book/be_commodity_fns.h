@@ -16,3 +16,7 @@ BE_COMMODITY *BE_Commodity_List_GetByPath(const BE_COMMODITY_LIST *st, const cha
 // the euro, 1 for a currency without subunits). Never a denominator: 100 is refused, nor
 // none: a missing (NULL) or zero unit is refused too. → 1 valid, 0 not.
 int BE_Commodity_IsValidSmallestUnit(const STV_VALUE *unit);
+// Whether value is a whole multiple of the commodity's smallest unit (a missing or zero unit
+// standing for 0.01): 1000 yen is, 1000.4 yen is not. → 1 yes; 0 no, also for a NULL value
+// or an invalid unit.
+int BE_Commodity_IsWholeInSmallestUnit(const BE_COMMODITY *commodity, const STV_VALUE *value);

@@ -1,6 +1,8 @@
 // Display path of items and the lookup by it.
 #include <engine/lib/book/be_item_fns.h>
 
+#include <engine/lib/book/be_tax_fns.h>
+#include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/init.h>
 
@@ -42,4 +44,23 @@ BE_ITEM *BE_Item_List_GetByPath(const BE_ITEM_LIST *st, const char *path) {
   VELK_ASSERT(st);
   VELK_ASSERT(path);
   return firstByPath(st, path, &BE_Item_List_First, &BE_Item_List_Next, &BE_Item_PathToBuffer);
+}
+
+STV_VALUE *BE_Item_UnitPriceFromNet(const STV_VALUE *net, const STV_VALUE *quantity) {
+  if (net == nullptr) return nullptr;
+  STV_VALUE *price = STV_Value_dup(net);
+  if (quantity == nullptr || STV_Value_IsZero(quantity)) return price;
+  STV_Value_DivValue(price, quantity);
+  stv::ValuePtr fourDecimals(STV_Value_fromString("0.0001"));
+  BE_Tax_RoundToUnit(price, fourDecimals.get());
+  return price;
+}
+
+STV_VALUE *BE_Item_NetFromUnitPrice(const STV_VALUE *unitPrice, const STV_VALUE *quantity,
+                                    const STV_VALUE *smallestUnit) {
+  if (unitPrice == nullptr) return nullptr;
+  STV_VALUE *net = STV_Value_dup(unitPrice);
+  if (quantity != nullptr) STV_Value_MultValue(net, quantity);
+  BE_Tax_RoundToUnit(net, smallestUnit);
+  return net;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Hand-written functions of BE_Item: the display path and the lookup by it, and the gross
-// sum of a line. The lookups by order number and EAN code are generated.
+// Hand-written functions of BE_Item: the display path and the lookup by it, the gross sum
+// of a line, and its unit price and net sum from one another. The lookups by order number and EAN code are generated.
 #include <engine/lib/book/be_item.h>
 
 typedef struct STV_VALUE STV_VALUE;
@@ -16,3 +16,13 @@ BE_ITEM *BE_Item_List_GetByPath(const BE_ITEM_LIST *st, const char *path);
 // set, into the caller's value (never clearing it). The job's total sums add these up.
 void BE_Item_CalculateBuyTotalSum(const BE_ITEM *item, STV_VALUE *sum);
 void BE_Item_CalculateSellTotalSum(const BE_ITEM *item, STV_VALUE *sum);
+
+// A line's unit price from its net sum: net ÷ quantity, rounded half away from zero to four
+// decimals; the net sum itself without a quantity or with a zero one. NULL without net; the
+// caller frees the result.
+STV_VALUE *BE_Item_UnitPriceFromNet(const STV_VALUE *net, const STV_VALUE *quantity);
+// A line's net sum: quantity × unit price, rounded once half away from zero to smallestUnit
+// (the currency's, as BE_Tax_RoundToUnit takes it); the unit price rounded so without a
+// quantity. NULL without unit price; the caller frees the result.
+STV_VALUE *BE_Item_NetFromUnitPrice(const STV_VALUE *unitPrice, const STV_VALUE *quantity,
+                                    const STV_VALUE *smallestUnit);

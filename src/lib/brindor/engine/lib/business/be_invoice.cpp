@@ -86,8 +86,9 @@ void addItemSplits(BE_TRANSACTION *transaction, const BE_JOB *job, const BE_ITEM
 
 // Per currency of the lines: the gross total on the partner's account; per line its net on
 // the line's account (and the cost of sales moved); per rate its tax, computed once from the
-// rate's net, on the tax's account. A rate without tax id gets its split only for a tax sum
-// of its lines: the sum is in the partner's split, so it needs its counter split.
+// rate's net, on the tax's account, where it is not zero. A rate without tax id gets its split
+// only for a tax sum of its lines: the sum is in the partner's split, so it needs its counter
+// split.
 int invoiceSplits(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *transaction,
                   const InvoiceSide &side, uint32_t partnerAccountId) {
   VELK_ASSERT(book);
@@ -127,7 +128,8 @@ int invoiceSplits(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *transaction,
   for (int i = 0; i < rates; i++) {
     const uint32_t taxId = BE_RateSums_GetTaxId(sums.get(), i);
     const STV_VALUE *tax = BE_RateSums_GetTax(sums.get(), i);
-    if (taxId != 0 || !STV_Value_IsZero(tax))
+    // A rate whose tax is nothing (0 %) books no split of 0.00.
+    if (tax != nullptr && !STV_Value_IsZero(tax))
       addTaxSplit(transaction, taxes.get(), taxId, BE_RateSums_GetCommodityId(sums.get(), i),
                   signedCopy(tax, -side.partnerSign).get());
   }

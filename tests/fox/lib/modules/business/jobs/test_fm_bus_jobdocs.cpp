@@ -20,6 +20,7 @@
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 
+#include "business_documents.h"
 #include "jobpage_fixture.h"
 
 namespace {
@@ -69,6 +70,7 @@ protected:
     setenv("ARGV_RECORD_FILE", record_.c_str(), 1);
     setenv("ARGV_RECORD_TMP", (record_ + ".tmp").c_str(), 1);
     invoiceId_ = addJob(false, BE_Job_Type_Invoice, "119.00", 0, "R-7");
+    ASSERT_EQ(0, bizdocs::writeSender());
     // The invoice's saved document, as Create PDF leaves it.
     std::filesystem::create_directories(std::filesystem::path(invoicePath()).parent_path());
     std::ofstream(invoicePath()) << "%PDF-1.4\n";
@@ -233,5 +235,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"unreadableTemplate", nullptr, "General", true, ""},
                       BodyCase{"malformedDate", "Due $(job/code:DYYYY)", nullptr, false, nullptr}),
     [](const ::testing::TestParamInfo<BodyCase> &info) { return std::string(info.param.name); });
+
+// The e-mail's subject names the document's kind and number; its body, the ready one of the
+// kind, ends with the sender's name.
+TEST_F(JobDocsTest, TheSubjectNamesTheKindAndNumberAndTheBodyTheSender) {
+  useRecorder("", "$(subject)|$(body)");
+  const uint32_t offer = addJob(false, BE_Job_Type_Offer, "10.00", taskOf(invoiceId_), "B-3");
+  setDocName(offer, "offer.pdf");
+  const std::vector<std::string> args = run(offer, BusJobdocsPage::ID_EMAIL_PDF);
+  ASSERT_FALSE(args.empty());
+  std::string all;
+  for (const std::string &a : args) all += a + "\n";
+  EXPECT_EQ(0u, all.find("Angebot Nr. B-3|Sehr geehrte Damen und Herren,")) << all;
+  EXPECT_NE(std::string::npos, all.find("anbei erhalten Sie: Angebot Nr. B-3.")) << all;
+  EXPECT_NE(std::string::npos, all.find("Mit freundlichen Grüßen\nBäckerei Groß")) << all;
+}
+
+// A value that a compose line enclosing values in apostrophes cannot carry is refused with
+// its name, the value and the reason; nothing starts.
+TEST_F(JobDocsTest, AnApostropheTheComposeLineCannotCarryIsNamed) {
+  useRecorder("", "--compose \"to='$(compose/job/addressEmail)',body='$(compose/body)'\"");
+  be::JobPtr job = storedJob(invoiceId_);
+  BE_Job_SetAddressEmail(job.get(), "x'y@example.org");
+  BE_Job_SetDocName(job.get(), "inv-7.pdf");
+  ASSERT_EQ(0, BE_Book_WriteJob(book_.get(), BE_BOOK_TABLE_TYPE_JOB, job.get(), 1));
+  foxtest::MessageBoxes boxes;
+  EXPECT_TRUE(run(invoiceId_, BusJobdocsPage::ID_EMAIL_PDF).empty());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("E-Mail Not Started", boxes.boxes()[0].title);
+  EXPECT_EQ("The e-mail was not handed to recorder: the recipient's e-mail address (\"x'y@example.org\") holds an "
+            "apostrophe ('), which the compose line of recorder cannot carry, as it encloses every value in "
+            "apostrophes.\nPlease change that value, or choose another e-mail client under Edit > Settings.",
+            boxes.boxes()[0].text);
+}
 
 }  // namespace
