@@ -164,7 +164,7 @@ int importPart(ZV_IMEXPORTER_CONTEXT *part, void *userData) {
   if (rv >= 0) {
     noteAccounts(run, part);
     if (run.bankCode && run.accountNumber) takeOwnAccounts(run.book, part);
-    rv = BE_StatementImport_AddContext(run.import, part, 0);
+    rv = BE_StatementImport_AddContext(run.import, part);
   }
   if (rv < 0) run.failure = rv;
   return rv;

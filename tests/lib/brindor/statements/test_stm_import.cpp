@@ -646,7 +646,7 @@ int importParts(BE_BOOK *book, const std::vector<ZV_IMEXPORTER_CONTEXT *> &parts
   be::StatementImportPtr import(begun);
   for (ZV_IMEXPORTER_CONTEXT *part : parts) {
     if ((rv = BE_StatementImport_ContextAssignAccountIds(book, part)) < 0) return rv;
-    if ((rv = BE_StatementImport_AddContext(import.get(), part, 0)) < 0) return rv;
+    if ((rv = BE_StatementImport_AddContext(import.get(), part)) < 0) return rv;
   }
   return BE_StatementImport_Finish(import.get(), stored);
 }
@@ -718,7 +718,7 @@ TEST_F(StmTest, FailingPartStoresNoPart) {
   // An import given up before its end stores nothing either.
   BE_STATEMENT_IMPORT *begun = nullptr;
   ASSERT_EQ(0, BE_StatementImport_Begin(book_.get(), &begun));
-  ASSERT_EQ(0, BE_StatementImport_AddContext(begun, first.get(), 0));
+  ASSERT_EQ(0, BE_StatementImport_AddContext(begun, first.get()));
   BE_StatementImport_free(begun);
   EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
 }

@@ -34,11 +34,16 @@ constexpr int kStmImportTransferTable = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
 constexpr uint32_t kStmImportProgressFlags = VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
                                     VELK_GUI_PROGRESS_ALLOW_ABORT;
 
+// The parent id of the steps of one part of a file: they show no display of their own, the
+// display of the file's import stands for them (a file of many parts would show hundreds).
+constexpr uint32_t kStepsOfAPart = UINT32_MAX;
+
 // A progress display ended on every way out.
 class StmImportProgress {
 public:
   StmImportProgress(const char *title, const char *text, uint64_t total, uint32_t parentId)
-      : id_(VELK_Gui_ProgressStart(kStmImportProgressFlags, title, text, total, parentId)) {}
+      : id_(parentId == kStepsOfAPart ? 0
+                                      : VELK_Gui_ProgressStart(kStmImportProgressFlags, title, text, total, parentId)) {}
   // Id 0 (no display) would address the caller's display: it is left alone.
   ~StmImportProgress() {
     if (id_) VELK_Gui_ProgressEnd(id_);
@@ -570,6 +575,8 @@ struct BE_STATEMENT_IMPORT {
   be::EditGuard edit;
   UsedByImport usedByImport;
   bool failed = false;
+  // One display for the whole file, a step per part; none for a single context.
+  std::unique_ptr<StmImportProgress> progress;
 };
 
 int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
@@ -589,14 +596,17 @@ int BE_StatementImport_Begin(BE_BOOK *book, BE_STATEMENT_IMPORT **import) {
   auto run = std::make_unique<BE_STATEMENT_IMPORT>(book);
   int rv = run->edit.begin();
   if (rv < 0) return rv;
+  run->progress = std::make_unique<StmImportProgress>("Importing Statements", "Importing the file's statements part by part",
+                                                      0, 0);
   *import = run.release();
   return 0;
 }
 
-int BE_StatementImport_AddContext(BE_STATEMENT_IMPORT *import, ZV_IMEXPORTER_CONTEXT *context, uint32_t progressId) {
+int BE_StatementImport_AddContext(BE_STATEMENT_IMPORT *import, ZV_IMEXPORTER_CONTEXT *context) {
   VELK_ASSERT(import);
   if (import->failed) return VELK_ERROR_GENERIC;
-  int rv = importAccountInfos(import->book, context, nullptr, progressId, &import->usedByImport);
+  int rv = importAccountInfos(import->book, context, nullptr, kStepsOfAPart, &import->usedByImport);
+  if (rv >= 0) rv = import->progress->advance();
   if (rv < 0) import->failed = true;
   return rv;
 }

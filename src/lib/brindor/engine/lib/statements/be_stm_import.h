@@ -27,14 +27,15 @@ int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *conte
                                      BE_STATEMENT_LIST *newStatements, uint32_t progressId);
 // An import of a file read in parts (ZV_Banking_ImportFromFileInParts): every part stored in
 // one edit, so that the file is stored whole or not at all, its bookings compared with what the
-// book held before the import only, as ImportContext does. Begin opens the edit; AddContext
-// imports a part as ImportContext imports a context, without handing statements on (each is
-// freed once stored); Finish ends the edit and gives the number of statements stored in the
-// bank statement table (storedCount may be NULL); free discards the edit of an import not
-// finished. After a failure of AddContext, Finish fails too.
+// book held before the import only, as ImportContext does. Begin opens the edit and one progress
+// display for the whole file; AddContext imports a part as ImportContext imports a context
+// (a step of that display, without displays of its own), handing no statements on: each is
+// freed once stored; Finish ends the edit and gives the number of statements stored in the bank
+// statement table (storedCount may be NULL); free discards the edit of an import not finished.
+// After a failure of AddContext, Finish fails too.
 typedef struct BE_STATEMENT_IMPORT BE_STATEMENT_IMPORT;
 int BE_StatementImport_Begin(BE_BOOK *book, BE_STATEMENT_IMPORT **import);
-int BE_StatementImport_AddContext(BE_STATEMENT_IMPORT *import, ZV_IMEXPORTER_CONTEXT *context, uint32_t progressId);
+int BE_StatementImport_AddContext(BE_STATEMENT_IMPORT *import, ZV_IMEXPORTER_CONTEXT *context);
 int BE_StatementImport_Finish(BE_STATEMENT_IMPORT *import, int *storedCount);
 void BE_StatementImport_free(BE_STATEMENT_IMPORT *import);
 namespace be {
