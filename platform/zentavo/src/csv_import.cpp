@@ -484,10 +484,11 @@ void takeBalances(ZV_IMEXPORTER_CONTEXT *balanceCtx, const ZV_TRANSACTION *t, in
       info = ZV_ImExporterContext_GetOrAddAccountInfo(
           balanceCtx, ZV_Transaction_GetUniqueAccountId(t), ZV_Transaction_GetLocalIban(t),
           ZV_Transaction_GetLocalBankCode(t), ZV_Transaction_GetLocalAccountNumber(t), 0);
+    const int kind = type;  // a structured binding is no lambda capture in every compiler
     auto track = std::find_if(balances->begin(), balances->end(),
-                              [&](const BalanceTrack &b) { return b.info == info && b.type == type; });
+                              [&](const BalanceTrack &b) { return b.info == info && b.type == kind; });
     if (track == balances->end())
-      track = balances->insert(balances->end(), BalanceTrack(info, type));
+      track = balances->insert(balances->end(), BalanceTrack(info, kind));
     track->take(line, date, std::move(*value));
   }
 }
