@@ -42,6 +42,7 @@
 
 #include "bench_book_support.h"
 #include "bench_pairs.h"
+#include "bench_process.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
 
@@ -49,6 +50,8 @@ namespace {
 
 using bench::check;
 using bench::secondsOf;
+using bench::Measured;
+using bench::runProcess;
 
 // The month the split selection reads: in the middle of the book's years.
 constexpr int kMonthYear = bench::kFirstYear + bench::kYears / 2;
@@ -178,57 +181,6 @@ int childMain(int argc, char **argv) {
   STV_Fini();
   std::printf("%.6f %.6f %.0f %ld\n", w.seconds, lastCpuSeconds, w.count, lastPageFaults);
   return 0;
-}
-
-struct Measured {
-  double seconds = 0;  // processor time of the work
-  double wall = 0;
-  double count = 0;
-  long pageFaults = 0;
-  long peakKb = 0;
-};
-
-// Runs the program with its arguments in a new process, standard output into *out (NULL: to
-// nowhere) → its wall seconds, processor seconds and peak memory; ends the benchmark when it fails.
-Measured runProcess(const std::vector<std::string> &args, std::string *out) {
-  int fds[2];
-  if (pipe(fds) != 0)
-    std::exit(1);
-  std::vector<char *> argv;
-  for (const std::string &a : args)
-    argv.push_back(const_cast<char *>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto started = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string text;
-  char buf[256];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof(buf))) > 0;)
-    text.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  Measured m;
-  m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "bench_scaling: %s %s failed\n", args[0].c_str(), args.size() > 2 ? args[2].c_str() : "");
-    std::exit(1);
-  }
-  m.seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  m.pageFaults = usage.ru_minflt;
-  m.peakKb = usage.ru_maxrss;
-  if (out)
-    *out = text;
-  return m;
 }
 
 // One piece of work in a new process of this program: the times and count it reports itself.

@@ -404,17 +404,76 @@ void applyCurrency(ZV_TRANSACTION *t, RowExtras *extras, const std::string &fall
       ZV_Value_SetCurrency(b->get(), currency.c_str());
 }
 
-// A balance of a row, kept until the file's order is known.
-struct RowBalance {
+// What the balances of one type of one account in the file give, kept while the rows are read
+// instead of every row's balance: the first and last dated row (which tell the file's order),
+// and the first and last balance given for the latest date.
+struct BalanceTrack {
+  BalanceTrack(ZV_IMEXPORTER_ACCOUNTINFO *info, int type) : info(info), type(type) {}
   ZV_IMEXPORTER_ACCOUNTINFO *info;
   int type;
-  velk::DatePtr date;
-  zv::ValuePtr value;
+  int firstLine = 0, lastLine = 0;  // of the dated rows
+  velk::DatePtr firstDate, lastDate, latest;
+  zv::ValuePtr firstOfLatest, lastOfLatest;
+  zv::ValuePtr lastUndated;  // of the rows without date
+
+  void take(int line, const VELK_DATE *date, zv::ValuePtr value) {
+    if (date == nullptr) {
+      lastUndated = std::move(value);
+      return;
+    }
+    if (!firstDate) {
+      firstDate = dupDate(date);
+      firstLine = line;
+    }
+    lastDate = dupDate(date);
+    lastLine = line;
+    const int sinceLatest = latest ? VELK_Date_Compare(date, latest.get()) : 1;
+    if (sinceLatest > 0) {
+      latest = dupDate(date);
+      firstOfLatest = dupValue(value.get());
+    }
+    if (sinceLatest >= 0)
+      lastOfLatest = std::move(value);
+  }
 };
 
-// Takes the row's balances, with the account info of the transaction's local account.
-void takeBalances(ZV_IMEXPORTER_CONTEXT *ctx, const ZV_TRANSACTION *t, RowExtras *extras,
-                  std::vector<RowBalance> *balances) {
+// Files the balance of each account and type the file ends with. Exports that list the newest
+// row first give the balance after the day's last booking in their first row of that day, so
+// theirs is the first given for the latest date, else the last: the balance after the last
+// booking in time. The order is read from the dates of the account's first and last dated
+// rows; a file whose rows all share one date counts as oldest first. Without any dated row
+// the last balance given stands.
+void fileBalances(const std::vector<BalanceTrack> &balances) {
+  for (const BalanceTrack &b : balances) {
+    if (!b.latest) {
+      if (b.lastUndated)
+        ZV_ImExporterAccountInfo_AddBalance(b.info, ZV_Balance_new(b.type, nullptr, b.lastUndated.get()));
+      continue;
+    }
+    const VELK_DATE *first = b.firstDate.get(), *last = b.lastDate.get();
+    int firstLine = b.firstLine, lastLine = b.lastLine;
+    for (const BalanceTrack &other : balances) {
+      if (other.info != b.info || !other.latest)
+        continue;
+      if (other.firstLine < firstLine) {
+        first = other.firstDate.get();
+        firstLine = other.firstLine;
+      }
+      if (other.lastLine > lastLine) {
+        last = other.lastDate.get();
+        lastLine = other.lastLine;
+      }
+    }
+    const bool newestFirst = VELK_Date_Compare(first, last) > 0;
+    ZV_ImExporterAccountInfo_AddBalance(
+        b.info, ZV_Balance_new(b.type, b.latest.get(), newestFirst ? b.firstOfLatest.get() : b.lastOfLatest.get()));
+  }
+}
+
+// Takes the row's balances, with the account info of the transaction's local account in
+// balanceCtx.
+void takeBalances(ZV_IMEXPORTER_CONTEXT *balanceCtx, const ZV_TRANSACTION *t, int line, RowExtras *extras,
+                  std::vector<BalanceTrack> *balances) {
   const VELK_DATE *date = ZV_Transaction_GetDate(t) ? ZV_Transaction_GetDate(t) : ZV_Transaction_GetValutaDate(t);
   ZV_IMEXPORTER_ACCOUNTINFO *info = nullptr;
   for (auto [value, type] : {std::pair{&extras->bookedBalance, int(ZV_Balance_TypeBooked)},
@@ -423,46 +482,15 @@ void takeBalances(ZV_IMEXPORTER_CONTEXT *ctx, const ZV_TRANSACTION *t, RowExtras
       continue;
     if (info == nullptr)
       info = ZV_ImExporterContext_GetOrAddAccountInfo(
-          ctx, ZV_Transaction_GetUniqueAccountId(t), ZV_Transaction_GetLocalIban(t),
+          balanceCtx, ZV_Transaction_GetUniqueAccountId(t), ZV_Transaction_GetLocalIban(t),
           ZV_Transaction_GetLocalBankCode(t), ZV_Transaction_GetLocalAccountNumber(t), 0);
-    balances->push_back(RowBalance{info, type, dupDate(date), std::move(*value)});
+    const int kind = type;  // a structured binding is no lambda capture in every compiler
+    auto track = std::find_if(balances->begin(), balances->end(),
+                              [&](const BalanceTrack &b) { return b.info == info && b.type == kind; });
+    if (track == balances->end())
+      track = balances->insert(balances->end(), BalanceTrack(info, kind));
+    track->take(line, date, std::move(*value));
   }
-}
-
-// Files the balances of every account info oldest first. Exports that list the newest row
-// first give the balance after the day's last booking in their first row of that day, so
-// their balances are filed in reverse: the latest balance of a day is then the one after its
-// last booking in time. The order is read from the dates of the account's rows; a file whose
-// rows all share one date counts as oldest first.
-void fileBalances(std::vector<RowBalance> *balances) {
-  auto newestFirst = [&](const ZV_IMEXPORTER_ACCOUNTINFO *info) {
-    const VELK_DATE *first = nullptr;
-    const VELK_DATE *last = nullptr;
-    for (const RowBalance &b : *balances)
-      if (b.info == info && b.date) {
-        if (first == nullptr)
-          first = b.date.get();
-        last = b.date.get();
-      }
-    return first && last && VELK_Date_Compare(first, last) > 0;
-  };
-  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> infos;
-  for (const RowBalance &b : *balances)
-    if (std::find(infos.begin(), infos.end(), b.info) == infos.end())
-      infos.push_back(b.info);
-  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> reversed;
-  for (ZV_IMEXPORTER_ACCOUNTINFO *info : infos)
-    if (newestFirst(info))
-      reversed.push_back(info);
-  auto file = [](RowBalance &b) {
-    ZV_ImExporterAccountInfo_AddBalance(b.info, ZV_Balance_new(b.type, b.date.get(), b.value.get()));
-  };
-  for (RowBalance &b : *balances)
-    if (std::find(reversed.begin(), reversed.end(), b.info) == reversed.end())
-      file(b);
-  for (auto it = balances->rbegin(); it != balances->rend(); ++it)
-    if (std::find(reversed.begin(), reversed.end(), it->info) != reversed.end())
-      file(*it);
 }
 
 // Whether the profile reads the amount of a booking (a "value" or debit/credit column).
@@ -536,18 +564,33 @@ bool needsDate(const CsvProfile &profile) {
   return profile.type == ZV_Transaction_TypeStatement || profile.type == ZV_Transaction_TypeTransfer;
 }
 
+// Reads the file's head, up to the record that ends it (the title row, or the first record
+// after the head lines), into head, with the layout it gives → false with the fault. The
+// records after the head are read one by one as they are imported.
+bool readHead(const CsvProfile &profile, CsvRecordReader &reader, std::vector<CsvRecord> *head, CsvLayout *layout,
+              CsvError *error) {
+  CsvRecord record;
+  for (CsvRead got; (got = reader.next(&record, error)) != CsvRead::End;) {
+    if (got == CsvRead::Fault)
+      return false;
+    head->push_back(std::move(record));
+    if (endsCsvHead(profile, head->back()))
+      break;
+  }
+  return findCsvLayout(profile, *head, layout, error);
+}
+
 // Notes on values stored as given that the log shows one by one; the rest are counted.
 constexpr int kNotesShown = 20;
 
 }  // namespace
 
-bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_CONTEXT *ctx,
-               CsvError *error) {
+bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_CONTEXT *ctx, CsvError *error,
+               const CsvPartSink &handPart) {
+  CsvRecordReader reader(text, profile.separator, profile.quote);
   std::vector<CsvRecord> records;
-  if (!splitCsv(text, profile.separator, profile.quote, &records, error))
-    return false;
   CsvLayout layout;
-  if (!findCsvLayout(profile, records, &layout, error) || !headEndsBeforeBookings(profile, records, layout, error))
+  if (!readHead(profile, reader, &records, &layout, error) || !headEndsBeforeBookings(profile, records, layout, error))
     return false;
   std::string ownIban;
   if (!profile.accountLines.empty()) {
@@ -556,26 +599,29 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
       return false;
   }
   const bool needsAmount = readsAmounts(profile) && profile.type != ZV_Transaction_TypeSecurity;
-  std::vector<RowBalance> balances;
+  std::vector<BalanceTrack> balances;
+  // The bookings go into ctx, or into parts handed on as they fill; the balances into ctx.
+  zv::ContextPtr part(handPart ? ZV_ImExporterContext_new() : nullptr);
+  size_t inPart = 0;
   int rows = 0;
   int pending = 0;
   int firstPendingLine = 0;
   int endLine = 0;
   size_t afterEnd = 0;
   int notes = 0;
-  for (size_t r = layout.firstRecord; r < records.size(); r++) {
-    const CsvRecord &record = records[r];
+  // One record after the head → false with the fault.
+  auto takeRecord = [&](const CsvRecord &record) {
     // A line of separators only (spreadsheets write them for empty rows) holds no row.
     if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string &f) { return f.empty(); }))
-      continue;
+      return true;
     if (endLine != 0) {
       afterEnd++;
-      continue;
+      return true;
     }
     // The closing line of the bookings (an old balance, say): the records end there.
     if (isLabelLine(record, profile.endLines)) {
       endLine = record.line;
-      continue;
+      return true;
     }
     if (!fitsLayout(record, layout)) {
       error->line = record.line;
@@ -595,7 +641,7 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
     if (isOneOf(extras.bookingState, profile.pendingStates)) {
       if (pending++ == 0)
         firstPendingLine = record.line;
-      continue;
+      return true;
     }
     if (!profile.bookedStates.empty() && !isOneOf(extras.bookingState, profile.bookedStates)) {
       error->line = record.line;
@@ -626,11 +672,31 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
     applyCurrency(t.get(), &extras, profile.currency);
     if (!checkDecimals(profile, extras, extras.currency.empty() ? profile.currency : extras.currency, record.line, error))
       return false;
-    takeBalances(ctx, t.get(), &extras, &balances);
+    takeBalances(ctx, t.get(), record.line, &extras, &balances);
     rows++;
-    if (!balanceOnly)
+    if (balanceOnly)
+      return true;
+    if (!part) {
       ZV_ImExporterContext_AddTransaction(ctx, t.release());
-  }
+      return true;
+    }
+    ZV_ImExporterContext_AddTransaction(part.get(), t.release());
+    if (++inPart < kCsvRowsPerPart)
+      return true;
+    if (handPart(part.get()) < 0)
+      return false;
+    part.reset(ZV_ImExporterContext_new());
+    inPart = 0;
+    return true;
+  };
+  for (size_t r = layout.firstRecord; r < records.size(); r++)
+    if (!takeRecord(records[r]))
+      return false;
+  // The rest of the file is read record by record.
+  CsvRecord record;
+  for (CsvRead got; (got = reader.next(&record, error)) != CsvRead::End;)
+    if (got == CsvRead::Fault || !takeRecord(record))
+      return false;
   const int headEnd = layout.titleLine ? layout.titleLine : profile.ignoreLines;
   const std::string pendingNote = pending == 0 ? ""
                                                : std::to_string(pending) + " pending row(s) left out, the first on line " +
@@ -641,7 +707,9 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
                      (pending ? " (" + pendingNote + ")" : "");
     return false;
   }
-  fileBalances(&balances);
+  fileBalances(balances);
+  if (part)
+    ZV_ImExporterContext_AddContext(ctx, part.get());
   if (notes > kNotesShown)
     VELK_LOG_WARN(ZV_LOGDOMAIN, "%d more value(s) of other parties stored as given", notes - kNotesShown);
   if (pending)

@@ -2,121 +2,99 @@
 #include "csv_reader.h"
 
 namespace zv {
-namespace {
 
-class Splitter {
-public:
-  Splitter(std::string_view text, char separator, char quote)
-      : text_(text), separator_(separator), quote_(quote) {}
+CsvRecordReader::CsvRecordReader(std::string_view text, char separator, char quote)
+    : text_(text), separator_(separator), quote_(quote) {
+  // A UTF-8 byte order mark is not part of the first field.
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF")
+    pos_ = 3;
+}
 
-  bool run(std::vector<CsvRecord> *records, CsvError *error) {
-    // A UTF-8 byte order mark is not part of the first field.
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF")
-      pos_ = 3;
-    while (pos_ < text_.size()) {
-      CsvRecord record{line_, {}};
-      if (!readRecord(&record.fields, error))
-        return false;
-      if (!(record.fields.size() == 1 && record.fields[0].empty() && !lastWasQuoted_))
-        records->push_back(std::move(record));
+CsvRead CsvRecordReader::next(CsvRecord *record, CsvError *error) {
+  while (pos_ < text_.size()) {
+    record->line = line_;
+    record->fields.clear();
+    if (!readRecord(&record->fields, error))
+      return CsvRead::Fault;
+    // An empty line holds no record.
+    if (!(record->fields.size() == 1 && record->fields[0].empty() && !lastWasQuoted_))
+      return CsvRead::Record;
+  }
+  return CsvRead::End;
+}
+
+// Consumes one line end (LF, CRLF or CR).
+void CsvRecordReader::skipLineEnd() {
+  if (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
+    pos_++;
+  pos_++;
+  line_++;
+}
+
+bool CsvRecordReader::readRecord(std::vector<std::string> *fields, CsvError *error) {
+  for (;;) {
+    std::string field;
+    if (!readField(&field, error))
+      return false;
+    fields->push_back(std::move(field));
+    if (atEnd())
+      return true;
+    if (peek() == separator_) {
+      pos_++;
+      continue;
     }
+    skipLineEnd();
     return true;
   }
+}
 
-private:
-  bool atEnd() const { return pos_ >= text_.size(); }
-  char peek() const { return text_[pos_]; }
-  bool isLineEnd(char c) const { return c == '\n' || c == '\r'; }
-
-  // Consumes one line end (LF, CRLF or CR).
-  void skipLineEnd() {
-    if (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
-      pos_++;
+bool CsvRecordReader::readField(std::string *field, CsvError *error) {
+  size_t start = pos_;
+  while (!atEnd() && isTrimmed(peek()))
     pos_++;
-    line_++;
+  lastWasQuoted_ = quote_ != 0 && !atEnd() && peek() == quote_;
+  if (!lastWasQuoted_) {
+    pos_ = start;
+    while (!atEnd() && peek() != separator_ && !isLineEnd(peek()))
+      pos_++;
+    std::string_view raw = text_.substr(start, pos_ - start);
+    size_t first = 0, last = raw.size();
+    while (first < last && isTrimmed(raw[first]))
+      first++;
+    while (last > first && isTrimmed(raw[last - 1]))
+      last--;
+    field->assign(raw.substr(first, last - first));
+    return true;
   }
-
-  bool isTrimmed(char c) const { return c != separator_ && (c == ' ' || c == '\t'); }
-
-  bool readRecord(std::vector<std::string> *fields, CsvError *error) {
-    for (;;) {
-      std::string field;
-      if (!readField(&field, error))
-        return false;
-      fields->push_back(std::move(field));
-      if (atEnd())
-        return true;
-      if (peek() == separator_) {
-        pos_++;
-        continue;
-      }
-      skipLineEnd();
-      return true;
-    }
-  }
-
-  bool readField(std::string *field, CsvError *error) {
-    size_t start = pos_;
-    while (!atEnd() && isTrimmed(peek()))
-      pos_++;
-    lastWasQuoted_ = quote_ != 0 && !atEnd() && peek() == quote_;
-    if (!lastWasQuoted_) {
-      pos_ = start;
-      while (!atEnd() && peek() != separator_ && !isLineEnd(peek()))
-        pos_++;
-      std::string_view raw = text_.substr(start, pos_ - start);
-      size_t first = 0, last = raw.size();
-      while (first < last && isTrimmed(raw[first]))
-        first++;
-      while (last > first && isTrimmed(raw[last - 1]))
-        last--;
-      field->assign(raw.substr(first, last - first));
-      return true;
-    }
-    int openedOn = line_;
-    pos_++;
-    for (;;) {
-      if (atEnd()) {
-        *error = {openedOn, "quoted field left open"};
-        return false;
-      }
-      char c = peek();
-      if (c == quote_) {
-        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote_) {
-          field->push_back(quote_);
-          pos_ += 2;
-          continue;
-        }
-        pos_++;
-        break;
-      }
-      if (c == '\n' || (c == '\r' && !(pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')))
-        line_++;
-      field->push_back(c);
-      pos_++;
-    }
-    while (!atEnd() && isTrimmed(peek()))
-      pos_++;
-    if (!atEnd() && peek() != separator_ && !isLineEnd(peek())) {
-      *error = {line_, "text after the closing quote of a field"};
+  int openedOn = line_;
+  pos_++;
+  for (;;) {
+    if (atEnd()) {
+      *error = {openedOn, "quoted field left open"};
       return false;
     }
-    return true;
+    char c = peek();
+    if (c == quote_) {
+      if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote_) {
+        field->push_back(quote_);
+        pos_ += 2;
+        continue;
+      }
+      pos_++;
+      break;
+    }
+    if (c == '\n' || (c == '\r' && !(pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')))
+      line_++;
+    field->push_back(c);
+    pos_++;
   }
-
-  std::string_view text_;
-  char separator_;
-  char quote_;
-  size_t pos_ = 0;
-  int line_ = 1;
-  bool lastWasQuoted_ = false;
-};
-
-}  // namespace
-
-bool splitCsv(std::string_view text, char separator, char quote, std::vector<CsvRecord> *records,
-              CsvError *error) {
-  return Splitter(text, separator, quote).run(records, error);
+  while (!atEnd() && isTrimmed(peek()))
+    pos_++;
+  if (!atEnd() && peek() != separator_ && !isLineEnd(peek())) {
+    *error = {line_, "text after the closing quote of a field"};
+    return false;
+  }
+  return true;
 }
 
 bool appendCsvField(std::string *out, const std::string &field, char separator, char quote) {

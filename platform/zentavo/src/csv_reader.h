@@ -19,9 +19,33 @@ struct CsvError {
   std::string message;
 };
 
-// → true with the records, false with the first fault.
-bool splitCsv(std::string_view text, char separator, char quote, std::vector<CsvRecord> *records,
-              CsvError *error);
+// What reading the next record gave.
+enum class CsvRead { Record, End, Fault };
+
+// Reads the records of a text one at a time, so that a file's records are never all held at
+// once. The text must outlive the reader.
+class CsvRecordReader {
+public:
+  CsvRecordReader(std::string_view text, char separator, char quote);
+  // The next record into *record; CsvRead::Fault with the first fault in *error.
+  CsvRead next(CsvRecord *record, CsvError *error);
+
+private:
+  bool atEnd() const { return pos_ >= text_.size(); }
+  char peek() const { return text_[pos_]; }
+  bool isLineEnd(char c) const { return c == '\n' || c == '\r'; }
+  bool isTrimmed(char c) const { return c != separator_ && (c == ' ' || c == '\t'); }
+  void skipLineEnd();
+  bool readRecord(std::vector<std::string> *fields, CsvError *error);
+  bool readField(std::string *field, CsvError *error);
+
+  std::string_view text_;
+  char separator_;
+  char quote_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  bool lastWasQuoted_ = false;
+};
 
 // Writes one field, quoted when it holds the separator, the quote, a line break or
 // surrounding blanks → false when such a field must be quoted but the profile has no quote.

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -95,6 +96,16 @@ bool startsWithUtf16Mark(const std::string &text) {
   return text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
 }
 
+// Whether a text said to be UTF-8 is already what the conversion below makes of it: valid
+// UTF-8 without control characters other than TAB and line ends. The conversion then needs no
+// copies of a file that may be large.
+bool isCleanUtf8(const std::string &charset, const std::string &text) {
+  if (!charset.empty() && !zv::equalsIgnoreCase(charset, "UTF-8") && !zv::equalsIgnoreCase(charset, "UTF8"))
+    return false;
+  return text.size() <= UINT32_MAX && text.find('\x7f') == std::string::npos &&
+         VELK_Text_IsXmlText(text.data(), uint32_t(text.size())) == 1;
+}
+
 // Converts the file's text from the profile's character set to UTF-8, with control
 // characters other than TAB and line ends made blanks, so that no imported text is anything
 // but clean UTF-8 → 0 or VELK_ERROR_BAD_DATA (logged, and said in reason). A file that
@@ -106,6 +117,8 @@ int textInUtf8(const std::string &profileCharset, const std::string &profileName
   if (text->size() > UINT32_MAX)
     return VELK_ERROR_BAD_DATA;
   const std::string charset = startsWithUtf16Mark(*text) ? "UTF-16" : profileCharset;
+  if (isCleanUtf8(charset, *text))
+    return 0;
   velk::BufferPtr converted = velk::newBuffer(uint32_t(text->size()) + 16);
   int rv = VELK_Text_ToUtf8(charset.c_str(), text->data(), uint32_t(text->size()),
                             VELK_TEXT_UTF8_FALLBACK_CP1252 | VELK_TEXT_UTF8_BLANK_CONTROLS,
@@ -150,11 +163,25 @@ int loadProfileFor(Direction direction, const ZV_BANKING *banking, const char *i
 using Parser = std::function<bool(const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line,
                                   std::string *message)>;
 
+// Where a file read in parts goes: each part as it is read, the last with the balances.
+struct PartTarget {
+  ZV_IMPORT_PART_FN fn;
+  void *userData;
+  int code = 0;  // the first negative code of fn
+  int hand(ZV_IMEXPORTER_CONTEXT *part) {
+    if (code == 0)
+      code = std::min(fn(part, userData), 0);
+    return code;
+  }
+};
+
 // Reads inFile (converted to UTF-8 from charset unless that is NULL) and parses it into a
 // context of its own, added to ctx only when all of it was read, so a fault leaves ctx
-// untouched → 0 or negative, with a refused text's fault in reason.
+// untouched; with parts, the context is handed to them as their last part instead → 0 or
+// negative, with a refused text's fault in reason, or the first negative code of the parts'
+// function.
 int importText(const char *inFile, const std::string *charset, const std::string &profileName,
-               ZV_IMEXPORTER_CONTEXT *ctx, const Parser &parse, std::string *reason) {
+               ZV_IMEXPORTER_CONTEXT *ctx, PartTarget *parts, const Parser &parse, std::string *reason) {
   std::string text;
   int rv = readInput(inFile, &text);
   if (rv < 0)
@@ -165,6 +192,8 @@ int importText(const char *inFile, const std::string *charset, const std::string
   int line = 0;
   std::string message;
   if (!parse(text, read.get(), &line, &message)) {
+    if (parts && parts->code < 0)
+      return parts->code;
     const char *name = inFile ? inFile : "<stdin>";
     if (line > 0)
       VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\", line %d: %s", name, line, message.c_str());
@@ -173,13 +202,15 @@ int importText(const char *inFile, const std::string *charset, const std::string
     *reason = line > 0 ? "line " + std::to_string(line) + ": " + message : message;
     return VELK_ERROR_BAD_DATA;
   }
+  if (parts)
+    return parts->hand(read.get());
   ZV_ImExporterContext_AddContext(ctx, read.get());
   return 0;
 }
 
 // Reads a statement file with importer "swift" (MT940/MT942) or "camt" (camt.052/053).
 int importStatementFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPORTER_CONTEXT *ctx,
-                        const char *profileName, const char *profileFile, const char *inFile,
+                        PartTarget *parts, const char *profileName, const char *profileFile, const char *inFile,
                         std::string *reason) {
   const bool swift = zv::equalsIgnoreCase(importerName, "swift");
   zv::StatementProfile profile;
@@ -187,11 +218,38 @@ int importStatementFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPO
   if (rv < 0)
     return rv;
   // An XML document names its own encoding; MT940 files are text in the profile's.
-  return importText(inFile, swift ? &profile.charset : nullptr, profile.name, ctx,
+  return importText(inFile, swift ? &profile.charset : nullptr, profile.name, ctx, parts,
                     [&](const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
                       zv::StatementError error;
                       bool ok = swift ? zv::importMt940(profile, text, into, &error)
                                       : zv::importCamt(profile, text, into, &error);
+                      *line = error.line;
+                      *message = error.message;
+                      return ok;
+                    },
+                    reason);
+}
+
+// ImportFromFileLoadProfile, with the bookings handed to parts as they are read when parts is
+// not NULL (ctx is not used then).
+int importFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPORTER_CONTEXT *ctx, PartTarget *parts,
+               const char *profileName, const char *profileFile, const char *inFile, std::string *reason) {
+  if (banking == nullptr || (ctx == nullptr && parts == nullptr))
+    return VELK_ERROR_INVALID;
+  if (importerName != nullptr &&
+      (zv::equalsIgnoreCase(importerName, "swift") || zv::equalsIgnoreCase(importerName, "camt")))
+    return importStatementFile(banking, importerName, ctx, parts, profileName, profileFile, inFile, reason);
+  zv::CsvProfile profile;
+  int rv = loadProfileFor(Direction::Import, banking, importerName, profileName, profileFile, &profile);
+  if (rv < 0)
+    return rv;
+  zv::CsvPartSink handPart;
+  if (parts)
+    handPart = [parts](ZV_IMEXPORTER_CONTEXT *part) { return parts->hand(part); };
+  return importText(inFile, &profile.charset, profile.name, ctx, parts,
+                    [&](const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
+                      zv::CsvError error;
+                      bool ok = zv::importCsv(profile, text, into, &error, handPart);
                       *line = error.line;
                       *message = error.message;
                       return ok;
@@ -207,30 +265,25 @@ int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *import
   return zv::importFromFile(banking, importerName, ctx, profileName, profileFile, inFile, nullptr);
 }
 
+int ZV_Banking_ImportFromFileInParts(ZV_BANKING *banking, const char *importerName, const char *profileName,
+                                     const char *profileFile, const char *inFile, ZV_IMPORT_PART_FN fn,
+                                     void *userData) {
+  if (fn == nullptr)
+    return VELK_ERROR_INVALID;
+  PartTarget parts{fn, userData};
+  std::string ignored;
+  return importFile(banking, importerName, nullptr, &parts, profileName, profileFile, inFile, &ignored);
+}
+
 int zv::importFromFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPORTER_CONTEXT *ctx,
                        const char *profileName, const char *profileFile, const char *inFile,
                        std::string *reason) {
   std::string ignored;
   if (reason == nullptr)
     reason = &ignored;
-  if (banking == nullptr || ctx == nullptr)
+  if (ctx == nullptr)
     return VELK_ERROR_INVALID;
-  if (importerName != nullptr &&
-      (zv::equalsIgnoreCase(importerName, "swift") || zv::equalsIgnoreCase(importerName, "camt")))
-    return importStatementFile(banking, importerName, ctx, profileName, profileFile, inFile, reason);
-  zv::CsvProfile profile;
-  int rv = loadProfileFor(Direction::Import, banking, importerName, profileName, profileFile, &profile);
-  if (rv < 0)
-    return rv;
-  return importText(inFile, &profile.charset, profile.name, ctx,
-                    [&](const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
-                      zv::CsvError error;
-                      bool ok = zv::importCsv(profile, text, into, &error);
-                      *line = error.line;
-                      *message = error.message;
-                      return ok;
-                    },
-                    reason);
+  return importFile(banking, importerName, ctx, nullptr, profileName, profileFile, inFile, reason);
 }
 
 int ZV_Banking_ExportToFileLoadProfile(ZV_BANKING *banking, const char *exporterName,

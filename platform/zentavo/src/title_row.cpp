@@ -103,7 +103,20 @@ bool firstIban(const std::string &text, std::string *iban, bool *misprinted) {
   return false;
 }
 
+// Whether the profile skips its head lines by count instead of looking for its title row: a
+// profile that also exports writes its titles; the files it reads may title otherwise.
+bool countsHeadLines(const CsvProfile &profile) {
+  return profile.titles.empty() || profile.ignoreLines == 0 || profile.canExport;
+}
+
 }  // namespace
+
+bool endsCsvHead(const CsvProfile &profile, const CsvRecord &record) {
+  if (countsHeadLines(profile))
+    return record.line > profile.ignoreLines;
+  std::vector<int> source;
+  return mapTitles(profile, record, &source);
+}
 
 bool isLabelLine(const CsvRecord &record, const std::vector<std::string> &labels) {
   if (record.fields.empty())
@@ -118,8 +131,7 @@ bool isLabelLine(const CsvRecord &record, const std::vector<std::string> &labels
 bool findCsvLayout(const CsvProfile &profile, const std::vector<CsvRecord> &records, CsvLayout *layout,
                    CsvError *error) {
   CsvLayout found;
-  // A profile that also exports writes its titles; the files it reads may title otherwise.
-  if (profile.titles.empty() || profile.ignoreLines == 0 || profile.canExport) {
+  if (countsHeadLines(profile)) {
     while (found.firstRecord < records.size() && records[found.firstRecord].line <= profile.ignoreLines)
       found.firstRecord++;
     found.fileColumns = profile.columns.size();

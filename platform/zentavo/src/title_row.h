@@ -22,6 +22,10 @@ struct CsvLayout {
 bool findCsvLayout(const CsvProfile &profile, const std::vector<CsvRecord> &records, CsvLayout *layout,
                    CsvError *error);
 
+// Whether the record, the last one read, ends the head that findCsvLayout looks for: the title
+// row, or the first record after the head lines. The records up to it are all it needs.
+bool endsCsvHead(const CsvProfile &profile, const CsvRecord &record);
+
 // The own account's IBAN from the profile's account line in the head, or "" with the fault
 // set (no such line, or its IBAN has wrong check digits).
 std::string headIban(const CsvProfile &profile, const std::vector<CsvRecord> &records, const CsvLayout &layout,

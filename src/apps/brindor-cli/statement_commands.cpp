@@ -1,12 +1,12 @@
 // Statement commands: dbimport, exportStm, dblisttrans, dblisttransfers and dbrecon.
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_statement.h>
 #include <engine/lib/statements/be_reconcile.h>
 #include <engine/lib/statements/be_stm_export.h>
 #include <engine/lib/statements/be_stm_import.h>
@@ -122,32 +122,66 @@ void printOwnAccounts(BE_BOOK *book) {
   if (own == 0) fprintf(stderr, "The book holds no own bank account.\n");
 }
 
-// Tells the user about every account of the file that no bank account of the book matches
-// (the import leaves its data out), with what the book's own bank accounts hold. → true when
-// the file holds statements and all of them belong to such accounts, so that the import would
-// store none.
-bool reportUnmatchedAccounts(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
-  int matched = 0, unmatched = 0, unmatchedInfos = 0;
-  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
+// An import of a file in parts: what it has seen of the file's accounts so far (the statements
+// of accounts the book has, those of accounts it lacks, the accounts already named), and the
+// first failure of the book.
+struct PartsImport {
+  PartsImport(BE_BOOK *book, BE_STATEMENT_IMPORT *import, const char *bankCode, const char *accountNumber)
+      : book(book), import(import), bankCode(bankCode), accountNumber(accountNumber) {}
+  BE_BOOK *book;
+  BE_STATEMENT_IMPORT *import;
+  const char *bankCode;
+  const char *accountNumber;
+  int matched = 0;
+  int unmatched = 0;
+  std::set<std::string> unmatchedAccounts;
+  int failure = 0;
+};
+
+// Tells the user about every account of the part that no bank account of the book matches (the
+// import leaves its data out), each once, and counts the statements of both kinds.
+void noteAccounts(PartsImport &run, ZV_IMEXPORTER_CONTEXT *part) {
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(part); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) {
-      matched += statementCount(info);
+      run.matched += statementCount(info);
       continue;
     }
-    unmatched += statementCount(info);
-    unmatchedInfos++;
-    fprintf(stderr, "WARNING: No bank account of the book matches the account with %s; its data is not imported.\n",
-            accountWords(ZV_ImExporterAccountInfo_GetBankCode(info), ZV_ImExporterAccountInfo_GetAccountNumber(info),
-                         ZV_ImExporterAccountInfo_GetIban(info))
-                .c_str());
+    run.unmatched += statementCount(info);
+    const std::string words = accountWords(ZV_ImExporterAccountInfo_GetBankCode(info),
+                                           ZV_ImExporterAccountInfo_GetAccountNumber(info),
+                                           ZV_ImExporterAccountInfo_GetIban(info));
+    if (run.unmatchedAccounts.insert(words).second)
+      fprintf(stderr, "WARNING: No bank account of the book matches the account with %s; its data is not imported.\n",
+              words.c_str());
   }
-  if (unmatchedInfos > 0) printOwnAccounts(book);
-  if (unmatched == 0 || matched > 0) return false;
+}
+
+// One part of the file into the book, its accounts as the options say → 0 or the book's code.
+int importPart(ZV_IMEXPORTER_CONTEXT *part, void *userData) {
+  PartsImport &run = *static_cast<PartsImport *>(userData);
+  if (run.bankCode || run.accountNumber) overrideAccounts(part, run.bankCode, run.accountNumber);
+  int rv = BE_StatementImport_ContextAssignAccountIds(run.book, part);
+  if (rv >= 0) {
+    noteAccounts(run, part);
+    if (run.bankCode && run.accountNumber) takeOwnAccounts(run.book, part);
+    rv = BE_StatementImport_AddContext(run.import, part);
+  }
+  if (rv < 0) run.failure = rv;
+  return rv;
+}
+
+// After the file was read: the book's own bank accounts when an account of the file had none,
+// and → true when the file holds statements and all of them belong to such accounts, so that
+// the import stores none.
+bool reportUnmatchedAccounts(const PartsImport &run) {
+  if (!run.unmatchedAccounts.empty()) printOwnAccounts(run.book);
+  if (run.unmatched == 0 || run.matched > 0) return false;
   fprintf(stderr,
           "ERROR: None of the %d statements of the file belongs to a bank account of the book; nothing was "
           "imported. Add the account to the book, or name one of its accounts with -b/--bank and "
           "-a/--account.\n",
-          unmatched);
+          run.unmatched);
   return true;
 }
 
@@ -155,13 +189,8 @@ bool reportUnmatchedAccounts(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
 // importing into it, so that none of them is called imported → true; false when this import
 // wrote anything (statements, a booked balance), the file holds none, or no other program is
 // importing.
-bool reportImportElsewhere(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, bool wroteAnything) {
-  int inFile = 0;
-  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
-       info = ZV_ImExporterAccountInfo_List_Next(info))
-    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) inFile += statementCount(info);
-  if (inFile == 0 || wroteAnything || !STV_DB_ImportingElsewhere(BE_Book_GetDataBase(book)))
-    return false;
+bool reportImportElsewhere(BE_BOOK *book, int inFile, bool wroteAnything) {
+  if (inFile == 0 || wroteAnything || !STV_DB_ImportingElsewhere(BE_Book_GetDataBase(book))) return false;
   fprintf(stderr,
           "WARNING: The statements of the file are in the book, but another program is importing into this book "
           "right now and has not finished: it may still take them out again. Nothing was imported. Import the "
@@ -196,33 +225,38 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   return runWithBanking(banking, [&] {
     // A name the banking layer does not know is the command line's error, not the file's.
     if (!importChoiceKnown(banking, importerName, profileName, profileFile, {"--importer", "--profile"})) return 1;
-    zv::ContextPtr context(ZV_ImExporterContext_new());
-    int rv =
-        ZV_Banking_ImportFromFileLoadProfile(banking, importerName, context.get(), profileName, profileFile, inFile);
+    OpenBook book;
+    if (book.open(banking, dbUrl) < 0) return 4;
+    const uint32_t sessionBefore = STV_DB_NewestOwnSession(BE_Book_GetDataBase(book.get()));
+    // The file is stored in parts as it is read, all in one edit: a fault anywhere in it, or
+    // of the book, stores nothing.
+    BE_STATEMENT_IMPORT *begun = nullptr;
+    int rv = BE_StatementImport_Begin(book.get(), &begun);
+    if (rv < 0) {
+      fprintf(stderr, "ERROR: Unable to import context (%d)\n", rv);
+      return engineCodeStatus(rv);
+    }
+    be::StatementImportPtr import(begun);
+    PartsImport run(book.get(), import.get(), bankCode, accountNumber);
+    rv = ZV_Banking_ImportFromFileInParts(banking, importerName, profileName, profileFile, inFile, importPart, &run);
+    if (run.failure < 0) {
+      fprintf(stderr, "ERROR: Unable to import context (%d)\n", run.failure);
+      return engineCodeStatus(run.failure);
+    }
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error importing file (%d)", rv);
       return 4;
     }
-    if (bankCode || accountNumber) overrideAccounts(context.get(), bankCode, accountNumber);
-
-    OpenBook book;
-    if (book.open(banking, dbUrl) < 0) return 4;
-    be::StatementListPtr stored(BE_Statement_List_new());
-    const uint32_t sessionBefore = STV_DB_NewestOwnSession(BE_Book_GetDataBase(book.get()));
-    rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
-    if (rv >= 0) {
-      if (reportUnmatchedAccounts(book.get(), context.get())) return kStatusNoAccountMatches;
-      if (bankCode && accountNumber) takeOwnAccounts(book.get(), context.get());
-      rv = BE_StatementImport_ImportContext(book.get(), context.get(), stored.get(), 0);
-    }
+    if (reportUnmatchedAccounts(run)) return kStatusNoAccountMatches;
+    int stored = 0;
+    rv = BE_StatementImport_Finish(import.get(), &stored);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to import context (%d)\n", rv);
       return engineCodeStatus(rv);
     }
     const bool wroteAnything =
-        BE_Statement_List_GetCount(stored.get()) > 0 ||
-        STV_DB_NewestOwnSession(BE_Book_GetDataBase(book.get())) != sessionBefore;
-    const bool elsewhere = reportImportElsewhere(book.get(), context.get(), wroteAnything);
+        stored > 0 || STV_DB_NewestOwnSession(BE_Book_GetDataBase(book.get())) != sessionBefore;
+    const bool elsewhere = reportImportElsewhere(book.get(), run.matched, wroteAnything);
     rv = book.close();
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to close book (%d)\n", rv);

@@ -146,6 +146,36 @@ TEST_F(StatementCommands, ImportForAnotherAccountSaysSo) {
   EXPECT_TRUE(statementLines(book(), kStatements).empty());
 }
 
+// A file longer than the parts it is stored in is stored whole, its balance the one after its
+// last booking; a fault on its last line stores nothing of it, though its first parts were read
+// long before.
+TEST_F(StatementCommands, ALongFileIsStoredWholeOrNotAtAll) {
+  const std::string head = testsupport::readFile(testsupport::dataPath("brindor-cli/statements.csv"));
+  std::string file = head.substr(0, head.find('\n') + 1);
+  constexpr int kRows = 9000;
+  for (int i = 0; i < kRows; i++) {
+    const int day = 1 + i / 300;
+    file += "de;37040044;532013000;DE89370400440532013000;;;2024-03-" + std::string(day < 10 ? "0" : "") +
+            std::to_string(day) + ";;-" + std::to_string(i + 1) + ";EUR;;;;;;Shop;;;Goods;;;;;;;;;;;" +
+            std::to_string(50000000 - (i + 1) * (i + 2) / 2) + "\n";
+  }
+  testsupport::writeFile(home_.file("cut.csv"), file + "de;37040044;532013000;;;;2024-03-31;;x;EUR\n");
+  RunResult cut = onBook("dbimport", {"-f", "{home}/cut.csv"});
+  EXPECT_EQ(4, cut.status) << cut.err;
+  EXPECT_NE(std::string::npos, cut.err.find("line " + std::to_string(kRows + 2))) << cut.err;
+  EXPECT_EQ(0, objectCount(book(), kStatements));
+  EXPECT_EQ(0, objectCount(book(), kBookedBalances));
+
+  testsupport::writeFile(home_.file("long.csv"), file);
+  RunResult r = onBook("dbimport", {"-f", "{home}/long.csv"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(kRows, objectCount(book(), kStatements));
+  EXPECT_EQ(1, objectCount(book(), kBookedBalances));
+  RunResult again = onBook("dbimport", {"-f", "{home}/long.csv"});
+  EXPECT_EQ(0, again.status) << again.err;
+  EXPECT_EQ(kRows, objectCount(book(), kStatements));
+}
+
 // Statements of known accounts are stored when those of unknown ones are left out: status 0
 // with the warning.
 TEST_F(StatementCommands, ImportOfKnownAndUnknownAccountsStoresTheKnownOnes) {

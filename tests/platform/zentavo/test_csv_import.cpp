@@ -774,3 +774,77 @@ TEST(CsvImport, AComdirectExportIsReadWithTheDocumentedProfile) {
                      "20130520|20130520|1279.56 EUR||||Arbeitgeber GmbH Lohn|||\xc3\x9c" "bertrag / \xc3\x9c" "berweisung"}));
   EXPECT_EQ(log.all().find("not read"), std::string::npos) << log.all();
 }
+
+namespace {
+
+// What a file read in parts handed on: the dates and amounts of each part's bookings, and the
+// booked balances of the parts.
+struct Parts {
+  std::vector<std::vector<std::string>> bookings;
+  std::vector<std::string> balances;
+  int refuseFrom = 0;  // the part (1 = first) from which on the function fails; 0: none
+
+  static int take(ZV_IMEXPORTER_CONTEXT *part, void *userData) {
+    Parts &parts = *static_cast<Parts *>(userData);
+    if (parts.refuseFrom && int(parts.bookings.size()) + 1 >= parts.refuseFrom)
+      return VELK_ERROR_GENERIC;
+    parts.bookings.emplace_back();
+    for (ZV_IMEXPORTER_ACCOUNTINFO *info : infosOf(part)) {
+      for (ZV_TRANSACTION *t : transactionsOf(info, 128))
+        parts.bookings.back().push_back(text(ZV_Transaction_GetDate(t)) + " " + text(ZV_Transaction_GetValue(t)));
+      if (ZV_BALANCE *b = ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(info), 2))
+        parts.balances.push_back(text(ZV_Balance_GetDate(b)) + " " + text(ZV_Balance_GetValue(b)));
+    }
+    return 0;
+  }
+};
+
+// A "default" file of rows bookings, newest day first (ten a day), each with the balance after it.
+std::string longDefaultFile(int rows) {
+  std::string text;
+  for (int i = 0; i < rows; i++) {
+    const int day = 28 - i / 10 % 28;
+    const std::string date = "2024-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+    text += "de;37040044;532013000;DE89370400440532013000;;;" + date + ";;-" + std::to_string(i + 1) +
+            ";EUR;;;;;;Shop" + std::string(14, ';') + std::to_string(100000 - i) + "\n";
+  }
+  return withDefaultTitles(text);
+}
+
+}  // namespace
+
+// A file longer than a part is handed on in parts of the file's order as it is read, the last
+// with the balance after the latest day's last booking; a fault after parts were handed on is
+// the result all the same, and a part the function refuses ends the reading with its code.
+TEST(CsvImport, ALongFileIsHandedOnInParts) {
+  Banking b;
+  const int rows = 10000;
+  const std::string file = b.dir().file("long.csv");
+  testsupport::writeFile(file, longDefaultFile(rows));
+  Parts parts;
+  ASSERT_EQ(0, ZV_Banking_ImportFromFileInParts(b.get(), "csv", nullptr, nullptr, file.c_str(), Parts::take, &parts));
+  ASSERT_LT(1u, parts.bookings.size());
+  std::vector<std::string> all;
+  for (const auto &part : parts.bookings) {
+    EXPECT_LT(part.size(), size_t(rows));
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  ASSERT_EQ(size_t(rows), all.size());
+  EXPECT_EQ("20240228 -1", all.front());
+  EXPECT_EQ("20240209 -" + std::to_string(rows), all.back());
+  // The newest day is the first in the file: its first row gives the balance after its last booking.
+  EXPECT_EQ(std::vector<std::string>{"20240228 100000"}, parts.balances);
+
+  testsupport::writeFile(file, longDefaultFile(rows) + "de;37040044;532013000;;;;2024-02-01;;x;EUR\n");
+  Parts refused;
+  EXPECT_EQ(VELK_ERROR_BAD_DATA,
+            ZV_Banking_ImportFromFileInParts(b.get(), "csv", nullptr, nullptr, file.c_str(), Parts::take, &refused));
+  EXPECT_EQ(parts.bookings.size() - 1, refused.bookings.size());
+
+  testsupport::writeFile(file, longDefaultFile(rows));
+  Parts stopped;
+  stopped.refuseFrom = 2;
+  EXPECT_EQ(VELK_ERROR_GENERIC,
+            ZV_Banking_ImportFromFileInParts(b.get(), "csv", nullptr, nullptr, file.c_str(), Parts::take, &stopped));
+  EXPECT_EQ(1u, stopped.bookings.size());
+}

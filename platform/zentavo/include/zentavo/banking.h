@@ -115,6 +115,17 @@ int ZV_Banking_CheckAccount(const ZV_BANKING *banking, const char *country, cons
 int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *importerName,
                                          ZV_IMEXPORTER_CONTEXT *ctx, const char *profileName,
                                          const char *profileFile, const char *inFile);
+// Takes one part of a file read in parts (the function owns neither the part nor its
+// transactions) → 0, or a negative code that ends the reading and is its result.
+typedef int (*ZV_IMPORT_PART_FN)(ZV_IMEXPORTER_CONTEXT *part, void *userData);
+// ZV_Banking_ImportFromFileLoadProfile for a file of any length: fn receives the file's
+// transactions in parts, each in a context of its own freed once fn returned, the last part
+// with the balances. A csv file is handed on in parts of a few thousand bookings as it is
+// read, a statement file ("swift", "camt") as one part. A fault found after parts were handed
+// on is returned all the same: the caller undoes what it did with them → 0 or negative.
+int ZV_Banking_ImportFromFileInParts(ZV_BANKING *banking, const char *importerName, const char *profileName,
+                                     const char *profileFile, const char *inFile, ZV_IMPORT_PART_FN fn,
+                                     void *userData);
 // Writes ctx to outFile (NULL: standard output) with the exporter and profile → 0 or negative.
 int ZV_Banking_ExportToFileLoadProfile(ZV_BANKING *banking, const char *exporterName,
                                        ZV_IMEXPORTER_CONTEXT *ctx, const char *outFile,

@@ -191,16 +191,24 @@ TEST_F(StmTest, StatementsCarryTheAssignedBankAccount) {
 // choice): the second account's bookings are compared with what the book held before the
 // import only. Of n identical bookings against s identical stored ones n - s are stored, and
 // none is dropped as the duplicate of another booking of the same file.
-class OneFileIntoOneAccount : public StmTest, public ::testing::WithParamInterface<int> {};
+// A book holding the parameter's number of one charge, the booking the file then holds several times.
+class StoredCharges : public StmTest, public ::testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    StmTest::SetUp();
+    if (GetParam() > 0) {
+      ContextBuilder before;
+      before.statements(kFirstBank, std::vector<Line>(GetParam(), charge));
+      ASSERT_EQ(0, importContext(before.get()));
+    }
+  }
+  const Line charge{"20070904", "-150.00", "Shop", "Charge"};
+};
+
+class OneFileIntoOneAccount : public StoredCharges {};
 
 TEST_P(OneFileIntoOneAccount, BookingsOfTheFileNeverDropEachOther) {
-  const Line charge{"20070904", "-150.00", "Shop", "Charge"};
   const int stored = GetParam();
-  if (stored > 0) {
-    ContextBuilder before;
-    before.statements(kFirstBank, std::vector<Line>(stored, charge));
-    ASSERT_EQ(0, importContext(before.get()));
-  }
   ContextBuilder file;
   file.statements(kFirstBank, {charge}).statements(kSecondBank, {charge});
   // Both accounts of the file go into the first bank account, under its bank data.
@@ -627,6 +635,92 @@ TEST_F(StmTest, ExtractionSelectsWithoutStoring) {
   EXPECT_EQ("-11", text(BE_Statement_GetValue(BE_Statement_List_First(extracted.get()))));
   EXPECT_EQ(firstAccount_, BE_Statement_GetBankAccountId(BE_Statement_List_First(extracted.get())));
   EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+}
+
+// Imports the contexts as the parts of one file → the code of the first failing step, with the
+// number of statements stored in *stored.
+int importParts(BE_BOOK *book, const std::vector<ZV_IMEXPORTER_CONTEXT *> &parts, int *stored) {
+  BE_STATEMENT_IMPORT *begun = nullptr;
+  int rv = BE_StatementImport_Begin(book, &begun);
+  if (rv < 0) return rv;
+  be::StatementImportPtr import(begun);
+  for (ZV_IMEXPORTER_CONTEXT *part : parts) {
+    if ((rv = BE_StatementImport_ContextAssignAccountIds(book, part)) < 0) return rv;
+    if ((rv = BE_StatementImport_AddContext(import.get(), part)) < 0) return rv;
+  }
+  return BE_StatementImport_Finish(import.get(), stored);
+}
+
+// An account info of more bookings than the import makes statements of at once is stored in
+// parts of whole days: every booking once, the days in the file's order (newest first here),
+// the stored duplicates dropped on the days of every part, and the count handed back.
+TEST_F(StmTest, LongAccountInfoIsImportedInPartsAsOne) {
+  constexpr int kDays = 12, kPerDay = 500;  // two parts
+  std::vector<std::string> days, amounts;
+  for (int d = kDays; d >= 1; d--) days.push_back("202603" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+  for (int i = 0; i < kPerDay; i++) amounts.push_back("-" + std::to_string(i + 1));
+  ContextBuilder before;
+  std::vector<Line> stored;
+  for (const std::string &day : days) stored.push_back({day.c_str(), "-1"});
+  before.statements(kFirstBank, stored);
+  ASSERT_EQ(0, importContext(before.get()));
+
+  // Each day: two identical bookings of -1 (one of them stored) and the rest all different.
+  ContextBuilder file;
+  std::vector<Line> lines;
+  for (const std::string &day : days) {
+    lines.push_back({day.c_str(), "-1"});
+    for (const std::string &amount : amounts) lines.push_back({day.c_str(), amount.c_str()});
+  }
+  file.statements(kFirstBank, lines);
+  int added = -1;
+  ASSERT_EQ(0, importParts(book_.get(), {file.get()}, &added));
+  EXPECT_EQ(kDays * kPerDay, added);
+  const std::vector<Statement> all = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  ASSERT_EQ(size_t(kDays * (kPerDay + 1)), all.size());
+  std::vector<std::string> storedDays;
+  for (size_t i = kDays; i < all.size(); i++) {
+    const std::string day = std::to_string(BE_Statement_ComparedDate(BE_Statement_GetDate(all[i].get())));
+    if (storedDays.empty() || storedDays.back() != day) storedDays.push_back(day);
+  }
+  EXPECT_EQ(days, storedDays);
+
+  ASSERT_EQ(0, importParts(book_.get(), {file.get()}, &added));
+  EXPECT_EQ(0, added);
+  EXPECT_EQ(kDays * (kPerDay + 1), count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+}
+
+// The parts of one file are one import: a day that two parts share keeps n - s of its
+// identical bookings against s stored ones (none dropped as the duplicate of another part's),
+// and a part that fails stores nothing of any part.
+class FileInParts : public StoredCharges {};
+
+TEST_P(FileInParts, PartsNeverDropEachOthersBookings) {
+  const int stored = GetParam();
+  ContextBuilder first, second;
+  first.statements(kFirstBank, {charge, charge});
+  second.statements(kFirstBank, {charge, {"20070905", "-1"}});
+  int added = -1;
+  ASSERT_EQ(0, importParts(book_.get(), {first.get(), second.get()}, &added));
+  EXPECT_EQ(std::max(stored, 3) - stored + 1, added);
+  EXPECT_EQ(std::max(stored, 3) + 1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredBefore, FileInParts, ::testing::Values(0, 1, 3, 4));
+
+TEST_F(StmTest, FailingPartStoresNoPart) {
+  ContextBuilder first, second;
+  first.statements(kFirstBank, {{"20260301", "-10"}});
+  second.statements(kFirstBank, {{nullptr, "-11"}});  // no date: refused
+  int added = -1;
+  EXPECT_GT(0, importParts(book_.get(), {first.get(), second.get()}, &added));
+  EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+  // An import given up before its end stores nothing either.
+  BE_STATEMENT_IMPORT *begun = nullptr;
+  ASSERT_EQ(0, BE_StatementImport_Begin(book_.get(), &begun));
+  ASSERT_EQ(0, BE_StatementImport_AddContext(begun, first.get()));
+  BE_StatementImport_free(begun);
+  EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
 }
 
 TEST_F(StmTest, EmptyContextOpensAndClosesTheEdit) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include <engine/lib/book/be_bankaccount.h>
@@ -34,11 +34,16 @@ constexpr int kStmImportTransferTable = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
 constexpr uint32_t kStmImportProgressFlags = VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
                                     VELK_GUI_PROGRESS_ALLOW_ABORT;
 
+// The parent id of the steps of one part of a file: they show no display of their own, the
+// display of the file's import stands for them (a file of many parts would show hundreds).
+constexpr uint32_t kStepsOfAPart = UINT32_MAX;
+
 // A progress display ended on every way out.
 class StmImportProgress {
 public:
   StmImportProgress(const char *title, const char *text, uint64_t total, uint32_t parentId)
-      : id_(VELK_Gui_ProgressStart(kStmImportProgressFlags, title, text, total, parentId)) {}
+      : id_(parentId == kStepsOfAPart ? 0
+                                      : VELK_Gui_ProgressStart(kStmImportProgressFlags, title, text, total, parentId)) {}
   // Id 0 (no display) would address the caller's display: it is left alone.
   ~StmImportProgress() {
     if (id_) VELK_Gui_ProgressEnd(id_);
@@ -62,17 +67,43 @@ private:
 // it paired with one of its bookings as that booking's duplicate. The duplicate check compares
 // with what the book held before the import only, each stored booking accounting for one
 // imported booking, also when several account infos (accounts of one file put into one bank
-// account) go into one bank account: bookings of one import never drop each other.
+// account) go into one bank account, or one account info is stored in parts: bookings of one
+// import never drop each other. The ids are kept in a sorted vector (a few bytes each, as an
+// import may store hundreds of thousands).
 class UsedByImport {
 public:
-  void add(int tableType, uint32_t dbId) { used_[tableType].insert(dbId); }
-  bool contains(int tableType, uint32_t dbId) const {
+  void add(int tableType, uint32_t dbId) { used_[tableType].push_back(dbId); }
+  // A statement the import stored.
+  void addStored(int tableType, uint32_t dbId) {
+    add(tableType, dbId);
+    ++stored_[tableType];
+  }
+  int storedCount(int tableType) const {
+    auto it = stored_.find(tableType);
+    return it == stored_.end() ? 0 : it->second;
+  }
+  bool contains(int tableType, uint32_t dbId) {
     auto it = used_.find(tableType);
-    return it != used_.end() && it->second.count(dbId) > 0;
+    if (it == used_.end()) return false;
+    it->second.sortNewIds();
+    return std::binary_search(it->second.ids.begin(), it->second.ids.end(), dbId);
   }
 
 private:
-  std::map<int, std::unordered_set<uint32_t>> used_;
+  struct Ids {
+    std::vector<uint32_t> ids;
+    size_t sorted = 0;  // the first ids already in order
+    void push_back(uint32_t id) { ids.push_back(id); }
+    // The ids added since the last look merged into the sorted ones.
+    void sortNewIds() {
+      if (sorted == ids.size()) return;
+      std::sort(ids.begin() + long(sorted), ids.end());
+      std::inplace_merge(ids.begin(), ids.begin() + long(sorted), ids.end());
+      sorted = ids.size();
+    }
+  };
+  std::map<int, Ids> used_;
+  std::map<int, int> stored_;
 };
 
 // The booking days of one account info in the order their dates first occur.
@@ -158,10 +189,34 @@ int convertInto(const ZV_TRANSACTION *t, uint32_t bankAccountId, DayList &days) 
   return days.add(std::move(statement));
 }
 
-// Step 2 of the import: the transactions of the account info sorted into days. Failed
-// conversions are all tried, then the whole account info fails with -1.
-int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAccountId,
-                bool extracting, uint32_t progressId, DayList &days) {
+// The transactions of one account info by booking day, the days in the order their dates
+// first occur. The statements are made from them part by part, so that a file of any length
+// never has all its statements in memory at once.
+class DayPlan {
+public:
+  // Files the transaction under its date (else its valuta date) → false when it has neither.
+  bool add(const ZV_TRANSACTION *t) {
+    const VELK_DATE *date = ZV_Transaction_GetDate(t) ? ZV_Transaction_GetDate(t) : ZV_Transaction_GetValutaDate(t);
+    if (!date) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Statement has no date!");
+      return false;
+    }
+    auto [it, added] = index_.emplace(DayList::keyOf(date), days_.size());
+    if (added) days_.emplace_back();
+    days_[it->second].push_back(t);
+    return true;
+  }
+  const std::vector<std::vector<const ZV_TRANSACTION *>> &days() const { return days_; }
+
+private:
+  std::vector<std::vector<const ZV_TRANSACTION *>> days_;
+  std::unordered_map<int, size_t> index_;
+};
+
+// Step 2 of the import: the transactions of the account info sorted into days. Transactions
+// that cannot be filed are all tried, then the whole account info fails with -1 before
+// anything of it is stored.
+int planDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, bool extracting, uint32_t progressId, DayPlan &plan) {
   int failures = 0;
   if (tableType == kStmImportTransferTable) {
     for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeTransfer, 0);
@@ -171,12 +226,11 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
         if (extracting) VELK_LOG_INFO(BE_LOGDOMAIN, "Has idForApplication, not adding, will update later");
         continue;
       }
-      int rv = convertInto(t, bankAccountId, days);
-      if (rv < 0) {
+      if (!plan.add(t)) {
         if (extracting)
-          VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transfer (%d)", rv);
+          VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transfer (%d)", VELK_ERROR_INVALID);
         else
-          VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transaction (%d)", rv);
+          VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transaction (%d)", VELK_ERROR_INVALID);
         ++failures;
       }
     }
@@ -185,13 +239,11 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
     StmImportProgress progress("Transforming Transactions", "Transforming statements", total, progressId);
     for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0);
          t; t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStatement, 0)) {
-      int rv = convertInto(t, bankAccountId, days);
-      if (rv < 0) {
-        VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transaction (%d)", rv);
+      if (!plan.add(t)) {
+        VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transaction (%d)", VELK_ERROR_INVALID);
         ++failures;
       }
-      rv = progress.advance();
-      if (rv < 0) return rv;
+      if (int rv = progress.advance(); rv < 0) return rv;
     }
   }
   if (failures) {
@@ -207,7 +259,7 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
 struct SavedTarget {
   const DayList *days;
   int tableType;
-  const UsedByImport *usedByImport;
+  UsedByImport *usedByImport;
 };
 
 int mightMatch(int date, const STV_VALUE *value, void *userData) {
@@ -230,7 +282,7 @@ int addSavedStatement(uint32_t dbId, const BE_STATEMENT_COMPARED *fields, void *
 // statement is only compared, so no record is made of it, and its compared fields beyond the
 // date and value are read only when these leave it a chance to match.
 int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days,
-                        const UsedByImport *usedByImport) {
+                        UsedByImport *usedByImport) {
   if (days.days().empty()) return 0;
   days.sortValues();
   SavedTarget target{&days, tableType, usedByImport};
@@ -292,15 +344,21 @@ int storeDay(BE_BOOK *book, int tableType, uint32_t bankAccountId, BE_STATEMENTD
         VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to add the statement (%d)", rv);
         return rv;
       }
-      if (usedByImport) usedByImport->add(tableType, BE_Statement_GetDbId(st.get()));
+      if (usedByImport) usedByImport->addStored(tableType, BE_Statement_GetDbId(st.get()));
     }
     if (newStatements) BE_Statement_List_Add(st.release(), newStatements);
   }
   return 0;
 }
 
+// The statements made and compared at once: enough that a part's read of the stored statements
+// is worth its query, few enough that a file of any length takes little memory.
+constexpr size_t kStatementsPerPart = 4096;
+
 // usedByImport (NULL for a single account info) collects what the import stores or pairs, and
-// what it holds is not compared with.
+// what it holds is not compared with. The days are converted, compared and stored in parts of
+// whole days, in their order: a part's stored statements are of other days than the next
+// part's, so the parts of one account info never compare with each other.
 int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT_LIST *newStatements,
                     int tableType, uint32_t bankAccountId, uint32_t progressId, bool extracting,
                     UsedByImport *usedByImport) {
@@ -308,20 +366,28 @@ int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Table type %d not open", tableType);
     return VELK_ERROR_NOT_OPEN;
   }
-  DayList days;
-  int rv = collectDays(info, tableType, bankAccountId, extracting, progressId, days);
-  if (rv < 0) return rv;
+  DayPlan plan;
+  int rv = planDays(info, tableType, extracting, progressId, plan);
+  if (rv < 0 || plan.days().empty()) return rv;
 
-  rv = readSavedStatements(book, tableType, bankAccountId, days, usedByImport);
-  if (rv < 0) return rv;
-  StmImportProgress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
+  StmImportProgress progress("Importing days", "Importing daily statements", plan.days().size(), progressId);
   int duplicates = 0;
-  for (const be::StatementDayPtr &day : days.days()) {
-    duplicates += suppressDuplicates(day.get(), tableType, usedByImport);
-    rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting, usedByImport);
+  for (size_t next = 0; next < plan.days().size();) {
+    DayList days;
+    for (size_t count = 0; next < plan.days().size() && count < kStatementsPerPart; next++) {
+      for (const ZV_TRANSACTION *t : plan.days()[next])
+        if ((rv = convertInto(t, bankAccountId, days)) < 0) return rv;
+      count += plan.days()[next].size();
+    }
+    rv = readSavedStatements(book, tableType, bankAccountId, days, usedByImport);
     if (rv < 0) return rv;
-    rv = progress.advance();
-    if (rv < 0) return rv;
+    for (const be::StatementDayPtr &day : days.days()) {
+      duplicates += suppressDuplicates(day.get(), tableType, usedByImport);
+      rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting, usedByImport);
+      if (rv < 0) return rv;
+      rv = progress.advance();
+      if (rv < 0) return rv;
+    }
   }
   VELK_LOG_DEBUG(BE_LOGDOMAIN, "%d imported statements already stored", duplicates);
   return 0;
@@ -474,12 +540,9 @@ void dropAppendedAfter(BE_STATEMENT_LIST *list, BE_STATEMENT *last) {
   }
 }
 
-int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STATEMENT_LIST *newStatements,
-                          uint32_t progressId) {
-  be::EditGuard edit(book, 1);
-  int rv = edit.begin();
-  if (rv < 0) return rv;
-  UsedByImport usedByImport;
+// Imports every account info of the context that has a bank account inside the caller's edit.
+int importAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STATEMENT_LIST *newStatements,
+                       uint32_t progressId, UsedByImport *usedByImport) {
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (ZV_ImExporterAccountInfo_GetAccountId(info) == 0) {
@@ -494,23 +557,67 @@ int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STAT
                     ZV_ImExporterAccountInfo_GetIban(info) ? ZV_ImExporterAccountInfo_GetIban(info) : "");
       continue;
     }
-    rv = importAccountInfo(book, info, newStatements, progressId, &usedByImport);
+    int rv = importAccountInfo(book, info, newStatements, progressId, usedByImport);
     if (rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to import the statements of an account (%d)", rv);
-      return rv;  // the edit is discarded
+      return rv;
     }
   }
-  return edit.finish();
+  return 0;
 }
 
 }  // namespace
 
+// An import of several contexts (the parts of one file) in one edit.
+struct BE_STATEMENT_IMPORT {
+  explicit BE_STATEMENT_IMPORT(BE_BOOK *book) : book(book), edit(book, 1) {}
+  BE_BOOK *book;
+  be::EditGuard edit;
+  UsedByImport usedByImport;
+  bool failed = false;
+  // One display for the whole file, a step per part; none for a single context.
+  std::unique_ptr<StmImportProgress> progress;
+};
+
 int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
                                      BE_STATEMENT_LIST *newStatements, uint32_t progressId) {
   BE_STATEMENT *last = newStatements ? BE_Statement_List_Last(newStatements) : nullptr;
-  int rv = importAllAccountInfos(book, context, newStatements, progressId);
+  BE_STATEMENT_IMPORT run(book);
+  int rv = run.edit.begin();
+  if (rv >= 0) rv = importAccountInfos(book, context, newStatements, progressId, &run.usedByImport);
+  if (rv >= 0) rv = run.edit.finish();  // else the edit is discarded
   // Statements of a discarded edit are not in the book; handing them on would let a caller
   // book or write records that do not exist.
   if (rv < 0) dropAppendedAfter(newStatements, last);
   return rv;
 }
+
+int BE_StatementImport_Begin(BE_BOOK *book, BE_STATEMENT_IMPORT **import) {
+  auto run = std::make_unique<BE_STATEMENT_IMPORT>(book);
+  int rv = run->edit.begin();
+  if (rv < 0) return rv;
+  run->progress = std::make_unique<StmImportProgress>("Importing Statements", "Importing the file's statements part by part",
+                                                      0, 0);
+  *import = run.release();
+  return 0;
+}
+
+int BE_StatementImport_AddContext(BE_STATEMENT_IMPORT *import, ZV_IMEXPORTER_CONTEXT *context) {
+  VELK_ASSERT(import);
+  if (import->failed) return VELK_ERROR_GENERIC;
+  int rv = importAccountInfos(import->book, context, nullptr, kStepsOfAPart, &import->usedByImport);
+  if (rv >= 0) rv = import->progress->advance();
+  if (rv < 0) import->failed = true;
+  return rv;
+}
+
+int BE_StatementImport_Finish(BE_STATEMENT_IMPORT *import, int *storedCount) {
+  VELK_ASSERT(import);
+  if (storedCount) *storedCount = 0;
+  if (import->failed) return VELK_ERROR_GENERIC;
+  int rv = import->edit.finish();
+  if (rv >= 0 && storedCount) *storedCount = import->usedByImport.storedCount(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  return rv;
+}
+
+void BE_StatementImport_free(BE_STATEMENT_IMPORT *import) { delete import; }

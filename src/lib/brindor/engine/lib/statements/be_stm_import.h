@@ -6,6 +6,8 @@
 // and the account named by a category path.
 #include <cstdint>
 
+#include <velkano/holders.h>
+
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_ACCOUNT BE_ACCOUNT;
 typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
@@ -23,6 +25,22 @@ typedef struct ZV_TRANSACTION ZV_TRANSACTION;
 // (BE_BOOK_TABLE_TYPE_BANKSTATEMENT).
 int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
                                      BE_STATEMENT_LIST *newStatements, uint32_t progressId);
+// An import of a file read in parts (ZV_Banking_ImportFromFileInParts): every part stored in
+// one edit, so that the file is stored whole or not at all, its bookings compared with what the
+// book held before the import only, as ImportContext does. Begin opens the edit and one progress
+// display for the whole file; AddContext imports a part as ImportContext imports a context
+// (a step of that display, without displays of its own), handing no statements on: each is
+// freed once stored; Finish ends the edit and gives the number of statements stored in the bank
+// statement table (storedCount may be NULL); free discards the edit of an import not finished.
+// After a failure of AddContext, Finish fails too.
+typedef struct BE_STATEMENT_IMPORT BE_STATEMENT_IMPORT;
+int BE_StatementImport_Begin(BE_BOOK *book, BE_STATEMENT_IMPORT **import);
+int BE_StatementImport_AddContext(BE_STATEMENT_IMPORT *import, ZV_IMEXPORTER_CONTEXT *context);
+int BE_StatementImport_Finish(BE_STATEMENT_IMPORT *import, int *storedCount);
+void BE_StatementImport_free(BE_STATEMENT_IMPORT *import);
+namespace be {
+using StatementImportPtr = velk::Owned<BE_STATEMENT_IMPORT, BE_StatementImport_free>;
+}  // namespace be
 // Sets each account info's account id to the id of the matching own bank account, or 0.
 int BE_StatementImport_ContextAssignAccountIds(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context);
 // Imports one account info's statements (tableType other than BE_BOOK_TABLE_TYPE_BANKTRANSFER)
