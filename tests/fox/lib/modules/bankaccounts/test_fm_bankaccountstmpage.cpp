@@ -18,6 +18,7 @@
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/rules/ff_statementrules.h>
 #include <engine/be_engine.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_rule_fns.h>
 #include <engine/lib/book/be_transaction.h>
