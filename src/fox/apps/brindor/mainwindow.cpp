@@ -28,6 +28,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_bookwatch.h>
+#include <app/ff_dialog.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_settings.h>
 #include <app/ff_storeerror.h>
@@ -99,6 +100,7 @@ MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *
 }
 
 MainWindow::~MainWindow() {
+  getApp()->removeTimeout(this, ID_ASK_REPLACED);
   delete menuBar;
   for (auto &entry : actions) delete entry.second;
   for (FXXAction *a : recentActions) delete a;
@@ -334,6 +336,12 @@ long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
 
 bool MainWindow::offerToReopenReplacedBook() {
   if (!book || toldFileReplaced || !STV_DB_FileReplaced(BE_Book_GetDataBase(book.get()))) return false;
+  if (ffDialogsOpen(getApp())) {
+    // Asked once they are closed, never behind them: meanwhile the old book stays open and
+    // refuses what they store in words, and none of them writes into a book opened under it.
+    getApp()->addTimeout(this, ID_ASK_REPLACED, kAskReplacedPollMs);
+    return true;
+  }
   // Told once: the question takes the focus and gives it back.
   toldFileReplaced = true;
   VELK_LOG_WARN(FF_LOG_DOMAIN, "The file of the open book was replaced or removed");
@@ -343,6 +351,11 @@ bool MainWindow::offerToReopenReplacedBook() {
   closeDb();
   openDb(url);
   return true;
+}
+
+long MainWindow::onAskReplaced(FXObject *, FXSelector, void *) {
+  offerToReopenReplacedBook();
+  return 1;
 }
 
 int MainWindow::createDb(const FXString &url) {

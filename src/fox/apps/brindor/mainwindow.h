@@ -77,6 +77,7 @@ public:
     ID_DEBUG_FIRST,  // 100 .. 103
     ID_DEBUG_LAST = ID_DEBUG_FIRST + 3,
     ID_HELP_ABOUT,
+    ID_ASK_REPLACED,
     ID_LAST
   };
 
@@ -90,6 +91,7 @@ public:
   // clang-format off
 #define MAINWINDOW_MESSAGES(on, also, range, call)                                            \
   on(SEL_FOCUSIN, 0, onFocusIn)                                                               \
+  on(SEL_TIMEOUT, ID_ASK_REPLACED, onAskReplaced)                                             \
   on(SEL_COMMAND, ID_FILE_CREATE, onMenuFileCreate)                                           \
   on(SEL_COMMAND, ID_FILE_OPEN, onMenuFileOpen)                                               \
   on(SEL_COMMAND, ID_FILE_FROMXML, onMenuFileFromXml)                                         \
@@ -240,7 +242,8 @@ private:
   void placeAsKept(VELK_DB_NODE *win);
   // When the open book's file was replaced or removed under the program (a sync or backup
   // tool writes by rename), says so once and offers to open the book at its place again
-  // → true when it did (the book then is the new one, or none).
+  // → true when it did (the book then is the new one, or none), or when it will as soon as
+  // no window of the book's is open any more.
   bool offerToReopenReplacedBook();
 
   FF_App *ffApp = nullptr;
@@ -264,5 +267,7 @@ private:
   // The smallest width and height kept from the settings.
   static constexpr int kMinWindowSide = 200;
   static constexpr int kMaxWindowSide = 16384;
+  // How often the question about a replaced book file looks whether the book's windows closed.
+  static constexpr FXuint kAskReplacedPollMs = 250;
   be::BookPtr book;
 };

@@ -54,7 +54,13 @@ public:
   int setConfigGroup(const char *group, const char *subGroup, VELK_DB_NODE *db, bool lock, bool unlock);
 
   BE_BOOK *getBook() const { return book; }
-  void setBook(BE_BOOK *b) { book = b; }
+  void setBook(BE_BOOK *b) {
+    book = b;
+    bookGeneration++;
+  }
+  // Counts the books opened and closed: an edit that began under one number and finds
+  // another began on a book that is gone (its records belong to no open book).
+  uint64_t getBookGeneration() const { return bookGeneration; }
   // Who hears the change broadcast below (the module manager); NULL for nobody.
   FF_AppListener *getListener() const { return listener; }
   void setListener(FF_AppListener *l) { listener = l; }
@@ -173,6 +179,7 @@ private:
 
   bool restartRequested = false;
   BE_BOOK *book = nullptr;
+  uint64_t bookGeneration = 0;
   FF_AppListener *listener = nullptr;
   ZV_BANKING *banking = nullptr;
   FXColor assetColor = 0xffa2ffa1;

@@ -131,6 +131,13 @@ FXuint ffRunAndDelete(FXDialogBox *dialog) {
   return result;
 }
 
+bool ffDialogsOpen(FXApp *app) {
+  if (app->getModalWindow() != nullptr) return true;
+  for (FXWindow *w = app->getRootWindow()->getFirst(); w; w = w->getNext())
+    if (w->shown() && (dynamic_cast<FXDialogBox *>(w) || dynamic_cast<FXPopup *>(w))) return true;
+  return false;
+}
+
 bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui) {
   if (int rv = ffPrepareDialog(dialog, toGui); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to prepare the dialog (%d)", rv);

@@ -134,6 +134,10 @@ FXuint ffRunModal(FXDialogBox &dialog);
 // with up to three buttons): created, run with ffRunModal and deleted → its result (the
 // number of the button pressed, 0 when it was closed without an answer).
 FXuint ffRunAndDelete(FXDialogBox *dialog);
+// Whether a dialog, message box or menu of the program is open (a modal loop runs, or one is
+// shown without one, as a progress dialog): it may hold records of the open book or act on
+// them once it closes, so the book is neither closed nor exchanged under it.
+bool ffDialogsOpen(FXApp *app);
 // The runner's steps before the modal run (create, init, toGui, the size fitted) → toGui's
 // result; pictures of a dialog use it to show it as the user gets it.
 int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui);

@@ -16,6 +16,7 @@
 #include <widgora/foxclass.h>
 #include <widgora/table.h>
 
+#include <tables/ff_shownversions.h>
 #include <tables/ff_tablecells.h>
 #include <tables/ff_tablerows.h>
 
@@ -138,8 +139,18 @@ public:
   using ListFns = Fns;
 
   int getRowCapacity() const { return rows.getCapacity(); }
-  // Makes room for n rows and frees those cut off (rows added this way are empty).
-  void setNumberOfRows(int n) override { ffSetNumberOfRows(this, rows, n); }
+  // Makes room for n rows and frees those cut off (rows added this way are empty). With the
+  // last row the versions kept for unstored changes go.
+  void setNumberOfRows(int n) override {
+    if (n <= 0) shownVersions.clear();
+    ffSetNumberOfRows(this, rows, n);
+  }
+
+  // The version r (a row's record) showed before its first in-place change that the owner has
+  // not stored yet: the base to store the change against. NULL when r was not changed here.
+  const Record *getShownVersion(const Record *r) const { return shownVersions.of(r); }
+  // The owner stored r's change (or dropped it): a further change starts from r as it is then.
+  void forgetShownVersion(const Record *r) { shownVersions.forget(r); }
 
 protected:
   using FF_RecordTable::FF_RecordTable;
@@ -183,11 +194,15 @@ protected:
   }
   // The row of a cell to draw or edit: NULL for an empty row or a cell the table does not hold.
   Row *cellRow(int row, int col) const { return holdsCell(row, col) ? rows.get(row) : nullptr; }
+  // setFromEditor calls it before it changes a row's record r: r as the row shows it is kept
+  // (getShownVersion) until the owner stored the change.
+  void keepShownVersion(Record *r) { shownVersions.keep(r); }
 
   FF_TableRows<Holder> rows;
 
 private:
   static constexpr bool kRowIsRecord = std::is_same_v<Row, Record>;
+  std::conditional_t<kRowIsRecord, FF_ShownVersions<Holder, Fns>, FF_NoShownVersions> shownVersions;
   static Holder hold(Record *r) {
     if constexpr (kRowIsRecord)
       return Holder(r);

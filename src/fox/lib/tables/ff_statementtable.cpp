@@ -184,6 +184,8 @@ void FF_StatementTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
   BE_STATEMENT *st = cellRow(row, col);
   if (!st) return;
+  // The owner stores the change against the statement as the row showed it.
+  keepShownVersion(st);
   switch (columnTypes.get(col)) {
   case COLUMN_MEMO:
     if (auto *field = dynamic_cast<FXTextField *>(editor)) {

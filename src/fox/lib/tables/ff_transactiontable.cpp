@@ -874,6 +874,8 @@ void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
     logNoTransaction(row);
     return;
   }
+  // The owner stores the change against the transaction as the row showed it.
+  keepShownVersion(t);
   const int type = columnTypes.get(col);
   bool expected = true;
   switch (type) {

@@ -104,8 +104,8 @@ long FF_CurrencyView::onCmdEditCurrency(FXObject *, FXSelector, void *) {
         [&] { return ffDialogs().editCurrency(app, this, FF_Tr(kind->editDialogTitle()), c); },
         [&] { return BE_Book_StoreCurrency(app->getBook(), c, base.get(), 1); });
   }
-  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   if (answer == FF_VIEW_STORED) signalTables({BE_BOOK_TABLE_TYPE_COMMODITY});
+  // Also after a cancel: a refused pass left what was typed in the shown record.
   reloadCurrencies();
   return 1;
 }

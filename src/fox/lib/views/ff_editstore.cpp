@@ -3,35 +3,31 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_group.h>
-#include <velkano/error.h>
-#include <velkano/logger.h>
-
-#include <app/ff_errorbox.h>
-#include <app/ff_logdomain.h>
 
 #include "views/ff_objectview.h"
 
 long ffEditAndStore(FXApp *app, FXWindow *owner, const char *stepFormat, const std::function<bool()> &dialog,
                     const std::function<int()> &store) {
-  return ffEditUntilStored(dialog, [&] {
-    const int rv = store();
-    // Another program's change offers the input again; any other refusal is shown and ends
-    // the edit, the owner reading the book again.
-    if (rv < 0 && rv != STV_ERROR_CHANGED) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Return code: %d", rv);
-      FF_ShowDatabaseError(app, owner, stepFormat, rv);
-      return FF_VIEW_STORE_RELOAD;
-    }
-    return ffViewStoreAnswer(app, owner, stepFormat, rv);
-  });
+  // A refused store (another program's change, a full disk, a lock held elsewhere) is shown
+  // in words and the input offered again; a record gone from the book is read anew.
+  return ffEditUntilStored(dialog, [&] { return ffViewStoreAnswer(app, owner, stepFormat, store()); });
 }
 
 long ffEditStoredGroup(FXApp *app, FXWindow *owner, BE_BOOK *book, int groupTable, BE_GROUP *grp,
                        const char *stepFormat, const std::function<bool()> &dialog, int *lastCode) {
   be::GroupPtr base(BE_Group_dup(grp));
-  return ffEditAndStore(app, owner, stepFormat, dialog, [&] {
+  const long answer = ffEditAndStore(app, owner, stepFormat, dialog, [&] {
     const int rv = BE_Book_ReplaceGroup(book, groupTable, grp, base.get(), 1);
     if (lastCode) *lastCode = rv;
     return rv;
   });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) {
+    // Cancelled after a refused store: the caller's group is as the book holds it, not as
+    // typed.
+    BE_Group_SetName(grp, BE_Group_GetName(base.get()));
+    BE_Group_SetDescription(grp, BE_Group_GetDescription(base.get()));
+    BE_Group_SetParentId(grp, BE_Group_GetParentId(base.get()));
+    BE_Group_SetType(grp, BE_Group_GetType(base.get()));
+  }
+  return answer;
 }

@@ -12,13 +12,13 @@ typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_GROUP BE_GROUP;
 
 // dialog (false: cancelled) edits the copy, store writes it against the version read (the
-// book's code), a failure is shown in words (stepFormat with one "%d"): another program's
-// change meanwhile offers the input again, any other failure ends the edit → the answer of
-// ffEditUntilStored.
+// book's code), a failure is shown in words (stepFormat with one "%d") and the input offered
+// again (another program's change meanwhile, a full disk, a lock held elsewhere); a record
+// no longer in the book ends the edit → the answer of ffEditUntilStored.
 long ffEditAndStore(FXApp *app, FXWindow *owner, const char *stepFormat, const std::function<bool()> &dialog,
                     const std::function<int()> &store);
 // The same for a group of groupTable: dialog edits grp, which the caller keeps alive, stored
-// against the version grp had before the first pass; *lastCode (when given) gets the last
-// store's code.
+// against the version grp had before the first pass (and given that version back when the
+// user cancels after a refused store); *lastCode (when given) gets the last store's code.
 long ffEditStoredGroup(FXApp *app, FXWindow *owner, BE_BOOK *book, int groupTable, BE_GROUP *grp,
                        const char *stepFormat, const std::function<bool()> &dialog, int *lastCode = nullptr);

@@ -143,10 +143,35 @@ long ffViewStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int 
   return FF_ShowStoreError(app, owner, stepFormat, rv) ? FF_VIEW_STORE_RELOAD : FF_VIEW_STORE_KEEP_INPUT;
 }
 
+long ffShownStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int rv) {
+  if (rv == STV_ERROR_CHANGED) return ffViewStoreAnswer(app, owner, stepFormat, rv);
+  if (rv == VELK_ERROR_NOT_FOUND) return FF_VIEW_STORE_RELOAD;
+  return rv < 0 ? FF_VIEW_STORE_KEEP_INPUT : FF_VIEW_STORED;
+}
+
+namespace {
+
+FXString bookClosedText() {
+  return FF_Tr(
+      "The book this was opened from was closed while the dialog was open.\nNothing was stored, into "
+      "no book: open the record again in the book open now.");
+}
+
+}  // namespace
+
 long ffEditUntilStored(const std::function<bool()> &edit, const std::function<long()> &store) {
+  // The records being edited belong to the book open now: a dialog left open while that book
+  // was closed (and maybe another opened) stores nothing, into no book.
+  auto *app = dynamic_cast<FF_App *>(FXApp::instance());
+  const uint64_t book = app ? app->getBookGeneration() : 0;
   long answer = FF_VIEW_STORE_KEEP_INPUT;
   while (answer == FF_VIEW_STORE_KEEP_INPUT) {
     if (!edit()) break;
+    if (app && app->getBookGeneration() != book) {
+      VELK_LOG_WARN(FF_LOG_DOMAIN, "The book was closed while its record was edited: nothing stored");
+      FF_ShowErrorBox(app, app->getActiveWindow(), FF_N_("Book Closed"), bookClosedText());
+      return FF_VIEW_STORE_RELOAD;
+    }
     answer = store();
   }
   return answer;
@@ -296,8 +321,8 @@ long FF_ObjectView::onCmdEditGroup(FXObject *, FXSelector, void *) {
   const long answer = ffEditStoredGroup(
       app, this, app->getBook(), kind->groupTable, grp, "Unable to write object to database: %d",
       [&] { return runGroupDialog(ffGroupDialogTitles(kind->groupTable).edit, grp); }, &rv);
-  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(kind->groupWriteFailedLog, rv).text());
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   if (FF_GroupTreeItem *again = tree->findGroupItemByPtr(grp)) {
     again->setText(ffGroupItemText(grp));
     tree->updateItem(again);

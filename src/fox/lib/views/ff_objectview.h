@@ -263,7 +263,13 @@ constexpr long FF_VIEW_STORE_RELOAD = 3;
 // (stepFormat names the step and holds one "%d") and the user's choice between the input and
 // the version the book holds; a record no longer in the book is shown and read anew.
 long ffViewStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int rv);
+// The same for a store that showed its own failure but STV_ERROR_CHANGED: that one is shown
+// here with the choice; a record gone from the book is read anew; any other failure (a full
+// disk, a lock held elsewhere, a replaced book file) keeps the input.
+long ffShownStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int rv);
 // The one loop of an edit whose store may fail: edit (false: the user cancelled) then store
 // (an answer above), again while the answer keeps the input → FF_VIEW_STORED,
 // FF_VIEW_STORE_RELOAD, or FF_VIEW_STORE_KEEP_INPUT when the user cancelled.
+// A book closed while its record was edited (a book file replaced and the book opened again)
+// stores nothing: the user is told so and the answer is FF_VIEW_STORE_RELOAD.
 long ffEditUntilStored(const std::function<bool()> &edit, const std::function<long()> &store);

@@ -159,8 +159,7 @@ long FF_SelectAccount::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
 long FF_SelectAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   if (!app || !app->getBook()) return 1;
   be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount(), app->getBook()));
-  if (ffDialogs().editAccount(app, this, FF_Tr("Create Account"), account.get()))
-    ffStoreAccountWithRules(app, this, account.get(), nullptr);
+  ffEditAndStoreAccount(app, this, FF_Tr("Create Account"), account.get(), nullptr);
   // The new account is selected when it was stored; otherwise nothing is.
   preselectedId = BE_Account_GetId(account.get());
   reloadShowingPreselection();

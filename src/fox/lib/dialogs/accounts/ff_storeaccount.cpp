@@ -86,12 +86,16 @@ int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, c
 long ffEditStoredAccount(FF_App *app, FXWindow *owner, const FXString &title, const BE_ACCOUNT *shown) {
   be::AccountPtr base(BE_Account_dup(shown));
   be::AccountPtr account(BE_Account_dup(shown));
-  return ffEditUntilStored([&] { return ffDialogs().editAccount(app, owner, title, account.get()); },
+  return ffEditAndStoreAccount(app, owner, title, account.get(), base.get());
+}
+
+long ffEditAndStoreAccount(FF_App *app, FXWindow *owner, const FXString &title, BE_ACCOUNT *account,
+                           const BE_ACCOUNT *base) {
+  return ffEditUntilStored([&] { return ffDialogs().editAccount(app, owner, title, account); },
                            [&] {
-                             const int rv = ffStoreAccountWithRules(app, owner, account.get(), base.get());
-                             if (rv == STV_ERROR_CHANGED)
-                               return ffViewStoreAnswer(app, owner, FF_N_("Unable to write account (%d)"), rv);
-                             // Any other failure was shown; the caller reads the book again.
-                             return rv < 0 ? FF_VIEW_STORE_RELOAD : FF_VIEW_STORED;
+                             // A failure but another program's change was shown; each keeps what
+                             // was typed for the next pass.
+                             const int rv = ffStoreAccountWithRules(app, owner, account, base);
+                             return ffShownStoreAnswer(app, owner, FF_N_("Unable to write account (%d)"), rv);
                            });
 }

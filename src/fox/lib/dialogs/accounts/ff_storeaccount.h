@@ -17,7 +17,10 @@ class FF_App;
 int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, const BE_ACCOUNT *base);
 
 // Edits a copy of the stored account shown in the account editor (title) and stores it with
-// its rules against shown, until stored; one another program changed meanwhile is refused in
-// words and the user's input offered again → the answer of ffEditUntilStored
-// (views/ff_objectview.h).
+// its rules against shown, until stored; a store refused (another program changed the
+// account meanwhile, a full disk, a lock held elsewhere) is shown in words and the user's
+// input offered again → the answer of ffEditUntilStored (views/ff_objectview.h).
 long ffEditStoredAccount(FF_App *app, FXWindow *owner, const FXString &title, const BE_ACCOUNT *shown);
+// The same on the caller's account, against base (NULL: the account is added).
+long ffEditAndStoreAccount(FF_App *app, FXWindow *owner, const FXString &title, BE_ACCOUNT *account,
+                           const BE_ACCOUNT *base);

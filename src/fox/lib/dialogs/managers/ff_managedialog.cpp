@@ -69,7 +69,10 @@ long FF_ManageDialog::onReload(FXObject *, FXSelector, void *) {
 
 long FF_ManageDialog::onViewInserted(FXObject *, FXSelector, void *ptr) {
   if (app == nullptr || app->getBook() == nullptr || ptr == nullptr) return 1;
-  return afterStore(addRecord(ptr), "Could not add the record (%d)");
+  const int rv = addRecord(ptr);
+  // A refused add is shown in words and the view offers its dialog again with what was typed.
+  if (rv < 0) return ffViewStoreAnswer(app, this, "Could not add the record (%d)", rv);
+  return afterStore(rv, "Could not add the record (%d)");
 }
 
 long FF_ManageDialog::onViewReplaced(FXObject *sender, FXSelector, void *ptr) {

@@ -164,9 +164,10 @@ long FM_AccountAccPage::onCmdAddAccount(FXObject *, FXSelector, void *) {
   if (app == nullptr || app->getBook() == nullptr) return 1;
   // Below the current account, none: at the top level.
   be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount(), app->getBook()));
-  if (!ffDialogs().editAccount(app, this, FF_Tr("Add Account"), account.get())) return 1;
-  // The account with its rules in one edit; the tables are broadcast after the commit.
-  ffStoreAccountWithRules(app, this, account.get(), nullptr);
+  // The account with its rules in one edit; the tables are broadcast after the commit. A
+  // refused store brings the dialog back with what was typed.
+  if (ffEditAndStoreAccount(app, this, FF_Tr("Add Account"), account.get(), nullptr) == FF_VIEW_STORE_RELOAD)
+    tableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
   return 1;
 }
 

@@ -294,25 +294,29 @@ long FM_AccountStmPage::onTableReplaced(FXObject *, FXSelector, void *ptr) {
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Transaction not modified");
     return 1;
   }
-  be::TransactionPtr stored;
-  if (const uint32_t id = BE_Transaction_GetId(t)) {
-    BE_TRANSACTION *raw = nullptr;
-    int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw);
-    stored.reset(raw);
-    if (rv >= 0) rv = BE_Book_ReadTransactionSubObjects(book, stored.get());
-    if (rv < 0) {
-      FF_ShowDatabaseError(app, this, "The original transaction could not be read (error: %d)", rv);
-      reload();  // the row shows the book again, not the refused edit
-      return 1;
-    }
-  }
-  int rv = BE_Book_ApplyTransaction(book, t, stored.get(), 1);
-  if (rv < 0) {
-    FF_ShowDatabaseError(app, this, "Could not write transaction and splits to database (error: %d)", rv);
+  // Against the transaction as the row showed it before the change, never as read now: one
+  // another program changed meanwhile (its date, its memo) is refused in words, not
+  // overwritten with what the row showed.
+  const bool stored = BE_Transaction_GetId(t) != 0;
+  const BE_TRANSACTION *shown = stored ? table->getShownVersion(t) : nullptr;
+  if (stored && shown == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No version the edit started from");
     reload();
     return 1;
   }
+  // A copy: the kept version stays as it was for a store tried again.
+  be::TransactionPtr base(shown ? BE_Transaction_dup(shown) : nullptr);
+  const int rv = BE_Book_ApplyTransaction(book, t, base.get(), 1);
+  const long answer =
+      ffViewStoreAnswer(app, this, "Could not write transaction and splits to database (error: %d)", rv);
+  if (answer == FF_VIEW_STORE_RELOAD) {
+    reload();  // the rows show the book again, the typed change dropped as the user asked
+    return 1;
+  }
+  // Refused: the row keeps what was typed, marked as not stored.
+  if (answer != FF_VIEW_STORED) return 1;
   BE_Transaction_SubRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MODIFIED | BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+  table->forgetShownVersion(t);
   // The row already shows the edit; every other page reloads.
   signalTransactionsChanged(true);
   return 1;

@@ -5,7 +5,6 @@
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
-#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
@@ -41,6 +40,7 @@
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_modulesettings.h>
 #include <tables/ff_statementtable.h>
+#include <views/ff_objectview.h>
 #include <views/ff_treecells.h>
 
 namespace {
@@ -293,23 +293,23 @@ int FM_BankAccountStmPage::writeStatement(BE_STATEMENT *st) {
   auto *app = dynamic_cast<FF_App *>(getApp());
   BE_BOOK *book = app ? app->getBook() : nullptr;
   if (book == nullptr) return VELK_ERROR_NOT_OPEN;
-  be::EditGuard edit(book, 1);
-  int rv = edit.begin();
-  if (rv >= 0)
-    rv = BE_Statement_GetId(st) ? BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st, 0)
-                                : BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st, 0);
-  if (rv < 0) {
-    edit.fail(rv);
-    // The row stays marked as changed.
-    FF_ShowDatabaseError(app, this, "The statement could not be written (error: %d)", rv);
-    return rv;
+  // Against the statement as the row showed it before the change, never as read now: one
+  // another program changed meanwhile is refused in words, not overwritten.
+  const bool stored = BE_Statement_GetId(st) != 0;
+  const BE_STATEMENT *shown = stored ? table->getShownVersion(st) : nullptr;
+  if (stored && shown == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No version the edit started from");
+    reloadStatements();
+    return VELK_ERROR_INVALID;
   }
-  rv = edit.finish();
-  if (rv < 0) {
-    FF_ShowDatabaseError(app, this, "The edit session could not be closed (error: %d)", rv);
-    return rv;
-  }
+  const int rv = BE_Book_ReplaceStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st, shown, 1);
+  // A refused store keeps the row as typed, marked as changed, unless the user wants the
+  // book's version.
+  const long answer = ffViewStoreAnswer(app, this, "The statement could not be written (error: %d)", rv);
+  if (answer == FF_VIEW_STORE_RELOAD) reloadStatements();
+  if (answer != FF_VIEW_STORED) return rv < 0 ? rv : VELK_ERROR_GENERIC;
   BE_Statement_SubRuntimeFlags(st, BE_STATEMENT_RTFLAGS_MODIFIED);
+  table->forgetShownVersion(st);
   return 0;
 }
 

@@ -112,7 +112,9 @@ private:
   bool graphFrameSized() const;
   // Draws the graph once the event loop is idle; one request however many come before.
   void requestGraph();
-  // Stores the statement the user edited → 0 or negative (shown).
+  // Stores the statement the user edited in its row against the version the row showed
+  // before → 0 or negative (shown; the row keeps what was typed unless the user wants the
+  // book's version).
   int writeStatement(BE_STATEMENT *st);
   // Stores the partner made from the statement (new, or changed when it existed, against
   // base, the version the dialog started from) → 0 or negative (shown).

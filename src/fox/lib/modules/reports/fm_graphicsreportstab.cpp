@@ -150,6 +150,11 @@ int FM_GraphicsReportsTab::storeProfile(const BR_REPORT2_SETTINGS *s, const BE_D
   return rv;
 }
 
+long FM_GraphicsReportsTab::storedProfileAnswer(int rv) {
+  // storeProfile showed every failure but another program's change; each keeps the input.
+  return ffShownStoreAnswer(getApp(), this, "Unable to write settings back (%d)", rv);
+}
+
 long FM_GraphicsReportsTab::onCmdAddGroup(FXObject *, FXSelector, void *) {
   FF_App *app = ffApp(this);
   BE_BOOK *book = openBook(this);
@@ -206,8 +211,10 @@ long FM_GraphicsReportsTab::onCmdAddSettings(FXObject *, FXSelector, void *) {
   BR_Report2_Settings_SetDefaults(s.get());
   const BE_GROUP *group = tree->getFirstSelectedGroup();
   BR_Report2_Settings_SetGroupId(s.get(), group ? BE_Group_GetId(group) : 0);
-  if (!fmAddReportSettings(*k, this, s.get())) return 1;
-  storeProfile(s.get(), nullptr);
+  // A refused store brings the dialog back with what was typed.
+  const long answer = ffEditUntilStored([&] { return fmAddReportSettings(*k, this, s.get()); },
+                                        [&] { return storedProfileAnswer(storeProfile(s.get(), nullptr)); });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   // Also after a failure: the tree then shows what the book holds.
   ffApp(this)->signalTableChanged(settingsTable);
   return 1;
@@ -231,12 +238,7 @@ long FM_GraphicsReportsTab::onCmdEditSettings(FXObject *, FXSelector, void *) {
   }
   const long answer =
       ffEditUntilStored([&] { return fmEditReportSettings(*k, this, FF_Tr("Edit Report Profile"), s.get()); },
-                        [&] {
-                          const int rv = storeProfile(s.get(), base.get());
-                          if (rv == STV_ERROR_CHANGED)
-                            return ffViewStoreAnswer(getApp(), this, "Unable to write settings back (%d)", rv);
-                          return rv < 0 ? FF_VIEW_STORE_RELOAD : FF_VIEW_STORED;
-                        });
+                        [&] { return storedProfileAnswer(storeProfile(s.get(), base.get())); });
   if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   ffApp(this)->signalTableChanged(settingsTable);
   return 1;

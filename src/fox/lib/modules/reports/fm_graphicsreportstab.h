@@ -72,6 +72,8 @@ private:
   // stored form read before the user's change → 0 or the negative code, shown to the user
   // except STV_ERROR_CHANGED (another program changed or deleted it meanwhile).
   int storeProfile(const BR_REPORT2_SETTINGS *s, const BE_DATA10K *base);
+  // The answer of ffEditUntilStored for storeProfile's result.
+  long storedProfileAnswer(int rv);
   // The kind of the tab's settings table; logs and returns NULL for another table.
   const FM_ReportKind *kind() const;
 

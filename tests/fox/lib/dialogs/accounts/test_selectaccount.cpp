@@ -209,7 +209,10 @@ TEST_F(SelectAccountTest, CreateStoresTheProposedAccountWithTwoRulesAndSelectsIt
 
 TEST_F(SelectAccountTest, AFailedRuleStoreKeepsNothingAndShowsTheStepAndCode) {
   FF_DialogEntriesScope scope;
+  int passes = 0;
   ffDialogs().editAccount = [&](FF_App *, FXWindow *, const FXString &, BE_ACCOUNT *a) {
+    // The refused store brings the dialog back with the input: the user then cancels.
+    if (++passes > 1) return false;
     BE_Account_SetName(a, "Restaurants");
     BE_Account_SetRules(a, BE_Rule_List_new());
     BE_Rule_List_Add(newRule("purpose ?contains pizza"), BE_Account_GetRules(a));

@@ -8,6 +8,7 @@
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_conflictwidget.h>
 #include <engine/lib/book/be_rule.h>
+#include <strovia/db.h>
 #include <velkgui/fox16_html.h>
 
 #include "accounts_fixture.h"
@@ -477,6 +478,39 @@ TEST_F(AccountsModuleTest, AddAndEditStoreTheAccountWithItsRules) {
   FF_AccountTreeItem *edited = tree()->findAccountItemById((int)travel);
   ASSERT_NE(nullptr, edited);
   EXPECT_STREQ("Journeys", BE_Account_GetName(edited->getAccount()));
+}
+
+// Add Account and Edit Account pressed Ok while another program holds the book's write lock:
+// the box says in words that the book is busy, and the dialog comes back with what was typed;
+// once the other program is done the same input is stored.
+TEST_F(AccountsModuleTest, AnAccountStoredWhileTheBookIsBusyKeepsTheInputAndSaysWhy) {
+  for (const char *entry : {"Add Account", "Edit Account"}) {
+    SCOPED_TRACE(entry);
+    FF_DialogEntriesScope scope;
+    brindortest::Book other = openSecondHandle();
+    ASSERT_TRUE(other);
+    ASSERT_EQ(0, STV_DB_SetBusyTimeout(BE_Book_GetDataBase(book_.get()), 50));
+    ASSERT_EQ(0, BE_Book_BeginEdit(other.get(), 0));
+    const std::string typed = std::string(entry) + " typed";
+    std::vector<std::string> namesShown;
+    ffDialogs().editAccount = [&](FF_App *, FXWindow *, const FXString &, BE_ACCOUNT *a) {
+      namesShown.push_back(brindortest::text(BE_Account_GetName(a)));
+      if (namesShown.size() == 2) EXPECT_EQ(0, BE_Book_EndEdit(other.get(), 0));
+      BE_Account_SetName(a, typed.c_str());
+      return true;
+    };
+    makeCurrent("Food");
+    foxtest::MessageBoxes boxes;
+    choose(entry);
+    const bool adding = std::string(entry) == "Add Account";
+    EXPECT_EQ((std::vector<std::string>{adding ? "<null>" : "Food", typed}), namesShown);
+    ASSERT_EQ(1u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("busy in another program")) << boxes.boxes()[0].text;
+    const std::vector<std::string> shown = names();
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), typed));
+    if (!adding) EXPECT_STREQ(typed.c_str(), BE_Account_GetName(storedAccount("Food").get()));
+    BE_Book_Close(other.get(), 0);
+  }
 }
 
 // Without a current account the new account goes to the top level; a cancelled dialog

@@ -3,7 +3,8 @@
 // filter from memory with its count line and within a column's order, the new-row mark,
 // in-place edits, the split editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
 // activation when tabs close; the memory a large journal held given back when its tab closes;
-// a journal that cannot be read says so; commands whose dialog is open while another program writes to the book; the context menu;
+// a journal that cannot be read says so; commands whose dialog is open while another program writes to the book; a
+// cell typed over another program's change refused in words; the context menu;
 // tabs that outlive the book they were opened on, or the account a rollback removed.
 #include <strings.h>
 
@@ -22,6 +23,7 @@
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
 #include <tables/ff_splittable.h>
+#include <velkano/date.h>
 #include <velkano/roompool.h>
 #include <velkgui/fox16_html.h>
 
@@ -719,6 +721,72 @@ TEST_F(JournalBesideAnotherProgram, ACommandActsOnTheChosenTransactionOrRefusesI
       }
     }
   }
+}
+
+// Another program changes a transaction's date or memo while the journal shows it, and the
+// user then types a memo into its row. The store goes against the version the row showed:
+// refused in words, the book keeps the other program's date and memo, and the row keeps what
+// was typed (No) or shows the book's version (Yes). A row changed by nobody else is stored.
+TEST_F(JournalBesideAnotherProgram, ACellTypedOverAnotherProgramsChangeIsRefusedInWords) {
+  const struct {
+    bool dateChanged;  // else the memo
+    FXuint answer;
+  } cases[] = {
+      {true, FXMessageBox::ID_CLICKED_NO},
+      {false, FXMessageBox::ID_CLICKED_NO},
+      {true, FXMessageBox::ID_CLICKED_YES},
+  };
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  const int memoColumn = column(giro, FF_TransactionTable::COLUMN_MEMO);
+  velk::DatePtr otherDate(VELK_Date_fromString("20240501"));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dateChanged << " " << c.answer);
+    threeSplits_ = bookSplits("Shopping", {{"Giro", "-100"}, {"Food", "60"}, {"Rent", "40"}});
+    foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_TRANSACTION);  // the journal shows it
+    ASSERT_GE(rowOf(giro, threeSplits_), 0);
+    // The other program stores its change; this program's window had the focus all along.
+    be::TransactionPtr seen = foxtest::storedTransaction(other_.get(), threeSplits_);
+    ASSERT_TRUE(seen);
+    be::TransactionPtr changed(BE_Transaction_dup(seen.get()));
+    if (c.dateChanged)
+      BE_Transaction_SetDate(changed.get(), otherDate.get());
+    else
+      BE_Transaction_SetMemo(changed.get(), "Changed elsewhere");
+    BE_Transaction_AddRuntimeFlags(changed.get(), BE_TRANSACTION_RTFLAGS_MODIFIED);
+    ASSERT_EQ(0, BE_Book_ApplyTransaction(other_.get(), changed.get(), seen.get(), 1));
+
+    foxtest::MessageBoxes boxes;
+    boxes.answer("Changed in Another Program", c.answer);
+    ASSERT_TRUE(Cells::enter(giro->getTable(), rowOf(giro, threeSplits_), memoColumn, "Typed here"));
+    const std::string shown = testing::PrintToString(boxes.shown());
+    EXPECT_NE(std::string::npos, shown.find("another program")) << shown;
+    be::TransactionPtr after = stored(threeSplits_);
+    ASSERT_TRUE(after);
+    EXPECT_STREQ(c.dateChanged ? "Shopping" : "Changed elsewhere", BE_Transaction_GetMemo(after.get()));
+    if (c.dateChanged) {
+      ASSERT_NE(nullptr, BE_Transaction_GetDate(after.get()));
+      EXPECT_EQ(0, VELK_Date_Compare(otherDate.get(), BE_Transaction_GetDate(after.get())));
+    }
+    const int row = rowOf(giro, threeSplits_);
+    ASSERT_GE(row, 0);
+    const BE_TRANSACTION *rowShows = giro->getTable()->getTransaction(row);
+    if (c.answer == FXMessageBox::ID_CLICKED_NO) {
+      EXPECT_STREQ("Typed here", BE_Transaction_GetMemo(rowShows));
+      EXPECT_NE(0u, BE_Transaction_GetRuntimeFlags(rowShows) & BE_TRANSACTION_RTFLAGS_MODIFIED);
+    } else {
+      EXPECT_STREQ(BE_Transaction_GetMemo(after.get()), BE_Transaction_GetMemo(rowShows));
+    }
+  }
+  // The book's version shown again, typed over and stored.
+  foxtest::MessageBoxes boxes;
+  ASSERT_TRUE(Cells::enter(giro->getTable(), rowOf(giro, threeSplits_), memoColumn, "Typed again"));
+  EXPECT_EQ(0u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
+  be::TransactionPtr after = stored(threeSplits_);
+  ASSERT_TRUE(after);
+  EXPECT_STREQ("Typed again", BE_Transaction_GetMemo(after.get()));
+  ASSERT_NE(nullptr, BE_Transaction_GetDate(after.get()));
+  EXPECT_EQ(0, VELK_Date_Compare(otherDate.get(), BE_Transaction_GetDate(after.get())));
 }
 
 // A right click opens the journal's menu with its submenus; Escape closes it. The submenus go

@@ -1,9 +1,11 @@
 // The statement page of a bank account: statements listed and filtered as the user types,
 // those of the last online session marked, reloads by table type and visibility, memo edits
-// stored, statistics of a selection, deletion, partners and filter rules made from a
-// statement (operands match only themselves), the header's names shown as text, and the graph of
-// the rows on screen (one bar per row, nothing without rows, drawn once per event-loop pass).
+// stored (refused in words over another program's change), statistics of a selection,
+// deletion, partners and filter rules made from a statement (operands match only
+// themselves), the header's names shown as text, and the graph of the rows on screen (one
+// bar per row, nothing without rows, drawn once per event-loop pass).
 #include "bankaccounts_fixture.h"
+#include "../../tables/table_fixture.h"
 #include "cell_typing.h"
 #include "user_windows.h"
 
@@ -16,6 +18,7 @@
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/rules/ff_statementrules.h>
 #include <engine/be_engine.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_rule_fns.h>
 #include <engine/lib/book/be_transaction.h>
@@ -150,22 +153,6 @@ TEST_F(StatementPageTest, ReloadsFollowTheirTablesAndWaitWhileHidden) {
   EXPECT_EQ(before + 1, purposes().size());
 }
 
-TEST_F(StatementPageTest, AnEditedMemoIsStored) {
-  const int row = rowOf(power_);
-  ASSERT_GE(row, 0);
-  BE_STATEMENT *st = table()->getStatement(row);
-  BE_Statement_SetMemo(st, "paid twice?");
-  BE_Statement_AddRuntimeFlags(st, BE_STATEMENT_RTFLAGS_MODIFIED);
-  FXXTable::ColumnInfo *cell = table()->getColumnInfo(row, 1);
-  stmPage()->handle(table(), FXSEL(SEL_REPLACED, FM_BankAccountStmPage::ID_TABLE), cell);
-  table()->releaseColumnInfo(cell);
-  EXPECT_EQ(0u, BE_Statement_GetRuntimeFlags(st) & BE_STATEMENT_RTFLAGS_MODIFIED);
-  BE_STATEMENT *read = nullptr;
-  ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, power_, &read));
-  be::StatementPtr stored(read);
-  EXPECT_STREQ("paid twice?", BE_Statement_GetMemo(stored.get()));
-}
-
 // The page shown as after opening a book, in a window as large as on a small laptop.
 class ShownStatementPageTest : public StatementPageTest {
 protected:
@@ -194,6 +181,45 @@ protected:
     return ids;
   }
 };
+
+// A memo typed into a row is stored. One typed into the row of a statement another program
+// changed since the row showed it is refused in words: the book keeps the other program's
+// memo, the row what was typed.
+TEST_F(ShownStatementPageTest, AMemoTypedInARowIsStoredUnlessAnotherProgramChangedIt) {
+  struct Cells : tablestest::TableTest {
+    using TableTest::enter;
+  };
+  const int memoColumn = 1;
+  auto storedMemo = [this](BE_BOOK *book, uint32_t id) {
+    BE_STATEMENT *read = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, id, &read));
+    be::StatementPtr stored(read);
+    return brindortest::text(stored ? BE_Statement_GetMemo(stored.get()) : nullptr);
+  };
+  {
+    foxtest::MessageBoxes boxes;
+    ASSERT_TRUE(Cells::enter(table(), rowOf(power_), memoColumn, "paid twice?"));
+    EXPECT_EQ(0u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
+    EXPECT_EQ("paid twice?", storedMemo(book_.get(), power_));
+    EXPECT_EQ(0u, BE_Statement_GetRuntimeFlags(table()->getStatement(rowOf(power_))) & BE_STATEMENT_RTFLAGS_MODIFIED);
+  }
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  BE_STATEMENT *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadStatement(other.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, salary_, &raw));
+  be::StatementPtr seen(raw);
+  be::StatementPtr changed(BE_Statement_dup(seen.get()));
+  BE_Statement_SetMemo(changed.get(), "Changed elsewhere");
+  ASSERT_EQ(0, BE_Book_ReplaceStatement(other.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, changed.get(), seen.get(), 1));
+  foxtest::MessageBoxes boxes;
+  boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+  ASSERT_TRUE(Cells::enter(table(), rowOf(salary_), memoColumn, "typed here"));
+  const std::string shown = testing::PrintToString(boxes.shown());
+  EXPECT_NE(std::string::npos, shown.find("another program")) << shown;
+  EXPECT_EQ("Changed elsewhere", storedMemo(book_.get(), salary_));
+  EXPECT_STREQ("typed here", BE_Statement_GetMemo(table()->getStatement(rowOf(salary_))));
+  BE_Book_Close(other.get(), 0);
+}
 
 // Statements without a booking (a cancelled import, a deleted booking) are booked from the
 // context menu: the rows the user selected, through the check of an import. Those booked

@@ -134,15 +134,21 @@ TEST_F(ProfilesTabTest, EditWritesTheProfileBackAndAFailedStoreIsShown) {
   EXPECT_EQ((std::vector<std::string>{"Groceries"}), storedNames(45));
   EXPECT_EQ((std::vector<std::string>{"Groceries"}), rows(t));
 
-  // A profile that lost its object id cannot be written: the user is told, the book keeps
-  // what it had and the tree shows that again.
+  // A profile that lost its object id cannot be written: the user is told, the dialog comes
+  // back with what was typed (and is cancelled), the book keeps what it had and the tree
+  // shows that again.
   selectProfile(t, "Groceries");
-  editProfile_ = [](BR_REPORT2_SETTINGS *s) {
+  std::vector<std::string> namesShown;
+  editProfile_ = [&namesShown](BR_REPORT2_SETTINGS *s) {
+    namesShown.push_back(brindortest::text(BR_Report2_Settings_GetName(s)));
     BR_Report2_Settings_SetName(s, "Lost");
     BR_Report2_Settings_SetDbId(s, 0);
   };
   foxtest::MessageBoxes boxes;
+  boxes.answer("Database Error", FXMessageBox::ID_CLICKED_OK, [this] { accept_ = false; });
   command(t, FM_GraphicsReportsTab::ID_EDIT_SETTINGS);
+  accept_ = true;
+  EXPECT_EQ((std::vector<std::string>{"Groceries", "Lost"}), namesShown);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write settings back"));

@@ -274,6 +274,10 @@ TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurv
   EXPECT_EQ(golf_, BE_Vehicle_GetId(tree->getCurrentVehicle()));
 
   foxtest::MessageBoxes boxes;
+  // The refused store brings the dialog back with the input: the user then cancels.
+  bool accept = true;
+  boxes.answer("Database Error", FXMessageBox::ID_CLICKED_OK, [&accept] { accept = false; });
+  ffDialogs().editVehicle = [&](FF_App *, FXWindow *, const FXString &, BE_VEHICLE *) { return accept; };
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, 0));
   ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_EDIT_OBJECT));
   EXPECT_TRUE(boxes.any("Database Error"));

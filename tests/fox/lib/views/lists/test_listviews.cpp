@@ -463,13 +463,18 @@ TEST_F(PartnerViewTest, AFailedGroupWriteIsShownAsDatabaseError) {
   makeCurrent(view_, tree()->findGroupItemById(900));
   groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "Still ghost"); };
   foxtest::MessageBoxes boxes;
+  // The dialog comes back with the input after the box; the user then cancels it.
+  boxes.answer("Database Error", FXMessageBox::ID_CLICKED_OK, [this] { groupStub_.accept = false; });
   LogCapture log;
   useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_GROUP);
+  EXPECT_EQ(2u, groupStub_.titles.size());
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write object to database: "));
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Unable to edit group (-"));
-  EXPECT_EQ("Still ghost", std::string(tree()->findGroupItemById(900)->getText().text()));
+  // Cancelled: the group is as it was.
+  EXPECT_EQ("Ghost", std::string(tree()->findGroupItemById(900)->getText().text()));
+  EXPECT_STREQ("Ghost", BE_Group_GetName(tree()->findGroupItemById(900)->getGroup()));
 }
 
 TEST_F(PartnerViewTest, DeleteAsksFirst) {
@@ -1142,7 +1147,11 @@ TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
   view_->getCurrencyTree()->addCurrency(ghost, 0);
   makeCurrencyCurrent(900);
   foxtest::MessageBoxes boxes;
+  // The dialog comes back with the input after the box; the user then cancels it.
+  boxes.answer("Database Error", FXMessageBox::ID_CLICKED_OK, [this] { stub_.accept = false; });
+  const size_t shownBefore = stub_.titles.size();
   useractions::press(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_EQ(shownBefore + 2, stub_.titles.size());
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write commodity: "));
