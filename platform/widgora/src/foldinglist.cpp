@@ -10,9 +10,6 @@ constexpr FXint kCellPads = 6;
 // Room a fitted column leaves after its widest cell, so that the next column's text does not
 // read as its continuation.
 constexpr FXint kColumnGap = 10;
-// A column that gives way keeps this much (a name or an IBAN reads whole); the rest is
-// scrolled to.
-constexpr FXint kNameWidth = 200;
 }  // namespace
 
 FXDEFMAP(FXXFoldingList) FXXFoldingListMap[] = {
@@ -189,7 +186,7 @@ bool FXXFoldingList::fitColumns() {
     for (FXint col = 0; col < numCols; col++) kept[col] = header->getItemSize(col);
     widths = growIntoRoom(contentWidths(), kept, viewport_w);
   } else {
-    widths = fitWidths(contentWidths(), captionWidths(), viewport_w, kNameWidth);
+    widths = fitWidths(contentWidths(), captionWidths(), viewport_w, columnFloor);
   }
   bool changed = false;
   for (FXint col = 0; col < numCols; col++) {
