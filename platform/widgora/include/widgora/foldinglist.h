@@ -40,7 +40,7 @@ public:
   // The width down to which a column whose content needs it gives way when the columns do not
   // fit (below it only to its caption, see fitWidths); the rest is scrolled to. 200 keeps a
   // name or an IBAN whole; a list of many columns takes a smaller one, so that all of them
-  // fit a small screen.
+  // fit a small screen. The first column, which names the rows, keeps 200 in any case.
   void setColumnFloor(FXint floor) {
     columnFloor = floor;
     recalc();

@@ -272,7 +272,7 @@ TEST_F(JobTreeTest, TheStatusColumnStartsWideEnoughForAllNineIcons) {
 }
 
 // On the page a 1024 pixels wide screen leaves, every column, the amounts and the flags too,
-// ends inside the list; long codes and memos give way instead.
+// ends inside the list; long codes and memos give way instead, the rows' types stay whole.
 TEST_F(JobTreeTest, EveryColumnFitsTheWidthOfASmallScreen) {
   win_->resize(850, 300);
   ASSERT_TRUE(guitest::user::waitUntil([this] { return win_->getWidth() == 850; }));
@@ -299,6 +299,8 @@ TEST_F(JobTreeTest, EveryColumnFitsTheWidthOfASmallScreen) {
   const FXint last = header->getNumItems() - 1;
   EXPECT_LE(header->getItemOffset(last) + header->getItemSize(last), tree_->getViewportWidth())
       << "the last column ends outside the list";
+  const std::vector<FXint> need = tree_->contentWidths();
+  EXPECT_EQ(need[JT::COLUMN_TYPE], header->getItemSize(JT::COLUMN_TYPE)) << "the rows' types are cut";
   const std::vector<FXint> captions = tree_->captionWidths();
   for (int col : {JT::COLUMN_TOTAL_AMOUNT, JT::COLUMN_OPEN_AMOUNT})
     EXPECT_GE(header->getItemSize(col), captions[col]) << "column " << col;
