@@ -12,9 +12,9 @@
 #include "editors/ff_pickeredit.h"
 
 // The refusal of a text that names no account (getAccount gives none).
-constexpr const char *kFF_AccountTextNamesNone =
-    FF_N_("No account has this path or name. Type the path as the list shows it, a name only one account has, or "
-          "choose the account with the button.");
+constexpr const char *kFF_AccountTextNamesNone = FF_N_(
+    "No account has this path or name. Type the path as the list shows it, a name only one account has, or "
+    "choose the account with the button.");
 
 class FF_AccountEdit : public FF_PickerEdit {
   FXX_DECLARE(FF_AccountEdit)

@@ -70,7 +70,7 @@ constexpr int kStatusIconGap = 4;
 constexpr int kHeaderWidths[] = {100, 100, 100, 100, 100,
                                  100, 100, 100, 100, FF_JobTree::STATUS_POSITIONS *(kStatusIconWidth + kStatusIconGap)};
 static_assert(std::size(kHeaderWidths) == FF_JobTree::COLUMN_COUNT);
-constexpr FXint kJobColumnFloor = 60;
+constexpr FXint kJobColumnFloor = 48;
 
 // The rows of the status tool tip: label, state texts when full, partial and neither.
 struct StatusTip {

@@ -161,10 +161,12 @@ FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner,
   auto *grid =
       new FXMatrix(frame, 3, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);
   gridLabel(grid, FF_N_("Enter Date"));
-  enterDateField = new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_COLUMN);
+  enterDateField =
+      new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_COLUMN);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Due Date"));
-  dueDateField = new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_COLUMN);
+  dueDateField =
+      new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_COLUMN);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Code"));
   // The second column takes the room the dialog has (every field in it fills the column, so
