@@ -10,8 +10,7 @@ constexpr FXint kCellPads = 6;
 // Room a fitted column leaves after its widest cell, so that the next column's text does not
 // read as its continuation.
 constexpr FXint kColumnGap = 10;
-// A column that gives way keeps this much (a name or an IBAN reads whole); the rest is
-// scrolled to.
+// A name column that gives way keeps this much (a name or an IBAN reads whole).
 constexpr FXint kNameWidth = 200;
 }  // namespace
 
@@ -189,7 +188,11 @@ bool FXXFoldingList::fitColumns() {
     for (FXint col = 0; col < numCols; col++) kept[col] = header->getItemSize(col);
     widths = growIntoRoom(contentWidths(), kept, viewport_w);
   } else {
-    widths = fitWidths(contentWidths(), captionWidths(), viewport_w, kNameWidth);
+    // The first column names the rows: it keeps its names whole up to kNameWidth whatever
+    // the floor of the others.
+    std::vector<FXint> least = captionWidths();
+    least[0] = std::max(least[0], kNameWidth);
+    widths = fitWidths(contentWidths(), least, viewport_w, columnFloor);
   }
   bool changed = false;
   for (FXint col = 0; col < numCols; col++) {

@@ -8,6 +8,8 @@ constexpr FXint kTipPad = 4;
 
 FXDEFMAP(FXXToolTip) FXXToolTipMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, FXXToolTip::onPaint),
+    FXMAPFUNC(SEL_UPDATE, 0, FXXToolTip::onUpdate),
+    FXMAPFUNC(SEL_TIMEOUT, FXToolTip::ID_TIP_SHOW, FXXToolTip::onTipShow),
 };
 FXIMPLEMENT(FXXToolTip, FXToolTip, FXXToolTipMap, ARRAYNUMBER(FXXToolTipMap))
 
@@ -19,6 +21,35 @@ FXXToolTip::~FXXToolTip() = default;
 void FXXToolTip::create() {
   FXToolTip::create();
   if (!fonts) fonts.reset(new widgora::MarkupFonts(getApp(), font));
+}
+
+bool FXXToolTip::blockedByModal() const {
+  const FXWindow *modal = getApp()->getModalWindow();
+  if (modal == nullptr) return false;
+  const FXWindow *source = getApp()->getCursorWindow();
+  return source == nullptr || (source != modal && !modal->containsChild(source));
+}
+
+long FXXToolTip::hideBlocked() {
+  getApp()->removeTimeout(this, ID_TIP_SHOW);
+  popped = FALSE;
+  if (shown()) hide();
+  return 1;
+}
+
+long FXXToolTip::onUpdate(FXObject *sender, FXSelector sel, void *ptr) {
+  // The window under the pointer still answers for its tip while a dialog opened elsewhere
+  // takes the input: the tip would stay over the dialog.
+  if (blockedByModal()) {
+    FXShell::onUpdate(sender, sel, ptr);
+    return hideBlocked();
+  }
+  return FXToolTip::onUpdate(sender, sel, ptr);
+}
+
+long FXXToolTip::onTipShow(FXObject *sender, FXSelector sel, void *ptr) {
+  if (blockedByModal()) return hideBlocked();
+  return FXToolTip::onTipShow(sender, sel, ptr);
 }
 
 bool FXXToolTip::isMarkup(const FXString &text) {

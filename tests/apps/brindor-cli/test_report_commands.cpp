@@ -138,12 +138,13 @@ Picture decodePng(const std::string &path) {
 // no point of a line lies on the frame or outside it. Read from the drawn picture: the plot is
 // where its light yellow background lies, a line is where its colour lies.
 TEST_F(ReportCommands, GraphsHaveALegendAndRoomAtTheirEdges) {
-  constexpr uint32_t kPlotBackground = 0xFFEC5B, kIncome = 0x008020, kExpense = 0xC00000;
+  constexpr uint32_t kPlotBackground = 0xFFEC5B, kIncome = 0x008020, kExpense = 0xC00000, kAxis = 0x7F76AD;
   const struct {
     const char *what;
     std::vector<std::string> args;
     std::vector<uint32_t> lines;
-    bool varies = false;  // the line's values differ from month to month, not one flat line
+    bool varies = false;     // the line's values differ from month to month, not one flat line
+    bool aboveZero = false;  // the first month's point lies above the zero axis (expenses as spent)
   } cases[] = {
       {"income and expenses", {"dbgraphreport", "-ia", "Income*", "-ea", "Expenses*"}, {kIncome, kExpense}},
       // Accounts named as the account picker takes them: by name at any level, case ignored.
@@ -151,7 +152,8 @@ TEST_F(ReportCommands, GraphsHaveALegendAndRoomAtTheirEdges) {
       {"accounts by a name with a wildcard", {"dbgraphreport2", "-a", "car*"}, {kIncome}},
       // A top-level name without "*" takes the account with what lies below it.
       {"a top-level name", {"dbgraphreport2", "-a", "Expenses"}, {kIncome}, true},
-      {"expenses by a top-level name", {"dbgraphreport", "-ea", "expenses"}, {kExpense}, true},
+      {"expenses by a top-level name", {"dbgraphreport", "-ea", "expenses"}, {kExpense}, true, true},
+      {"expenses beside income", {"dbgraphreport", "-ia", "Income*", "-ea", "Expenses*"}, {kExpense}, false, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,8 +171,15 @@ TEST_F(ReportCommands, GraphsHaveALegendAndRoomAtTheirEdges) {
           left = std::min(left, x), right = std::max(right, x);
         }
     ASSERT_LT(top, bottom) << "no plot area";
+    // The zero axis: the row of the plot most covered by its dashes.
+    int axis = -1, axisCover = 0;
+    for (int y = top; y <= bottom; y++) {
+      int cover = 0;
+      for (int x = left; x <= right; x++) cover += p.at(x, y) == kAxis;
+      if (cover > axisCover) axis = y, axisCover = cover;
+    }
     for (uint32_t colour : c.lines) {
-      int inLegend = 0, onFrame = 0, inPlot = 0, highest = p.height, lowest = -1;
+      int inLegend = 0, onFrame = 0, inPlot = 0, highest = p.height, lowest = -1, firstX = p.width, firstY = -1;
       for (int y = 0; y < p.height; y++)
         for (int x = 0; x < p.width; x++) {
           if (p.at(x, y) != colour) continue;
@@ -179,9 +188,16 @@ TEST_F(ReportCommands, GraphsHaveALegendAndRoomAtTheirEdges) {
           else {
             inPlot++;
             highest = std::min(highest, y), lowest = std::max(lowest, y);
+            if (x < firstX) firstX = x, firstY = y;
           }
         }
       if (c.varies) EXPECT_GT(lowest - highest, 10) << std::hex << colour << ": a flat line";
+      if (c.aboveZero) {
+        // The book's first month spends money (its second gets some back): its point stands
+        // above the zero axis.
+        ASSERT_GT(axisCover, (right - left) / 4) << "no zero axis";
+        EXPECT_LT(firstY, axis - 10) << std::hex << colour << ": the first month's expenses below zero";
+      }
       EXPECT_GT(inLegend, 0) << std::hex << colour << ": no legend";
       EXPECT_EQ(0, onFrame) << std::hex << colour << ": on the frame";
       EXPECT_GT(inPlot, 0) << std::hex << colour << ": no line";

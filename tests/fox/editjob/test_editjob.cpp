@@ -454,6 +454,24 @@ TEST_F(EditJobTest, OkWritesTheFormIntoTheJobAndCancelLeavesIt) {
 
 namespace {
 
+// The memo and the partner take the width the dialog has: they end where the item table
+// ends, not at the code field's 32 columns.
+TEST_F(EditJobTest, MemoAndPartnerTakeTheDialogsWidth) {
+  be::JobPtr invoice = job(BE_Job_Type_Invoice, {{"Chair", ids.eur, "100", "19"}});
+  std::unique_ptr<FF_EditJob> d = filled(invoice.get());
+  d->resize(900, d->getHeight());
+  guitest::flush();
+  auto rightEdge = [&d](FXWindow *w) {
+    FXint x = 0, y = 0;
+    w->translateCoordinatesTo(x, y, d.get(), w->getWidth(), 0);
+    return x;
+  };
+  const FXint tableEdge = rightEdge(d->getItemTable());
+  EXPECT_GT(rightEdge(d->getMemoField()), tableEdge - 20);
+  EXPECT_GT(rightEdge(d->getPartnerField()), tableEdge - 20);
+  EXPECT_GT(d->getMemoField()->getWidth(), d->getCodeField()->getWidth() + 100);
+}
+
 TEST_F(EditJobTest, EachJobTypeKeepsItsOwnSizeAndColumns) {
   be::JobPtr invoice = job(BE_Job_Type_Invoice, {{"Chair", ids.eur, "100", "19"}});
   FXint defaultHeight = 0, openedHeight = 0;

@@ -174,13 +174,17 @@ MainWindow *userMainWindow(FF_App *app) {
 
 // The outbox's six columns need more room than the usual 900 pixels: its pictures are taken
 // of a wider window, which then gets its width back.
-void saveWide(FXTopWindow *win, const std::string &dir, const std::string &name) {
-  const FXint width = win->getWidth();
-  win->resize(FXMAX(1260, width), win->getHeight());
-  guitest::flush();
-  save(win, dir, name);
+void saveAtWidth(FXTopWindow *win, const std::string &dir, const std::string &name, FXint width) {
+  const FXint kept = win->getWidth();
   win->resize(width, win->getHeight());
   guitest::flush();
+  save(win, dir, name);
+  win->resize(kept, win->getHeight());
+  guitest::flush();
+}
+
+void saveWide(FXTopWindow *win, const std::string &dir, const std::string &name) {
+  saveAtWidth(win, dir, name, FXMAX(1260, win->getWidth()));
 }
 
 // The conflicts dialog for deleting the record of tableType and id, as the deletion shows it

@@ -109,6 +109,8 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
 // work area (the virtual server is larger; the work area set in main says what the user has).
 MainWindow *userMainWindow(FF_App *app);
 
+// A picture of the window at width, which then gets its own width back.
+void saveAtWidth(FXTopWindow *win, const std::string &dir, const std::string &name, FXint width);
 // The outbox's six columns need more room than the usual 900 pixels: its pictures are taken
 // of a wider window, which then gets its width back.
 void saveWide(FXTopWindow *win, const std::string &dir, const std::string &name);

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
+#include <velkano/error_reason.h>
+
 using namespace stvtest;
 
 namespace {
@@ -255,6 +259,45 @@ TEST(Database, SideFilesAreOwnerOnlyToo) {
   struct stat st {};
   ASSERT_EQ(0, stat((book.path() + "-wal").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
+}
+
+// A side file of the journal planted as a link beside the book (a shared folder) is never
+// written through; the failure's reason names that file, not only the code.
+TEST(Database, AJournalPlantedAsALinkIsNamedInTheReason) {
+  for (const char *suffix : {"-wal", "-shm"}) {
+    SCOPED_TRACE(suffix);
+    Book book;
+    book.add(1, "x");
+    ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+    const std::string side = book.path() + suffix;
+    const std::string target = book.dir().file("elsewhere");
+    unlink((book.path() + "-wal").c_str());
+    unlink((book.path() + "-shm").c_str());
+    ASSERT_EQ(0, symlink(target.c_str(), side.c_str()));
+    VELK_Error_ClearReason();
+    DbPtr again = Factory(book.url());
+    int rv = STV_DB_Open(again.get(), STV_DB_FLAG_READ | STV_DB_FLAG_WRITE);
+    if (rv == 0) {
+      uint32_t table = 0;
+      rv = STV_DB_OpenTable(again.get(), "records", STV_DB_FLAG_READ | STV_DB_FLAG_WRITE, &table);
+      if (rv == 0) {
+        rv = STV_DB_BeginEdit(again.get(), 0);
+        if (rv == 0) {
+          stv::ObjectPtr object = MakeObject(table, 0, kFieldCount);
+          STV_Object_SetFieldInt64(object.get(), kId, 2);
+          rv = STV_DB_AddObject(again.get(), table, object.get());
+          const int end = STV_DB_EndEdit(again.get(), 0);
+          if (rv == 0) rv = end;
+        }
+      }
+    }
+    EXPECT_LT(rv, 0) << "the book was written with a link beside it";
+    char reason[512] = {0};
+    ASSERT_EQ(1, VELK_Error_TakeReason(reason, sizeof reason));
+    EXPECT_NE(nullptr, strstr(reason, side.c_str())) << reason;
+    struct stat st {};
+    EXPECT_NE(0, lstat(target.c_str(), &st)) << "written through the link";
+  }
 }
 
 TEST(Database, SetCacheAndTimeoutsCheckTheirArguments) {

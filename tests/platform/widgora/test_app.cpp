@@ -192,4 +192,37 @@ TEST(App, TabPressGoesToTheTargetFirstAndToolTipsRenderMarkup) {
   delete window;
 }
 
+// A tip shown for a window stays only while that window takes input: a modal dialog opened
+// elsewhere hides it, and the dialog's own widgets still show theirs.
+TEST(App, AModalDialogHidesTheTipOfAWindowOutsideIt) {
+  guitest::app();
+  FXMainWindow *window = guitest::newWindow("tips", 300, 200);
+  auto *label = new FXLabel(window, "Task with a tip", nullptr, LABEL_NORMAL | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  label->setTipText("Task tip");
+  guitest::showWindow(window);
+  auto *tip = new FXXToolTip(guitest::app(), TOOLTIP_PERMANENT);
+  tip->create();
+  const FXuint pause = guitest::app()->getTooltipPause();
+  guitest::app()->setTooltipPause(10);
+  guitest::user::move(label, label->getWidth() / 2, label->getHeight() / 2);
+  ASSERT_TRUE(guitest::user::waitUntil([&] { return tip->shown() && tip->getText() == "Task tip"; }));
+
+  // The dialog stands beside the window, away from the pointer.
+  FXDialogBox dialog(window, "Modal", DECOR_ALL, window->getX() + window->getWidth() + 40, window->getY(), 200, 120);
+  auto *button = new FXButton(&dialog, "Close", nullptr, &dialog, FXDialogBox::ID_CANCEL, BUTTON_NORMAL);
+  button->setTipText("Close tip");
+  bool hiddenInDialog = false, dialogTip = false;
+  guitest::runModal(&dialog, [&](FXDialogBox *) {
+    hiddenInDialog = guitest::user::waitUntil([&] { return !tip->shown(); });
+    guitest::user::move(button, button->getWidth() / 2, button->getHeight() / 2);
+    dialogTip = guitest::user::waitUntil([&] { return tip->shown() && tip->getText() == "Close tip"; });
+    guitest::user::click(button);
+  });
+  EXPECT_TRUE(hiddenInDialog) << "the window's tip stayed over the modal dialog";
+  EXPECT_TRUE(dialogTip) << "the dialog's own button showed no tip";
+  guitest::app()->setTooltipPause(pause);
+  delete tip;
+  delete window;
+}
+
 }  // namespace

@@ -37,6 +37,14 @@ public:
     fitted.clear();
   }
   bool getColumnsKept() const { return columnsKept; }
+  // The width down to which a column whose content needs it gives way when the columns do not
+  // fit (below it only to its caption, see fitWidths); the rest is scrolled to. 200 keeps a
+  // name or an IBAN whole; a list of many columns takes a smaller one, so that all of them
+  // fit a small screen. The first column, which names the rows, keeps 200 in any case.
+  void setColumnFloor(FXint floor) {
+    columnFloor = floor;
+    recalc();
+  }
   // Whether the widths are worth keeping for the next start: kept ones, ones someone set or
   // dragged, or ones no fit has given yet. Widths the list fitted to what it showed (an empty
   // list fits its captions) are not: the next start fits the content it then shows.
@@ -72,5 +80,6 @@ private:
   bool columnsKept = false;
   bool sizedHere = false;  // someone changed a width the list gave: none is given any more
   bool fitPending = true;
+  FXint columnFloor = 200;
   std::vector<FXint> fitted;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The application's tool tip window. A tip that starts with "<html>" is laid out with the
 // HTML layout context (bold, italic, colours, headings, tables), wrapped at kTipWidth;
-// any other tip is plain text.
+// any other tip is plain text. While a modal dialog runs, only its own widgets show tips.
 #include <memory>
 
 #include <fx.h>
@@ -17,6 +17,8 @@ public:
   ~FXXToolTip() override;
 
   long onPaint(FXObject *, FXSelector, void *);
+  long onUpdate(FXObject *, FXSelector, void *);
+  long onTipShow(FXObject *, FXSelector, void *);
   void create() override;
   FXint getDefaultWidth() override;
   FXint getDefaultHeight() override;
@@ -28,6 +30,9 @@ public:
 
 private:
   void parse();
+  // A modal dialog runs and the tip belongs to a window outside it: the tip is hidden.
+  bool blockedByModal() const;
+  long hideBlocked();
   FXString parsedFor;
   bool html = false;
   widgora::MarkupText markup;  // plain tips

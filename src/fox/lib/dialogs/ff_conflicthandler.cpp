@@ -17,7 +17,7 @@ FF_ConflictHandler::FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app
     : FF_Dialog(app, title, opts) {
   keepSettings("FF_ConflictHandler");
   FXVerticalFrame *frame = ffDialogFrame(this);
-  new FOX16_HtmlLabel(frame, text, nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);
+  ffExplanation(frame, text);
   auto *group = new FXGroupBox(frame, FF_Tr("Conflicts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
                                0, 4, 4, 4, 4, 4, 4);
   auto *scroll = new FXScrollWindow(group, LAYOUT_FILL_X | LAYOUT_FILL_Y);

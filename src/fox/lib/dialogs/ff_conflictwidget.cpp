@@ -4,6 +4,8 @@
 #include <engine/lib/book/be_dbconflictsolution.h>
 #include <velkgui/fox16_html.h>
 
+#include <app/ff_dialog.h>
+
 namespace {
 constexpr FXColor kConflictColor = FXRGB(255, 166, 166);
 }
@@ -19,8 +21,8 @@ FF_ConflictWidget::FF_ConflictWidget(FXComposite *parent, BE_DBCONFLICT *conflic
       conflict(conflict),
       target(selection, this, ID_SOLUTION) {
   const char *text = BE_DbConflict_GetText(conflict);
-  auto *label = new FOX16_HtmlLabel(this, text ? text : "", nullptr, 0, LAYOUT_FILL_X | FOX16_HTMLLABEL_WRAP, 0, 0, 0,
-                                    0, 2, 2, 2, 2);
+  // Wrapped at the list's width: the scrolled list never grows wider than the dialog for it.
+  FOX16_HtmlLabel *label = ffExplanation(this, text ? text : "");
   label->setBackColor(kConflictColor);
   BE_DbConflict_SetSelectedSolutionIndex(conflict, 1);
   int i = 1;

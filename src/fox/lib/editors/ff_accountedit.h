@@ -1,15 +1,20 @@
 #pragma once
 // The field that names an account of the book: the paths ("Assets/Bank") of every account
 // in a completing combo, and a button that opens the account selection. A text names an
-// account only as a whole path, each name compared without regard to case; completing a
-// typed beginning to a path is the combo's work.
+// account as getAccount says; completing a typed beginning to a path is the combo's work.
 #include <widgora/foxclass.h>
 
 #include <cstdint>
 
 #include <engine/lib/book/be_account.h>
 
+#include "app/ff_tr.h"
 #include "editors/ff_pickeredit.h"
+
+// The refusal of a text that names no account (getAccount gives none).
+constexpr const char *kFF_AccountTextNamesNone = FF_N_(
+    "No account has this path or name. Type the path as the list shows it, a name only one account has, or "
+    "choose the account with the button.");
 
 class FF_AccountEdit : public FF_PickerEdit {
   FXX_DECLARE(FF_AccountEdit)

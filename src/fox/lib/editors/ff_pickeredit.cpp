@@ -53,7 +53,18 @@ void FF_PickerEdit::setBackColor(FXColor c) {
   selectButton->setBackColor(c);
 }
 
-void FF_PickerEdit::setText(const FXString &text) { combo->setText(text); }
+FXint FF_PickerEdit::getDefaultWidth() {
+  // Room for the path it shows (a long one up to kMaxTextWidth), so that a dialog that opens
+  // on a record shows its whole path: the combo itself asks for one column only.
+  const FXint base = FXHorizontalFrame::getDefaultWidth();
+  const FXint text = std::min(combo->getFont()->getTextWidth(combo->getText()), kMaxTextWidth);
+  return std::max(base, base + text - combo->getFont()->getTextWidth("8"));
+}
+
+void FF_PickerEdit::setText(const FXString &text) {
+  combo->setText(text);
+  recalc();
+}
 FXString FF_PickerEdit::getText() const { return combo->getText(); }
 void FF_PickerEdit::selectAll() { combo->selectAll(); }
 

@@ -30,6 +30,9 @@ public:
   long onFocusIn(FXObject *, FXSelector, void *);
 
   void create() override;
+  // At least as wide as the shown path needs, up to kMaxTextWidth for the text.
+  FXint getDefaultWidth() override;
+  static constexpr FXint kMaxTextWidth = 420;
   void setBackColor(FXColor c) override;
 
   void setText(const FXString &text);

@@ -70,6 +70,7 @@ constexpr int kStatusIconGap = 4;
 constexpr int kHeaderWidths[] = {100, 100, 100, 100, 100,
                                  100, 100, 100, 100, FF_JobTree::STATUS_POSITIONS *(kStatusIconWidth + kStatusIconGap)};
 static_assert(std::size(kHeaderWidths) == FF_JobTree::COLUMN_COUNT);
+constexpr FXint kJobColumnFloor = 48;
 
 // The rows of the status tool tip: label, state texts when full, partial and neither.
 struct StatusTip {
@@ -237,6 +238,9 @@ FXIMPLEMENT(FF_JobTree, FF_GroupTree, nullptr, 0)
 FF_JobTree::FF_JobTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
   appendHeaders(kHeaders, kHeaderWidths);
+  // Ten columns share the width of a small screen: where they do not fit, the widest give way
+  // down to their captions, so that the amounts and the flags stay in view.
+  setColumnFloor(kJobColumnFloor);
   auto *app = dynamic_cast<FXXApp *>(getApp());
   if (!app) return;
   for (int position = 0; position < STATUS_POSITIONS; position++) {

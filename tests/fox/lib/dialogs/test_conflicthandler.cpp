@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <fxkeys.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <engine/lib/book/be_dbconflict.h>
 #include <engine/lib/book/be_dbconflictsolution.h>
+#include <velkano/dbnode.h>
 #include <velkano/holders.h>
+#include <velkgui/fox16_html.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_conflictwidget.h>
 
@@ -105,26 +108,59 @@ TEST_F(ConflictHandlerTest, AClickStoresTheChoiceAtOnceAndCancelKeepsIt) {
   EXPECT_EQ((std::vector<int>{3, 1}), selected(list.get()));
 }
 
-// Without a kept size the dialog opens tall enough to show every conflict and its choices
-// without scrolling.
-TEST_F(ConflictHandlerTest, OpensWithEveryChoiceInView) {
+// Opens the dialog on list without a kept size and hands look the shown dialog and its
+// scrolled list; Escape closes it then.
+static void openFirstTime(BE_DBCONFLICT_LIST *list, const std::function<void(FXWindow *, FXScrollWindow *)> &look) {
   velk::DbNodePtr none(VELK_DB_Group_new("config"));
   ASSERT_EQ(0, foxtest::app()->setDialogConfig("FF_ConflictHandler", none.get()));
-  be::DbConflictListPtr list = twoConflicts();
-  FXint content = 0, viewport = 0;
   guitest::later([&] {
     FXWindow *dialog = guitest::findModal();
     ASSERT_NE(nullptr, dialog);
     guitest::flush();
     auto *scroll = guitest::findChild<FXScrollWindow>(dialog);
     ASSERT_NE(nullptr, scroll);
-    content = scroll->getContentHeight();
-    viewport = scroll->getViewportHeight();
+    look(dialog, scroll);
     guitest::user::key(KEY_Escape);
   });
-  FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "<p>Choose.</p>", list.get());
+  FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "<p>Choose.</p>", list);
+}
+
+// Without a kept size the dialog opens tall enough to show every conflict and its choices
+// without scrolling.
+TEST_F(ConflictHandlerTest, OpensWithEveryChoiceInView) {
+  be::DbConflictListPtr list = twoConflicts();
+  FXint content = 0, viewport = 0;
+  openFirstTime(list.get(), [&](FXWindow *, FXScrollWindow *scroll) {
+    content = scroll->getContentHeight();
+    viewport = scroll->getViewportHeight();
+  });
   EXPECT_GT(content, 0);
   EXPECT_LE(content, viewport);
+}
+
+// A long reason wraps at the dialog's width: the list never scrolls sideways and the words
+// stand inside the label, which grows in height instead.
+TEST_F(ConflictHandlerTest, ALongReasonWrapsInsteadOfWideningTheList) {
+  std::string reason = "<p>";
+  for (int i = 0; i < 12; i++) reason += "The account Expenses/Office Supplies is used by 3 splits of the journal. ";
+  reason += "</p>";
+  be::DbConflictListPtr list(BE_DbConflict_List_new());
+  BE_DbConflict_List_Add(newConflict(reason.c_str(), {"Move them", "Keep"}), list.get());
+  FXint contentWidth = 0, viewportWidth = 0, labelWidth = 0, textWidth = 0, labelHeight = 0, lineHeight = 0;
+  openFirstTime(list.get(), [&](FXWindow *dialog, FXScrollWindow *scroll) {
+    contentWidth = scroll->getContentWidth();
+    viewportWidth = scroll->getViewportWidth();
+    auto *label = guitest::findChild<FOX16_HtmlLabel>(conflictWidgets(dialog).front());
+    ASSERT_NE(nullptr, label);
+    labelWidth = label->getWidth();
+    textWidth = label->getHtml()->getWidth();
+    labelHeight = label->getHeight();
+    lineHeight = dialog->getApp()->getNormalFont()->getFontHeight();
+  });
+  EXPECT_GT(viewportWidth, 0);
+  EXPECT_LE(contentWidth, viewportWidth) << "the list scrolls sideways";
+  EXPECT_LE(textWidth, labelWidth) << "the reason is cut";
+  EXPECT_GT(labelHeight, 3 * lineHeight) << "the reason stands in one line";
 }
 
 TEST_F(ConflictHandlerTest, KeepsItsSizeAndScrollsManyConflicts) {

@@ -271,6 +271,41 @@ TEST_F(JobTreeTest, TheStatusColumnStartsWideEnoughForAllNineIcons) {
   EXPECT_GE(tree_->getHeaderSize(JT::COLUMN_FLAGS), needed);
 }
 
+// On the page a 1024 pixels wide screen leaves, every column, the amounts and the flags too,
+// ends inside the list; long codes and memos give way instead, the rows' types stay whole.
+TEST_F(JobTreeTest, EveryColumnFitsTheWidthOfASmallScreen) {
+  win_->resize(850, 300);
+  ASSERT_TRUE(guitest::user::waitUntil([this] { return win_->getWidth() == 850; }));
+  BE_JOB_LIST *jobs = BE_Job_List_new();
+  for (uint32_t id : {1u, 2u})
+    BE_Job_List_Add(job(id, id == 1 ? 7 : 8, 7,
+                        [](BE_JOB *j) {
+                          BE_Job_SetCode(j, "INV-2026-000123-GARDEN-FURNITURE");
+                          BE_Job_SetMemo(j, "Benches and tables for the whole garden of the second house");
+                          BE_Job_SetEnterDate(j, brindortest::date("20261218").get());
+                          BE_Job_SetDueDate(j, brindortest::date("20261224").get());
+                          BE_Job_SetTotalSum(j, sum("119000"));
+                          BE_Job_SetOpenSum(j, sum("69000"));
+                        }),
+                    jobs);
+  addTask(7, [jobs](BE_TASK *t) {
+    BE_Task_SetJobs(t, jobs);
+    BE_Task_SetMemo(t, "A long memo of the task that says what the whole task is about");
+    BE_Task_SetTotalSum(t, sum("119000"));
+  });
+  tree_->expandTree(tree_->findTaskItemById(7), FALSE);
+  guitest::flush();
+  FXHeader *header = tree_->getHeader();
+  const FXint last = header->getNumItems() - 1;
+  EXPECT_LE(header->getItemOffset(last) + header->getItemSize(last), tree_->getViewportWidth())
+      << "the last column ends outside the list";
+  const std::vector<FXint> need = tree_->contentWidths();
+  EXPECT_EQ(need[JT::COLUMN_TYPE], header->getItemSize(JT::COLUMN_TYPE)) << "the rows' types are cut";
+  const std::vector<FXint> captions = tree_->captionWidths();
+  for (int col : {JT::COLUMN_TOTAL_AMOUNT, JT::COLUMN_OPEN_AMOUNT})
+    EXPECT_GE(header->getItemSize(col), captions[col]) << "column " << col;
+}
+
 TEST_F(JobTreeTest, ColumnsSortByTheirFieldsAndTheOthersLog) {
   tree_->addJob(job(1, 7, 0,
                     [](BE_JOB *j) {

@@ -165,24 +165,33 @@ FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner,
   auto *grid =
       new FXMatrix(frame, 3, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);
   gridLabel(grid, FF_N_("Enter Date"));
-  enterDateField = new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK);
+  enterDateField =
+      new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_COLUMN);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Due Date"));
-  dueDateField = new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK);
+  dueDateField =
+      new FF_DateEdit(grid, this, ID_DATE, ffDateTemplate(), FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_COLUMN);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Code"));
-  codeField = new FXTextField(grid, 32, this, ID_TEXTFIELD, FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY);
-  new ThemeButton(grid, FF_Tr("Generate"), nullptr, this, ID_BUTTON_GENERATE, FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
+  // The second column takes the room the dialog has (every field in it fills the column, so
+  // the matrix stretches it): partner and memo grow, the code keeps its width with its button
+  // beside it, dates and priority theirs.
+  auto *codeRow = new FXHorizontalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kPad, 0);
+  codeField = new FXTextField(codeRow, 32, this, ID_TEXTFIELD, FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY);
+  new ThemeButton(codeRow, FF_Tr("Generate"), nullptr, this, ID_BUTTON_GENERATE, FXuint(BUTTON_NORMAL));
+  gridSpring(grid);
   gridLabel(grid, FF_N_("Partner"));
   partnerField = new FF_PartnerEdit(grid, this, ID_PARTNER, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Priority"));
-  priorityBox = new ThemeListBox(grid, this, ID_PRIORITY, FXuint(LISTBOX_NORMAL) | FRAME_SUNKEN | FRAME_THICK);
+  priorityBox = new ThemeListBox(grid, this, ID_PRIORITY,
+                                 FXuint(LISTBOX_NORMAL) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_COLUMN);
   for (const char *p : kPriorities) priorityBox->appendItem(FF_Tr(p));
   priorityBox->setNumVisible(static_cast<FXint>(std::size(kPriorities)));
   gridSpring(grid);
   gridLabel(grid, FF_N_("Memo"));
   memoField = ffMemoField(grid, this, ID_TEXTFIELD, 32);
+  memoField->setLayoutHints(memoField->getLayoutHints() | LAYOUT_FILL_COLUMN);
   gridSpring(grid);
 
   tabBook = new FXTabBook(frame, this, ID_TABBOOK, FXuint(TABBOOK_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,

@@ -114,10 +114,7 @@ int FF_EditTax::readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId
                           VELK_ERROR_BAD_DATA);
   accountId = account->getAccountId();
   if (accountId == 0 && !account->getText().simplify().empty())
-    return FF_RefuseInput(quiet, this, account,
-                          "No account has this path or name. Type the path as the list shows it, a name only one "
-                          "account has, or choose the account with the button.",
-                          VELK_ERROR_INVALID);
+    return FF_RefuseInput(quiet, this, account, kFF_AccountTextNamesNone, VELK_ERROR_INVALID);
   return 0;
 }
 

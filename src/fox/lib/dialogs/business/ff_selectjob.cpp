@@ -1,5 +1,7 @@
 #include <dialogs/business/ff_selectjob.h>
 
+#include <algorithm>
+
 #include <engine/lib/book/be_job.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
@@ -15,9 +17,11 @@ FXIMPLEMENT(FF_SelectJob, FF_Dialog, nullptr, 0)
 
 namespace {
 
-// The toolkit's default height plus 100, at least 400 pixels wide.
+// The toolkit's default height plus 100, at least 400 pixels wide and as wide as the columns.
 constexpr FXint kSelectJobExtraHeight = 100;
 constexpr FXint kSelectJobFirstWidth = 400;
+// The tree's sunken frame and the margins of the dialog's frame on both sides of it.
+constexpr FXint kFrameRoom = 24;
 constexpr FXuint kTreeOptions = FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                 FOLDINGLIST_ROOT_BOXES | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 
@@ -90,8 +94,14 @@ void FF_SelectJob::reloadJobs() {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book (%s)", isIncoming() ? "incoming" : "outgoing");
   }
 
-  // The type column needs room for the rows' levels and icons.
-  if (!columnsKept) jobTree->growColumnsToContents();
+  // The type column needs room for the rows' levels and icons; a first run opens wide
+  // enough for every column (the work area permitting).
+  if (!columnsKept) {
+    jobTree->growColumnsToContents();
+    const FXint room = jobTree->verticalScrollBar()->getDefaultWidth() + kFrameRoom;
+    setFallbackSize(FF_FallbackSize(kSelectJobExtraHeight,
+                                    std::max(kSelectJobFirstWidth, jobTree->getHeader()->getTotalSize() + room)));
+  }
 
   FF_JobTreeItem *row = jobId ? jobTree->findJobItemById((int)jobId) : nullptr;
   if (row == nullptr && taskId) row = jobTree->findTaskItemById((int)taskId);

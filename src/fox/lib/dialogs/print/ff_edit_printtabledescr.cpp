@@ -254,16 +254,17 @@ int FF_EditPrintTableDescr::toGui(const BR_PRINT_TABLEDESCR *descr) {
   return 0;
 }
 
-// A user folder without page templates offers none to choose: the description is then
-// saved with the page template it named (none for a new one), not refused.
-static bool offersPageTemplates(FF_PrintDocTree *tree) { return tree->getFirstItem() != nullptr; }
-
+// A document is printed on a page template: without one the description cannot be used, so
+// Ok is refused, and a folder without any page template says how to make one.
 int FF_EditPrintTableDescr::checkInput(bool quiet) {
   FF_PrintDocTree *tree = docView->getPrintDocTree();
-  if (!tree->getCurrentDoc() && offersPageTemplates(tree)) {
+  if (!tree->getCurrentDoc()) {
     if (!quiet) {
       tabBook->setCurrent(TAB_TEMPLATE);
-      FF_ShowInputError(this, docView->getGroupTree(), "Please select a page template.");
+      FF_ShowInputError(this, docView->getGroupTree(),
+                        tree->getFirstItem() ? "Please select a page template."
+                                             : "There is no page template yet, and a document is printed on one. "
+                                               "Please add a page template with \"Add\" on this tab and select it.");
     }
     return VELK_ERROR_BAD_DATA;
   }
@@ -282,10 +283,8 @@ int FF_EditPrintTableDescr::checkInput(bool quiet) {
 int FF_EditPrintTableDescr::fromGui(BR_PRINT_TABLEDESCR *descr) {
   FF_PrintDocTree *tree = docView->getPrintDocTree();
   const BR_PRINT_DOC *doc = tree->getCurrentDoc();
-  if (doc)
-    BR_PrintTableDescr_SetDocTemplateName(descr, BR_PrintDoc_GetName(doc));
-  else if (offersPageTemplates(tree))
-    return VELK_ERROR_BAD_DATA;
+  if (!doc) return VELK_ERROR_BAD_DATA;
+  BR_PrintTableDescr_SetDocTemplateName(descr, BR_PrintDoc_GetName(doc));
 
   std::string list;
   auto add = [&list](const std::string &name) {

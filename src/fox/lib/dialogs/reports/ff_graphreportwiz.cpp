@@ -248,9 +248,7 @@ bool FF_GraphReportWiz_Accounts::acceptForward() {
     if (field->getText().simplify().empty()) continue;
     const uint32_t id = field->getAccountId();
     if (id == 0) {
-      FF_ShowInputError(wiz, field,
-                        "No account has this path or name. Type the path as the list shows it, a name only one "
-                        "account has, or choose the account with the button.");
+      FF_ShowInputError(wiz, field, kFF_AccountTextNamesNone);
       return false;
     }
     field->setAccountId(id);

@@ -309,13 +309,19 @@ void FF_Report2GraphPage::toGui(const BR_REPORT2_SETTINGS_GRAPH *g) {
   accumulateBox->setCheck((flags & kAccumulate) ? TRUE : FALSE);
 }
 
+void FF_Report2GraphPage::showOwnTab() {
+  // The tab book holds a tab item before each page.
+  if (auto *book = dynamic_cast<FXTabBook *>(getParent())) book->setCurrent(book->indexOfChild(this) / 2);
+}
+
 bool FF_Report2GraphPage::fromGui(BR_REPORT2_SETTINGS_GRAPH *g) {
   uint32_t flags = (!enabledBox || enabledBox->getCheck() == TRUE) ? kReport2GraphPageEnabled : 0;
   const FXString text = ffSimplifiedText(labelField);
   BR_Report2_SettingsGraph_SetLabel(g, ffTextOrUnset(text));
 
   // A missing choice is refused with the focus on its box.
-  const auto missing = [this](FXComboBox *box, const char *text) {
+  const auto missing = [this](FXWindow *box, const char *text) {
+    showOwnTab();
     return FF_RefuseInput(false, getShell(), box, text, VELK_ERROR_NO_DATA) == 0;
   };
   const int graphType = graphTypeBox->getCurrentItem();
@@ -336,6 +342,12 @@ bool FF_Report2GraphPage::fromGui(BR_REPORT2_SETTINGS_GRAPH *g) {
   if (accumulateBox->getCheck() == TRUE) flags |= kAccumulate;
   BR_Report2_SettingsGraph_SetFlags(g, flags);
 
+  // A text no account answers to would be left out of the report in silence: it is refused
+  // and stays in its field for mending, as in the report wizard.
+  if (!kind->namesMeters)
+    for (FF_AccountEdit *edit : accountEdits)
+      if (!edit->getText().simplify().empty() && edit->getAccountId() == 0)
+        return missing(edit, kFF_AccountTextNamesNone);
   for (int r = 0; r < kNameRows; r++) {
     const std::string name =
         kind->namesMeters ? meterName(r) : std::string(accountEdits[r]->getText().simplify().text());

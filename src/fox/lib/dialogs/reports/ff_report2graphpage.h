@@ -91,6 +91,8 @@ private:
   FF_DIALOG_WIDGET(FXCheckButton, accumulateBox, getAccumulateBox);
 
   void reset();
+  // The tab book shows this page (before a refusal that puts the focus on one of its fields).
+  void showOwnTab();
   void applyEnabling();
   void fillMeterChoices();
   // A meter row's texts for a stored name (empty when its meter is unknown).

@@ -16,6 +16,7 @@
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
 #include <strovia/value.h>
+#include <velkano/dbnode.h>
 #include <velkano/error.h>
 
 #include <app/ff_dialogentries.h>
@@ -111,6 +112,33 @@ TEST_F(EditItemTest, ValuesAreShownWithAllTheirDecimalsAndKeptByOk) {
   EXPECT_EQ(sales_, BE_Item_GetSellAccountId(item.get()));
   EXPECT_EQ(cogs_, BE_Item_GetCostOfSalesAccountId(item.get()));
   EXPECT_EQ("Sold by the hour", text(BE_Item_GetMemo(item.get())));
+}
+
+// Opened for the first time on an item whose account has a long path, the dialog is wide
+// enough to show the whole path in the account field.
+TEST_F(EditItemTest, ALongAccountPathIsShownWhole) {
+  velk::DbNodePtr none(VELK_DB_Group_new("config"));
+  ASSERT_EQ(0, foxtest::app()->setDialogConfig("FF_EditItem", none.get()));
+  const uint32_t income = account("Income");
+  const uint32_t garden = addAccountWith({.name = "Sales of garden furniture and outdoor benches", .parent = income});
+  be::ItemPtr item = storedItem();
+  BE_Item_SetSellAccountId(item.get(), garden);
+  std::string shown;
+  FXint textWidth = 0, fieldWidth = 0;
+  guitest::later([&] {
+    FF_EditItem *d = modal();
+    ASSERT_NE(nullptr, d);
+    guitest::flush();
+    FXTextField *field = guitest::findChild<FXTextField>(d->getSellAccount());
+    ASSERT_NE(nullptr, field);
+    shown = field->getText().text();
+    textWidth = field->getFont()->getTextWidth(field->getText());
+    fieldWidth = field->getWidth() - 2 * field->getBorderWidth() - field->getPadLeft() - field->getPadRight();
+    usersteps::cancel(d);
+  });
+  EXPECT_FALSE(ffDialogs().editItem(foxtest::app(), nullptr, "Edit Item", BE_BOOK_TABLE_TYPE_ITEM, item.get()));
+  EXPECT_EQ("Income/Sales of garden furniture and outdoor benches", shown);
+  EXPECT_LE(textWidth, fieldWidth) << "the path is cut";
 }
 
 TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {

@@ -287,24 +287,30 @@ TEST_F(EditPrintTableDescrTest, OkIsRefusedOnTheTabThatLacksInput) {
   }
 }
 
-// A new user folder holds no page template to choose: the description is saved with the
-// page template it named, not refused for a choice the dialog cannot offer.
-TEST_F(EditPrintTableDescrTest, WithoutPageTemplatesTheDescriptionIsSaved) {
+// A new user folder holds no page template: a document cannot be printed without one, so Ok
+// is refused in words that say how to make one, and nothing is written.
+TEST_F(EditPrintTableDescrTest, WithoutPageTemplatesOkIsRefusedInWords) {
   fs::remove_all(templateFolder());
   for (const char *named : {static_cast<const char *>(nullptr), "Invoice A4"}) {
     br::PrintTableDescrPtr descr = describe(named, "code");
     foxtest::MessageBoxes boxes;
-    bool closed = false;
-    ASSERT_TRUE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
+    bool stillOpen = false;
+    int tab = -1;
+    ASSERT_FALSE(run(descr.get(), [&](FF_EditPrintTableDescr *d) {
       EXPECT_TRUE(formsteps::clickTab(d->getTabBook(), FF_EditPrintTableDescr::TAB_PROLOGUE));
       formsteps::retype(d->getPrologue(), "Our offer");
       usersteps::ok(d);
-      closed = !d->shown();
-      if (!closed) usersteps::cancel(d);
+      stillOpen = d->shown();
+      tab = d->getTabBook()->getCurrent();
+      usersteps::cancel(d);
     }));
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ("Our offer", str(BR_PrintTableDescr_GetPrologue(descr.get())));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(FF_EditPrintTableDescr::TAB_TEMPLATE, tab);
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("There is no page template yet"));
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("\"Add\""));
+    EXPECT_EQ("(unset)", str(BR_PrintTableDescr_GetPrologue(descr.get())));
     EXPECT_EQ(str(named), str(BR_PrintTableDescr_GetDocTemplateName(descr.get())));
   }
 }

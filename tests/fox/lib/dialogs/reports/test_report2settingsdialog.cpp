@@ -10,7 +10,9 @@
 #include <app/ff_dialogconfig.h>
 #include <dialogs/reports/ff_report2adminpage.h>
 #include <dialogs/reports/ff_report2generalpage.h>
+#include <dialogs/reports/ff_report2graphpage.h>
 #include <dialogs/reports/ff_report2settingsdialog.h>
+#include <editors/ff_accountedit.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_group.h>
@@ -19,6 +21,7 @@
 #include <views/ff_groupview.h>
 
 #include "window_fixture.h"
+#include "../form_user_steps.h"
 #include "../user_steps.h"
 
 namespace {
@@ -119,6 +122,40 @@ TEST_F(SettingsDialogTest, ARefusedPageKeepsTheDialogOpenAndCancelLeavesTheProfi
   EXPECT_EQ("Input Error", boxes.boxes()[0].title);
   EXPECT_EQ(640, BR_Report2_Settings_GetWidth(s.get()));
   EXPECT_EQ(2u, labels(s.get()).size());
+}
+
+// An account text that no account answers to would be left out of the report: Ok shows the
+// graph page, refuses in words and keeps the text for mending; a name one account has is taken.
+TEST_F(SettingsDialogTest, AnAccountTextNoAccountHasIsRefusedOnItsPage) {
+  const uint32_t assets = addAccountWith({.name = "Assets", .type = BE_AccountType_Asset});
+  addAccountWith({.name = "Bank", .type = BE_AccountType_Bank, .parent = assets});
+  Report2settingsdialogSettings s = profile(2);
+  foxtest::MessageBoxes boxes;
+  bool stayedOpen = false;
+  int shownTab = -1;
+  std::string kept;
+  EXPECT_TRUE(run(&FF_Edit_Report2Settings::editSettings, s.get(), FXDialogBox::ID_ACCEPT,
+                  [&](FF_Report2SettingsDialog *d) {
+                    FF_Report2GraphPage *second = d->getGraphPages()[1];
+                    EXPECT_TRUE(formsteps::clickTab(d->getTabBook(), 3));
+                    usersteps::retype(second->getAccountEdit(0), "Giro");
+                    EXPECT_TRUE(formsteps::clickTab(d->getTabBook(), 0));
+                    usersteps::ok(d);
+                    stayedOpen = guitest::findModal() == d && d->shown();
+                    shownTab = d->getTabBook()->getCurrent();
+                    kept = second->getAccountEdit(0)->getText().text();
+                    usersteps::retype(second->getAccountEdit(0), "Bank");
+                  }));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(3, shownTab) << "the page of the refused text";
+  EXPECT_EQ("Giro", kept);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("No account has this path or name"));
+  const BR_REPORT2_SETTINGS_GRAPH *line =
+      BR_Report2_SettingsGraph_List_Next(BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get())));
+  ASSERT_NE(nullptr, BR_Report2_SettingsGraph_GetCategoryNameAt(line, 0));
+  EXPECT_STREQ("Bank", BR_Report2_SettingsGraph_GetCategoryNameAt(line, 0));
 }
 
 TEST_F(SettingsDialogTest, AdminPageStoresNameDescriptionAndTheChosenGroup) {
