@@ -168,7 +168,7 @@ std::vector<ImportChoice> profileChoices(const ZV_BANKING *banking, const char *
       }
     }
     return VELK_ERROR_NOT_FOUND;
-  });
+  }, UnusableProfileFile::PassOver);
   return choices;
 }
 

@@ -45,7 +45,7 @@ int readTree(const std::string &path, velk::DbNodePtr *tree) {
 }  // namespace
 
 int visitProfileTrees(const ZV_BANKING *banking, const char *importer,
-                      const std::function<int(VELK_DB_NODE *tree)> &visit) {
+                      const std::function<int(VELK_DB_NODE *tree)> &visit, UnusableProfileFile unusable) {
   std::string folder = homeFile(banking, ("profiles/" + std::string(importer)).c_str());
   velk::StringListPtr entries(VELK_StringList_new());
   std::vector<std::string> files;
@@ -55,15 +55,17 @@ int visitProfileTrees(const ZV_BANKING *banking, const char *importer,
   std::sort(files.begin(), files.end());
   int rv = VELK_ERROR_NOT_FOUND;
   for (const std::string &path : files) {
-    // A profile another user planted or may change is refused (the check names it): the
-    // search fails rather than pass it over for another profile of the name.
+    // A profile another user planted or may change is refused (the check names it).
     rv = checkOwnPath(banking, path);
+    velk::DbNodePtr tree;
+    if (rv >= 0)
+      rv = readTree(path, &tree);
+    if (rv < 0 && unusable == UnusableProfileFile::PassOver) {
+      rv = VELK_ERROR_NOT_FOUND;
+      continue;
+    }
     if (rv < 0)
       return rv == VELK_ERROR_NOT_FOUND ? VELK_ERROR_IO : rv;
-    velk::DbNodePtr tree;
-    rv = readTree(path, &tree);
-    if (rv < 0)
-      return rv;
     rv = visit(tree.get());
     if (rv != VELK_ERROR_NOT_FOUND)
       return rv;

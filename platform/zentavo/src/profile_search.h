@@ -9,10 +9,16 @@ typedef struct ZV_BANKING ZV_BANKING;
 
 namespace zv {
 
+// How a user's profile file that is refused (another user's, or open to others) or cannot be
+// read is met: a search fails there, so that no other profile of the name stands in for it; a
+// list of names passes over it (its refusal is logged, nothing of it is read).
+enum class UnusableProfileFile { FailSearch, PassOver };
+
 // Calls visit with each profile tree of the importer: the user's files in name order, then
 // the shipped profiles, until visit gives something other than -51 → that, or -51.
 int visitProfileTrees(const ZV_BANKING *banking, const char *importer,
-                      const std::function<int(VELK_DB_NODE *tree)> &visit);
+                      const std::function<int(VELK_DB_NODE *tree)> &visit,
+                      UnusableProfileFile unusable = UnusableProfileFile::FailSearch);
 
 // Calls read with the first "profile" group whose name equals profileName (case ignored;
 // NULL or "" is "default") → read's result, -51 when there is none (logged), other

@@ -41,7 +41,8 @@ protected:
 };
 
 // A profile another user could change (planted while the banking folder was open to others)
-// is refused in words naming it, and nothing is imported.
+// is refused in words naming it, so its name is no profile the command knows, and nothing is
+// imported.
 TEST_F(StatementCommands, AProfileOthersMayWriteIsRefused) {
   const std::string folder = home_.bankingFolder() + "/profiles/csv";
   std::filesystem::create_directories(folder);
@@ -49,8 +50,10 @@ TEST_F(StatementCommands, AProfileOthersMayWriteIsRefused) {
   testsupport::writeFile(planted, "profile {\n name = \"planted\"\n columns = \"date\", \"value\"\n}\n");
   ASSERT_EQ(0, chmod(planted.c_str(), 0666));
   RunResult r = onBook("dbimport", {"--profile", "planted", "-f", "{data}/statements.csv"});
-  EXPECT_EQ(4, r.status) << r.err;
+  EXPECT_EQ(1, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.err.find("The file [" + planted + "] may be changed by other users")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("Unknown profile \"planted\"")) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("none known")) << r.err;
   EXPECT_TRUE(statementLines(book(), kStatements).empty());
 }
 

@@ -34,8 +34,7 @@ int readAndDelete(BE_BOOK *book, int tableType, uint32_t id, int (*read)(BE_BOOK
 class References : public FullBookTest {
 protected:
   uint32_t addCommodity(const char *code) {
-    Commodity c(BE_Commodity_new());
-    BE_Commodity_SetCode(c.get(), code);
+    be::CommodityPtr c = brindortest::newCurrency(code);
     EXPECT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
     return BE_Commodity_GetId(c.get());
   }

@@ -81,7 +81,6 @@ inline std::string text(const STV_VALUE *v) {
 }
 // The exact text of the value of a decimal text, to compare with the text of a value.
 inline std::string valueText(const char *decimal) { return text(value(decimal).get()); }
-// The day text of a date, "<null>" for NULL.
 // A currency with the code and the smallest unit 0.01, as a sound book holds it.
 inline be::CommodityPtr newCurrency(const char *code) {
   be::CommodityPtr c(BE_Commodity_new());
@@ -90,6 +89,7 @@ inline be::CommodityPtr newCurrency(const char *code) {
   return c;
 }
 
+// The day text of a date, "<null>" for NULL.
 inline std::string text(const VELK_DATE *d) { return d ? VELK_Date_GetString(d) : "<null>"; }
 // A text member for comparisons, "<null>" for NULL.
 inline std::string text(const char *s) { return s ? s : "<null>"; }

@@ -242,6 +242,9 @@ TEST_F(JobDocsTest, TheSubjectNamesTheKindAndNumberAndTheBodyTheSender) {
   useRecorder("", "$(subject)|$(body)");
   const uint32_t offer = addJob(false, BE_Job_Type_Offer, "10.00", taskOf(invoiceId_), "B-3");
   setDocName(offer, "offer.pdf");
+  const std::string offerPath = userData() + "/documents/saved/offer/offer.pdf";
+  std::filesystem::create_directories(std::filesystem::path(offerPath).parent_path());
+  std::ofstream(offerPath) << "%PDF-1.4\n";
   const std::vector<std::string> args = run(offer, BusJobdocsPage::ID_EMAIL_PDF);
   ASSERT_FALSE(args.empty());
   std::string all;
