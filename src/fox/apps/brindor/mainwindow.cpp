@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include <engine/be_engine.h>
@@ -146,11 +147,20 @@ void MainWindow::buildMenus() {
   addAction(m, "items", FF_N_("Item Templates"), ID_EDIT_ITEMS);
   addAction(m, "editTransferTemplates", FF_N_("Transfer Templates"), ID_EDIT_TRANSFER_TEMPLATES);
   FXXMenuContainer *sub = FXXMenuContainer::createMenuCascade(m, "editDocTmpl", FF_Tr("Document Templates..."));
-  static const char *const kDocTemplates[][2] = {
-      {"editDocTmplInvoice", "Invoices"},    {"editDocTmplRequest", "Requests"},
-      {"editDocTmplOffer", "Offers"},        {"editDocTmplConfirmation", "Confirmations"},
-      {"editDocTmplDelivery", "Deliveries"}, {"editDocTmplRelease", "Releases"},
-      {"editDocTmplReminder", "Reminders"},  {"editDocTmplBuyOrder", "Orders"}};
+  // One entry per kind of document with a template, in the order of the commands' ids.
+  static const char *const kDocTemplates[][2] = {{"editDocTmplInvoice", FF_N_("Invoices")},
+                                                 {"editDocTmplRequest", FF_N_("Requests")},
+                                                 {"editDocTmplOffer", FF_N_("Offers")},
+                                                 {"editDocTmplConfirmation", FF_N_("Confirmations")},
+                                                 {"editDocTmplDelivery", FF_N_("Deliveries")},
+                                                 {"editDocTmplRelease", FF_N_("Releases")},
+                                                 {"editDocTmplReminder", FF_N_("Reminders")},
+                                                 {"editDocTmplBuyOrder", FF_N_("Buy Orders")},
+                                                 {"editDocTmplSellOrder", FF_N_("Sell Orders")},
+                                                 {"editDocTmplPayment", FF_N_("Payment Confirmations")},
+                                                 {"editDocTmplCancellation", FF_N_("Cancellations")},
+                                                 {"editDocTmplReceived", FF_N_("Received Documents")}};
+  static_assert(std::size(kDocTemplates) == ID_EDIT_DOCTMPL_LAST - ID_EDIT_DOCTMPL_FIRST + 1);
   int id = ID_EDIT_DOCTMPL_FIRST;
   for (const auto &t : kDocTemplates) addAction(sub, t[0], t[1], id++);
   addSeparator(m);

@@ -48,6 +48,9 @@ const DocTemplate kDocTemplates[] = {
     {BE_GetPsReminder, BE_SetPsReminder, FF_N_("Template for Reminders")},
     {BE_GetPsBuyOrder, BE_SetPsBuyOrder, FF_N_("Template for Buy Orders")},
     {BE_GetPsSellOrder, BE_SetPsSellOrder, FF_N_("Template for Sell Orders")},
+    {BE_GetPsPayment, BE_SetPsPayment, FF_N_("Template for Payment Confirmations")},
+    {BE_GetPsCancellation, BE_SetPsCancellation, FF_N_("Template for Cancellations")},
+    {BE_GetPsReceived, BE_SetPsReceived, FF_N_("Template for Received Documents")},
 };
 static_assert(std::size(kDocTemplates) == MainWindow::ID_EDIT_DOCTMPL_LAST - MainWindow::ID_EDIT_DOCTMPL_FIRST + 1);
 

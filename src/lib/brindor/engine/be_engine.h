@@ -32,6 +32,10 @@ BR_PRINT_TABLEDESCR *BE_GetPsRelease(void);
 BR_PRINT_TABLEDESCR *BE_GetPsReminder(void);
 BR_PRINT_TABLEDESCR *BE_GetPsBuyOrder(void);
 BR_PRINT_TABLEDESCR *BE_GetPsSellOrder(void);
+BR_PRINT_TABLEDESCR *BE_GetPsPayment(void);
+BR_PRINT_TABLEDESCR *BE_GetPsCancellation(void);
+// The record of a document the business received (see BE_GetPsForJob).
+BR_PRINT_TABLEDESCR *BE_GetPsReceived(void);
 // The template a job of that BE_Job_Type prints with: an order as a buy order when incoming,
 // else as a sell order; payments and cancellations have ready templates of their own. Any
 // other incoming job (a supplier's offer, delivery, invoice ..., a payment the business made)
@@ -47,6 +51,9 @@ void BE_SetPsRelease(const BR_PRINT_TABLEDESCR *ps);
 void BE_SetPsReminder(const BR_PRINT_TABLEDESCR *ps);
 void BE_SetPsBuyOrder(const BR_PRINT_TABLEDESCR *ps);
 void BE_SetPsSellOrder(const BR_PRINT_TABLEDESCR *ps);
+void BE_SetPsPayment(const BR_PRINT_TABLEDESCR *ps);
+void BE_SetPsCancellation(const BR_PRINT_TABLEDESCR *ps);
+void BE_SetPsReceived(const BR_PRINT_TABLEDESCR *ps);
 // The invoice template of one partner, else a copy of the general one; the caller frees it.
 BR_PRINT_TABLEDESCR *BE_ReadPsInvoiceForPartner(uint32_t partnerId);
 void BE_WritePsInvoiceForPartner(const BR_PRINT_TABLEDESCR *ps, uint32_t partnerId);

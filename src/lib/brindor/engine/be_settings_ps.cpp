@@ -101,6 +101,9 @@ BR_PRINT_TABLEDESCR *BE_GetPsRelease(void) { return getKind(BeDocKind_Release); 
 BR_PRINT_TABLEDESCR *BE_GetPsReminder(void) { return getKind(BeDocKind_Reminder); }
 BR_PRINT_TABLEDESCR *BE_GetPsBuyOrder(void) { return getKind(BeDocKind_BuyOrder); }
 BR_PRINT_TABLEDESCR *BE_GetPsSellOrder(void) { return getKind(BeDocKind_SellOrder); }
+BR_PRINT_TABLEDESCR *BE_GetPsPayment(void) { return getKind(BeDocKind_Payment); }
+BR_PRINT_TABLEDESCR *BE_GetPsCancellation(void) { return getKind(BeDocKind_Cancellation); }
+BR_PRINT_TABLEDESCR *BE_GetPsReceived(void) { return getKind(BeDocKind_Received); }
 
 BR_PRINT_TABLEDESCR *BE_GetPsForJob(int jobType, int incoming) {
   // On the buy side only the request and the order are the business's own documents.
@@ -131,6 +134,9 @@ void BE_SetPsRelease(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Release,
 void BE_SetPsReminder(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Reminder, ps); }
 void BE_SetPsBuyOrder(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_BuyOrder, ps); }
 void BE_SetPsSellOrder(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_SellOrder, ps); }
+void BE_SetPsPayment(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Payment, ps); }
+void BE_SetPsCancellation(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Cancellation, ps); }
+void BE_SetPsReceived(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Received, ps); }
 
 BR_PRINT_TABLEDESCR *BE_ReadPsInvoiceForPartner(uint32_t partnerId) {
   BeEngineState *state = BE_Engine_GetState();

@@ -201,26 +201,42 @@ TEST_F(MainWindowCommandsTest, DocumentTemplatesAreStoredOnlyWhenTheEditorAccept
   EXPECT_STREQ("edited", BR_PrintTableDescr_GetName(BE_GetPsOffer()));
 }
 
+// Every kind of document with a ready template has its entry, and the entry edits that kind.
 TEST_F(MainWindowCommandsTest, DocumentTemplateEntriesOpenTheDescriptionEditor) {
   FF_DialogEntriesScope scope;
   std::vector<std::string> titles;
   ffDialogs().editPrintTableDescr = [&titles](FF_App *, FXWindow *, const FXString &title, BR_PRINT_TABLEDESCR *d) {
     titles.emplace_back(title.text());
     BR_PrintTableDescr_SetColumnList(d, "code");
-    return titles.size() == 1;  // the first accepted, the second cancelled
+    return titles.size() != 2;  // the second cancelled
   };
-  br::PrintTableDescrPtr sellOrders(BR_PrintTableDescr_new());
-  BR_PrintTableDescr_SetColumnList(sellOrders.get(), "name");
-  BE_SetPsSellOrder(sellOrders.get());
+  const struct {
+    const char *entry, *title;
+    void (*set)(const BR_PRINT_TABLEDESCR *);
+    BR_PRINT_TABLEDESCR *(*get)();
+    bool stored;
+  } kinds[] = {
+      {"Invoices", "Template for Invoices", BE_SetPsInvoice, BE_GetPsInvoice, true},
+      {"Sell Orders", "Template for Sell Orders", BE_SetPsSellOrder, BE_GetPsSellOrder, false},
+      {"Buy Orders", "Template for Buy Orders", BE_SetPsBuyOrder, BE_GetPsBuyOrder, true},
+      {"Payment Confirmations", "Template for Payment Confirmations", BE_SetPsPayment, BE_GetPsPayment, true},
+      {"Cancellations", "Template for Cancellations", BE_SetPsCancellation, BE_GetPsCancellation, true},
+      {"Received Documents", "Template for Received Documents", BE_SetPsReceived, BE_GetPsReceived, true},
+  };
+  br::PrintTableDescrPtr before(BR_PrintTableDescr_new());
+  BR_PrintTableDescr_SetColumnList(before.get(), "name");
+  for (const auto &k : kinds) k.set(before.get());
   auto *plain = new MainWindow(foxtest::app(), "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600);
   plain->create();
-  appsteps::choose(plain, "Edit", {"Document Templates...", "Invoices"});
-  // not a user's step: the sell orders' template has a command but no menu entry
-  guitest::command(plain, MainWindow::ID_EDIT_DOCTMPL_LAST);
+  std::vector<std::string> expectedTitles;
+  for (const auto &k : kinds) {
+    appsteps::choose(plain, "Edit", {"Document Templates...", k.entry});
+    expectedTitles.emplace_back(k.title);
+  }
   delete plain;
-  EXPECT_EQ((std::vector<std::string>{"Template for Invoices", "Template for Sell Orders"}), titles);
-  EXPECT_STREQ("code", BR_PrintTableDescr_GetColumnList(BE_GetPsInvoice()));
-  EXPECT_STREQ("name", BR_PrintTableDescr_GetColumnList(BE_GetPsSellOrder()));
+  EXPECT_EQ(expectedTitles, titles);
+  for (const auto &k : kinds)
+    EXPECT_STREQ(k.stored ? "code" : "name", BR_PrintTableDescr_GetColumnList(k.get())) << k.entry;
 }
 
 TEST_F(MainWindowCommandsTest, CheckDatabaseShowsTheReport) {
@@ -316,8 +332,8 @@ TEST_F(MainWindowCommandsTest, PrinterTestPrintsAPageAndLeavesNoPictureBehind) {
     EXPECT_EQ(260u * 160u * 6u, static_cast<size_t>(std::count_if(hex.begin(), hex.end(), ::isxdigit)));
     if (access("/usr/bin/gs", X_OK) == 0) {
       const std::string png = home_.file("page.png");
-      testsupport::RunResult r = testsupport::run(
-          {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + png, ps});
+      testsupport::RunResult r = testsupport::run({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                                   "-sDEVICE=png16m", "-r72", "-sOutputFile=" + png, ps});
       EXPECT_EQ(0, r.status) << r.err;
       FXPNGImage page(foxtest::app(), nullptr, IMAGE_KEEP);
       FXFileStream stream;

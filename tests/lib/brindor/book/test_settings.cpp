@@ -56,6 +56,9 @@ const Kind kKinds[] = {
     {"Reminder", BE_GetPsReminder, BE_SetPsReminder},
     {"BuyOrder", BE_GetPsBuyOrder, BE_SetPsBuyOrder},
     {"SellOrder", BE_GetPsSellOrder, BE_SetPsSellOrder},
+    {"Payment", BE_GetPsPayment, BE_SetPsPayment},
+    {"Cancellation", BE_GetPsCancellation, BE_SetPsCancellation},
+    {"Received", BE_GetPsReceived, BE_SetPsReceived},
 };
 
 using PrintTemplates = booktest::EngineTest;
@@ -150,6 +153,22 @@ TEST_F(PrintTemplates, EveryKindRoundTripsThroughTheSettingsFiles) {
     BR_PRINT_TABLEDESCR *read = k.get();
     ASSERT_NE(nullptr, read) << k.id;
     expectSameTemplate(expected.get(), read);
+  }
+}
+
+// The kinds edited under their own names are the ones the jobs print with.
+TEST_F(PrintTemplates, StoredKindIsWhatItsJobsPrintWith) {
+  const struct {
+    void (*set)(const BR_PRINT_TABLEDESCR *);
+    int type, incoming;
+  } kinds[] = {{BE_SetPsPayment, BE_Job_Type_Payment, 0},
+               {BE_SetPsCancellation, BE_Job_Type_Cancellation, 0},
+               {BE_SetPsReceived, BE_Job_Type_Invoice, 1},
+               {BE_SetPsSellOrder, BE_Job_Type_Order, 0}};
+  for (const auto &k : kinds) {
+    Template written = makeTemplate("edited");
+    k.set(written.get());
+    expectSameTemplate(written.get(), BE_GetPsForJob(k.type, k.incoming));
   }
 }
 
