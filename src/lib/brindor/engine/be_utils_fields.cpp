@@ -1,6 +1,7 @@
 // Field-description tables of items and jobs, as offered by print templates. A heading
 // names what its column holds: an item's "value" is its quantity, its price values are the
-// line's net sums.
+// line's net sums; "sellUnitPrice" is the line's unit price (after the others, so that the
+// older fields keep their places).
 #include <engine/be_utils.h>
 
 #include "be_utils_p.h"
@@ -20,6 +21,7 @@ const BE_UTILS_FIELDDESCRIPTION itemFields[] = {
     {"sellPriceValue", "Sell: Net Sum", "Table|Net Sum"},
     {"sellTaxSumValue", "Sell: Tax Sum", "Table|Tax Sum"},
     {"sellTaxName", "Sell: Tax Name", "Table|Tax"},
+    {"sellUnitPrice", "Sell: Unit Price", "Table|Unit Price"},
     {nullptr, nullptr, nullptr},
 };
 

@@ -85,9 +85,10 @@ std::string headingRow(const std::vector<Column> &columns, bool german) {
     std::string head = column.head;
     if (head.empty() && german && germanHead(column.name)) head = germanHead(column.name);
     if (head.empty()) {
+      // A variable of no field ("value_units") gets an empty head of its own, so that every
+      // head stays above its cells.
       const BE_UTILS_FIELDDESCRIPTION *fd = BE_Utils_GetItemFieldDescriptionByName(table, column.name.c_str());
-      if (!fd) continue;
-      head = VELK_I18N_Translate(BE_TEXTDOMAIN, fd->header ? fd->header : fd->label);
+      if (fd) head = VELK_I18N_Translate(BE_TEXTDOMAIN, fd->header ? fd->header : fd->label);
     }
     row += isAmountColumn(column.name) ? "<th align=\"right\">" : "<th align=\"left\">";
     row += head;

@@ -14,15 +14,16 @@ std::vector<std::string> namesOf(const BE_UTILS_FIELDDESCRIPTION *table) {
   return names;
 }
 
-TEST(UtilsFieldDescriptions, ItemTableHoldsTwelveFieldsInOrderAndEndsWithNulls) {
+TEST(UtilsFieldDescriptions, ItemTableHoldsThirteenFieldsInOrderAndEndsWithNulls) {
   const BE_UTILS_FIELDDESCRIPTION *table = BE_Utils_GetItemFieldDescriptions();
   const std::vector<std::string> expected = {
       "orderNumber",    "eanCode",       "code",       "name",           "memo",
       "value",          "buyPriceValue", "buyTaxSumValue", "buyTaxName", "sellPriceValue",
-      "sellTaxSumValue", "sellTaxName"};
+      "sellTaxSumValue", "sellTaxName", "sellUnitPrice"};
   EXPECT_EQ(namesOf(table), expected);
-  EXPECT_EQ(table[12].label, nullptr);
-  EXPECT_EQ(table[12].header, nullptr);
+  EXPECT_EQ(table[13].label, nullptr);
+  EXPECT_EQ(table[13].header, nullptr);
+  EXPECT_STREQ(table[12].header, "Table|Unit Price");
   EXPECT_STREQ(table[10].label, "Sell: Tax Sum");
   EXPECT_STREQ(table[10].header, "Table|Tax Sum");
   // Each heading names what its column holds: the quantity, the line's net sum.
@@ -46,8 +47,8 @@ TEST(UtilsFieldDescriptions, JobTableHoldsEighteenFieldsInOrder) {
 TEST(UtilsFieldDescriptions, LookupByIndex) {
   const BE_UTILS_FIELDDESCRIPTION *items = BE_Utils_GetItemFieldDescriptions();
   EXPECT_EQ(BE_Utils_GetItemFieldDescriptionByIndex(items, 0), &items[0]);
-  EXPECT_EQ(BE_Utils_GetItemFieldDescriptionByIndex(items, 11), &items[11]);
-  EXPECT_EQ(BE_Utils_GetItemFieldDescriptionByIndex(items, 12), nullptr);
+  EXPECT_EQ(BE_Utils_GetItemFieldDescriptionByIndex(items, 12), &items[12]);
+  EXPECT_EQ(BE_Utils_GetItemFieldDescriptionByIndex(items, 13), nullptr);
   EXPECT_EQ(BE_Utils_GetItemFieldDescriptionByIndex(items, 1000), nullptr);
   EXPECT_EQ(BE_Utils_GetItemFieldDescriptionByIndex(items, -1), nullptr);
   const BE_UTILS_FIELDDESCRIPTION *jobs = BE_Utils_GetJobFieldDescriptions();

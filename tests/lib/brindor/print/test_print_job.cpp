@@ -218,7 +218,7 @@ TEST_F(JobPrint, ContentShapes) {
       {"code\tname", 0, {"Invoice INV-7", "Name", "Thank you"}, {"Item 1"}},
       // No columns: no table at all.
       {"", 2, {"Invoice INV-7", "Thank you"}, {"Item 1", "Name"}},
-      // Empty names are skipped; a name without description gets a cell but no heading.
+      // Empty names are skipped; a name without description gets a cell and an empty heading.
       {"\t\tname\t\tvalue_units", 1, {"Item 1 ", " h"}, {"$(item"}},
   };
   for (const auto &c : cases) {
@@ -506,6 +506,26 @@ TEST_F(JobPrint, PickedColumnsTakeTheHeadsOfTheTemplatesLanguage) {
   expectTexts(text, {"Menge", "Bezeichnung", "Einzelpreis", "Gesamt netto"});
   EXPECT_EQ(std::string::npos, text.find("Quantity")) << text;
   EXPECT_EQ(std::string::npos, text.find("Net Sum")) << text;
+}
+
+// A column of no field ("value_units") has an empty head of its own: the heads after it
+// stand above their cells, and the unit price column is headed by its name.
+TEST_F(JobPrint, EveryHeadStandsAboveItsCells) {
+  Job job = newJob(1);
+  BE_Job_SetCommodityId(job.get(), 1);
+  auto [letter, pdf, print] = letterPrint("heads.pdf");
+  ASSERT_TRUE(print);
+  ASSERT_EQ(0, BR_Print_Job(print.get(), newDescr("value_units\tname\tsellUnitPrice").get(), commodities_.get(),
+                            job.get()));
+  double head = -1, cell = -1;
+  for (const PdfWord &w : pdfWords(pdf)) {
+    if (w.text == "Name") head = w.xMin;
+    if (w.text == "Item" && cell < 0) cell = w.xMin;
+  }
+  ASSERT_GE(head, 0) << pdfText(pdf);
+  ASSERT_GE(cell, 0) << pdfText(pdf);
+  EXPECT_NEAR(cell, head, 0.5) << pdfText(pdf);
+  expectTexts(pdfText(pdf), {"Unit Price"});
 }
 
 // Rows naming the due date as "payment/dueDate" print on an invoice or reminder only.

@@ -28,9 +28,9 @@
 #include <app/ff_dialogentries.h>
 #include <views/ff_printdocview.h>
 
-#include "foxtest.h"
 #include "../form_user_steps.h"
 #include "../user_steps.h"
+#include "foxtest.h"
 
 namespace fs = std::filesystem;
 
@@ -132,10 +132,10 @@ TEST_F(EditPrintTableDescrTest, ColumnListsRoundTrip) {
     std::vector<std::string> shown;                  // the first rows; the others show "(select)"
     const char *stored;
   };
-  const std::string all12 =
+  const std::string all13 =
       "orderNumber\teanCode\tcode\tname\tmemo\tvalue\tbuyPriceValue\tbuyTaxSumValue\tbuyTaxName\tsellPriceValue\t"
-      "sellTaxSumValue\tsellTaxName";
-  const std::string thirteen = all12 + "\tvalue_units";
+      "sellTaxSumValue\tsellTaxName\tsellUnitPrice";
+  const std::string fourteen = all13 + "\tvalue_units";
   const Case cases[] = {
       {"three known names", "code\tname\tvalue", {}, {"Item Code", "Item Name", "Item Quantity"}, "code\tname\tvalue"},
       {"an empty piece is skipped", "code\t\tname", {}, {"Item Code", "Item Name"}, "code\tname"},
@@ -158,14 +158,19 @@ TEST_F(EditPrintTableDescrTest, ColumnListsRoundTrip) {
       {"names in capitals kept", "Code\tNAME", {}, {"Item Code", "Item Name"}, "Code\tNAME"},
       {"a row set back to (select)", "Code\tname", {{0, ""}}, {"(select)", "Item Name"}, "name"},
       {"a row changed to its own field again", "Code", {{0, "code"}}, {"Item Code"}, "Code"},
+      {"the unit price picked",
+       "value\tname",
+       {{2, "sellUnitPrice"}},
+       {"Item Quantity", "Item Name", "Sell: Unit Price"},
+       "value\tname\tsellUnitPrice"},
       {"names beyond the last row kept",
-       thirteen.c_str(),
-       {{11, "memo"}},
+       fourteen.c_str(),
+       {{12, "memo"}},
        {"Item Order Number", "Item EAN Code", "Item Code", "Item Name", "Item Memo", "Item Quantity", "Buy: Net Sum",
-        "Buy: Tax Sum", "Buy: Tax Name", "Sell: Net Sum", "Sell: Tax Sum", "Item Memo"},
+        "Buy: Tax Sum", "Buy: Tax Name", "Sell: Net Sum", "Sell: Tax Sum", "Sell: Tax Name", "Item Memo"},
        nullptr},
   };
-  const std::string thirteenStored = all12.substr(0, all12.rfind('\t')) + "\tmemo\tvalue_units";
+  const std::string fourteenStored = all13.substr(0, all13.rfind('\t')) + "\tmemo\tvalue_units";
   for (const Case &c : cases) {
     br::PrintTableDescrPtr descr = describe("Standard Letter", c.columns);
     std::vector<std::string> shown;
@@ -177,9 +182,9 @@ TEST_F(EditPrintTableDescrTest, ColumnListsRoundTrip) {
     })) << c.name;
     EXPECT_TRUE(boxes.boxes().empty()) << c.name;
     std::vector<std::string> expected = c.shown;
-    expected.resize(12, "(select)");
+    expected.resize(13, "(select)");
     EXPECT_EQ(expected, shown) << c.name;
-    EXPECT_EQ(c.stored ? c.stored : thirteenStored, str(BR_PrintTableDescr_GetColumnList(descr.get()))) << c.name;
+    EXPECT_EQ(c.stored ? c.stored : fourteenStored, str(BR_PrintTableDescr_GetColumnList(descr.get()))) << c.name;
   }
 }
 
@@ -198,12 +203,12 @@ TEST_F(EditPrintTableDescrTest, TabsAndColumnRowsAreLaidOutAsDescribed) {
     usersteps::cancel(d);
   });
   EXPECT_EQ((std::vector<std::string>{"Template", "Prologue", "Data Table Columns", "Epilogue", "Email"}), tabs);
-  ASSERT_EQ(12u, labels.size());
+  ASSERT_EQ(13u, labels.size());
   EXPECT_EQ("Column 1", labels[0]);
-  EXPECT_EQ("Column 12", labels[11]);
-  // Every row offers "(select)" and the twelve fields; the row of the unknown name offers it too.
-  std::vector<int> expected(12, 13);
-  expected[1] = 14;
+  EXPECT_EQ("Column 13", labels[12]);
+  // Every row offers "(select)" and the thirteen fields; the row of the unknown name offers it too.
+  std::vector<int> expected(13, 14);
+  expected[1] = 15;
   EXPECT_EQ(expected, entries);
   EXPECT_EQ(expected, visible);
 }
