@@ -189,10 +189,12 @@ bool FXXFoldingList::fitColumns() {
     widths = growIntoRoom(contentWidths(), kept, viewport_w);
   } else {
     // The first column names the rows: it keeps its names whole up to kNameWidth whatever
-    // the floor of the others.
+    // the floor of the others; where the columns do not fit, it gives up the gap after its
+    // names first, so that a list of many columns is not scrolled sideways for a few pixels.
+    const std::vector<FXint> need = contentWidths();
     std::vector<FXint> least = captionWidths();
-    least[0] = std::max(least[0], kNameWidth);
-    widths = fitWidths(contentWidths(), least, viewport_w, columnFloor);
+    least[0] = std::min(std::max(least[0], kNameWidth), std::max(least[0], need[0] - kColumnGap));
+    widths = fitWidths(need, least, viewport_w, columnFloor);
   }
   bool changed = false;
   for (FXint col = 0; col < numCols; col++) {

@@ -306,6 +306,42 @@ TEST_F(JobTreeTest, EveryColumnFitsTheWidthOfASmallScreen) {
     EXPECT_GE(header->getItemSize(col), captions[col]) << "column " << col;
 }
 
+// A list filled on a wide window and then narrowed to what a 1024 pixels wide screen leaves
+// fits its columns again: no sideways scrolling, every caption whole.
+TEST_F(JobTreeTest, ColumnsFitAgainWhenTheWindowNarrows) {
+  win_->resize(1200, 300);
+  ASSERT_TRUE(guitest::user::waitUntil([this] { return win_->getWidth() == 1200; }));
+  BE_JOB_LIST *jobs = BE_Job_List_new();
+  for (uint32_t id : {1u, 2u})
+    BE_Job_List_Add(job(id, id == 1 ? 7 : 8, 7,
+                        [id](BE_JOB *j) {
+                          BE_Job_SetCode(j, id == 1 ? "INV-4711" : "");
+                          BE_Job_SetEnterDate(j, brindortest::date("20261218").get());
+                          BE_Job_SetDueDate(j, brindortest::date("20261219").get());
+                          BE_Job_SetTotalSum(j, sum(id == 1 ? "11900" : "5000"));
+                          BE_Job_SetOpenSum(j, id == 1 ? sum("11900") : nullptr);
+                        }),
+                    jobs);
+  addTask(7, [jobs](BE_TASK *t) {
+    BE_Task_SetJobs(t, jobs);
+    BE_Task_SetMemo(t, "Office chairs");
+    BE_Task_SetTotalSum(t, sum("11900"));
+  });
+  tree_->expandTree(tree_->findTaskItemById(7), FALSE);
+  guitest::flush();
+  win_->resize(850, 300);
+  ASSERT_TRUE(guitest::user::waitUntil([this] { return win_->getWidth() == 850; }));
+  guitest::flush();
+  FXHeader *header = tree_->getHeader();
+  const FXint last = header->getNumItems() - 1;
+  std::string widths;
+  for (FXint c = 0; c <= last; c++) widths += std::to_string(header->getItemSize(c)) + " ";
+  EXPECT_LE(header->getItemOffset(last) + header->getItemSize(last), tree_->getViewportWidth()) << widths;
+  EXPECT_FALSE(tree_->horizontalScrollBar()->shown()) << widths << " viewport " << tree_->getViewportWidth();
+  const std::vector<FXint> captions = tree_->captionWidths();
+  for (FXint c = 1; c <= last; c++) EXPECT_GE(header->getItemSize(c), captions[c]) << "column " << c << ": " << widths;
+}
+
 TEST_F(JobTreeTest, ColumnsSortByTheirFieldsAndTheOthersLog) {
   tree_->addJob(job(1, 7, 0,
                     [](BE_JOB *j) {
