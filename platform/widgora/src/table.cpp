@@ -13,6 +13,8 @@
 
 namespace {
 constexpr FXint kCellPadX = 3;
+// The rows a table measures for the width it needs before it is shown.
+constexpr int kMeasuredRows = 50;
 constexpr FXint kCellPadY = 1;
 // Rows kept beyond the view before their descriptors are released.
 constexpr int kCacheMargin = 64;
@@ -191,14 +193,13 @@ void FXXTable::stretchLastColumn() {
 
 // The rows measured are the visible ones, whose descriptors the table makes for painting
 // anyway: a table of thousands of rows asks for no more than it shows.
-void FXXTable::fitColumns() {
+void FXXTable::neededWidths(int first, int last, std::vector<FXint> &caption, std::vector<FXint> &need) {
   const int n = getNumberOfColumns();
-  fitPending = false;
-  std::vector<FXint> caption(n), need(n);
+  caption.assign(n, 0);
+  need.assign(n, 0);
   for (int c = 0; c < n; c++) need[c] = caption[c] = widgora::captionWidth(header, c);
   std::vector<bool> filled(n, false);
-  const FXint hh = header->getDefaultHeight();
-  for (int r = std::max(0, rowAtY(hh)); r < numRows && rowY(r) < viewport_h; r++) {
+  for (int r = std::max(0, first); r < std::min(last, numRows); r++) {
     RowInfo *ri = rowInfo(r);
     for (int c = 0; c < n; c++)
       if (ColumnInfo *ci = ri->cells[c]; ci && ci->getWidth() > 0) {
@@ -209,6 +210,27 @@ void FXXTable::fitColumns() {
   // A column with nothing in it yet keeps the width it was given: room to type into.
   for (int c = 0; c < n; c++)
     if (!filled[c]) need[c] = std::max(need[c], static_cast<FXint>(reinterpret_cast<FXival>(header->getItemData(c))));
+}
+
+FXint FXXTable::getNeededWidth(FXint maxColumn) {
+  // Cells are measured with the fonts of a created table only.
+  if (!id()) return getDefaultWidth();
+  std::vector<FXint> caption, need;
+  neededWidths(0, kMeasuredRows, caption, need);
+  FXint total = 0;
+  for (FXint w : need) total += std::min(w, std::max(maxColumn, 0));
+  return total + vertical->getDefaultWidth();
+}
+
+void FXXTable::fitColumns() {
+  const int n = getNumberOfColumns();
+  fitPending = false;
+  std::vector<FXint> caption, need;
+  const FXint hh = header->getDefaultHeight();
+  // The visible rows, whose descriptors painting needs anyway.
+  int last = std::max(0, rowAtY(hh));
+  while (last < numRows && rowY(last) < viewport_h) last++;
+  neededWidths(rowAtY(hh), last, caption, need);
   const std::vector<FXint> widths = FXXFoldingList::fitWidths(need, caption, viewport_w, 200);  // names stay whole
   for (int c = 0; c < n; c++) {
     header->setItemSize(c, widths[c]);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <app/ff_app.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_edititem.h>
 #include <dialogs/business/ff_editjob.h>
@@ -61,12 +62,12 @@
 #include <views/ff_partnertree.h>
 #include <views/ff_partnerview.h>
 
+#include "../lib/dialogs/user_steps.h"
 #include "foxfints.h"
 #include "guitest.h"
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "shots.h"
-#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
 
@@ -203,10 +204,12 @@ void addBusinessFixtures(BE_BOOK *book) {
     if (BE_Book_AddTask(book, BE_BOOK_TABLE_TYPE_TASK, t.get(), 1) < 0) failures++;
     return BE_Task_GetId(t.get());
   };
-  auto job = [book](uint32_t taskId, int type, const char *code, int dueInDays, uint32_t flags, uint32_t txId,
-                    std::initializer_list<Line> lines) {
+  uint32_t partnerId = 0;
+  auto job = [book, &partnerId](uint32_t taskId, int type, const char *code, int dueInDays, uint32_t flags,
+                                uint32_t txId, std::initializer_list<Line> lines) {
     be::JobPtr j(BE_Job_new());
     BE_Job_SetTaskId(j.get(), taskId);
+    BE_Job_SetPartnerId(j.get(), partnerId);
     BE_Job_SetType(j.get(), type);
     BE_Job_SetCode(j.get(), code);
     BE_Job_SetFlags(j.get(), flags);
@@ -238,6 +241,12 @@ void addBusinessFixtures(BE_BOOK *book) {
   const uint32_t buy = task(BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING, "B-2026-01", "Office chairs");
   job(buy, BE_Job_Type_Invoice, "INV-4711", 1, 0, 0, {{"CH-10", "Office chair", "100", "19"}});
   job(buy, BE_Job_Type_Payment, "", 0, 0, 1, {{"", "Payment", "50", "0"}});
+  // The sells are made for a customer whose name fills the booking's partner account.
+  be::PartnerPtr customer(BE_Partner_new());
+  BE_Partner_SetLastName(customer.get(), "Gärtnerei Müller & Söhne GmbH");
+  BE_Partner_SetCommodityId(customer.get(), 1);
+  if (BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, customer.get(), 1) < 0) failures++;
+  partnerId = BE_Partner_GetId(customer.get());
   const uint32_t sell = task(BE_TASK_FLAGS_OPEN, "S-2026-07", "Consulting, December");
   job(sell, BE_Job_Type_Order, "ORD-7", 0, 0, 0, {{"C-1", "Consulting day", "800", "152"}});
   job(sell, BE_Job_Type_Delivery, "DEL-7", 0, BE_JOB_FLAGS_PRINTED, 0, {{"C-1", "Consulting day", "800", "152"}});
@@ -283,6 +292,16 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
     return;
   }
   shootPopupMenu(dir, "business-menu", win, tree, 200, y, "Current Job");
+  // The booking of that invoice, as the page opens it for the customer's account; cancelled.
+  bool booked = false;
+  guitest::laterWithModal<FF_EditTransaction>([&](FF_EditTransaction *dialog) {
+    guitest::flush();
+    save(dialog, dir, "business-booking");
+    booked = true;
+    clickButton(dialog, FXDialogBox::ID_CANCEL);
+  });
+  sells->handle(win, FXSEL(SEL_COMMAND, FM_BusinessTaskPage::ID_CREATE_BOOKING_TRANSACTION), nullptr);
+  if (!booked) failures++;
   page->getTabBook()->setCurrent(0, TRUE);
 }
 

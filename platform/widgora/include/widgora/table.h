@@ -157,6 +157,10 @@ public:
   FXint getContentWidth() override;
   FXint getContentHeight() override;
   FXint getDefaultWidth() override;
+  // The width the table needs to show its captions and the cells of its first rows whole,
+  // each column at most maxColumn, with its vertical scroll bar: a window that holds the
+  // table may size itself by it (the columns are fitted to the width it gets).
+  FXint getNeededWidth(FXint maxColumn);
   FXint getDefaultHeight() override;
   bool canFocus() const override { return true; }
   void moveContents(FXint x, FXint y) override;
@@ -272,6 +276,9 @@ private:
   void applyRowLayout();
   void stretchLastColumn();
   void fitColumns();
+  // Each column's caption and the widest of its cells in rows first .. below last (a column
+  // with no cell keeps the width it was given).
+  void neededWidths(int first, int last, std::vector<FXint> &caption, std::vector<FXint> &need);
   void updateVisibleRows();
   void cellRect(int row, int col, FXint &x, FXint &y, FXint &w, FXint &h) const;
   // The tip of the cell at the viewport's point (cx, cy); empty where none.

@@ -1,5 +1,6 @@
 #include <dialogs/bookkeeping/ff_edittransaction.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include <engine/lib/book/be_split.h>
@@ -39,6 +40,9 @@ FXIMPLEMENT(FF_EditTransaction, FF_Dialog, FF_EditTransactionMap, ARRAYNUMBER(FF
 namespace {
 
 constexpr const char *kSettingsName = "FF_EditTransaction";
+// The widest a split column makes the dialog (the screen may set a smaller one): longer
+// texts give way as the table fits them.
+constexpr FXint kMaxSplitColumnWidth = 600;
 constexpr FF_HeaderConfigKeys kSplitHeaderKeys = {"splitsColumns", "splitsSortByColumn", "sortUp"};
 
 constexpr const char *kHint = FF_N_(
@@ -160,8 +164,14 @@ int FF_EditTransaction::toGui(const BE_TRANSACTION *t) {
       splitTable->addSplit(BE_Split_dup(s));
     splitTable->addSplit(ffBalancingSplit(t));
   }
-  layout();
+  // A kept size narrower than the splits' texts need grows to them.
+  growToContent();
   return 0;
+}
+
+FXint FF_EditTransaction::getDefaultWidth() {
+  const FXint more = splitTable->getNeededWidth(kMaxSplitColumnWidth) - splitTable->getDefaultWidth();
+  return FF_Dialog::getDefaultWidth() + std::max<FXint>(more, 0);
 }
 
 int FF_EditTransaction::checkInput(bool quiet) {

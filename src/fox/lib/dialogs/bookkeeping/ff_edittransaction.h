@@ -42,6 +42,9 @@ public:
   // "splitsSortByColumn", "sortUp"); fini stores them.
   void init() override;
   void fini() override;
+  // Wide enough for the splits' memos and accounts (a partner's account path) where the
+  // screen has room: the toolkit's width grown by what the split table needs beyond its own.
+  FXint getDefaultWidth() override;
 
   static bool editTransaction(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION *t);
 

@@ -18,8 +18,8 @@
 #include <tables/ff_splittable.h>
 
 #include "../../tables/table_fixture.h"
-#include "cell_typing.h"
 #include "../user_steps.h"
+#include "cell_typing.h"
 
 namespace {
 
@@ -322,6 +322,33 @@ TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
   EXPECT_EQ(1, VELK_DB_GetIntValue(group.get(), "sortUp", 0, -1));
 }
 
+// A booking on a partner's account opens wide enough for the account's whole path, as the
+// business page books an invoice, while the amounts keep their columns.
+TEST_F(EditTransactionTest, ALongAccountPathIsShownWhole) {
+  const uint32_t receivable = addAccount("Receivable", BE_AccountType_Asset, ids.assets, ids.eur);
+  const uint32_t partner = addAccount("Gärtnerei Müller und Söhne Garten- und Landschaftsbau GmbH",
+                                      BE_AccountType_Asset, receivable, ids.eur);
+  be::TransactionPtr t = transaction({{partner, "952", ids.eur}, {ids.salary, "-952", ids.eur}});
+  FXint accountWidth = 0, textWidth = 0, amountWidth = 0, captionWidth = 0;
+  std::string shown;
+  guitest::later([&] {
+    FF_EditTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    guitest::flush();
+    FF_SplitTable *table = d->getSplitTable();
+    shown = cell(table, 0, kAccount);
+    accountWidth = table->getHeaderSize(kAccount);
+    textWidth = table->getFont()->getTextWidth(FXString(shown.c_str()));
+    amountWidth = table->getHeaderSize(kDebit);
+    captionWidth = table->getFont()->getTextWidth(FXString("Debit Amount"));
+    usersteps::cancel(d);
+  });
+  EXPECT_FALSE(ffDialogs().editTransaction(foxtest::app(), window_, "Create Transaction for Sent Invoice", t.get()));
+  EXPECT_EQ("Assets/Receivable/Gärtnerei Müller und Söhne Garten- und Landschaftsbau GmbH", shown);
+  EXPECT_GT(accountWidth, textWidth);
+  EXPECT_GT(amountWidth, captionWidth);
+}
+
 // ---- typed as a user types, through the X server ----
 
 // The Ok button of a dialog.
@@ -398,8 +425,7 @@ TEST_P(EditTransactionTypingTest, EscapeInTheTableLeavesTheDialogOpen) {
   EXPECT_EQ("<null>", text(BE_Split_GetMemo(BE_Split_List_Next(bank))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Opening, EditTransactionTypingTest,
-                         ::testing::ValuesIn(foxtest::kCellOpenings),
+INSTANTIATE_TEST_SUITE_P(Opening, EditTransactionTypingTest, ::testing::ValuesIn(foxtest::kCellOpenings),
                          [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
 
 // A memo of several lines, as banks send them: the memo field shows both lines, and Ok
