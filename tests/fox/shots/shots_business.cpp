@@ -300,6 +300,7 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
     booked = true;
     clickButton(dialog, FXDialogBox::ID_CANCEL);
   });
+  // not a user's step: a picture of what the command opens; its menu is pictured above
   sells->handle(win, FXSEL(SEL_COMMAND, FM_BusinessTaskPage::ID_CREATE_BOOKING_TRANSACTION), nullptr);
   if (!booked) failures++;
   page->getTabBook()->setCurrent(0, TRUE);
