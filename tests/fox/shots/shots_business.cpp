@@ -273,7 +273,7 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
     tree->expandTree(tree->getFirstItem(), TRUE);
     saveWide(win, dir, t.name);
     // As wide as a 1024 pixels wide screen: every column in view.
-    if (t.tab == 0) saveAtWidth(win, dir, std::string(t.name) + "-1024", 1024);
+    saveAtWidth(win, dir, std::string(t.name) + "-1024", 1024);
   }
   // The menu on the sell page's invoice, with the job's cascade open.
   FM_BusinessTaskPage *sells = page->getSellsPage();
