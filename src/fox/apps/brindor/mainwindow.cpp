@@ -147,22 +147,23 @@ void MainWindow::buildMenus() {
   addAction(m, "items", FF_N_("Item Templates"), ID_EDIT_ITEMS);
   addAction(m, "editTransferTemplates", FF_N_("Transfer Templates"), ID_EDIT_TRANSFER_TEMPLATES);
   FXXMenuContainer *sub = FXXMenuContainer::createMenuCascade(m, "editDocTmpl", FF_Tr("Document Templates..."));
-  // One entry per kind of document with a template, in the order of the commands' ids.
-  static const char *const kDocTemplates[][2] = {{"editDocTmplInvoice", FF_N_("Invoices")},
-                                                 {"editDocTmplRequest", FF_N_("Requests")},
-                                                 {"editDocTmplOffer", FF_N_("Offers")},
-                                                 {"editDocTmplConfirmation", FF_N_("Confirmations")},
-                                                 {"editDocTmplDelivery", FF_N_("Deliveries")},
-                                                 {"editDocTmplRelease", FF_N_("Releases")},
-                                                 {"editDocTmplReminder", FF_N_("Reminders")},
-                                                 {"editDocTmplBuyOrder", FF_N_("Buy Orders")},
-                                                 {"editDocTmplSellOrder", FF_N_("Sell Orders")},
-                                                 {"editDocTmplPayment", FF_N_("Payment Confirmations")},
-                                                 {"editDocTmplCancellation", FF_N_("Cancellations")},
-                                                 {"editDocTmplReceived", FF_N_("Received Documents")}};
-  static_assert(std::size(kDocTemplates) == ID_EDIT_DOCTMPL_LAST - ID_EDIT_DOCTMPL_FIRST + 1);
-  int id = ID_EDIT_DOCTMPL_FIRST;
-  for (const auto &t : kDocTemplates) addAction(sub, t[0], t[1], id++);
+  // One entry per kind of document with a template; the sell orders' template has none.
+  static const struct {
+    const char *name;
+    const char *label;
+    int id;
+  } kDocTemplates[] = {{"editDocTmplInvoice", FF_N_("Invoices"), ID_EDIT_DOCTMPL_FIRST},
+                       {"editDocTmplRequest", FF_N_("Requests"), ID_EDIT_DOCTMPL_FIRST + 1},
+                       {"editDocTmplOffer", FF_N_("Offers"), ID_EDIT_DOCTMPL_FIRST + 2},
+                       {"editDocTmplConfirmation", FF_N_("Confirmations"), ID_EDIT_DOCTMPL_FIRST + 3},
+                       {"editDocTmplDelivery", FF_N_("Deliveries"), ID_EDIT_DOCTMPL_FIRST + 4},
+                       {"editDocTmplRelease", FF_N_("Releases"), ID_EDIT_DOCTMPL_FIRST + 5},
+                       {"editDocTmplReminder", FF_N_("Reminders"), ID_EDIT_DOCTMPL_FIRST + 6},
+                       {"editDocTmplBuyOrder", FF_N_("Orders"), ID_EDIT_DOCTMPL_FIRST + 7},
+                       {"editDocTmplPayment", FF_N_("Payment Confirmations"), ID_EDIT_DOCTMPL_MORE_FIRST},
+                       {"editDocTmplCancellation", FF_N_("Cancellations"), ID_EDIT_DOCTMPL_MORE_FIRST + 1},
+                       {"editDocTmplReceived", FF_N_("Received Documents"), ID_EDIT_DOCTMPL_MORE_FIRST + 2}};
+  for (const auto &t : kDocTemplates) addAction(sub, t.name, t.label, t.id);
   addSeparator(m);
   addAction(m, "editSettings", FF_N_("Settings"), ID_EDIT_SETTINGS);
 

@@ -58,8 +58,8 @@ public:
     ID_EDIT_TAXES,
     ID_EDIT_ITEMS,
     ID_EDIT_TRANSFER_TEMPLATES,
-    ID_EDIT_DOCTMPL_FIRST,  // 77 .. 88
-    ID_EDIT_DOCTMPL_LAST = ID_EDIT_DOCTMPL_FIRST + 11,
+    ID_EDIT_DOCTMPL_FIRST,  // 77 .. 85 (85, sell orders, has no menu entry)
+    ID_EDIT_DOCTMPL_LAST = ID_EDIT_DOCTMPL_FIRST + 8,
     ID_EDIT_SETTINGS,
     ID_VIEW_REFRESH,
     ID_EXTRA_WRITEXML,
@@ -74,10 +74,14 @@ public:
     ID_EXTRA_LOAD_CELLPHONE,
     ID_EXTRA_CHECKDB,
     ID_EXTRA_TEST_FLICKER,
-    ID_DEBUG_FIRST,  // 103 .. 106
+    ID_DEBUG_FIRST,  // 100 .. 103
     ID_DEBUG_LAST = ID_DEBUG_FIRST + 3,
     ID_HELP_ABOUT,
     ID_ASK_REPLACED,
+    // Templates of the documents made later in a task (payment confirmation, cancellation,
+    // received document): ids after the fixed ones, so those keep their numbers.
+    ID_EDIT_DOCTMPL_MORE_FIRST,
+    ID_EDIT_DOCTMPL_MORE_LAST = ID_EDIT_DOCTMPL_MORE_FIRST + 2,
     ID_LAST
   };
 
@@ -102,6 +106,7 @@ public:
   on(SEL_COMMAND, ID_FILE_IMPORT_FROM_HST, onMenuFileImportFromHst)                           \
   range(SEL_COMMAND, ID_EDIT_CURRENCIES, ID_EDIT_TRANSFER_TEMPLATES, onMenuEditManage)        \
   range(SEL_COMMAND, ID_EDIT_DOCTMPL_FIRST, ID_EDIT_DOCTMPL_LAST, onMenuEditDocTemplate)      \
+  range(SEL_COMMAND, ID_EDIT_DOCTMPL_MORE_FIRST, ID_EDIT_DOCTMPL_MORE_LAST, onMenuEditDocTemplate) \
   on(SEL_COMMAND, ID_EDIT_SETTINGS, onMenuEditSettings)                                       \
   on(SEL_COMMAND, ID_VIEW_REFRESH, onMenuViewRefresh)                                         \
   on(SEL_COMMAND, ID_EXTRA_WRITEXML, onMenuExtraWriteXml)                                     \

@@ -52,7 +52,17 @@ const DocTemplate kDocTemplates[] = {
     {BE_GetPsCancellation, BE_SetPsCancellation, FF_N_("Template for Cancellations")},
     {BE_GetPsReceived, BE_SetPsReceived, FF_N_("Template for Received Documents")},
 };
-static_assert(std::size(kDocTemplates) == MainWindow::ID_EDIT_DOCTMPL_LAST - MainWindow::ID_EDIT_DOCTMPL_FIRST + 1);
+static_assert(std::size(kDocTemplates) == MainWindow::ID_EDIT_DOCTMPL_LAST - MainWindow::ID_EDIT_DOCTMPL_FIRST + 1 +
+                                              MainWindow::ID_EDIT_DOCTMPL_MORE_LAST -
+                                              MainWindow::ID_EDIT_DOCTMPL_MORE_FIRST + 1);
+
+// The table's entry for a command id of either range.
+const DocTemplate &docTemplateOf(int id) {
+  if (id >= MainWindow::ID_EDIT_DOCTMPL_MORE_FIRST)
+    return kDocTemplates[MainWindow::ID_EDIT_DOCTMPL_LAST - MainWindow::ID_EDIT_DOCTMPL_FIRST + 1 + id -
+                         MainWindow::ID_EDIT_DOCTMPL_MORE_FIRST];
+  return kDocTemplates[id - MainWindow::ID_EDIT_DOCTMPL_FIRST];
+}
 
 }  // namespace
 
@@ -140,7 +150,7 @@ long MainWindow::onMenuFileFromXml(FXObject *, FXSelector, void *) {
 }
 
 long MainWindow::onMenuEditDocTemplate(FXObject *, FXSelector sel, void *) {
-  const DocTemplate &kind = kDocTemplates[FXSELID(sel) - ID_EDIT_DOCTMPL_FIRST];
+  const DocTemplate &kind = docTemplateOf(FXSELID(sel));
   const BR_PRINT_TABLEDESCR *current = kind.get();
   if (current == nullptr) return 1;
   // The engine keeps its template: the editor works on a copy, stored only when accepted.
