@@ -8,7 +8,8 @@
 # make compile-alone  compile every source of the test build on its own, syntax only (a source
 #             that builds only beside the others of its unity batch fails it), except those
 #             tests/build/compile-alone.sums knows from the same text, and record what passed there
-# make werror  build what `make` builds, optimised, with every warning an error (build-werror/)
+# make werror  build what `make` builds and the benchmarks, optimised, with every warning an
+#             error (build-werror/)
 # make package  the Debian package of what `make werror` builds (cpack), checked by lintian
 #             (installed by this step): no error, no warning
 # make coverage  build the tests with coverage counters (build-coverage/, no sanitizers), run
@@ -62,13 +63,14 @@ compile-alone: build-test
 	scripts/check-compile-alone $(TEST_BUILD) --jobs $(JOBS) --verified tests/build/compile-alone.sums \
 	  --record tests/build/compile-alone.sums
 
-# What `make` builds, optimised, with every warning an error, in its own folder: in unity batches
-# and without debug information (which changes no warning), so that CI pays for it little.
+# What `make` builds and the benchmarks, optimised, with every warning an error, in its own
+# folder: in unity batches and without debug information (which changes no warning), so that CI
+# pays for it little.
 werror: deps
-	@test -f $(WERROR_BUILD)/build.ninja || cmake -S . -B $(WERROR_BUILD) -G Ninja $(LAUNCHER) \
+	@grep -qs '^BRINDOR_BENCH:BOOL=ON' $(WERROR_BUILD)/CMakeCache.txt || cmake -S . -B $(WERROR_BUILD) -G Ninja $(LAUNCHER) \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=OFF \
-	  -DBRINDOR_WERROR=ON -DBRINDOR_UNITY=ON
+	  -DBRINDOR_WERROR=ON -DBRINDOR_UNITY=ON -DBRINDOR_BENCH=ON
 	cmake --build $(WERROR_BUILD) -j $(JOBS)
 
 # The package is made from the werror build (optimised, no debug information), so that CI

@@ -15,16 +15,6 @@ DbHandle::DbHandle(DbHandle &&other) noexcept
     : db_(std::exchange(other.db_, nullptr)), open_(std::exchange(other.open_, false)),
       status_(other.status_) {}
 
-DbHandle &DbHandle::operator=(DbHandle &&other) noexcept {
-  if (this != &other) {
-    release();
-    db_ = std::exchange(other.db_, nullptr);
-    open_ = std::exchange(other.open_, false);
-    status_ = other.status_;
-  }
-  return *this;
-}
-
 void DbHandle::release() {
   if (!db_) return;
   if (open_) STV_DB_Close(db_, STV_DB_FLAG_ABORT);

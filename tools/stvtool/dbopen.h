@@ -27,7 +27,7 @@ public:
   }
   ~DbHandle();
   DbHandle(DbHandle &&other) noexcept;
-  DbHandle &operator=(DbHandle &&other) noexcept;
+  DbHandle &operator=(DbHandle &&other) = delete;
   DbHandle(const DbHandle &) = delete;
   DbHandle &operator=(const DbHandle &) = delete;
 

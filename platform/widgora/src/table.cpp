@@ -480,28 +480,6 @@ FXColor FXXTable::getMarkColor(int mark, int rowParity, int state) const {
   return markColors[mark][rowParity & 1][state & 1];
 }
 
-void FXXTable::setFont(FXFont *f) {
-  if (!f || f == font) return;
-  font = f;
-  fonts->setBase(f);
-  rebuild();
-}
-
-void FXXTable::setTextColor(FXColor c) {
-  textColor = c;
-  update();
-}
-
-void FXXTable::setSelBackColor(FXColor c) {
-  selbackColor = c;
-  update();
-}
-
-void FXXTable::setSelTextColor(FXColor c) {
-  seltextColor = c;
-  update();
-}
-
 void FXXTable::setIntOption(int lines) {
   maxLines = std::max(1, lines);
   rebuild();

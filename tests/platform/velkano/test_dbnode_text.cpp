@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string("bad utf8 \xff\xfe\x80"), std::string("bin:\"00\""),
                       std::string("# not a comment"), std::string("} {"), std::string("a = b"),
                       std::string("()"), std::string("12"), std::string("-"), std::string(" "),
-                      std::string(5000, 'x') + "\"\\"));
+                      std::string(5000, 'x').append("\"\\")));
 
 TEST(DbText, IntegerAndTextValuesStayApart) {
   velk::DbNodePtr root = newGroup();

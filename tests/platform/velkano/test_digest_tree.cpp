@@ -52,7 +52,7 @@ TEST_F(DigestTreeTest, DifferencesFail) {
       {"file removed", [](const std::string &t) { unlink((t + "/sub/b").c_str()); }},
       {"link added", [](const std::string &t) { ASSERT_EQ(0, symlink("/etc/passwd", (t + "/l").c_str())); }},
       {"list path leaves the tree",
-       [](const std::string &t) { writeFile(t + "/checksums.rmd", std::string(40, '0') + "  ../a\n"); }},
+       [](const std::string &t) { writeFile(t + "/checksums.rmd", std::string(40, '0').append("  ../a\n")); }},
       {"list line malformed", [](const std::string &t) { writeFile(t + "/checksums.rmd", "abc a\n"); }},
       {"list missing", [](const std::string &t) { unlink((t + "/checksums.rmd").c_str()); }},
   };

@@ -199,13 +199,9 @@ public:
   FXColor getMarkColor(int mark, int rowParity = 0, int state = 0) const;
 
   FXFont *getFont() const { return font; }
-  void setFont(FXFont *f);
   FXColor getTextColor() const { return textColor; }
-  void setTextColor(FXColor c);
   FXColor getSelBackColor() const { return selbackColor; }
-  void setSelBackColor(FXColor c);
   FXColor getSelTextColor() const { return seltextColor; }
-  void setSelTextColor(FXColor c);
 
   // The greatest number of text lines a row shows (at least 1).
   void setIntOption(int maxLines);

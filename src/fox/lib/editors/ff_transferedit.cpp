@@ -499,12 +499,6 @@ std::vector<std::string> FF_TransferEdit::purposeLines() const {
   return lines;
 }
 
-int FF_TransferEdit::purposeIndex(const FXObject *field) const {
-  for (int i = 0; i < kPurposeLines; i++)
-    if (purposeFields[i] == field) return i;
-  return -1;
-}
-
 // ----- the statement -----
 
 int FF_TransferEdit::toGui(const BE_STATEMENT *st) {

@@ -188,8 +188,6 @@ private:
   // The purpose lines as typed, blanks simplified, then the lines of the shown transfer that
   // no field holds.
   std::vector<std::string> purposeLines() const;
-  // The index of the purpose field, -1 for another window.
-  int purposeIndex(const FXObject *field) const;
   // Shows a payee name the program fills in, in the characters an order carries, checked.
   void setPayeeName(const char *name);
   // Sets the payee field with notification, so its input filter runs.

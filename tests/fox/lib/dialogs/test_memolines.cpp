@@ -124,7 +124,7 @@ TEST_F(MemoLinesTest, TypingOnAMemoKeepsItsLines) {
       guitest::user::type(" 2026");
       clickOk(d);
     });
-    EXPECT_EQ(std::string(kMemo) + " 2026", runWithoutBoxes(c));
+    EXPECT_EQ(std::string(kMemo).append(" 2026"), runWithoutBoxes(c));
   }
 }
 

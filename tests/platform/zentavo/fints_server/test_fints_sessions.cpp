@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 using namespace zvtest;
 
@@ -625,11 +626,21 @@ TEST_F(FintsSession, BrokenExchangesSettleTheirJobs) {
     if (silent(c.fault)) {
       options.faults = {c.fault};
       moveBank(options);
-      // The bank that stays silent is left after two seconds, not the usual minutes.
-      ASSERT_EQ(0, zv::addProvider(banking.get(), zv::fints::makeProvider([](const ZV_USER *user) {
-                  const char *ca =
+      // The bank that stays silent is left after two seconds, not the usual minutes, once it
+      // got the job it keeps unanswered; the messages before it wait as long as usual, so that
+      // a slow machine does not end them early.
+      const std::string silentJob = std::string(c.fault).substr(std::string("silent:").size()) + ":";
+      ASSERT_EQ(0, zv::addProvider(banking.get(), zv::fints::makeProvider([silentJob](const ZV_USER *user) {
+                  const std::string url = ZV_User_GetServerUrl(user);
+                  const std::string ca =
                       VELK_DB_GetCharValue(ZV_User_GetProviderData(const_cast<ZV_USER *>(user)), "caFile", 0, "");
-                  return zv::fints::httpsTransport(ZV_User_GetServerUrl(user), ca, nullptr, 2000);
+                  auto silenced = std::make_shared<bool>(false);
+                  return zv::fints::Transport([url, ca, silentJob, silenced](const std::string &message,
+                                                                             std::string *answer, std::string *failure) {
+                    *silenced = *silenced || message.find(silentJob) != std::string::npos;
+                    return zv::fints::postMessage(url, ca, message, answer, nullptr,
+                                                  *silenced ? 2000 : zv::fints::exchangeDeadlineMs, failure);
+                  });
                 })));
     }
     ctx.reset(ZV_ImExporterContext_new());
