@@ -12,9 +12,12 @@
 //     upwards;
 //   - a memo changed in the Split Editor, from its Ok;
 //   - a transaction deleted, from the Yes of the question;
+//   - that deletion rolled back in Edit Sessions, from the Yes of the question until its row
+//     is back;
 //   - the journal's tab closed, with the memory it gave back;
 //   - Write Database to XML twice with every tab closed, with the memory after each;
-//   - Quit (the window's close from the window manager) with the journal open again.
+//   - Quit (the window's close from the window manager) with the journal open again, until
+//     the event loop ended and until the application with its windows was taken down.
 // Goals: every step under 1 s at 1,000,000 transactions, a keystroke under 50 ms, the closed
 // journal's memory given back. Floors, after the program closed the book: raw SQLite reading
 // the journal's rows as the program reads them (in 32 parts on up to 8 threads), changing one
@@ -188,8 +191,8 @@ int measure(long count) {
   const double loadFirst = bench::loadAverage();
   const double residentStart = bench::residentMb();
 
-  bench::Step open, keys, keysAfterMemo, keysAfterDateDown, dateFromOther, sortDown, sortUp, memo, remove, close,
-      reopen, quit;
+  bench::Step open, keys, keysAfterMemo, keysAfterDateDown, dateFromOther, sortDown, sortUp, memo, remove, rollback,
+      close, reopen, quit, quitDown;
   bench::Step dumps[2];
   // The columns other than Date that show an arrow, each clicked once (upwards).
   const int otherColumns[] = {FF_TransactionTable::COLUMN_MEMO, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT,
@@ -198,12 +201,13 @@ int measure(long count) {
   double residentClosed = 0;
   double residentBefore = 0, residentOpen = 0;
   int rows = 0, cacheKiB = 0;
-  bool memoStored = false, removed = false;
+  bool memoStored = false, removed = false, restored = false;
   uint32_t editedId = 0;
   std::vector<uint32_t> spareIds;
   // A step that never settles (a window that never came, a loop that never ended) ends the
   // process instead of holding the run.
   alarm(900);
+  Clock::time_point quitAt;
   {
     FF_App app("Brindor", "Fenholt");
     bench::initApp(&app, "bench_journal");
@@ -346,6 +350,39 @@ int measure(long count) {
                              [&] { return table->getNumberOfRows() == before - 1; }));
     removed = table->getNumberOfRows() == before - 1;
 
+    // Edit Sessions from the main window's menu: the deletion's session, the newest, which the
+    // dialog selects, rolled back; timed from the question's Yes until the row is back (looked
+    // at every 10 ms from the dialog's loop), then the dialog closed.
+    {
+      Clock::time_point yesAt, backAt;
+      auto sessionsButton = [&app](const char *text) {
+        FXButton *button = bench::user::findLabelled<FXButton>(&app, text);
+        return button && bench::user::viewableWithFocus(button) ? button : nullptr;
+      };
+      bench::user::Later rollbackClick(
+          &app, [&] { return sessionsButton("Rollback") != nullptr; },
+          [&] { bench::user::click(bench::user::findLabelled<FXButton>(&app, "Rollback")); });
+      bench::user::Later yes(
+          &app, [&] { return rollbackClick.done() && sessionsButton("Yes") != nullptr; },
+          [&] {
+            yesAt = Clock::now();
+            bench::user::click(sessionsButton("Yes"));
+          });
+      bench::user::Later closeDialog(
+          &app,
+          [&] {
+            if (yes.done() && backAt == Clock::time_point{} && table->getNumberOfRows() == before)
+              backAt = Clock::now();
+            return backAt != Clock::time_point{} && sessionsButton("Close") != nullptr;
+          },
+          [&] { bench::user::click(bench::user::findLabelled<FXButton>(&app, "Close")); });
+      win->handle(win, FXSEL(SEL_COMMAND, MainWindow::ID_EXTRA_SESSIONS), nullptr);
+      bench::user::settleIdle(&app);
+      if (!closeDialog.done()) fail("the rollback in Edit Sessions did not end");
+      record(rollback, std::chrono::duration<double, std::milli>(backAt - yesAt).count());
+      restored = table->getNumberOfRows() == before;
+    }
+
     // The journal's tab closed by its close box; then opened again for Quit.
     auto *item = dynamic_cast<FXTabItem *>(page->getPrev());
     if (!item) fail("the journal has no tab item");
@@ -377,11 +414,14 @@ int measure(long count) {
     openJournal(reopen);
 
     // Quit: the window's close, until the program's event loop has ended.
-    const Clock::time_point quitAt = Clock::now();
+    quitAt = Clock::now();
     closeFromWindowManager(win);
     app.run();
     record(quit, std::chrono::duration<double, std::milli>(Clock::now() - quitAt).count());
   }
+  // The application with its windows taken down, as the program's end does.
+  quitDown.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - quitAt).count());
+  quitDown.residentMb = bench::residentMb();
   alarm(0);
 
   // The floors, on the book the program closed.
@@ -451,6 +491,9 @@ int measure(long count) {
                 bench::median(deleteFloor));
   row(removed ? "Delete Transaction(s), from the question's Yes" : "Delete Transaction(s), from the Yes (NOT REMOVED)",
       remove, stepGoal, floor);
+  row(restored ? "Edit Sessions: the deletion rolled back, from the question's Yes until its row is back"
+               : "Edit Sessions: the deletion rolled back (ROW NOT BACK)",
+      rollback, stepGoal, "");
   row("the journal's tab closed by its close box", close, stepGoal, "");
   const double held = residentOpen - residentBefore, keptMb = close.residentMb - residentBefore;
   std::printf("  memory: %.0f MB while the journal was open, %.0f MB after its tab closed %s\n", residentOpen,
@@ -461,8 +504,9 @@ int measure(long count) {
               residentClosed, dumps[0].residentMb, dumps[1].residentMb,
               bench::goalText("no memory kept by a dump", dumps[1].residentMb <= residentClosed + 5).c_str());
   row("Quit with the journal open, until the event loop ended", quit, stepGoal, "");
+  row("the same, until the application and its windows were taken down", quitDown, stepGoal, "");
   std::printf("  %s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
-  return memoStored && removed ? 0 : 1;
+  return memoStored && removed && restored ? 0 : 1;
 }
 
 }  // namespace
