@@ -17,7 +17,9 @@
 //   - the journal's tab closed, with the memory it gave back;
 //   - Write Database to XML twice with every tab closed, with the memory after each;
 //   - Quit (the window's close from the window manager) with the journal open again, until
-//     the event loop ended and until the application with its windows was taken down.
+//     the event loop ended, until the application with its windows was taken down, and until
+//     the process ended (its exit: the static objects' teardown and the system taking back its
+//     memory, added to the teardown).
 // Goals: every step under 1 s at 1,000,000 transactions, a keystroke under 50 ms, the closed
 // journal's memory given back. Floors, after the program closed the book: raw SQLite reading
 // the journal's rows as the program reads them (in 32 parts on up to 8 threads), changing one
@@ -28,6 +30,7 @@
 // The book is made once per size in the build folder (bench-books/ beside bin/) and copied
 // for each run, since the run changes it.
 #include <X11/Xlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +41,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -181,9 +185,16 @@ void closeFromWindowManager(FXWindow *window) {
   XSync(d, False);
 }
 
+// What the measuring process leaves for the one that started it: how long Quit took until the
+// application was taken down, and when it was about to end (the clock is the system's).
+struct QuitTimes {
+  double takenDownMs = 0;
+  Clock::time_point ending;
+};
+
 // Measures every step on a book of count transactions and prints the rows → 0, or 1 when a
 // step did not do what it should.
-int measure(long count) {
+int measure(long count, QuitTimes *quitTimes) {
   bench::GuiBookSession session("journal");
   // The run changes its book: a copy of the kept one.
   const std::string folder = session.home() + "/book";
@@ -381,13 +392,20 @@ int measure(long count) {
       if (!closeDialog.done()) fail("the rollback in Edit Sessions did not end");
       record(rollback, std::chrono::duration<double, std::milli>(backAt - yesAt).count());
       restored = table->getNumberOfRows() == before;
+      // A window manager gives the main window its focus back in its own time, and holds the
+      // first click on a window without it.
+      bench::user::focus(win);
+      if (!bench::user::waitForInputFocus(win)) fail("the main window did not get the focus back");
     }
 
     // The journal's tab closed by its close box; then opened again for Quit.
     auto *item = dynamic_cast<FXTabItem *>(page->getPrev());
     if (!item) fail("the journal has no tab item");
-    record(close, bench::user::settledMs(
-                      &app, [&] { bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2); }));
+    record(close, bench::user::settledMs(&app, [&] {
+             bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2);
+             const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+             while (tabs->findPage(bench::kHouseholdBank) && Clock::now() < until) bench::user::settleIdle(&app);
+           }));
     if (tabs->findPage(bench::kHouseholdBank)) fail("the journal's tab did not close");
     residentClosed = bench::residentMb();
 
@@ -422,6 +440,7 @@ int measure(long count) {
   // The application with its windows taken down, as the program's end does.
   quitDown.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - quitAt).count());
   quitDown.residentMb = bench::residentMb();
+  quitTimes->takenDownMs = quitDown.ms.back();
   alarm(0);
 
   // The floors, on the book the program closed.
@@ -514,10 +533,26 @@ int measure(long count) {
 int main(int argc, char **argv) {
   std::vector<long> sizes = {200000, 1000000};
   if (argc > 1) sizes = {std::atol(argv[1])};
-  // Each size in a process of its own: a fresh heap, the toolkit's application made once.
-  for (long count : sizes)
-    bench::runApart("bench_journal: a step failed at " + std::to_string(count) + " transactions", [count] {
-      if (measure(count) != 0) std::exit(1);
+  // Each size in a process of its own: a fresh heap, the toolkit's application made once. The
+  // process ends as the program does (exit, not _exit), timed from outside.
+  auto *quitTimes = static_cast<QuitTimes *>(
+      mmap(nullptr, sizeof(QuitTimes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  if (quitTimes == MAP_FAILED) fail("no shared memory for the quit's times");
+  for (long count : sizes) {
+    new (quitTimes) QuitTimes();
+    bench::runApart("bench_journal: a step failed at " + std::to_string(count) + " transactions", [count, quitTimes] {
+      if (measure(count, quitTimes) != 0) std::exit(1);
+      std::fflush(nullptr);
+      quitTimes->ending = Clock::now();
+      std::exit(0);
     });
+    const double exitMs = std::chrono::duration<double, std::milli>(Clock::now() - quitTimes->ending).count();
+    std::printf(
+        "  Quit with the journal open, until the process ended: %.1f ms (%.1f ms until taken down, %.1f ms "
+        "the process's exit) %s\n",
+        quitTimes->takenDownMs + exitMs, quitTimes->takenDownMs, exitMs,
+        bench::underGoal(quitTimes->takenDownMs + exitMs, kStepGoalMs).c_str());
+  }
+  munmap(quitTimes, sizeof(QuitTimes));
   return 0;
 }
