@@ -3,7 +3,8 @@
 # make test   build the test build (Debug, AddressSanitizer + UBSan, tests) into build-test/,
 #             run every test with ctest, then a short run of each fuzz target
 # make run    start the main program with ARGS (from build/)
-# make bench  build the benchmarks optimised (build-release/) and run each of them
+# make bench  build the benchmarks optimised (build-release/) and run each of them, on a private
+#             virtual X server with a window manager (scripts/run-under-openbox), as users run the GUI
 # make screenshots  a PNG of every widget and dialog into build/screenshots/ (own X server)
 # make compile-alone  compile every source of the test build on its own, syntax only (a source
 #             that builds only beside the others of its unity batch fails it), except those
@@ -90,7 +91,7 @@ bench: deps
 	@test -f $(BENCH_BUILD)/build.ninja || cmake -S . -B $(BENCH_BUILD) -G Ninja $(LAUNCHER) \
 	  -DCMAKE_BUILD_TYPE=Release -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=OFF -DBRINDOR_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@scripts/run-bench $(BENCH_BUILD)/bin
+	@scripts/run-under-openbox scripts/run-bench $(BENCH_BUILD)/bin
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(COVERAGE_BUILD) $(WERROR_BUILD) build-fuzz

@@ -12,9 +12,14 @@
 //     upwards;
 //   - a memo changed in the Split Editor, from its Ok;
 //   - a transaction deleted, from the Yes of the question;
+//   - that deletion rolled back in Edit Sessions, from the Yes of the question until its row
+//     is back;
 //   - the journal's tab closed, with the memory it gave back;
 //   - Write Database to XML twice with every tab closed, with the memory after each;
-//   - Quit (the window's close from the window manager) with the journal open again.
+//   - Quit (the window's close from the window manager) with the journal open again, until
+//     the event loop ended, until the application with its windows was taken down, and until
+//     the process ended (its exit: the static objects' teardown and the system taking back its
+//     memory, added to the teardown).
 // Goals: every step under 1 s at 1,000,000 transactions, a keystroke under 50 ms, the closed
 // journal's memory given back. Floors, after the program closed the book: raw SQLite reading
 // the journal's rows as the program reads them (in 32 parts on up to 8 threads), changing one
@@ -25,6 +30,7 @@
 // The book is made once per size in the build folder (bench-books/ beside bin/) and copied
 // for each run, since the run changes it.
 #include <X11/Xlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +41,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -178,9 +185,16 @@ void closeFromWindowManager(FXWindow *window) {
   XSync(d, False);
 }
 
+// What the measuring process leaves for the one that started it: how long Quit took until the
+// application was taken down, and when it was about to end (the clock is the system's).
+struct QuitTimes {
+  double takenDownMs = 0;
+  Clock::time_point ending;
+};
+
 // Measures every step on a book of count transactions and prints the rows → 0, or 1 when a
 // step did not do what it should.
-int measure(long count) {
+int measure(long count, QuitTimes *quitTimes) {
   bench::GuiBookSession session("journal");
   // The run changes its book: a copy of the kept one.
   const std::string folder = session.home() + "/book";
@@ -188,8 +202,8 @@ int measure(long count) {
   const double loadFirst = bench::loadAverage();
   const double residentStart = bench::residentMb();
 
-  bench::Step open, keys, keysAfterMemo, keysAfterDateDown, dateFromOther, sortDown, sortUp, memo, remove, close,
-      reopen, quit;
+  bench::Step open, keys, keysAfterMemo, keysAfterDateDown, dateFromOther, sortDown, sortUp, memo, remove, rollback,
+      close, reopen, quit, quitDown;
   bench::Step dumps[2];
   // The columns other than Date that show an arrow, each clicked once (upwards).
   const int otherColumns[] = {FF_TransactionTable::COLUMN_MEMO, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT,
@@ -198,12 +212,13 @@ int measure(long count) {
   double residentClosed = 0;
   double residentBefore = 0, residentOpen = 0;
   int rows = 0, cacheKiB = 0;
-  bool memoStored = false, removed = false;
+  bool memoStored = false, removed = false, restored = false;
   uint32_t editedId = 0;
   std::vector<uint32_t> spareIds;
   // A step that never settles (a window that never came, a loop that never ended) ends the
   // process instead of holding the run.
   alarm(900);
+  Clock::time_point quitAt;
   {
     FF_App app("Brindor", "Fenholt");
     bench::initApp(&app, "bench_journal");
@@ -346,11 +361,51 @@ int measure(long count) {
                              [&] { return table->getNumberOfRows() == before - 1; }));
     removed = table->getNumberOfRows() == before - 1;
 
+    // Edit Sessions from the main window's menu: the deletion's session, the newest, which the
+    // dialog selects, rolled back; timed from the question's Yes until the row is back (looked
+    // at every 10 ms from the dialog's loop), then the dialog closed.
+    {
+      Clock::time_point yesAt, backAt;
+      auto sessionsButton = [&app](const char *text) {
+        FXButton *button = bench::user::findLabelled<FXButton>(&app, text);
+        return button && bench::user::viewableWithFocus(button) ? button : nullptr;
+      };
+      bench::user::Later rollbackClick(
+          &app, [&] { return sessionsButton("Rollback") != nullptr; },
+          [&] { bench::user::click(bench::user::findLabelled<FXButton>(&app, "Rollback")); });
+      bench::user::Later yes(
+          &app, [&] { return rollbackClick.done() && sessionsButton("Yes") != nullptr; },
+          [&] {
+            yesAt = Clock::now();
+            bench::user::click(sessionsButton("Yes"));
+          });
+      bench::user::Later closeDialog(
+          &app,
+          [&] {
+            if (yes.done() && backAt == Clock::time_point{} && table->getNumberOfRows() == before)
+              backAt = Clock::now();
+            return backAt != Clock::time_point{} && sessionsButton("Close") != nullptr;
+          },
+          [&] { bench::user::click(bench::user::findLabelled<FXButton>(&app, "Close")); });
+      win->handle(win, FXSEL(SEL_COMMAND, MainWindow::ID_EXTRA_SESSIONS), nullptr);
+      bench::user::settleIdle(&app);
+      if (!closeDialog.done()) fail("the rollback in Edit Sessions did not end");
+      record(rollback, std::chrono::duration<double, std::milli>(backAt - yesAt).count());
+      restored = table->getNumberOfRows() == before;
+      // A window manager gives the main window its focus back in its own time, and holds the
+      // first click on a window without it.
+      bench::user::focus(win);
+      if (!bench::user::waitForInputFocus(win)) fail("the main window did not get the focus back");
+    }
+
     // The journal's tab closed by its close box; then opened again for Quit.
     auto *item = dynamic_cast<FXTabItem *>(page->getPrev());
     if (!item) fail("the journal has no tab item");
-    record(close, bench::user::settledMs(
-                      &app, [&] { bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2); }));
+    record(close, bench::user::settledMs(&app, [&] {
+             bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2);
+             const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+             while (tabs->findPage(bench::kHouseholdBank) && Clock::now() < until) bench::user::settleIdle(&app);
+           }));
     if (tabs->findPage(bench::kHouseholdBank)) fail("the journal's tab did not close");
     residentClosed = bench::residentMb();
 
@@ -377,11 +432,15 @@ int measure(long count) {
     openJournal(reopen);
 
     // Quit: the window's close, until the program's event loop has ended.
-    const Clock::time_point quitAt = Clock::now();
+    quitAt = Clock::now();
     closeFromWindowManager(win);
     app.run();
     record(quit, std::chrono::duration<double, std::milli>(Clock::now() - quitAt).count());
   }
+  // The application with its windows taken down, as the program's end does.
+  quitDown.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - quitAt).count());
+  quitDown.residentMb = bench::residentMb();
+  quitTimes->takenDownMs = quitDown.ms.back();
   alarm(0);
 
   // The floors, on the book the program closed.
@@ -451,6 +510,9 @@ int measure(long count) {
                 bench::median(deleteFloor));
   row(removed ? "Delete Transaction(s), from the question's Yes" : "Delete Transaction(s), from the Yes (NOT REMOVED)",
       remove, stepGoal, floor);
+  row(restored ? "Edit Sessions: the deletion rolled back, from the question's Yes until its row is back"
+               : "Edit Sessions: the deletion rolled back (ROW NOT BACK)",
+      rollback, stepGoal, "");
   row("the journal's tab closed by its close box", close, stepGoal, "");
   const double held = residentOpen - residentBefore, keptMb = close.residentMb - residentBefore;
   std::printf("  memory: %.0f MB while the journal was open, %.0f MB after its tab closed %s\n", residentOpen,
@@ -461,8 +523,9 @@ int measure(long count) {
               residentClosed, dumps[0].residentMb, dumps[1].residentMb,
               bench::goalText("no memory kept by a dump", dumps[1].residentMb <= residentClosed + 5).c_str());
   row("Quit with the journal open, until the event loop ended", quit, stepGoal, "");
+  row("the same, until the application and its windows were taken down", quitDown, stepGoal, "");
   std::printf("  %s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
-  return memoStored && removed ? 0 : 1;
+  return memoStored && removed && restored ? 0 : 1;
 }
 
 }  // namespace
@@ -470,10 +533,26 @@ int measure(long count) {
 int main(int argc, char **argv) {
   std::vector<long> sizes = {200000, 1000000};
   if (argc > 1) sizes = {std::atol(argv[1])};
-  // Each size in a process of its own: a fresh heap, the toolkit's application made once.
-  for (long count : sizes)
-    bench::runApart("bench_journal: a step failed at " + std::to_string(count) + " transactions", [count] {
-      if (measure(count) != 0) std::exit(1);
+  // Each size in a process of its own: a fresh heap, the toolkit's application made once. The
+  // process ends as the program does (exit, not _exit), timed from outside.
+  auto *quitTimes = static_cast<QuitTimes *>(
+      mmap(nullptr, sizeof(QuitTimes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  if (quitTimes == MAP_FAILED) fail("no shared memory for the quit's times");
+  for (long count : sizes) {
+    new (quitTimes) QuitTimes();
+    bench::runApart("bench_journal: a step failed at " + std::to_string(count) + " transactions", [count, quitTimes] {
+      if (measure(count, quitTimes) != 0) std::exit(1);
+      std::fflush(nullptr);
+      quitTimes->ending = Clock::now();
+      std::exit(0);
     });
+    const double exitMs = std::chrono::duration<double, std::milli>(Clock::now() - quitTimes->ending).count();
+    std::printf(
+        "  Quit with the journal open, until the process ended: %.1f ms (%.1f ms until taken down, %.1f ms "
+        "the process's exit) %s\n",
+        quitTimes->takenDownMs + exitMs, quitTimes->takenDownMs, exitMs,
+        bench::underGoal(quitTimes->takenDownMs + exitMs, kStepGoalMs).c_str());
+  }
+  munmap(quitTimes, sizeof(QuitTimes));
   return 0;
 }

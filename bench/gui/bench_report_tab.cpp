@@ -156,8 +156,13 @@ int measure(long count) {
     FM_GraphicsReportsTab *profiles = page->getAccountsTab();
     profiles->reloadTree();
     bench::user::settleIdle(&app);
-    bench::user::focus(win);
     FF_Report2SettingsTree *tree = profiles->getTree();
+    // A window manager gives a window its focus in its own time and holds the first click on a
+    // window without it: each double click waits for the main window's focus.
+    auto focusMain = [&] {
+      bench::user::focus(win);
+      if (!bench::user::waitForInputFocus(win)) fail("the main window never got the keyboard's focus");
+    };
 
     for (int run = 0; run < kRuns; run++) {
       page->setCurrentPage(profiles);
@@ -171,14 +176,20 @@ int measure(long count) {
           return b->getSelector() == FXDialogBox::ID_ACCEPT && dynamic_cast<FXDialogBox *>(bench::user::topOf(b));
         });
       };
+      // The Ok is clicked once its dialog is viewable and holds the focus (placed by a window
+      // manager, where the server shows it).
       bench::user::Later later(
-          &app, [&] { return ok() != nullptr; },
+          &app, [&] { return ok() != nullptr && bench::user::viewableWithFocus(ok()); },
           [&] {
             okAt = Clock::now();
             bench::user::click(ok());
           });
+      focusMain();
       bench::user::click(tree, kTreeX, rowOfProfile(tree), 2);
-      bench::user::settleIdle(&app);
+      // Until the tab is there: a window manager passes the clicks on in its own time.
+      const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+      do bench::user::settleIdle(&app);
+      while (!(later.done() && dynamic_cast<FM_GraphicsReportTab *>(page->getCurrentPage())) && Clock::now() < until);
       if (!later.done()) fail("the profile's dialog did not come");
       shown.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - okAt).count());
       shown.residentMb = bench::residentMb();
@@ -187,8 +198,13 @@ int measure(long count) {
 
       auto *item = dynamic_cast<FXTabItem *>(tab->getPrev());
       if (!item) fail("the report has no tab item");
-      closed.ms.push_back(
-          bench::user::settledMs(&app, [&] { bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2); }));
+      focusMain();
+      closed.ms.push_back(bench::user::settledMs(&app, [&] {
+        bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2);
+        const Clock::time_point gone = Clock::now() + std::chrono::seconds(10);
+        while (dynamic_cast<FM_GraphicsReportTab *>(page->getCurrentPage()) && Clock::now() < gone)
+          bench::user::settleIdle(&app);
+      }));
       closed.residentMb = bench::residentMb();
       if (dynamic_cast<FM_GraphicsReportTab *>(page->getCurrentPage())) fail("the report's tab did not close");
     }
@@ -228,7 +244,8 @@ int measure(long count) {
   // block) and maps the drawing code; what the last tab took and kept is measured from before it.
   const double before = residentBefore.back(), held = shown.residentMb - before, keptMb = closed.residentMb - before;
   std::printf(
-      "  memory: %.0f MB before the first tab, %.0f MB before the last, %.0f MB while it was shown, %.0f MB after its tab "
+      "  memory: %.0f MB before the first tab, %.0f MB before the last, %.0f MB while it was shown, %.0f MB after its "
+      "tab "
       "closed %s\n",
       residentBefore.front(), before, shown.residentMb, closed.residentMb,
       bench::goalText("the closed tab's memory given back", keptMb <= std::max(held / 10, 1.0)).c_str());

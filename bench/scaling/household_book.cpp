@@ -14,6 +14,7 @@
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/holders.h>
 #include <strovia/strovia.h>
+#include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
 
@@ -25,10 +26,16 @@ namespace {
 
 // The transactions span these years, in date order.
 constexpr int kFirstYear = 2005, kYears = 20;
+// The form of the book this file makes, in the kept book's mark: a change of what it makes
+// raises it, so that books kept from before are made again.
+constexpr int kBookForm = 2;
 
 void addAccounts(BE_BOOK *book, int accounts) {
   be::CommodityPtr eur(BE_Commodity_new());
   BE_Commodity_SetCode(eur.get(), "EUR");
+  // A currency of a sound book has its smallest unit (a book without is refused by check).
+  stv::ValuePtr cent(STV_Value_fromString("0.01"));
+  BE_Commodity_SetSmallestUnit(eur.get(), cent.get());
   check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 0), "commodity");
   for (int i = 0; i < accounts; i++) {
     be::AccountPtr a(BE_Account_new());
@@ -97,8 +104,8 @@ void makeHouseholdBook(const std::string &folder, long count, int accounts) {
 
 double keptHouseholdBook(const std::string &keptFolder, long count, int accounts) {
   // The mark lies in the book's folder: a book of other numbers goes with its mark.
-  const std::string mark =
-      keptFolder + "/household-" + std::to_string(count) + "-" + std::to_string(accounts) + ".made";
+  const std::string mark = keptFolder + "/household-" + std::to_string(count) + "-" + std::to_string(accounts) +
+                           "-form" + std::to_string(kBookForm) + ".made";
   if (std::filesystem::exists(mark)) return 0;
   std::error_code ignored;
   std::filesystem::remove_all(keptFolder, ignored);

@@ -1,6 +1,9 @@
 // Change sessions: recorded per edit, listed, undone newest first, and kept bounded.
 #include "stvtest.h"
 
+#include <set>
+#include <utility>
+
 #include <velkano/vtime.h>
 #include <strovia/holders.h>
 #include <velkano/holders.h>
@@ -158,6 +161,37 @@ TEST(Sessions, UndoTakesBackThatSessionAndEveryLaterOne) {
   EXPECT_TRUE(Sessions(book.db()).empty());
   velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
+}
+
+// An undo tells every object it took back, so that a reader can follow those alone: the
+// renamed, the deleted and the added ones of the undone sessions, none of the session kept.
+TEST(Sessions, AnUndoTellsTheObjectsItTookBack) {
+  Book book;
+  const uint32_t kept = book.add(1, "kept");
+  const uint32_t a = book.add(2, "a");
+  const uint32_t b = book.add(3, "b");
+  const uint32_t firstUndone = Sessions(book.db()).back().id + 1;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  Rename(book, a, "a2");
+  ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), b));
+  const uint32_t c = book.addInEdit(4, "c");
+  const uint32_t d = book.addInEdit(5, "d");
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  const uint32_t newest = Sessions(book.db()).back().id;
+  ASSERT_EQ(firstUndone, newest);
+
+  std::set<uint32_t> told;
+  auto tell = [](uint32_t tableId, uint32_t first, uint32_t last, void *data) {
+    auto *seen = static_cast<std::pair<uint32_t, std::set<uint32_t> *> *>(data);
+    if (tableId == seen->first)
+      for (uint32_t id = first; id <= last; id++) seen->second->insert(id);
+  };
+  std::pair<uint32_t, std::set<uint32_t> *> seen(book.table(), &told);
+  ASSERT_EQ(0, STV_DB_UndoSessionsThroughTelling(book.db(), firstUndone, newest, tell, &seen));
+  EXPECT_EQ((std::set<uint32_t>{a, b, c, d}), told);
+  EXPECT_EQ(0u, told.count(kept));
+  EXPECT_EQ("a", book.name(a));
+  EXPECT_EQ("b", book.name(b));
 }
 
 TEST(Sessions, UndoSurvivesReopeningAndRefusesUnknownSessionsAndOpenEdits) {

@@ -190,6 +190,13 @@ int STV_DB_UndoSession(STV_DB *db, uint32_t sessionId);
 // newestSeen (the newest one the caller showed or counted on) was written meanwhile: the
 // sessions are read inside the undo's transaction. STV_ERROR_CHANGED, nothing undone, else.
 int STV_DB_UndoSessionsThrough(STV_DB *db, uint32_t sessionId, uint32_t newestSeen);
+// One change an undo took back: the objects firstId..lastId of the table (one object but for a
+// run of additions), now gone (added) or back as they were (deleted or modified).
+typedef void (*STV_DB_UNDONE_FN)(uint32_t tableId, uint32_t firstId, uint32_t lastId, void *userData);
+// STV_DB_UndoSessionsThrough telling told every change it undid, newest first, as it undoes
+// it: what it told counts only when it returns 0 (a failed undo keeps nothing).
+int STV_DB_UndoSessionsThroughTelling(STV_DB *db, uint32_t sessionId, uint32_t newestSeen, STV_DB_UNDONE_FN told,
+                                      void *userData);
 // Undoes every session after before when each of them was written by this handle and none of
 // this handle's sessions after before is gone from the journal; 0 also when there is none.
 // Another program's session among them (or one of ours no longer kept) gives

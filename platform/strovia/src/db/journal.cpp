@@ -167,7 +167,7 @@ int prepareUndo(sqlite3 *conn, const TableDef &def, UndoStatements &undo) {
 
 }  // namespace
 
-int undoSessions(STV_DB *db, int64_t sessionId) {
+int undoSessions(STV_DB *db, int64_t sessionId, STV_DB_UNDONE_FN told, void *userData) {
   sqlite3 *conn = db->conn.get();
   if (queryInt(conn, "SELECT count(*) FROM stv_sessions WHERE id=" + std::to_string(sessionId), 0) == 0) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "No change session %lld to undo", static_cast<long long>(sessionId));
@@ -212,6 +212,8 @@ int undoSessions(STV_DB *db, int64_t sessionId) {
     rc = stepDone(conn, stmt, "Undoing changes");
     if (rc < 0)
       return rc;
+    if (told)
+      told(tab, static_cast<uint32_t>(oid), static_cast<uint32_t>(kind == kAdded ? oidLast : oid), userData);
   }
   if (step != SQLITE_DONE)
     return sqliteError(conn, step, "Undoing changes");

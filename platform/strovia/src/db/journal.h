@@ -12,8 +12,9 @@ namespace stv {
 std::string sessionTimeNow();
 // Login name of the user running the process, or "".
 std::string sessionUserName();
-// Undoes sessionId and every later session (inside the caller's transaction).
-int undoSessions(STV_DB *db, int64_t sessionId);
+// Undoes sessionId and every later session (inside the caller's transaction); told, when
+// given, gets every change it undid.
+int undoSessions(STV_DB *db, int64_t sessionId, STV_DB_UNDONE_FN told = nullptr, void *userData = nullptr);
 
 }  // namespace stv
 

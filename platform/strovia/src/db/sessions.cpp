@@ -97,6 +97,11 @@ int STV_DB_UndoSession(STV_DB *db, uint32_t sessionId) {
 
 
 int STV_DB_UndoSessionsThrough(STV_DB *db, uint32_t sessionId, uint32_t newestSeen) {
+  return STV_DB_UndoSessionsThroughTelling(db, sessionId, newestSeen, nullptr, nullptr);
+}
+
+int STV_DB_UndoSessionsThroughTelling(STV_DB *db, uint32_t sessionId, uint32_t newestSeen, STV_DB_UNDONE_FN told,
+                                      void *userData) {
   int rc = requireWritableOutsideEdit(db, "Cannot undo sessions inside an edit");
   if (rc < 0)
     return rc;
@@ -110,7 +115,7 @@ int STV_DB_UndoSessionsThrough(STV_DB *db, uint32_t sessionId, uint32_t newestSe
                      static_cast<long long>(ids.front()));
       return STV_ERROR_CHANGED;
     }
-    return undoSessions(db, sessionId);
+    return undoSessions(db, sessionId, told, userData);
   });
   if (rc >= 0)
     forgetOwnSessionsFrom(db, sessionId);

@@ -144,6 +144,13 @@ void FF_App::signalTableChanged(int tableType) {
   if (listener) listener->tableChanged(tableType);
 }
 
+void FF_App::signalRecordsChanged(const FF_TouchedRecords &touched) {
+  const FF_TouchedRecords *former = touchedRecords;
+  touchedRecords = &touched;
+  signalTableChanged(0);
+  touchedRecords = former;
+}
+
 void FF_App::signalOutboxChanged() {
   if (listener) listener->outboxChanged();
 }

@@ -23,6 +23,7 @@ typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
 typedef struct BE_PARTNER BE_PARTNER;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 class FF_AppListener;
+class FF_TouchedRecords;
 
 // One built-in external-application spec: name, candidate program files separated by TAB,
 // argument template.
@@ -107,6 +108,11 @@ public:
   void signalBookClosed();
   // A BE_BOOK_TABLE_TYPE number, 0 for every table.
   void signalTableChanged(int tableType);
+  // signalTableChanged(0) for a change whose records are known: while it is broadcast,
+  // getTouchedRecords() names them, so that a page showing few of them may follow those alone.
+  void signalRecordsChanged(const FF_TouchedRecords &touched);
+  // The records of the change being broadcast; NULL when they are not known.
+  const FF_TouchedRecords *getTouchedRecords() const { return touchedRecords; }
   void signalOutboxChanged();
   void signalBeforeOnlineSession();
 
@@ -181,6 +187,7 @@ private:
   BE_BOOK *book = nullptr;
   uint64_t bookGeneration = 0;
   FF_AppListener *listener = nullptr;
+  const FF_TouchedRecords *touchedRecords = nullptr;
   ZV_BANKING *banking = nullptr;
   FXColor assetColor = 0xffa2ffa1;
   FXColor liabilityColor = 0xffa6a6ff;

@@ -176,6 +176,16 @@ int FF_TransactionTable::replaceTransaction(int row, BE_TRANSACTION *t) {
   }
   replaceRecord(row, t);
   flagsPending[static_cast<size_t>(row)] = true;
+  return placeInOrder(row);
+}
+
+int FF_TransactionTable::addTransactionInOrder(BE_TRANSACTION *t) {
+  addTransaction(t);
+  ffRefreshRows(this);
+  return placeInOrder(rows.getCount() - 1);
+}
+
+int FF_TransactionTable::placeInOrder(int row) {
   const RowOrder order = rowOrder();
   const int to = order.dir ? orderedRow(row, order) : row;
   if (to == row) {

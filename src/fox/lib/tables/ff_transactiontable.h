@@ -86,6 +86,9 @@ public:
   // a column the row moves to where that order puts it → the row t is shown in, -1 for a row
   // out of range (t is freed then).
   int replaceTransaction(int row, BE_TRANSACTION *t);
+  // Appends t (taken over) where the order of the column whose header shows an arrow puts it,
+  // at the end without one, ordering no other row → the row t is shown in.
+  int addTransactionInOrder(BE_TRANSACTION *t);
 
   // Replaces the caches of accounts, commodities and partners from the open book (empty
   // without one) → 0, or the first failed read's code (the caches not read yet stay empty).
@@ -180,6 +183,9 @@ private:
   // The row a transaction moved from row belongs in by the order, the other rows staying in
   // order.
   int orderedRow(int row, RowOrder order) const;
+  // Moves the row to where the order of the arrow's column puts it (the rows around it in
+  // order), repainting what changed → its row now.
+  int placeInOrder(int row);
 
   // One entry per row of the store: true while the row's flags are not set yet.
   mutable std::vector<bool> flagsPending;

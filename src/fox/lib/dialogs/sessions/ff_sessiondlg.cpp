@@ -11,6 +11,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_touchedrecords.h>
 #include <app/ff_tr.h>
 #include <dialogs/sessions/ff_sessionlist.h>
 
@@ -25,6 +26,17 @@ constexpr const char *kRollbackQuestion = FF_N_(
 BE_BOOK *openBook(FXApp *app) {
   auto *ffApp = dynamic_cast<FF_App *>(app);
   return ffApp ? ffApp->getBook() : nullptr;
+}
+
+// What the undo tells goes into the records it touched.
+struct Undone {
+  const BE_BOOK *book;
+  FF_TouchedRecords touched;
+};
+
+void noteUndone(uint32_t tableId, uint32_t first, uint32_t last, void *data) {
+  auto *undone = static_cast<Undone *>(data);
+  undone->touched.note(undone->book, tableId, first, last);
 }
 
 }  // namespace
@@ -94,7 +106,8 @@ int FF_SessionDlg::rollback() {
     VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Aborted");
     return 0;
   }
-  const int rv = STV_DB_UndoSessionsThrough(BE_Book_GetDataBase(book), id, newestShown);
+  Undone undone{book, {}};
+  const int rv = STV_DB_UndoSessionsThroughTelling(BE_Book_GetDataBase(book), id, newestShown, noteUndone, &undone);
   if (rv == STV_ERROR_CHANGED)
     FF_ShowErrorBox(getApp(), this, "Session Error",
                     FF_Tr("Another program changed the book after this list was read, and a rollback would undo "
@@ -102,8 +115,14 @@ int FF_SessionDlg::rollback() {
   else if (rv < 0)
     FF_ShowErrorBox(getApp(), this, "Session Error",
                     FXStringFormat(FF_Tr("Error undoing session %lu (%d)"), (unsigned long)id, rv));
-  // Any table may have changed, also after a failure: everything reloads.
-  if (auto *app = dynamic_cast<FF_App *>(getApp())) app->signalTableChanged(0);
+  // Any table may have changed: every page follows the records the undo named, or reloads
+  // (always after a failure, which keeps nothing it named).
+  if (auto *app = dynamic_cast<FF_App *>(getApp())) {
+    if (rv == 0)
+      app->signalRecordsChanged(undone.touched);
+    else
+      app->signalTableChanged(0);
+  }
   readSessions();
   return rv < 0 ? rv : 0;
 }

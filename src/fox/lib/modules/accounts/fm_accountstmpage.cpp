@@ -1,6 +1,9 @@
 #include <modules/accounts/fm_accountstmpage.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
@@ -22,6 +25,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_memoryrelease.h>
 #include <app/ff_menucommand.h>
+#include <app/ff_touchedrecords.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accountpage.h>
 #include <modules/accounts/fm_journalread.h>
@@ -151,8 +155,67 @@ bool FM_AccountStmPage::holdsManyRecords() const {
 void FM_AccountStmPage::bookClosing() { fmJournalFreed(dropJournal()); }
 
 void FM_AccountStmPage::tableChanged(int tableType) {
-  if (ignoreTableChanges || !isJournalTable(tableType)) return;
+  if (ignoreTableChanges || !isJournalTable(tableType) || followTouched()) return;
   FF_ModTabPage::bookOpened(nullptr);  // at once when shown, else at the next activation
+}
+
+namespace {
+
+// More transactions than the rows follow one by one: the journal is read again instead.
+constexpr size_t kMostFollowed = 64;
+
+// The stored transaction with its splits, flagged as the journal's read flags it; NULL when
+// the book no longer holds it → 0 or the read's code.
+int readStored(BE_BOOK *book, uint32_t id, be::TransactionPtr &out) {
+  BE_TRANSACTION *read = nullptr;
+  int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &read);
+  out.reset(read);
+  if (rv == VELK_ERROR_NOT_FOUND) {
+    out.reset();
+    return 0;
+  }
+  if (rv >= 0) rv = BE_Book_ReadTransactionSplits(book, out.get(), BE_BOOK_TABLE_TYPE_SPLIT);
+  return rv < 0 ? rv : 0;
+}
+
+}  // namespace
+
+bool FM_AccountStmPage::followTouched() {
+  FF_App *app = getFFApp();
+  const FF_TouchedRecords *touched = app ? app->getTouchedRecords() : nullptr;
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  // The rows show transactions and their splits; balances are not theirs to show.
+  if (!touched || !book || !transactions || isReloadPending() || !touched->named() ||
+      !touched->onlyTables(
+          {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE}))
+    return false;
+  std::set<uint32_t> ids = touched->transactionIds();
+  // A touched split concerns the transaction the rows show it in (it may be gone from the
+  // book) and the one the book now gives it.
+  const std::set<uint32_t> &splitIds = touched->splitIds();
+  if (!splitIds.empty())
+    for (const BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t))
+      for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s))
+        if (splitIds.count(BE_Split_GetId(s))) ids.insert(BE_Transaction_GetId(t));
+  for (uint32_t splitId : splitIds) {
+    BE_SPLIT *read = nullptr;
+    const int rv = BE_Book_ReadSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, splitId, &read);
+    be::SplitPtr split(read);
+    if (rv >= 0 && split)
+      ids.insert(BE_Split_GetTransactionId(split.get()));
+    else if (rv != VELK_ERROR_NOT_FOUND)
+      return false;
+  }
+  if (ids.size() > kMostFollowed) return false;
+  // Every version read before any row changes: a failed read leaves the rows for a reload.
+  std::vector<std::pair<uint32_t, be::TransactionPtr>> stored;
+  for (uint32_t id : ids) {
+    be::TransactionPtr t;
+    if (readStored(book, id, t) < 0) return false;
+    stored.emplace_back(id, std::move(t));
+  }
+  for (const auto &[id, t] : stored) followStored(id, t.get());
+  return true;
 }
 
 void FM_AccountStmPage::reload() {
@@ -245,8 +308,7 @@ void FM_AccountStmPage::followStored(uint32_t id, const BE_TRANSACTION *stored) 
   if (kept && BE_Transaction_Matches(kept, filterText().text())) {
     BE_Transaction_Attach(kept);  // the row's reference
     if (row < 0) {
-      table->addTransaction(kept);
-      table->sort();
+      table->addTransactionInOrder(kept);
     } else if (const int now = table->replaceTransaction(row, kept); now != row) {
       selectOnly(now);
     }

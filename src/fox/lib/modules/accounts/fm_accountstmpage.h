@@ -101,6 +101,11 @@ private:
   // selection stays where it was; a row that moved takes it along, one that went hands it to
   // the row now in its place.
   void followStored(uint32_t id, const BE_TRANSACTION *stored);
+  // While a change whose records are known is broadcast (a rollback): the rows of the
+  // transactions it touched follow the book as after an edit, without a read of the journal
+  // → false when it touched more than transactions, splits and balances, or more than a few
+  // transactions, or the journal is not read: the page then reloads as after any change.
+  bool followTouched();
   // Selects the one row and makes it current and visible.
   void selectOnly(int row);
   // The filter's text as the rows are matched against it.

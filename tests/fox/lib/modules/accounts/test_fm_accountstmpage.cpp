@@ -14,14 +14,15 @@
 #include <vector>
 
 #include <app/ff_bookwatch.h>
-#include <engine/lib/book/be_book_edit_guard.h>
-#include <engine/lib/book/be_book_sessions.h>
-#include <strovia/db.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/ff_conflictwidget.h>
+#include <dialogs/sessions/ff_sessiondlg.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_sessions.h>
+#include <strovia/db.h>
 #include <tables/ff_splittable.h>
 #include <velkano/date.h>
 #include <velkano/roompool.h>
@@ -163,8 +164,9 @@ TEST_F(JournalTest, ASortedJournalKeepsItsOrderUnderTheFilterAndAfterAReload) {
   };
   auto inMemoOrder = [&memos] {
     const std::vector<std::string> shown = memos();
-    return std::is_sorted(shown.begin(), shown.end(),
-                          [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    return std::is_sorted(shown.begin(), shown.end(), [](const std::string &a, const std::string &b) {
+      return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
   };
   FXHeader *header = table->getHeader();
   const int memo = column(giro, FF_TransactionTable::COLUMN_MEMO);
@@ -394,8 +396,7 @@ TEST_F(JournalTest, MoveTakesTheSplitsToTheChosenAccount) {
   FM_AccountStmPage *giro = open("Giro");
   ASSERT_NE(nullptr, giro);
   const int reads = giro->getBookReads();
-  ASSERT_TRUE(
-      journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Move to Another Account"));
+  ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Move to Another Account"));
   EXPECT_EQ(brindortest::valueText("1049.75"), storedBalance("Giro"));
   EXPECT_EQ(brindortest::valueText("-120"), storedBalance("Cash"));
   EXPECT_EQ("1049.75 EUR", balanceShown("Giro"));
@@ -421,8 +422,7 @@ TEST_F(JournalTest, MovesPickerShowsTheBalances) {
     usersteps::clickRow(select->getTree(), cash, 2);
   });
   const std::string giroBefore = storedBalance("Giro");
-  ASSERT_TRUE(
-      journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Move to Another Account"));
+  ASSERT_TRUE(journalsteps::chooseOnRow(giro->getTable(), rowOf(giro, threeSplits_), "Move to Another Account"));
   EXPECT_EQ("Select Target Account", title);
   EXPECT_EQ(brindortest::valueText("949.75"), giroBefore);
   // Giro's stored balance, and Assets with Giro and Cash (-20).
@@ -467,6 +467,55 @@ TEST_F(JournalTest, DeleteResolvesConflictsOrLeavesTheBookUnchanged) {
   const std::string query = "$transactionId==" + std::to_string(threeSplits_);
   ASSERT_EQ(0, BE_Book_QuerySplitList(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, 0, query.c_str(), left.get()));
   EXPECT_EQ(0u, BE_Split_List_GetCount(left.get()));
+}
+
+// A deletion taken back in the Edit Sessions dialog: the row comes back where the Memo order
+// puts it, with its several-splits mark, the balances are as before the deletion, and the
+// journal is not read again (the rollback names the records it touched).
+TEST_F(JournalTest, ARolledBackDeletionBringsItsRowBackWithoutReadingTheJournal) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  FF_TransactionTable *table = giro->getTable();
+  FXHeader *header = table->getHeader();
+  const int memo = column(giro, FF_TransactionTable::COLUMN_MEMO);
+  guitest::user::click(header, header->getItemOffset(memo) + header->getItemSize(memo) / 2, header->getHeight() / 2);
+  ASSERT_EQ(1, table->getHeaderArrowDir(memo));
+  auto shownIds = [table] {
+    std::vector<uint32_t> ids;
+    for (int row = 0; row < table->getNumberOfRows(); row++)
+      ids.push_back(BE_Transaction_GetId(table->getTransaction(row)));
+    return ids;
+  };
+  const std::vector<uint32_t> before = shownIds();
+  const std::string balance = storedBalance("Giro");
+  answerQuestion(FXMessageBox::ID_CLICKED_YES);
+  ASSERT_TRUE(journalsteps::chooseOnRow(table, rowOf(giro, threeSplits_), "Delete Transaction(s)"));
+  ASSERT_FALSE(stored(threeSplits_));
+  ASSERT_EQ(before.size() - 1, shownIds().size());
+  ASSERT_NE(balance, storedBalance("Giro"));
+  ASSERT_EQ(storedBalance("Giro") + " EUR", balanceShown("Giro"));
+  const int reads = giro->getBookReads();
+
+  // The newest session, the deletion's, is the one the dialog offers.
+  guitest::laterWithModal<FF_SessionDlg>([](FF_SessionDlg *d) {
+    guitest::laterWithModal<FXMessageBox>(
+        [](FXMessageBox *box) { usersteps::press(box, FXMessageBox::ID_CLICKED_YES); });
+    guitest::user::click(usersteps::buttonWithId(d, FF_SessionDlg::ID_ROLLBACK));
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
+  });
+  ffDialogs().editSessions(window_, "Manage Sessions");
+  guitest::flush();
+
+  ASSERT_TRUE(stored(threeSplits_));
+  EXPECT_EQ(before, shownIds());
+  const int row = rowOf(giro, threeSplits_);
+  ASSERT_GE(row, 0);
+  EXPECT_NE(0u, BE_Transaction_GetRuntimeFlags(table->getTransaction(row)) & BE_TRANSACTION_RTFLAGS_MULTISPLIT);
+  EXPECT_NE(std::string::npos,
+            std::string(giro->getCountLabel()->getText().text()).find("(of " + std::to_string(before.size()) + ")"));
+  EXPECT_EQ(balance, storedBalance("Giro"));
+  EXPECT_EQ(balance + " EUR", balanceShown("Giro"));
+  EXPECT_EQ(reads, giro->getBookReads());
 }
 
 TEST_F(JournalTest, SimpleEntryStartsFromTheJournalsAccount) {
@@ -630,8 +679,8 @@ protected:
       be::TransactionPtr changed(BE_Transaction_dup(seen.get()));
       BE_Transaction_SetMemo(changed.get(), "Changed elsewhere");
       BE_Transaction_AddRuntimeFlags(changed.get(), BE_TRANSACTION_RTFLAGS_MODIFIED);
-      EXPECT_EQ(0, BE_Book_ApplyTransaction(other_.get(), what == kChosenChanged ? changed.get() : nullptr,
-                                            seen.get(), 1));
+      EXPECT_EQ(
+          0, BE_Book_ApplyTransaction(other_.get(), what == kChosenChanged ? changed.get() : nullptr, seen.get(), 1));
     }
     EXPECT_TRUE(ffRefreshIfChangedElsewhere(foxtest::app()));
   }
@@ -678,8 +727,8 @@ TEST_F(JournalBesideAnotherProgram, ACommandActsOnTheChosenTransactionOrRefusesI
     Command command;
     Meanwhile meanwhile;
   } cases[] = {
-      {kDelete, kOtherTransactionBooked}, {kDelete, kChosenChanged}, {kDelete, kChosenDeleted},
-      {kMove, kOtherTransactionBooked},   {kMove, kChosenChanged},   {kMove, kChosenDeleted},
+      {kDelete, kOtherTransactionBooked},      {kDelete, kChosenChanged},      {kDelete, kChosenDeleted},
+      {kMove, kOtherTransactionBooked},        {kMove, kChosenChanged},        {kMove, kChosenDeleted},
       {kSplitEditor, kOtherTransactionBooked}, {kSplitEditor, kChosenChanged}, {kSplitEditor, kChosenDeleted},
   };
   for (const auto &c : cases) {
@@ -716,8 +765,7 @@ TEST_F(JournalBesideAnotherProgram, ACommandActsOnTheChosenTransactionOrRefusesI
       }
       // The split editor comes back with what was typed.
       if (c.command == kSplitEditor) {
-        EXPECT_EQ((std::vector<std::string>{brindortest::valueText("60"), brindortest::valueText("70")}),
-                  shownAgain_);
+        EXPECT_EQ((std::vector<std::string>{brindortest::valueText("60"), brindortest::valueText("70")}), shownAgain_);
       }
     }
   }
@@ -841,10 +889,9 @@ TEST_F(JournalTest, AJournalKeptOpenFollowsTheNextBookOrCloses) {
     const uint32_t assets = addAccountWith({.name = "Vermoegen", .type = BE_AccountType_Asset, .commodity = eurId_});
     ASSERT_EQ(ids_["Assets"], assets);
     if (hasAccount) {
-      ASSERT_EQ(ids_["Giro"], addAccountWith({.name = "Girokonto",
-                                              .type = BE_AccountType_Bank,
-                                              .parent = assets,
-                                              .commodity = eurId_}));
+      ASSERT_EQ(
+          ids_["Giro"],
+          addAccountWith({.name = "Girokonto", .type = BE_AccountType_Bank, .parent = assets, .commodity = eurId_}));
       ids_["Salary"] = addAccountWith({.name = "Lohn", .type = BE_AccountType_Income, .commodity = eurId_});
       book("Salary", "Giro", "10");
     }
