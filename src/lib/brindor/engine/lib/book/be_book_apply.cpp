@@ -4,6 +4,7 @@
 #include "engine/lib/book/be_book_apply.h"
 
 #include <engine/lib/book/be_account_fns.h>
+#include <engine/lib/book/be_book_amounts.h>
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
@@ -16,6 +17,7 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_transaction_fns.h>
+#include <engine/lib/business/be_jobcodes.h>
 #include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
@@ -458,6 +460,8 @@ int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock) {
   const BE_ITEM *firstItem = items ? BE_Item_List_First(items) : nullptr;
   if (firstItem)
     BE_Job_SetCommodityId(newJob, BE_Item_GetCommodityId(firstItem));
+  if (int rv = BE_Book_RequireWholeJobAmounts(book, newJob, oldJob); rv < 0)
+    return rv;
 
   be::EditGuard edit(book, lock);
   int rv = edit.begin();
@@ -468,6 +472,10 @@ int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock) {
     if (rv < 0)
       return edit.fail(rv == VELK_ERROR_NOT_FOUND ? STV_ERROR_CHANGED : rv);
   }
+  // Checked inside the edit: another program may have stored the same number since.
+  rv = BE_Book_RequireFreeJobCode(book, newJob);
+  if (rv < 0)
+    return edit.fail(rv);
   rv = BE_Job_GetId(newJob) ? BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0)
                             : BE_Book_AddJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0);
   if (rv < 0)
@@ -484,7 +492,9 @@ int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *account
                                          BE_TRANSACTION *oldTransaction, int lock) {
   BE_BOOK_ASSERT(book);
   if (newTransaction) {
-    const int rv = requireBalanced(book, newTransaction);
+    int rv = requireBalanced(book, newTransaction);
+    if (rv == 0)
+      rv = BE_Book_RequireWholeSplitAmounts(book, newTransaction, oldTransaction);
     if (rv < 0)
       return rv;
   }
