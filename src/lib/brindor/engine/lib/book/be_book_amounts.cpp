@@ -1,6 +1,8 @@
 // Whole amounts in a currency's smallest unit, checked before a store writes them.
 #include <engine/lib/book/be_book_amounts.h>
 
+#include <strings.h>
+
 #include <string>
 
 #include <engine/lib/book/be_book_families.h>
@@ -86,6 +88,21 @@ int BE_Book_RequireWholeAmount(BE_BOOK *book, uint32_t commodityId, const STV_VA
       "Round it to %s.",
       amountInWords(amount).c_str(), label.c_str(), label.c_str(), amountInWords(unit).c_str(), amountInWords(unit).c_str());
   return VELK_ERROR_INVALID;
+}
+
+int BE_Book_RequireWholeAmountInCode(BE_BOOK *book, const char *currencyCode, const STV_VALUE *amount) {
+  if (!amount || !currencyCode || !*currencyCode) return 0;
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  const int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
+  if (rv == VELK_ERROR_NOT_OPEN) return 0;
+  if (rv < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not read the currencies for their smallest units (%d)", rv);
+    return rv;
+  }
+  for (const BE_COMMODITY *c = BE_Commodity_List_First(currencies.get()); c; c = BE_Commodity_List_Next(c))
+    if (BE_Commodity_GetCode(c) && strcasecmp(BE_Commodity_GetCode(c), currencyCode) == 0)
+      return BE_Book_RequireWholeAmount(book, BE_Commodity_GetId(c), amount);
+  return 0;
 }
 
 int BE_Book_RequireWholeJobAmounts(BE_BOOK *book, const BE_JOB *newJob, const BE_JOB *oldJob) {

@@ -16,6 +16,9 @@ typedef struct STV_VALUE STV_VALUE;
 // (BE_Commodity_IsValidSmallestUnit; `check` names such a currency); VELK_ERROR_INVALID
 // otherwise; the failed read's code when the commodity cannot be read.
 int BE_Book_RequireWholeAmount(BE_BOOK *book, uint32_t commodityId, const STV_VALUE *amount);
+// The same for a currency named by its code ("EUR", ASCII case ignored), as a bank transfer
+// names it; a code the book does not know is not checked here.
+int BE_Book_RequireWholeAmountInCode(BE_BOOK *book, const char *currencyCode, const STV_VALUE *amount);
 // Each net and tax sum of the job's lines (item templates hold unit prices and are not
 // checked here) in the line's currency; a line the old version (NULL: none) holds with the
 // same sums is passed over, so that a job stored before keeps being editable. → as above.
