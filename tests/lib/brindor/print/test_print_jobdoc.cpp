@@ -1,6 +1,6 @@
 // A job of a book printed as its document with the ready template, read back with
-// pdftotext: the unit price a line keeps, and an invoice in yen stating its tax per rate in
-// euro.
+// pdftotext: the unit price a line keeps, an invoice in yen stating its tax per rate in
+// euro, and the payment confirmation and cancellation naming the invoice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_price.h>
+#include <engine/lib/book/be_task.h>
 #include <engine/lib/book/be_tax.h>
 #include <print/br_print.h>
 
@@ -154,6 +155,44 @@ TEST_F(JobDocumentPrint, AnInvoiceInEuroHasNoEuroRows) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(std::string::npos, text.find("in Euro")) << text;
   EXPECT_EQ(std::string::npos, text.find("davon")) << text;
+}
+
+TEST_F(JobDocumentPrint, PaymentAndCancellationNameTheInvoice) {
+  be::TaskPtr task(BE_Task_new());
+  ASSERT_EQ(0, BE_Book_AddTask(book_.get(), BE_BOOK_TABLE_TYPE_TASK, task.get(), 1));
+  be::JobPtr invoice = newInvoice(eur_);
+  BE_Job_SetTaskId(invoice.get(), BE_Task_GetId(task.get()));
+  addLine(invoice.get(), "Beratung", eur_, full_, "2", "100.00", "19.00", "50.00");
+  ASSERT_EQ(0, BE_Book_ApplyJob(book_.get(), invoice.get(), nullptr, 1));
+  // A payment of 50.00 and a cancellation taking the invoice's line back.
+  auto referring = [&](int type, const char *code, const char *net, const char *taxSum, const char *unitPrice) {
+    be::JobPtr job(BE_Job_new());
+    BE_Job_SetType(job.get(), type);
+    BE_Job_SetCode(job.get(), code);
+    BE_Job_SetTaskId(job.get(), BE_Task_GetId(task.get()));
+    BE_Job_SetReferenceId(job.get(), BE_Job_GetId(invoice.get()));
+    BE_Job_SetCommodityId(job.get(), eur_);
+    BE_Job_SetEnterDate(job.get(), date("20261205").get());
+    addLine(job.get(), "Beratung", eur_, taxSum ? full_ : 0, unitPrice ? "2" : "1", net, taxSum, unitPrice);
+    EXPECT_EQ(0, BE_Book_ApplyJob(book_.get(), job.get(), nullptr, 1));
+    return job;
+  };
+  be::JobPtr payment = referring(BE_Job_Type_Payment, "Z-1", "50.00", nullptr, nullptr);
+  be::JobPtr cancellation = referring(BE_Job_Type_Cancellation, "S-1", "100.00", "19.00", "50.00");
+
+  std::string text = printed(payment.get());
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(std::string::npos, text.find("Zahlungsbestätigung Nr. Z-1")) << text;
+  EXPECT_NE("", lineWith(text, {"Rechnung Nr. RE-7 vom 01.12.2026", "119,00 €"})) << text;
+  EXPECT_NE("", lineWith(text, {"davon bezahlt", "50,00 €"})) << text;
+  EXPECT_NE("", lineWith(text, {"noch offen", "69,00 €"})) << text;
+
+  text = printed(cancellation.get());
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(std::string::npos, text.find("Stornierung Nr. S-1")) << text;
+  EXPECT_NE("", lineWith(text, {"Rechnung Nr. RE-7 vom 01.12.2026", "119,00 €"})) << text;
+  EXPECT_NE("", lineWith(text, {"2", "Beratung", "-50,00 €", "USt", "-100,00 €"})) << text;
+  EXPECT_NE("", lineWith(text, {"Summe", "-100,00 €", "-19,00 €", "-119,00 €"})) << text;
 }
 
 }  // namespace
