@@ -16,13 +16,13 @@
 #include <zentavo/banking.h>
 
 #include <app/ff_app.h>
-#include <engine/lib/book/be_book_amounts.h>
 #include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_recurrenceedit.h>
 #include <editors/ff_transfercheck.h>
+#include <engine/lib/book/be_book_amounts.h>
 
 namespace {
 

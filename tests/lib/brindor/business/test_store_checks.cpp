@@ -9,6 +9,7 @@
 #include <string>
 
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_jobcodes.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item_fns.h>
@@ -88,6 +89,21 @@ TEST_F(StoreChecks, AJobNumberIsHeldByOneJobOfItsType) {
   be::JobListPtr jobs(BE_Job_List_new());
   ASSERT_EQ(0, BE_Book_ReadJobList(book(), BE_BOOK_TABLE_TYPE_JOB, jobs.get()));
   EXPECT_EQ(4u, BE_Job_List_GetCount(jobs.get()));  // nothing of the refused ones
+
+  // A book holding one number twice from before: each job stays editable under its number,
+  // and neither may take another held number.
+  Job twin = newJob(BE_Job_Type_Invoice, "RE-1");
+  ASSERT_EQ(0, BE_Book_AddJob(book(), BE_BOOK_TABLE_TYPE_JOB, twin.get(), 1));
+  Job base(BE_Job_dup(twin.get()));
+  BE_Job_SetMemo(twin.get(), "edited");
+  EXPECT_EQ(0, BE_Book_ApplyJob(book(), twin.get(), base.get(), 1));
+  Job edited(BE_Job_dup(twin.get()));
+  Job offer = newJob(BE_Job_Type_Offer, "AN-5");
+  ASSERT_EQ(0, BE_Book_ApplyJob(book(), offer.get(), nullptr, 1));
+  EXPECT_EQ(VELK_ERROR_FOUND, store(BE_Job_Type_Offer, "re-1"));
+  BE_Job_SetType(twin.get(), BE_Job_Type_Offer);
+  BE_Job_SetCode(twin.get(), "AN-5");
+  EXPECT_EQ(VELK_ERROR_FOUND, BE_Book_ApplyJob(book(), twin.get(), edited.get(), 1));
 }
 
 TEST_F(StoreChecks, ANewJobNumberIsOneNoJobOfTheTypeHolds) {

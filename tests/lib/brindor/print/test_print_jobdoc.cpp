@@ -27,10 +27,10 @@ class JobDocumentPrint : public brindortest::EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
-    book_ = createBook("file://", "book.db",
-                       {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_COMMODITY, BE_BOOK_TABLE_TYPE_TAX,
-                        BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM, BE_BOOK_TABLE_TYPE_TASK,
-                        BE_BOOK_TABLE_TYPE_SHAREPRICE});
+    book_ = createBook(
+        "file://", "book.db",
+        {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_COMMODITY, BE_BOOK_TABLE_TYPE_TAX, BE_BOOK_TABLE_TYPE_JOB,
+         BE_BOOK_TABLE_TYPE_ITEM, BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_SHAREPRICE});
     ASSERT_TRUE(book_);
     eur_ = addCurrency("EUR", "€", "0.01");
     jpy_ = addCurrency("JPY", "¥", "1");

@@ -19,6 +19,8 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include "engine/be_engine_p.h"
+
 namespace {
 
 std::string amountInWords(const STV_VALUE *value) {
@@ -39,8 +41,8 @@ bool sameAmount(const STV_VALUE *a, const STV_VALUE *b) {
 }
 
 using ItemValue = STV_VALUE *(*)(const BE_ITEM *);
-constexpr ItemValue kLineSumsChecked[] = {BE_Item_GetBuyPriceValue, BE_Item_GetBuyTaxSumValue, BE_Item_GetSellPriceValue,
-                                   BE_Item_GetSellTaxSumValue};
+constexpr ItemValue kLineSumsChecked[] = {BE_Item_GetBuyPriceValue, BE_Item_GetBuyTaxSumValue,
+                                          BE_Item_GetSellPriceValue, BE_Item_GetSellTaxSumValue};
 
 // Whether the old job holds a line of the item's id with the same currency and sums.
 bool lineHeldUnchanged(const BE_JOB *oldJob, const BE_ITEM *item) {
@@ -78,15 +80,15 @@ int BE_Book_RequireWholeAmount(BE_BOOK *book, uint32_t commodityId, const STV_VA
     return rv;
   }
   const STV_VALUE *unit = BE_Commodity_GetSmallestUnit(commodity.get());
-  if (!BE_Commodity_IsValidSmallestUnit(unit) || BE_Commodity_IsWholeInSmallestUnit(commodity.get(), amount))
-    return 0;
+  if (!BE_Commodity_IsValidSmallestUnit(unit) || BE_Commodity_IsWholeInSmallestUnit(commodity.get(), amount)) return 0;
   const std::string label = currencyInWords(commodity.get());
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Amount %s %s is no whole multiple of its smallest unit", amountInWords(amount).c_str(),
                  label.c_str());
   VELK_Error_SetReasonf(
       "The amount %s %s is not a whole multiple of the smallest unit of %s (%s): no such amount can be paid. "
       "Round it to %s.",
-      amountInWords(amount).c_str(), label.c_str(), label.c_str(), amountInWords(unit).c_str(), amountInWords(unit).c_str());
+      amountInWords(amount).c_str(), label.c_str(), label.c_str(), amountInWords(unit).c_str(),
+      amountInWords(unit).c_str());
   return VELK_ERROR_INVALID;
 }
 
@@ -109,8 +111,8 @@ int BE_Book_RequireWholeJobAmounts(BE_BOOK *book, const BE_JOB *newJob, const BE
   const BE_ITEM_LIST *items = newJob ? BE_Job_GetItems(newJob) : nullptr;
   for (const BE_ITEM *item = items ? BE_Item_List_First(items) : nullptr; item; item = BE_Item_List_Next(item)) {
     if (lineHeldUnchanged(oldJob, item)) continue;
-    const uint32_t commodityId = BE_Item_GetCommodityId(item) ? BE_Item_GetCommodityId(item)
-                                                              : BE_Job_GetCommodityId(newJob);
+    const uint32_t commodityId =
+        BE_Item_GetCommodityId(item) ? BE_Item_GetCommodityId(item) : BE_Job_GetCommodityId(newJob);
     for (ItemValue sum : kLineSumsChecked)
       if (int rv = BE_Book_RequireWholeAmount(book, commodityId, sum(item)); rv < 0) return rv;
   }
@@ -122,8 +124,7 @@ int BE_Book_RequireWholeSplitAmounts(BE_BOOK *book, const BE_TRANSACTION *newTra
   const BE_SPLIT_LIST *splits = newTransaction ? BE_Transaction_GetSplitList(newTransaction) : nullptr;
   for (const BE_SPLIT *s = splits ? BE_Split_List_First(splits) : nullptr; s; s = BE_Split_List_Next(s)) {
     if (splitHeldUnchanged(oldTransaction, s)) continue;
-    if (int rv = BE_Book_RequireWholeAmount(book, BE_Split_GetCommodityId(s), BE_Split_GetAmount(s)); rv < 0)
-      return rv;
+    if (int rv = BE_Book_RequireWholeAmount(book, BE_Split_GetCommodityId(s), BE_Split_GetAmount(s)); rv < 0) return rv;
   }
   return 0;
 }

@@ -3,11 +3,14 @@
 // account balances follow the change.
 #include "engine/lib/book/be_book_apply.h"
 
+#include <strings.h>
+
 #include <engine/lib/book/be_account_fns.h>
-#include <engine/lib/book/be_book_amounts.h>
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book_amounts.h>
+#include <engine/lib/book/be_book_jobcodes.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
@@ -17,7 +20,6 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_transaction_fns.h>
-#include <engine/lib/business/be_jobcodes.h>
 #include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
@@ -414,6 +416,11 @@ bool storedAsRead(BE_BOOK *book, const BE_TRANSACTION *stored, const BE_TRANSACT
   return readCount == storedCount;
 }
 
+// Whether two job numbers are the same (ASCII case ignored; none and "" alike).
+bool sameJobCode(const char *a, const char *b) {
+  return strcasecmp(a ? a : "", b ? b : "") == 0;
+}
+
 }  // namespace
 
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock) {
@@ -472,10 +479,14 @@ int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock) {
     if (rv < 0)
       return edit.fail(rv == VELK_ERROR_NOT_FOUND ? STV_ERROR_CHANGED : rv);
   }
-  // Checked inside the edit: another program may have stored the same number since.
-  rv = BE_Book_RequireFreeJobCode(book, newJob);
-  if (rv < 0)
-    return edit.fail(rv);
+  // Checked inside the edit: another program may have stored the same number since. A number
+  // the job already had is left as it is (a book may hold two from before this check).
+  if (!oldJob || BE_Job_GetType(oldJob) != BE_Job_GetType(newJob) ||
+      !sameJobCode(BE_Job_GetCode(oldJob), BE_Job_GetCode(newJob))) {
+    rv = BE_Book_RequireFreeJobCode(book, newJob);
+    if (rv < 0)
+      return edit.fail(rv);
+  }
   rv = BE_Job_GetId(newJob) ? BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0)
                             : BE_Book_AddJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0);
   if (rv < 0)

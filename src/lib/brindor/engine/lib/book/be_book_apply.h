@@ -17,8 +17,8 @@ typedef struct BE_PARTNER BE_PARTNER;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock);
-// A job whose number another job of its type holds (BE_Book_RequireFreeJobCode, checked inside
-// the edit) or whose line sums are no whole multiples of their currency's smallest unit
+// A job whose new or changed number another job of its type holds (BE_Book_RequireFreeJobCode,
+// checked inside the edit) or whose line sums are no whole multiples of their currency's smallest unit
 // (BE_Book_RequireWholeJobAmounts) is refused before anything changes, the reason in words.
 int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock);
 // A new version whose splits do not sum to zero in each commodity is refused with
