@@ -7,6 +7,7 @@
 
 #include <strovia/value.h>
 #include <velkano/error.h>
+#include <velkano/error_reason.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <widgora/question.h>
@@ -21,6 +22,7 @@
 #include <editors/ff_dateedit.h>
 #include <editors/ff_recurrenceedit.h>
 #include <editors/ff_transfercheck.h>
+#include <engine/lib/book/be_book_amounts.h>
 
 namespace {
 
@@ -271,6 +273,14 @@ int FF_TransferEdit::checkAmountInput(bool quiet, bool complete) {
   if (int rv = ffRefuseDecimalText(quiet, this, amountField, read)) return rv;
   if (complete && (STV_Value_IsZero(value.get()) || STV_Value_IsNegative(value.get())))
     return FF_RefuseInput(quiet, this, amountField, FF_N_("The amount must be greater than zero"), VELK_ERROR_BAD_DATA);
+  // No fraction of the currency's smallest unit: a bank takes no tenth of a cent.
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  const FXString currency = currencyCombo->getText().simplify();
+  if (book && BE_Book_RequireWholeAmountInCode(book, currency.text(), value.get()) < 0) {
+    char reason[512] = "";
+    VELK_Error_TakeReason(reason, sizeof(reason));
+    return FF_RefuseInput(quiet, this, amountField, reason, VELK_ERROR_BAD_DATA);
+  }
   return 0;
 }
 

@@ -34,7 +34,8 @@ struct FF_ItemTable::Side {
   FXString ItemRow::*netText;
   FXString ItemRow::*taxSumText;
   FXString ItemRow::*totalText;
-  stv::ValuePtr ItemRow::*unitPrice;
+  void (*setUnitPrice)(BE_ITEM *, const STV_VALUE *);
+  STV_VALUE *(*unitPrice)(const BE_ITEM *);
 
   // Empties the texts of the three sums.
   void forgetSums(ItemRow *row) const {
@@ -52,11 +53,13 @@ using ItemRow = FF_ItemTable::ItemRow;
 constexpr Side kBuy = {BE_Item_GetBuyPriceValue,     BE_Item_SetBuyPriceValue,  BE_Item_GetBuyTaxId,
                        BE_Item_SetBuyTaxId,          BE_Item_GetBuyTaxSumValue, BE_Item_SetBuyTaxSumValue,
                        BE_Item_CalculateBuyTotalSum, &ItemRow::buyTaxText,      &ItemRow::buyNetText,
-                       &ItemRow::buyTaxSumText,      &ItemRow::buyTotalText,    &ItemRow::buyUnitPrice};
+                       &ItemRow::buyTaxSumText,      &ItemRow::buyTotalText,    BE_Item_SetBuyUnitPriceValue,
+                       BE_Item_BuyUnitPrice};
 constexpr Side kSell = {BE_Item_GetSellPriceValue,     BE_Item_SetSellPriceValue,  BE_Item_GetSellTaxId,
                         BE_Item_SetSellTaxId,          BE_Item_GetSellTaxSumValue, BE_Item_SetSellTaxSumValue,
                         BE_Item_CalculateSellTotalSum, &ItemRow::sellTaxText,      &ItemRow::sellNetText,
-                        &ItemRow::sellTaxSumText,      &ItemRow::sellTotalText,    &ItemRow::sellUnitPrice};
+                        &ItemRow::sellTaxSumText,      &ItemRow::sellTotalText,    BE_Item_SetSellUnitPriceValue,
+                        BE_Item_SellUnitPrice};
 
 // What a column of a side shows.
 enum SideField { SIDE_TAX, SIDE_NET_SUM, SIDE_TAX_SUM, SIDE_TOTAL };
@@ -163,14 +166,18 @@ void FF_ItemTable::recalcSide(ItemRow *row, const Side &side) const {
 }
 
 stv::ValuePtr FF_ItemTable::unitPriceOf(const ItemRow *row, const Side &side) const {
-  if (const STV_VALUE *own = (row->*side.unitPrice).get()) return stv::ValuePtr(STV_Value_dup(own));
-  const BE_ITEM *item = row->item.get();
-  return stv::ValuePtr(BE_Item_UnitPriceFromNet(side.price(item), BE_Item_GetValue(item)));
+  return stv::ValuePtr(side.unitPrice(row->item.get()));
+}
+
+void FF_ItemTable::unitPriceFromNet(ItemRow *row, const Side &side) const {
+  BE_ITEM *item = row->item.get();
+  stv::ValuePtr price(BE_Item_UnitPriceFromNet(side.price(item), BE_Item_GetValue(item)));
+  side.setUnitPrice(item, price.get());
 }
 
 void FF_ItemTable::priceSide(ItemRow *row, const Side &side, const STV_VALUE *unitPrice) const {
   BE_ITEM *item = row->item.get();
-  row->*side.unitPrice = stv::ValuePtr(unitPrice ? STV_Value_dup(unitPrice) : nullptr);
+  side.setUnitPrice(item, unitPrice);
   if (!unitPrice) return;
   stv::ValuePtr net(
       BE_Item_NetFromUnitPrice(unitPrice, BE_Item_GetValue(item), smallestUnit(BE_Item_GetCommodityId(item))));
@@ -408,7 +415,7 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   side.forgetSums(row);
   // A typed sum sets the net sum; the unit price follows it (net ÷ quantity).
   if (text.empty()) {
-    row->*side.unitPrice = nullptr;
+    if (field != SIDE_TAX_SUM) side.setUnitPrice(item, nullptr);
     if (field != SIDE_TAX_SUM) side.setPrice(item, nullptr);
     if (field != SIDE_NET_SUM) side.setTaxSum(item, nullptr);
     return true;
@@ -438,7 +445,7 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
   BE_Item_SetCommodityId(item, commodityId);
   side.setPrice(item, net.get());
   side.setTaxSum(item, taxSum.get());
-  row->*side.unitPrice = nullptr;
+  unitPriceFromNet(row, side);
   return true;
 }
 

@@ -2,9 +2,9 @@
 // The item lines of a business job, one per row: code, name, memo, quantity with units, and
 // for the buy and the sell side the tax, the net sum, the tax sum and the total. Entering one
 // of the three sums derives the others from the line's tax (engine/lib/book/be_tax_fns.h).
-// Each side of a line has a unit price: a picked template's price, else net ÷ quantity; a
-// new quantity makes the net sum quantity × unit price, rounded once to the currency's
-// smallest unit, and a typed sum makes the unit price follow the net sum.
+// Each side of a line has a unit price, stored in the line: a picked template's price, else
+// net ÷ quantity; a new quantity makes the net sum quantity × unit price, rounded once to the
+// currency's smallest unit, and a typed sum sets the unit price to net ÷ quantity.
 // With the option ITEMTABLE_ITEM_PICKER the Code column picks an item template, whose fields the line
 // then takes. The table owns its items, marks each changed one with BE_ITEM_RTFLAGS_MODIFIED
 // and reports each accepted edit with SEL_REPLACED; the job dialog stores them. It reads the
@@ -36,10 +36,6 @@ struct FF_ItemRow {
   FXString buyTaxSumText;
   FXString sellTaxSumText;
   FXString sellTotalText;
-  // The unit price of each side where it is known apart from the net sum (a picked template's
-  // price, or the one a changed quantity kept); NULL: net ÷ quantity.
-  stv::ValuePtr buyUnitPrice;
-  stv::ValuePtr sellUnitPrice;
 };
 
 using FF_ItemRows =
@@ -120,8 +116,10 @@ private:
   const BE_TAX *tax(uint32_t taxId) const;
   const STV_VALUE *smallestUnit(uint32_t commodityId) const;
   void recalcSide(ItemRow *row, const Side &side) const;
-  // The side's unit price: the row's own, else net ÷ quantity (NULL without net sum).
+  // The side's unit price: the line's stored one, else net ÷ quantity (NULL without net sum).
   stv::ValuePtr unitPriceOf(const ItemRow *row, const Side &side) const;
+  // Stores net ÷ quantity as the side's unit price (after a typed sum).
+  void unitPriceFromNet(ItemRow *row, const Side &side) const;
   // A new quantity (NULL: none) for the line: each side priced before keeps its unit price,
   // its net sum becoming quantity × unit price and its tax sum following.
   void applyQuantity(ItemRow *row, const STV_VALUE *quantity, int units);

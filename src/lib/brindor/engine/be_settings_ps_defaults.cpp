@@ -19,7 +19,7 @@ constexpr const char *kPricedColumns =
 constexpr const char *kGoodsColumns = "value=Menge\tcode=Art.-Nr.\tname=Bezeichnung";
 
 // The sums per tax rate (one row each) and in total; an invoice in another currency than the
-// euro also its tax in euro.
+// euro also its tax in euro, per rate and in total.
 constexpr const char *kTotals =
     "<table width=\"100%\">"
     "<tr><th align=\"left\">Steuersatz</th><th align=\"right\">Netto</th><th align=\"right\">Steuer</th>"
@@ -30,6 +30,7 @@ constexpr const char *kTotals =
     "</td><td align=\"right\"><b>$(job/totalSum)</b></td></tr>"
     "<tr><td>Umsatzsteuer in Euro (1 $(euro/currency) = $(euro/rate) EUR am $(euro/date))</td><td></td>"
     "<td align=\"right\">$(euro/taxSum)</td><td></td></tr>"
+    "<tr><td>davon $(rate/label) in Euro</td><td></td><td align=\"right\">$(rate/euroTax)</td><td></td></tr>"
     "</table>";
 
 // An invoice names its date of supply, then its payment terms.

@@ -91,8 +91,8 @@ int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const B
 // The same, with the book's taxes naming the items' buy and sell taxes. A table row ("<tr"
 // to "</tr>") of the prologue or epilogue that names "$(rate/...)" is printed once per tax
 // rate, "rate" then standing for that rate's "taxN". Columns of the column list may carry
-// their head after "=" ("value=Menge"); "sellUnitPrice" is a line's net sum divided by its
-// quantity.
+// their head after "=" ("value=Menge"); "sellUnitPrice" is a line's unit price (its net sum
+// divided by its quantity for a line stored without one).
 int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr, const BE_COMMODITY_LIST *commodities,
                           const BE_TAX_LIST *taxes, const BE_JOB *job);
 // The same with further variables (groups and values copied beside the job's).

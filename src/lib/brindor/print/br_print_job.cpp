@@ -123,8 +123,10 @@ constexpr const char *kRateVar = "$(rate/";
 constexpr const char *kPaymentVar = "$(payment/";
 // Marks a table row printed only on a document that refers to an invoice.
 constexpr const char *kInvoiceVar = "$(invoice/";
-// Marks a table row printed only on an invoice that states its tax in euro too.
+// Mark a table row printed only on an invoice that states its tax in euro too (the second
+// a rate's row, "$(rate/euroTax)" once the rate is named).
 constexpr const char *kEuroVar = "$(euro/";
+constexpr const char *kEuroTaxVar = "/euroTax)";
 // Marks a table row printed only for a job that has a number.
 constexpr const char *kNumberVar = "$(document/number)";
 // Marks a table row of the recipient's address, left out when all its address values are empty.
@@ -166,7 +168,7 @@ std::string withRows(const std::string &text, const char *marker, RowText rowTex
 // its "rate" group then the rate's "taxN" group (no such row for a job without rates), every
 // row that names "$(payment/...)" left out unless the document asks for payment, every row
 // that names "$(invoice/...)" left out unless it refers to an invoice, every row that names
-// "$(euro/...)" left out unless the invoice states its tax in euro, and every row that
+// "$(euro/...)" or "$(rate/euroTax)" left out unless the invoice states its tax in euro, and every row that
 // names "$(document/number)" left out for a job without number, and every row of the
 // recipient's address whose "$(job/address...)" values are all empty left out.
 // The rest is left for the replacement.
@@ -190,7 +192,8 @@ std::string withJobRows(const std::string &text, VELK_DB_NODE *vars) {
   const bool numbered = *VELK_DB_GetCharValue(vars, "document/number", 0, "") != 0;
   const bool inEuro = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_PATHMUSTEXIST, "euro") != nullptr;
   for (const auto &[marker, kept] : {std::pair{kPaymentVar, asksPayment}, std::pair{kInvoiceVar, refersToInvoice},
-                                     std::pair{kNumberVar, numbered}, std::pair{kEuroVar, inEuro}})
+                                     std::pair{kNumberVar, numbered}, std::pair{kEuroVar, inEuro},
+                                     std::pair{kEuroTaxVar, inEuro}})
     out = withRows(out, marker, [kept](const std::string &row) { return kept ? row : std::string(); });
   return withRows(out, kAddressVar, [vars](const std::string &row) {
     return allAddressVarsEmpty(row, vars) ? std::string() : row;
@@ -271,13 +274,13 @@ void setTaxName(VELK_DB_NODE *group, const char *name, uint32_t taxId, const BE_
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, taxName ? taxName : "");
 }
 
-// "sellUnitPrice": the line's unit price, net sum ÷ quantity with up to four decimals (none
-// without a quantity).
+// "sellUnitPrice": the line's unit price, the stored one (net sum ÷ quantity with up to four
+// decimals for a line stored without one); none without a quantity.
 void setUnitPrice(VELK_DB_NODE *group, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities, const Style &style) {
   VELK_DB_DeleteVar(group, "sellUnitPrice");
   const STV_VALUE *quantity = BE_Item_GetValue(item);
   if (!quantity || STV_Value_IsZero(quantity)) return;
-  stv::ValuePtr price(BE_Item_UnitPriceFromNet(BE_Item_GetSellPriceValue(item), quantity));
+  stv::ValuePtr price(BE_Item_SellUnitPrice(item));
   setAmount(group, "sellUnitPrice", price.get(), BE_Item_GetCommodityId(item), commodities, style);
 }
 
@@ -311,7 +314,8 @@ void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIS
 // The sums of the job's sell side per tax rate: "job/netSum", "job/taxSum" and
 // "job/totalSum" (gross), and per rate in order of first appearance a group "tax1", "tax2",
 // ... with "name", "rate" (the percentage, empty for a fixed tax), "label" (the name with the
-// percentage, "USt (19 %)"; a 0 % rate so names its reason), "net", "tax" and "gross";
+// percentage, "USt (19 %)"; a 0 % rate so names its reason), "net", "tax" and "gross", and
+// "euroTax" where the variables hold the rate's tax in euro ("euro/taxN");
 // "taxCount" is their number. Each rate's tax is computed once from its net.
 void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
                   const Style &style) {
@@ -347,6 +351,10 @@ void setTotalVars(VELK_DB_NODE *vars, const BE_JOB *job, const BE_COMMODITY_LIST
     setAmount(group, "net", BE_RateSums_GetNet(sums.get(), i), rateCommodityId, commodities, style);
     setAmount(group, "tax", BE_RateSums_GetTax(sums.get(), i), rateCommodityId, commodities, style);
     setAmount(group, "gross", BE_RateSums_GetGross(sums.get(), i), rateCommodityId, commodities, style);
+    // The rate's tax in euro, where the invoice states it so (see brAddEuroVars).
+    const std::string euroPath = "euro/" + name;
+    if (const char *euroTax = VELK_DB_GetCharValue(vars, euroPath.c_str(), 0, nullptr))
+      VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "euroTax", euroTax);
   }
 }
 

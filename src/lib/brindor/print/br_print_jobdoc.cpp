@@ -60,6 +60,7 @@ be::JobPtr buySideCopy(const BE_JOB *job) {
   be::JobPtr copy(BE_Job_dup(job));
   for (BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(copy.get())); item; item = BE_Item_List_Next(item)) {
     BE_Item_SetSellPriceValue(item, BE_Item_GetBuyPriceValue(item));
+    BE_Item_SetSellUnitPriceValue(item, BE_Item_GetBuyUnitPriceValue(item));
     BE_Item_SetSellTaxId(item, BE_Item_GetBuyTaxId(item));
     BE_Item_SetSellTaxSumValue(item, BE_Item_GetBuyTaxSumValue(item));
   }
@@ -75,7 +76,9 @@ be::JobPtr negatedCopy(const BE_JOB *job) {
     for (auto [get, set] : {std::pair<Get, Set>{BE_Item_GetSellPriceValue, BE_Item_SetSellPriceValue},
                             std::pair<Get, Set>{BE_Item_GetSellTaxSumValue, BE_Item_SetSellTaxSumValue},
                             std::pair<Get, Set>{BE_Item_GetBuyPriceValue, BE_Item_SetBuyPriceValue},
-                            std::pair<Get, Set>{BE_Item_GetBuyTaxSumValue, BE_Item_SetBuyTaxSumValue}}) {
+                            std::pair<Get, Set>{BE_Item_GetBuyTaxSumValue, BE_Item_SetBuyTaxSumValue},
+                            std::pair<Get, Set>{BE_Item_GetSellUnitPriceValue, BE_Item_SetSellUnitPriceValue},
+                            std::pair<Get, Set>{BE_Item_GetBuyUnitPriceValue, BE_Item_SetBuyUnitPriceValue}}) {
       if (!get(item)) continue;
       stv::ValuePtr negative(STV_Value_dup(get(item)));
       STV_Value_Negate(negative.get());

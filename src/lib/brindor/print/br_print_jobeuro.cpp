@@ -1,5 +1,5 @@
 // The tax of an invoice in another currency than the euro, stated also in euro as a German
-// tax office asks: the job's tax converted with the book's price of its currency on the
+// tax office asks: each rate's tax converted with the book's price of its currency on the
 // invoice's day (a price of the currency in euro, or of the euro in the currency).
 #include <print/br_print.h>
 
@@ -110,12 +110,19 @@ int brAddEuroVars(BE_BOOK *book, const BE_JOB *job, int incoming, const BE_COMMO
   be::RateSumsPtr sums(BE_RateSums_new());
   BE_RateSums_AddJob(sums.get(), job, 0);
   BE_RateSums_Finish(sums.get(), taxes, currencies);
-  stv::ValuePtr tax(BE_RateSums_GetTotalTax(sums.get()) ? STV_Value_dup(BE_RateSums_GetTotalTax(sums.get()))
-                                                         : STV_Value_new());
-  STV_Value_MultValue(tax.get(), rate.get());
-  BE_Tax_RoundToUnit(tax.get(), BE_Commodity_GetSmallestUnit(euro));
+  // Each rate's tax in euro, rounded once to the euro's smallest unit; the total is their sum.
   VELK_DB_NODE *group = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_OVERWRITE_GROUPS, "euro");
-  brSetPrintAmount(group, "taxSum", tax.get(), BE_Commodity_GetId(euro), currencies, style);
+  stv::ValuePtr total(STV_Value_new());
+  for (int i = 0; i < BE_RateSums_GetCount(sums.get()); i++) {
+    const STV_VALUE *rateTax = BE_RateSums_GetTax(sums.get(), i);
+    stv::ValuePtr tax(rateTax ? STV_Value_dup(rateTax) : STV_Value_new());
+    STV_Value_MultValue(tax.get(), rate.get());
+    BE_Tax_RoundToUnit(tax.get(), BE_Commodity_GetSmallestUnit(euro));
+    STV_Value_AddValue(total.get(), tax.get());
+    const std::string name = "tax" + std::to_string(i + 1);
+    brSetPrintAmount(group, name.c_str(), tax.get(), BE_Commodity_GetId(euro), currencies, style);
+  }
+  brSetPrintAmount(group, "taxSum", total.get(), BE_Commodity_GetId(euro), currencies, style);
   velk::BufferPtr rateText = velk::newBuffer(16);
   STV_Value_toString(rate.get(), rateText.get());
   VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "rate",

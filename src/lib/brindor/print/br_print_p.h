@@ -55,7 +55,8 @@ int brAddTaskVars(BE_BOOK *book, const BE_JOB *job, int incoming, const BE_COMMO
 
 typedef struct BE_TAX_LIST BE_TAX_LIST;
 // For an invoice of the business in another currency than the euro: the group "euro" of vars
-// with the job's tax in euro ("taxSum"), the price used ("rate", one unit in euro), the
+// with the job's tax in euro per rate ("tax1", "tax2", ... in the order of the job's rate
+// sums, each rounded once) and in total ("taxSum", their sum), the price used ("rate", one unit in euro), the
 // invoice's "currency" and the "date" of the price → 0 (also for every other job),
 // VELK_ERROR_NOT_FOUND when the book has no price of that day (logged, naming it).
 int brAddEuroVars(BE_BOOK *book, const BE_JOB *job, int incoming, const BE_COMMODITY_LIST *currencies,

@@ -131,6 +131,12 @@ TEST_F(TransferChecksTest, EveryMessageOfTheFinalCheckInQuietMode) {
        VELK_ERROR_BAD_DATA, "The amount must be greater than zero"},
       {"negative", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "-5"),
        VELK_ERROR_BAD_DATA, "The amount must be greater than zero"},
+      {"a tenth of a cent", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "12.345"),
+       VELK_ERROR_BAD_DATA,
+       "The amount 12.345 EUR is not a whole multiple of the smallest unit of EUR (0.01): no such amount can be "
+       "paid. Round it to 0.01."},
+      {"whole cents", 0, FF_TransferEdit::JobTypeSepaTransfer, set(&FF_TransferEdit::getAmountField, "12.30"), 0,
+       nullptr},
       {"negative in a planned transfer", 1, FF_TransferEdit::JobTypeSepaTransfer,
        set(&FF_TransferEdit::getAmountField, "-5"), 0, nullptr},
       {"bad date", 0, FF_TransferEdit::JobTypeSepaTransfer,

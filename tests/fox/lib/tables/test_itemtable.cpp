@@ -271,6 +271,17 @@ TEST_F(ItemTableTest, AQuantityTimesTheUnitPriceIsTheNetSum) {
   BE_Item_SetValue(stored, value("3").get());
   ASSERT_TRUE(enter(table, 1, amount, "4"));
   EXPECT_EQ(valueText("13.32"), text(BE_Item_GetBuyPriceValue(stored)));
+  // The line keeps the unit price it was given: the typed 10 for 3 left 3.3333.
+  EXPECT_EQ(valueText("3.3333"), text(BE_Item_GetSellUnitPriceValue(item)));
+  EXPECT_EQ(valueText("4"), text(BE_Item_GetBuyUnitPriceValue(item)));
+  // A line stored with its unit price is priced by it, not by net ÷ quantity: 3 × 0.125 is
+  // stored as 0.38; 4 × 0.125 = 0.50 (0.38 ÷ 3 would give 0.51).
+  BE_ITEM *priced = addLine(0, ids.eur, "0.38");
+  BE_Item_SetValue(priced, value("3").get());
+  BE_Item_SetBuyUnitPriceValue(priced, value("0.125").get());
+  ASSERT_TRUE(enter(table, 2, amount, "4"));
+  EXPECT_EQ(valueText("0.5"), text(BE_Item_GetBuyPriceValue(priced)));
+  EXPECT_EQ(valueText("0.125"), text(BE_Item_GetBuyUnitPriceValue(priced)));
 }
 
 TEST_F(ItemTableTest, TextCellsAreEscapedAndAnEmptyLineTotalsZero) {

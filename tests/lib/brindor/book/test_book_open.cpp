@@ -9,6 +9,8 @@
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_item_fns.h>
 #include <engine/lib/book/be_split.h>
 #include <strovia/column.h>
 #include <strovia/db.h>
@@ -150,6 +152,38 @@ TEST_F(BookOpenTables, ABookMadeBeforeAFieldWasAppendedOpensAndIsWritten) {
   EXPECT_EQ(0, STV_DB_Check(BE_Book_GetDataBase(checked.get()), report.get())) << VELK_Buffer_GetStart(report.get());
   ASSERT_EQ(0, BE_Book_OpenTables(checked.get(), BE_BOOK_FLAGS_READWRITE));
   EXPECT_EQ(7, splitColumns(checked));
+}
+
+// Job lines stored before they kept a unit price: the book opens, a line reads without one
+// (net ÷ quantity stands for it), and once the fields are added the line keeps one.
+TEST_F(BookOpenTables, JobLinesOfABookBeforeUnitPricesReadNetByQuantity) {
+  constexpr int kItemColumns = 25;  // the last two: the buy and sell unit price
+  {
+    Book book = createBook("dir://", "book", {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_ITEM});
+    be::ItemPtr line(BE_Item_new());
+    BE_Item_SetValue(line.get(), brindortest::value("4").get());
+    BE_Item_SetSellPriceValue(line.get(), brindortest::value("10.00").get());
+    ASSERT_EQ(0, BE_Book_AddItem(book.get(), BE_BOOK_TABLE_TYPE_ITEM, line.get(), 1));
+    closeBook(std::move(book));
+  }
+  for (int last : {kItemColumns - 1, kItemColumns - 2})
+    ASSERT_NO_FATAL_FAILURE(dropLastField(home_.file("book/strovia.db"), "item", last));
+
+  Book writer = reopen(newBook("dir://"), BE_BOOK_FLAGS_READWRITE);
+  ASSERT_EQ(0, BE_Book_OpenTables(writer.get(), BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(kItemColumns, storedColumns(writer, BE_BOOK_TABLE_TYPE_ITEM));
+  BE_ITEM *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadItem(writer.get(), BE_BOOK_TABLE_TYPE_ITEM, 1, &raw));
+  be::ItemPtr older(raw);
+  EXPECT_EQ(nullptr, BE_Item_GetSellUnitPriceValue(older.get()));
+  stv::ValuePtr price(BE_Item_SellUnitPrice(older.get()));
+  EXPECT_EQ(brindortest::valueText("2.5"), brindortest::text(price.get()));
+  BE_Item_SetSellUnitPriceValue(older.get(), brindortest::value("2.495").get());
+  ASSERT_EQ(0, BE_Book_WriteItem(writer.get(), BE_BOOK_TABLE_TYPE_ITEM, older.get(), 1));
+  ASSERT_EQ(0, BE_Book_ReadItem(writer.get(), BE_BOOK_TABLE_TYPE_ITEM, 1, &raw));
+  be::ItemPtr again(raw);
+  EXPECT_EQ(brindortest::valueText("2.495"), brindortest::text(BE_Item_GetSellUnitPriceValue(again.get())));
+  ASSERT_EQ(0, BE_Book_Close(writer.get(), 0));
 }
 
 // The id counter and the group tables follow the same rule as the record tables: a field they

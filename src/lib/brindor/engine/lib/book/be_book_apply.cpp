@@ -3,10 +3,14 @@
 // account balances follow the change.
 #include "engine/lib/book/be_book_apply.h"
 
+#include <strings.h>
+
 #include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book_amounts.h>
+#include <engine/lib/book/be_book_jobcodes.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
@@ -412,6 +416,11 @@ bool storedAsRead(BE_BOOK *book, const BE_TRANSACTION *stored, const BE_TRANSACT
   return readCount == storedCount;
 }
 
+// Whether two job numbers are the same (ASCII case ignored; none and "" alike).
+bool sameJobCode(const char *a, const char *b) {
+  return strcasecmp(a ? a : "", b ? b : "") == 0;
+}
+
 }  // namespace
 
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock) {
@@ -458,6 +467,8 @@ int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock) {
   const BE_ITEM *firstItem = items ? BE_Item_List_First(items) : nullptr;
   if (firstItem)
     BE_Job_SetCommodityId(newJob, BE_Item_GetCommodityId(firstItem));
+  if (int rv = BE_Book_RequireWholeJobAmounts(book, newJob, oldJob); rv < 0)
+    return rv;
 
   be::EditGuard edit(book, lock);
   int rv = edit.begin();
@@ -467,6 +478,14 @@ int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock) {
     rv = JobForms::unchanged(book, BE_BOOK_TABLE_TYPE_JOB, oldJob);
     if (rv < 0)
       return edit.fail(rv == VELK_ERROR_NOT_FOUND ? STV_ERROR_CHANGED : rv);
+  }
+  // Checked inside the edit: another program may have stored the same number since. A number
+  // the job already had is left as it is (a book may hold two from before this check).
+  if (!oldJob || BE_Job_GetType(oldJob) != BE_Job_GetType(newJob) ||
+      !sameJobCode(BE_Job_GetCode(oldJob), BE_Job_GetCode(newJob))) {
+    rv = BE_Book_RequireFreeJobCode(book, newJob);
+    if (rv < 0)
+      return edit.fail(rv);
   }
   rv = BE_Job_GetId(newJob) ? BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0)
                             : BE_Book_AddJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0);
@@ -484,7 +503,9 @@ int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *account
                                          BE_TRANSACTION *oldTransaction, int lock) {
   BE_BOOK_ASSERT(book);
   if (newTransaction) {
-    const int rv = requireBalanced(book, newTransaction);
+    int rv = requireBalanced(book, newTransaction);
+    if (rv == 0)
+      rv = BE_Book_RequireWholeSplitAmounts(book, newTransaction, oldTransaction);
     if (rv < 0)
       return rv;
   }

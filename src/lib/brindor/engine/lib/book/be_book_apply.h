@@ -17,9 +17,14 @@ typedef struct BE_PARTNER BE_PARTNER;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock);
+// A job whose new or changed number another job of its type holds (BE_Book_RequireFreeJobCode,
+// checked inside the edit) or whose line sums are no whole multiples of their currency's smallest unit
+// (BE_Book_RequireWholeJobAmounts) is refused before anything changes, the reason in words.
 int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock);
 // A new version whose splits do not sum to zero in each commodity is refused with
 // VELK_ERROR_BAD_DATA before anything changes (BE_Transaction_FindUnbalancedCommodity).
+// A split amount new or changed against the old version that is no whole multiple of its
+// currency's smallest unit is refused likewise (BE_Book_RequireWholeSplitAmounts).
 // Adjusts the balances of accountTree (when given; storing them is the caller's business)
 // and stores the transaction with its splits. Any of the three may be NULL.
 int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *accountTree,

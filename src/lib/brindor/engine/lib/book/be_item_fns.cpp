@@ -13,6 +13,11 @@ using namespace be_business_detail;
 
 namespace {
 
+// The stored unit price, else net ÷ quantity.
+STV_VALUE *unitPriceOf(const STV_VALUE *stored, const STV_VALUE *net, const STV_VALUE *quantity) {
+  return stored ? STV_Value_dup(stored) : BE_Item_UnitPriceFromNet(net, quantity);
+}
+
 // Adds price and tax sum, each where set.
 void addLineTotal(STV_VALUE *sum, const STV_VALUE *price, const STV_VALUE *taxSum) {
   for (const STV_VALUE *value : {price, taxSum})
@@ -63,4 +68,14 @@ STV_VALUE *BE_Item_NetFromUnitPrice(const STV_VALUE *unitPrice, const STV_VALUE 
   if (quantity != nullptr) STV_Value_MultValue(net, quantity);
   BE_Tax_RoundToUnit(net, smallestUnit);
   return net;
+}
+
+STV_VALUE *BE_Item_BuyUnitPrice(const BE_ITEM *item) {
+  VELK_ASSERT(item);
+  return unitPriceOf(item->buyUnitPriceValue, item->buyPriceValue, item->value);
+}
+
+STV_VALUE *BE_Item_SellUnitPrice(const BE_ITEM *item) {
+  VELK_ASSERT(item);
+  return unitPriceOf(item->sellUnitPriceValue, item->sellPriceValue, item->value);
 }

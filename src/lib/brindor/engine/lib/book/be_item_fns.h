@@ -1,6 +1,6 @@
 #pragma once
 // Hand-written functions of BE_Item: the display path and the lookup by it, the gross sum
-// of a line, and its unit price and net sum from one another. The lookups by order number and EAN code are generated.
+// of a line, its unit price, and its unit price and net sum from one another. The lookups by order number and EAN code are generated.
 #include <engine/lib/book/be_item.h>
 
 typedef struct STV_VALUE STV_VALUE;
@@ -26,3 +26,7 @@ STV_VALUE *BE_Item_UnitPriceFromNet(const STV_VALUE *net, const STV_VALUE *quant
 // quantity. NULL without unit price; the caller frees the result.
 STV_VALUE *BE_Item_NetFromUnitPrice(const STV_VALUE *unitPrice, const STV_VALUE *quantity,
                                     const STV_VALUE *smallestUnit);
+// A line's unit price on one side: the stored one, else (a line stored before lines kept
+// one) net ÷ quantity as BE_Item_UnitPriceFromNet; NULL without either. The caller frees it.
+STV_VALUE *BE_Item_BuyUnitPrice(const BE_ITEM *item);
+STV_VALUE *BE_Item_SellUnitPrice(const BE_ITEM *item);

@@ -52,10 +52,12 @@ std::string base23(uint64_t n) {
 
 }  // namespace
 
-int BE_IdGen_MkId(const char *prefix, VELK_BUFFER *buffer) {
+int BE_IdGen_MkId(const char *prefix, VELK_BUFFER *buffer) { return BE_IdGen_MkIdAfter(prefix, 0, buffer); }
+
+int BE_IdGen_MkIdAfter(const char *prefix, unsigned int step, VELK_BUFFER *buffer) {
   if (!buffer) return VELK_ERROR_INVALID;
   std::string id = prefix ? prefix : "";
-  id += base23(secondsSinceEpoch());
+  id += base23(secondsSinceEpoch() + step);
   id += checkCharacter(id);
   VELK_Buffer_AppendString(buffer, id.c_str());
   return BE_IdGen_CheckId(id.c_str());

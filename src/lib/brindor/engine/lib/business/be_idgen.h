@@ -8,6 +8,8 @@ typedef struct VELK_BUFFER VELK_BUFFER;
 // Appends a new id made with the prefix (NULL or empty: none) to buffer. 0, or VELK_ERROR_BAD_DATA when
 // the new id fails its own check.
 int BE_IdGen_MkId(const char *prefix, VELK_BUFFER *buffer);
+// The same, made as if step seconds later (a further id when the one of this second is taken).
+int BE_IdGen_MkIdAfter(const char *prefix, unsigned int step, VELK_BUFFER *buffer);
 // 0 when the last character of id is the check character of the characters before it;
 // otherwise logs "Id [%s] is invalid" and returns VELK_ERROR_BAD_DATA.
 int BE_IdGen_CheckId(const char *id);

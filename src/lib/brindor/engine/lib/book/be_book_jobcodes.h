@@ -1,0 +1,16 @@
+#pragma once
+// Job numbers are unique within a job type: a store refuses a code another job of the type
+// holds (two programs may store at once, so the store checks inside its edit). A new number
+// that no job of the type holds: BE_Book_NewJobCode (engine/lib/business/be_jobcodes.h).
+#include <stdint.h>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_JOB BE_JOB;
+
+// Whether a job of the type other than exceptId holds code (ASCII case ignored; an empty or
+// NULL code is held by none) → 1 held, its id in *holderId when given; 0 not; negative when
+// the jobs cannot be read.
+int BE_Book_JobCodeHeld(BE_BOOK *book, int jobType, uint32_t exceptId, const char *code, uint32_t *holderId);
+// → 0 when the job's code is held by no other job of its type; VELK_ERROR_FOUND with the
+// reason in words (VELK_Error_SetReasonf) when it is; the read's code when the jobs cannot be read.
+int BE_Book_RequireFreeJobCode(BE_BOOK *book, const BE_JOB *job);
