@@ -29,6 +29,8 @@ constexpr int kFirstYear = 2005, kYears = 20;
 void addAccounts(BE_BOOK *book, int accounts) {
   be::CommodityPtr eur(BE_Commodity_new());
   BE_Commodity_SetCode(eur.get(), "EUR");
+  stv::ValuePtr cent(STV_Value_fromString("0.01"));
+  BE_Commodity_SetSmallestUnit(eur.get(), cent.get());
   check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 0), "commodity");
   for (int i = 0; i < accounts; i++) {
     be::AccountPtr a(BE_Account_new());
@@ -96,9 +98,10 @@ void makeHouseholdBook(const std::string &folder, long count, int accounts) {
 }
 
 double keptHouseholdBook(const std::string &keptFolder, long count, int accounts) {
-  // The mark lies in the book's folder: a book of other numbers goes with its mark.
+  // The mark lies in the book's folder: a book of other numbers, or made before its currency
+  // had a smallest unit, goes with its mark.
   const std::string mark =
-      keptFolder + "/household-" + std::to_string(count) + "-" + std::to_string(accounts) + ".made";
+      keptFolder + "/household-" + std::to_string(count) + "-" + std::to_string(accounts) + "-cent.made";
   if (std::filesystem::exists(mark)) return 0;
   std::error_code ignored;
   std::filesystem::remove_all(keptFolder, ignored);
