@@ -470,13 +470,27 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
   return faults;
 }
 
-int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
+namespace {
+
+// The checks of the book's records after those of its integer ranges, in the report's order.
+int checkRecordsBeyondRanges(BE_BOOK *book, VELK_BUFFER *report) {
   int faults = 0;
-  for (auto check : {BE_Book_CheckIntegerRanges, BE_Book_CheckIds, BE_Book_CheckBalances, BE_Book_CheckReferences,
-                     BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
+  for (auto check : {BE_Book_CheckIds, BE_Book_CheckBalances, BE_Book_CheckReferences, BE_Book_CheckSmallestUnits,
+                     BE_Book_CheckStructure}) {
     const int found = check(book, report);
     if (found < 0) return found;
     faults += found;
   }
   return faults;
 }
+
+}  // namespace
+
+int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
+  const int ranges = BE_Book_CheckIntegerRanges(book, report);
+  if (ranges < 0) return ranges;
+  const int others = checkRecordsBeyondRanges(book, report);
+  return others < 0 ? others : ranges + others;
+}
+
+int BE_Book_CheckRecordsOfDump(BE_BOOK *book, VELK_BUFFER *report) { return checkRecordsBeyondRanges(book, report); }
