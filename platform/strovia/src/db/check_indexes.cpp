@@ -196,7 +196,7 @@ std::string quoted(const std::string &name) {
 struct IndexDef {
   std::string name;
   bool unique = false;
-  bool plain = true;             // plain columns in the bytes' order, not partial
+  bool plain = true;  // plain columns in ascending bytes' order, not partial
   std::vector<std::string> columns;
 };
 
@@ -207,7 +207,7 @@ int readIndexes(sqlite3 *conn, std::map<std::string, std::vector<IndexDef>> &tab
                            "pragma_index_list(s.tbl_name) AS l WHERE s.type='index' AND l.name=s.name "
                            "ORDER BY s.tbl_name, s.name");
   Statement info = prepare(conn,
-                           "SELECT x.cid, x.name, x.coll FROM pragma_index_xinfo(?) AS x WHERE x.key=1 "
+                           "SELECT x.cid, x.name, x.coll, x.desc FROM pragma_index_xinfo(?) AS x WHERE x.key=1 "
                            "ORDER BY x.seqno");
   if (!list || !info) return VELK_ERROR_GENERIC;
   int step;
@@ -223,7 +223,7 @@ int readIndexes(sqlite3 *conn, std::map<std::string, std::vector<IndexDef>> &tab
     while ((column = sqlite3_step(info.get())) == SQLITE_ROW) {
       const unsigned char *name = sqlite3_column_text(info.get(), 1);
       const unsigned char *coll = sqlite3_column_text(info.get(), 2);
-      if (sqlite3_column_int(info.get(), 0) < 0 || !name || !coll ||
+      if (sqlite3_column_int(info.get(), 0) < 0 || !name || !coll || sqlite3_column_int(info.get(), 3) != 0 ||
           std::strcmp(reinterpret_cast<const char *>(coll), "BINARY") != 0)
         index.plain = false;
       else
