@@ -6,15 +6,21 @@
 #include <velkano/roompool.h>
 
 #include <app/ff_app.h>
+#include <widgora/foxclass.h>
 
 namespace {
 
 // Gives the record pools' reserve back once no window of many records closed for
 // kFFMemoryReserveMs.
 class FF_MemoryReserve : public FXObject {
-  FXDECLARE(FF_MemoryReserve)
+  FXX_DECLARE(FF_MemoryReserve)
 public:
   enum { ID_GIVE_BACK = 1 };
+  // The process's one, never destroyed: a timeout may still name it.
+  static FF_MemoryReserve &instance() {
+    static FF_MemoryReserve *kept = new FF_MemoryReserve;
+    return *kept;
+  }
   long onGiveBack(FXObject *, FXSelector, void *) {
     velk::releaseFreeMemory();
     return 1;
@@ -25,11 +31,6 @@ FXDEFMAP(FF_MemoryReserve) FF_MemoryReserveMap[] = {
     FXMAPFUNC(SEL_TIMEOUT, FF_MemoryReserve::ID_GIVE_BACK, FF_MemoryReserve::onGiveBack),
 };
 FXIMPLEMENT(FF_MemoryReserve, FXObject, FF_MemoryReserveMap, ARRAYNUMBER(FF_MemoryReserveMap))
-
-FF_MemoryReserve &reserve() {
-  static FF_MemoryReserve *kept = new FF_MemoryReserve;  // never destroyed: a timeout may still name it
-  return *kept;
-}
 
 }  // namespace
 
@@ -49,7 +50,7 @@ void releaseMemory(FXApp *app, std::size_t keepBytes) {
 }  // namespace
 
 void ffReleaseMemory(FXApp *app) {
-  if (app) app->removeTimeout(&reserve(), FF_MemoryReserve::ID_GIVE_BACK);
+  if (app) app->removeTimeout(&FF_MemoryReserve::instance(), FF_MemoryReserve::ID_GIVE_BACK);
   releaseMemory(app, 0);
 }
 
@@ -58,5 +59,5 @@ void ffReleaseRecordsMemory(FXApp *app) {
   releaseMemory(app, kFFMemoryReserveBytes);
   // A timeout of the same target and message is moved, not added: the reserve goes back
   // kFFMemoryReserveMs after the last window of many records closed.
-  app->addTimeout(&reserve(), FF_MemoryReserve::ID_GIVE_BACK, kFFMemoryReserveMs);
+  app->addTimeout(&FF_MemoryReserve::instance(), FF_MemoryReserve::ID_GIVE_BACK, kFFMemoryReserveMs);
 }
