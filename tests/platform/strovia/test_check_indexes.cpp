@@ -45,6 +45,17 @@ TEST(CheckIndexes, SoundIndexesOfEveryFormGiveNoFault) {
   }
 }
 
+// A second check on a connection while one of its reads is under way (a journal's batches)
+// finds the index as the first.
+TEST(CheckIndexes, ASecondCheckBesideAReadUnderWay) {
+  stv::Connection conn = tableWithRows();
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(conn.get(), "CREATE INDEX i ON t(a)", nullptr, nullptr, nullptr));
+  EXPECT_EQ(std::vector<std::string>{}, faultsOf(conn.get()));
+  stv::Statement reading = stv::prepare(conn.get(), "SELECT * FROM t");
+  ASSERT_EQ(SQLITE_ROW, sqlite3_step(reading.get()));
+  EXPECT_EQ(std::vector<std::string>{}, faultsOf(conn.get()));
+}
+
 // The index's stored definition changed behind SQLite's back, as a damaged file shows it: its
 // entries are those of another column, or its values are no longer unique.
 TEST(CheckIndexes, EntriesThatDifferFromTheRowsAreNamed) {

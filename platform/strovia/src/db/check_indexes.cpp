@@ -317,6 +317,9 @@ std::vector<std::string> indexFaults(sqlite3 *conn, int &rc) {
   std::vector<std::string> faults;
   rc = sqlite3_create_function_v2(conn, kEntriesFunction, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                   entriesStep, entriesFinal, nullptr);
+  // Busy: a check before registered it, and a read of the connection is under way (a journal's
+  // batches): the function is there as it is.
+  if (rc == SQLITE_BUSY) rc = SQLITE_OK;
   if (rc != SQLITE_OK) {
     rc = sqliteError(conn, rc, "Checking the indexes");
     return faults;
