@@ -14,7 +14,8 @@
 //   - a transaction deleted, from the Yes of the question;
 //   - that deletion rolled back in Edit Sessions, from the Yes of the question until its row
 //     is back;
-//   - the journal's tab closed, with the memory it gave back;
+//   - the journal's tab closed, opened again at once (the record pools keep the closed journal's
+//     room a while) and closed, with the memory given back once that reserve went back;
 //   - Write Database to XML twice with every tab closed, with the memory after each;
 //   - Quit (the window's close from the window manager) with the journal open again, until
 //     the event loop ended, until the application with its windows was taken down, and until
@@ -53,6 +54,7 @@
 #include <widgora/app.h>
 
 #include <app/ff_app.h>
+#include <app/ff_memoryrelease.h>
 #include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <modules/accounts/fm_accountaccpage.h>
 #include <modules/accounts/fm_accountpage.h>
@@ -203,13 +205,13 @@ int measure(long count, QuitTimes *quitTimes) {
   const double residentStart = bench::residentMb();
 
   bench::Step open, keys, keysAfterMemo, keysAfterDateDown, dateFromOther, sortDown, sortUp, memo, remove, rollback,
-      close, reopen, quit, quitDown;
+      close, reopenAtOnce, reopen, quit, quitDown;
   bench::Step dumps[2];
   // The columns other than Date that show an arrow, each clicked once (upwards).
   const int otherColumns[] = {FF_TransactionTable::COLUMN_MEMO, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT,
                               FF_TransactionTable::COLUMN_DEPOSIT, FF_TransactionTable::COLUMN_WITHDRAWAL};
   bench::Step sortBy[std::size(otherColumns)];
-  double residentClosed = 0;
+  double residentClosed = 0, closedKeptMb = 0;
   double residentBefore = 0, residentOpen = 0;
   int rows = 0, cacheKiB = 0;
   bool memoStored = false, removed = false, restored = false;
@@ -398,16 +400,30 @@ int measure(long count, QuitTimes *quitTimes) {
       if (!bench::user::waitForInputFocus(win)) fail("the main window did not get the focus back");
     }
 
-    // The journal's tab closed by its close box; then opened again for Quit.
-    auto *item = dynamic_cast<FXTabItem *>(page->getPrev());
-    if (!item) fail("the journal has no tab item");
-    record(close, bench::user::settledMs(&app, [&] {
-             bench::user::click(item, item->getWidth() - 6, item->getHeight() / 2);
-             const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
-             while (tabs->findPage(bench::kHouseholdBank) && Clock::now() < until) bench::user::settleIdle(&app);
-           }));
-    if (tabs->findPage(bench::kHouseholdBank)) fail("the journal's tab did not close");
-    residentClosed = bench::residentMb();
+    // The journal's tab closed by its close box, opened again at once and closed; later opened
+    // again for Quit.
+    auto closeJournal = [&](FM_AccountStmPage *journal) {
+      auto *tab = dynamic_cast<FXTabItem *>(journal->getPrev());
+      if (!tab) fail("the journal has no tab item");
+      const double ms = bench::user::settledMs(&app, [&] {
+        bench::user::click(tab, tab->getWidth() - 6, tab->getHeight() / 2);
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+        while (tabs->findPage(bench::kHouseholdBank) && Clock::now() < until) bench::user::settleIdle(&app);
+      });
+      if (tabs->findPage(bench::kHouseholdBank)) fail("the journal's tab did not close");
+      return ms;
+    };
+    record(close, closeJournal(page));
+    closedKeptMb = bench::residentMb();
+    // Opened again at once: the record pools still keep the closed journal's room.
+    closeJournal(openJournal(reopenAtOnce));
+    // Their reserve goes back once no journal closed for its time.
+    const Clock::time_point reserveUntil = Clock::now() + std::chrono::milliseconds(kFFMemoryReserveMs + 15000);
+    while (bench::residentMb() > residentBefore + (residentOpen - residentBefore) / 10 && Clock::now() < reserveUntil) {
+      bench::user::settleIdle(&app);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    close.residentMb = residentClosed = bench::residentMb();
 
     // Write Database to XML with every tab closed, twice: until its box says it is done (whose
     // OK is clicked), and the memory after it.
@@ -485,7 +501,8 @@ int measure(long count, QuitTimes *quitTimes) {
                 kJournalParts, threads, bench::median(readFloor), bench::median(open.ms) / bench::median(readFloor));
   std::printf("  journal of Giro, %d rows:\n", rows);
   row("opened by a double click on its account", open, stepGoal, floor);
-  row("opened again (for Quit)", reopen, stepGoal, "");
+  row("opened again at once after its tab closed (the record pools' reserve kept)", reopenAtOnce, stepGoal, "");
+  row("opened again (for Quit, the reserve given back)", reopen, stepGoal, "");
   row("a filter keystroke (p, a, y and three BackSpaces)", keys, kKeyGoalMs, "");
   static const char *const kSortNames[] = {
       "a click on the Memo header (upwards)", "a click on the Counter Account header (upwards)",
@@ -515,8 +532,10 @@ int measure(long count, QuitTimes *quitTimes) {
       rollback, stepGoal, "");
   row("the journal's tab closed by its close box", close, stepGoal, "");
   const double held = residentOpen - residentBefore, keptMb = close.residentMb - residentBefore;
-  std::printf("  memory: %.0f MB while the journal was open, %.0f MB after its tab closed %s\n", residentOpen,
-              close.residentMb, bench::goalText("the closed journal's memory given back", keptMb <= held / 10).c_str());
+  std::printf("  memory: %.0f MB while the journal was open, %.0f MB as its tab closed (the pools' reserve), %.0f MB "
+              "once the reserve went back (%.0f s after the close) %s\n",
+              residentOpen, closedKeptMb, close.residentMb, kFFMemoryReserveMs / 1000.0,
+              bench::goalText("the closed journal's memory given back", keptMb <= held / 10).c_str());
   row("Write Database to XML, every tab closed, until its box", dumps[0], stepGoal, "");
   row("the same again", dumps[1], stepGoal, "");
   std::printf("  memory: %.0f MB with every tab closed, %.0f MB after the first dump, %.0f MB after the second %s\n",

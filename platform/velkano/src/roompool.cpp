@@ -135,13 +135,20 @@ class RoomPool::Blocks {
     return blocks_.size() * kBlock;
   }
 
-  // Marks the blocks in which no room is in use → whether there is one. Under mutex, once the
-  // pools added what their stripes noted.
-  bool markEmpty() {
+  // Marks the blocks in which no room is in use to go back, but for the first of them up to
+  // keepBytes, which stay with their rooms for the next records → whether one is marked.
+  // Under mutex, once the pools added what their stripes noted.
+  bool markEmpty(std::size_t keepBytes) {
     bool any = false;
+    std::size_t kept = 0;
     for (char *start : blocks_) {
       BlockHead *head = headOf(start);
-      any |= head->empty = __atomic_load_n(&head->inUse, __ATOMIC_RELAXED) == 0;
+      head->empty = __atomic_load_n(&head->inUse, __ATOMIC_RELAXED) == 0;
+      if (head->empty && kept + kBlock <= keepBytes) {
+        kept += kBlock;
+        head->empty = false;
+      }
+      any |= head->empty;
     }
     return any;
   }
@@ -426,7 +433,7 @@ void RoomPool::dropRoomsOfEmptyBlocks() {
   spareBatches_.store(spare, std::memory_order_relaxed);
 }
 
-std::size_t RoomPool::releaseEmptyBlocks() {
+std::size_t RoomPool::releaseEmptyBlocks(std::size_t keepBytes) {
   Blocks &blocks = Blocks::source();
   std::lock_guard<std::mutex> listed(blocks.listMutex);
   // Every own stripe held by the calling thread, or by none: then claiming them all keeps
@@ -443,7 +450,7 @@ std::size_t RoomPool::releaseEmptyBlocks() {
   {
     std::lock_guard<std::mutex> hold(blocks.mutex);
     for (RoomPool *pool : blocks.pools) pool->addCounts();
-    if (blocks.markEmpty()) {
+    if (blocks.markEmpty(keepBytes)) {
       for (RoomPool *pool : blocks.pools) pool->dropRoomsOfEmptyBlocks();
       given = blocks.releaseEmpty();
     }
@@ -455,8 +462,8 @@ std::size_t RoomPool::releaseEmptyBlocks() {
 
 std::size_t RoomPool::reservedBytes() { return Blocks::source().reserved(); }
 
-void releaseFreeMemory() {
-  RoomPool::releaseEmptyBlocks();
+void releaseFreeMemory(std::size_t keepBytes) {
+  RoomPool::releaseEmptyBlocks(keepBytes);
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif

@@ -56,15 +56,16 @@ int bookHoldsRecords(BE_BOOK *book) {
 // exist where others refer to them, balanced transactions, id counters ahead of their
 // tables, account trees without loops and splits of a transaction; the findings go to
 // report → 0 when sound, kStatusCheckFailed when faults were found (a damaged book must not
-// look sound to a script), 4 when the book cannot be checked.
-int checkBook(BE_BOOK *book, VELK_BUFFER *report) {
+// look sound to a script), 4 when the book cannot be checked. ofDump: the book's dump was just
+// written in the same read, which refused what the check of integer ranges finds.
+int checkBook(BE_BOOK *book, VELK_BUFFER *report, bool ofDump = false) {
   int rv = STV_DB_Check(BE_Book_GetDataBase(book), report);
   const bool faultsFound = rv == VELK_ERROR_BAD_DATA;
   if (rv < 0 && !faultsFound) {
     VELK_LOG_ERROR(kEngineLogDomain, "Error on database check (%d)", rv);
     return 4;
   }
-  const int differences = BE_Book_CheckRecords(book, report);
+  const int differences = ofDump ? BE_Book_CheckRecordsOfDump(book, report) : BE_Book_CheckRecords(book, report);
   BE_Book_DescribeOlderLayout(book, report);
   if (!faultsFound && differences == 0) return 0;
   return faultsFound || differences > 0 ? kStatusCheckFailed : 4;
@@ -128,6 +129,14 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   // The read-only opening leaves the tables open, as the writer expects with 0.
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
     if (outputFileRefused(book, outFile)) return kStatusOutputFailed;
+    // The dump and the check read one state of the book, also while another program edits it:
+    // what the writer refused as it wrote is not read again.
+    STV_DB *db = BE_Book_GetDataBase(book);
+    if (STV_DB_BeginRead(db) < 0) {
+      VELK_LOG_ERROR(nullptr, "Error reading the book for the dump");
+      return 4;
+    }
+    const velk::Owned<STV_DB, STV_DB_EndRead> readHeld(db);
     int rv = BE_Book_WriteXml(book, outFile, 0);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error exporting data to \"%s\" (%d)", outFile, rv);
@@ -138,7 +147,7 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
     if (BE_Book_DescribeOlderLayout(book, layout.get()) > 0) fputs(VELK_Buffer_GetStart(layout.get()), stderr);
     // A copy is always made; a dump of a damaged book is still no backup that restores.
     velk::BufferPtr report = velk::newBuffer(256);
-    const int status = checkBook(book, report.get());
+    const int status = checkBook(book, report.get(), true);
     if (status != 0)
       fprintf(stderr,
               "ERROR: The dump \"%s\" was written, but the book has faults that \"fromxml\" refuses; "

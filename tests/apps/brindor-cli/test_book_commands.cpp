@@ -554,6 +554,23 @@ TEST(DumpAndRestore, ADumpOfADamagedBookIsWrittenAndSaysSo) {
   }
 }
 
+// A fault that only an index shows (its entries no longer those of its table's rows, every
+// record sound) is named by check and by toxml, which still writes the dump and ends with 5.
+TEST(DumpAndRestore, ADumpOfABookWithADamagedIndexSaysSo) {
+  CliHome home;
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
+  damageBook(home.file("book/strovia.db"), "split", "accountId",
+             "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='CREATE INDEX {t}_{c} ON {t}(c0)' "
+             "WHERE name='{t}_{c}'");
+  const std::string fault = "entries that differ from the rows they index";
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {}, {}, std::nullopt, {"faults found", fault}},
+                  {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"},
+                   5,
+                   {"was written, but the book has faults", "The first: SQLite: index ", fault}}});
+  EXPECT_NE(std::string::npos, testsupport::readFile(home.file("dump.xml")).find("<column name=\"accountId\">"));
+}
+
 // Counts the stored objects of a table behind the library's back.
 int storedRows(const std::string &databaseFile, const std::string &table) {
   sqlite3 *conn = nullptr;

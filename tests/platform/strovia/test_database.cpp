@@ -234,6 +234,35 @@ TEST(Database, CheckFindsFieldsThatDoNotReadAsTheirType) {
   }
 }
 
+// An index whose entries differ from the rows of its table is a fault, though every page of
+// the file reads: its entries, a value twice in a unique index, and an index of another form
+// (here a partial one), which SQLite's own check of the table compares.
+TEST(Database, CheckFindsIndexesThatDifferFromTheirRows) {
+  const struct {
+    const char *index;
+    const char *fault;
+  } kCases[] = {
+      {"CREATE INDEX t1_c0 ON t1(c2)", "SQLite: index t1_c0 of table t1: entries that differ from the rows they index"},
+      {"CREATE UNIQUE INDEX t1_c0 ON t1(c0)", "SQLite: index t1_c0 of table t1: 1 value held twice in a unique index"},
+      {"CREATE INDEX t1_c0 ON t1(c0) WHERE c0 > 1", "index t1_c0"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.index);
+    Book book;
+    book.add(1, "x");
+    book.add(2, "y");
+    book.add(2, "z");
+    ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+    damageFile(book.path(), ("PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='" + std::string(c.index) +
+                             "' WHERE name='t1_c0'")
+                                .c_str());
+    DbPtr damaged = Factory(book.url());
+    velk::BufferPtr report = MakeBuffer();
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_DB_Check(damaged.get(), report.get()));
+    EXPECT_NE(std::string::npos, Text(report).find(c.fault)) << Text(report);
+  }
+}
+
 TEST(Database, CheckFindsDamagedPages) {
   Book book;
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));

@@ -312,6 +312,26 @@ TEST_P(RoomPoolRelease, EmptyBlocksGoBackAndThePoolGoesOn) {
   EXPECT_LE(velk::RoomPool::reservedBytes(), before);
 }
 
+// A reserve of empty blocks stays with its rooms: the next records of about its size take
+// them without a new block; a release without reserve gives them back.
+TEST(RoomPool, AReserveOfEmptyBlocksStaysForTheNextRecords) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  const std::size_t before = velk::RoomPool::reservedBytes();
+  std::vector<unsigned char *> rooms = fill(pool, kRoom, kFill);
+  const std::size_t filled = velk::RoomPool::reservedBytes();
+  for (unsigned char *room : rooms) pool.release(room);
+  const std::size_t keep = 4 * kMiB;
+  EXPECT_GE(velk::RoomPool::releaseEmptyBlocks(keep), filled - before - keep - 2 * kMiB);
+  const std::size_t kept = velk::RoomPool::reservedBytes();
+  EXPECT_GE(kept, before + keep - 2 * kMiB);
+  EXPECT_LE(kept, before + keep);
+  rooms = fill(pool, kRoom, kFill / 4);  // about 2 MiB
+  EXPECT_EQ(kept, velk::RoomPool::reservedBytes());
+  for (unsigned char *room : rooms) pool.release(room);
+  velk::RoomPool::releaseEmptyBlocks();
+  EXPECT_LE(velk::RoomPool::reservedBytes(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(RoomPool, RoomPoolRelease,
                          ::testing::Values(ReleaseCase{"here", false, false},
                                            ReleaseCase{"onAnEndedThread", true, true},

@@ -3,6 +3,7 @@
 // times and values that read back, every field readable as its column's type) and the
 // journal against the catalogue.
 #include "asciitext.h"
+#include "db/check_indexes.h"
 #include "db/db_internal.h"
 #include "logdomain.h"
 #include "timetext.h"
@@ -59,14 +60,23 @@ std::vector<std::string> textRows(sqlite3 *conn, const std::string &sql, const s
   return rows;
 }
 
+// SQLite's quick check (the structure of every page, NOT NULL) and the indexes against their
+// tables by scans (check_indexes.h): together what SQLite's full integrity check finds, at a
+// few reads of the file instead of a lookup per row and index.
 void checkIntegrity(sqlite3 *conn, Report &report) {
   int rc = 0;
-  std::vector<std::string> rows = textRows(conn, "PRAGMA integrity_check", "", rc);
+  std::vector<std::string> rows = textRows(conn, "PRAGMA quick_check", "", rc);
   if (rc < 0) {
     report.fault("SQLite integrity check could not run");
     return;
   }
-  if (rows.size() == 1 && rows[0] == "ok") {
+  if (rows.size() == 1 && rows[0] == "ok") rows.clear();
+  for (std::string &fault : indexFaults(conn, rc)) rows.push_back(std::move(fault));
+  if (rc < 0) {
+    report.fault("SQLite integrity check of the indexes could not run");
+    return;
+  }
+  if (rows.empty()) {
     report.line("  SQLite integrity check: ok");
     return;
   }

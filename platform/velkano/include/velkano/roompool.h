@@ -61,7 +61,9 @@ class RoomPool {
   // with every room. Gives back nothing (→ 0) while another thread that used a pool runs:
   // only the calling thread may use the pools meanwhile. A thread started during the call
   // uses the shared stripe.
-  static std::size_t releaseEmptyBlocks();
+  // With keepBytes, blocks of up to that many bytes in which no room is in use stay, with
+  // their rooms, for the records of the next large read: their pages are not cleared again.
+  static std::size_t releaseEmptyBlocks(std::size_t keepBytes = 0);
   // The bytes of the blocks the pools of the process hold from the system.
   static std::size_t reservedBytes();
 
@@ -129,8 +131,8 @@ class RoomPool {
 };
 
 // Gives back to the system what the process holds free once it let go of a large set of
-// records: the record pools' empty blocks (RoomPool::releaseEmptyBlocks) and the free pages of
-// the heap. Once per such set, never per record.
-void releaseFreeMemory();
+// records: the record pools' empty blocks (RoomPool::releaseEmptyBlocks) but for keepBytes of
+// them, and the free pages of the heap. Once per such set, never per record.
+void releaseFreeMemory(std::size_t keepBytes = 0);
 
 }  // namespace velk

@@ -16,3 +16,14 @@ bool ffHoldsManyRecords(std::size_t count);
 // gives back its free memory (velk::releaseFreeMemory). app is the program's FF_App (another
 // application or none: the process's memory only). Once per window, never per record.
 void ffReleaseMemory(FXApp *app);
+
+// What the record pools keep of a closed window of many records for the next large read (the
+// journal opened again, another account's), and for how long: the system does not clear those
+// pages again for that read. A journal of 1,000,000 transactions takes about 400 MB.
+constexpr std::size_t kFFMemoryReserveBytes = std::size_t(512) << 20;
+constexpr FXuint kFFMemoryReserveMs = 10000;
+
+// As ffReleaseMemory for a closed window of many records (a journal or report tab), but the
+// record pools keep up to kFFMemoryReserveBytes of their free room until no such window
+// closed for kFFMemoryReserveMs, then give that back too (app none: all at once).
+void ffReleaseRecordsMemory(FXApp *app);

@@ -119,7 +119,7 @@ void FF_AccountTabBook::dropOpened(FXTabItem *item, int index) {
   delete page;
   delete item;
   // The records went with the page, its widgets' rows and caches too: their memory goes back.
-  if (manyRecords) ffReleaseMemory(getApp());
+  if (manyRecords) ffReleaseRecordsMemory(getApp());
 }
 
 long FF_AccountTabBook::onCmdTabBook(FXObject *, FXSelector, void *ptr) {

@@ -176,7 +176,7 @@ void FF_ModTabBook::closePage(FF_ModTabPage *page) {
   delete page;
   delete item;
   // The records went with the page, its widgets' rows and caches too: their memory goes back.
-  if (manyRecords) ffReleaseMemory(getApp());
+  if (manyRecords) ffReleaseRecordsMemory(getApp());
   tabBook->recalc();
   if (back && getPageIndex(back) >= 0) {
     setCurrentPage(back);

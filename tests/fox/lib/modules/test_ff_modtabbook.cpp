@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_memoryrelease.h>
 #include <modules/ff_modtabbook.h>
 #include <modules/ff_modtabpage.h>
 #include <velkano/roompool.h>
@@ -124,9 +125,9 @@ TEST_F(TabBookTest, CloseIconClosesTabsAndTheNextMovesIn) {
   EXPECT_EQ(nullptr, book->getCurrentPage());
 }
 
-// A page of many records gives their memory back as its tab closes, once its widgets went too
-// (the pool's blocks emptied by a widget's destructor go back); a page of few records leaves
-// it for the next read. (A pool of the test's own: builds with AddressSanitizer take other
+// A page of many records gives their memory back once its tab closed and its widgets went too
+// (the pool's blocks emptied by a widget's destructor go back), after the pools kept it a while
+// for a next large read; a page of few records leaves it for the next read. (A pool of the test's own: builds with AddressSanitizer take other
 // records from the heap.)
 TEST_F(TabBookTest, APageOfManyRecordsGivesTheirMemoryBackOnceItAndItsWidgetsAreGone) {
   add("fixed", false);
@@ -141,7 +142,10 @@ TEST_F(TabBookTest, APageOfManyRecordsGivesTheirMemoryBackOnceItAndItsWidgetsAre
   EXPECT_EQ(held, velk::RoomPool::reservedBytes());
   pressTab(2, rightEnd(2));
   ASSERT_EQ(1, book->getPageCount());
-  EXPECT_LE(velk::RoomPool::reservedBytes() + (std::size_t(4) << 20), held);
+  // The pools keep their free room a while for the next large read, then give it back.
+  EXPECT_EQ(held, velk::RoomPool::reservedBytes());
+  EXPECT_TRUE(guitest::user::waitUntil(
+      [&] { return velk::RoomPool::reservedBytes() + (std::size_t(4) << 20) <= held; }, kFFMemoryReserveMs + 10000));
 }
 
 TEST_F(TabBookTest, PagesAreFoundByNameWithoutRegardToCase) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <app/ff_bookwatch.h>
+#include <app/ff_memoryrelease.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/ff_conflictwidget.h>
@@ -598,9 +599,9 @@ TEST_F(JournalTest, EquityJournalColoursRowsByTheCounterAccount) {
   EXPECT_EQ(foxtest::app()->getAssetColor(), Cells::color(opening->getTable(), 0, 1));
 }
 
-// A large journal's tab gives the record pools' empty blocks back as it closes, and the
-// database the read connections its read in parts opened; a small one's leaves them for the
-// next read. (Builds with AddressSanitizer take the records from the heap: the blocks looked at
+// A large journal's tab gives the record pools' empty blocks back once they were kept a while
+// for a next large read, and the database the read connections its read in parts opened as it
+// closes; a small one's leaves them for the next read. (Builds with AddressSanitizer take the records from the heap: the blocks looked at
 // are those of a pool of the test's own, emptied before.)
 TEST_F(JournalTest, ClosingALargeJournalGivesTheEmptyBlocksBack) {
   constexpr int kLarge = 8192;  // splits from which the journal is read in parts
@@ -626,7 +627,10 @@ TEST_F(JournalTest, ClosingALargeJournalGivesTheEmptyBlocksBack) {
   EXPECT_EQ(held, velk::RoomPool::reservedBytes());
   closeTab(0);
   EXPECT_EQ(0, tabs()->getJournalCount());
-  EXPECT_LE(velk::RoomPool::reservedBytes() + (std::size_t(4) << 20), held);
+  // Kept a while for the next large read (a journal opened again), then given back.
+  EXPECT_EQ(held, velk::RoomPool::reservedBytes());
+  EXPECT_TRUE(guitest::user::waitUntil(
+      [&] { return velk::RoomPool::reservedBytes() + (std::size_t(4) << 20) <= held; }, kFFMemoryReserveMs + 10000));
   EXPECT_EQ(0, STV_DB_ReleaseMemory(BE_Book_GetDataBase(book_.get())));  // none left open
 }
 

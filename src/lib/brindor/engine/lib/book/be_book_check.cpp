@@ -170,48 +170,55 @@ std::string commodityText(const BookRecords &r, uint32_t commodityId) {
 
 }  // namespace
 
-int BE_Book_CheckBalances(BE_BOOK *book, VELK_BUFFER *report) {
-  BE_BOOK_ASSERT(book);
-  BookRecords r;
-  if (int rv = readRecords(book, r, report); rv < 0) return rv;
-  BE_ACCOUNTBALANCE_LIST *balances = r.balances.get();
-  BE_ACCOUNT_LIST *accounts = r.accounts.get();
+namespace {
 
-  const std::map<uint32_t, uint32_t> primary = primaryCommodities(r);
-  std::map<Key, stv::ValuePtr> fromSplits, stored;
-  const int rv = forEachSplit(book, [&](const CheckedSplit &s) {
-    if (s.accountId != 0 && countsInBalance(primary, s)) addTo(fromSplits, {s.accountId, s.commodityId}, s.amount);
-    return 0;
-  });
-  if (rv < 0) return readFailed(rv, report);
-  for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(balances); b; b = BE_AccountBalance_List_Next(b))
-    addTo(stored, {BE_AccountBalance_GetAccountId(b), BE_AccountBalance_GetCommodityId(b)},
-          BE_AccountBalance_GetValue(b));
-
-  // Every key of either side; a missing side counts as 0.
-  std::map<Key, std::pair<const STV_VALUE *, const STV_VALUE *>> compared;
-  for (const auto &[key, sum] : fromSplits) compared[key].second = sum.get();
-  for (const auto &[key, sum] : stored) compared[key].first = sum.get();
-  stv::ValuePtr zero(STV_Value_new());
-  int differences = 0;
-  for (const auto &[key, sides] : compared) {
-    const STV_VALUE *balance = sides.first ? sides.first : zero.get();
-    const STV_VALUE *sum = sides.second ? sides.second : zero.get();
-    if (STV_Value_Compare(balance, sum) == 0) continue;
-    differences++;
-    const BE_ACCOUNT *account = BE_Account_List_GetById(accounts, key.first);
-    const char *name = account ? BE_Account_GetName(account) : nullptr;
-    const std::string unit = commodityText(r, key.second);
-    VELK_Buffer_AppendArgs(report, "  ERROR: account %u \"%s\": stored balance %s %s, its splits sum to %s %s\n",
-                           key.first, name ? name : "", valueText(balance).c_str(), unit.c_str(),
-                           valueText(sum).c_str(), unit.c_str());
+// The balances' side of the check: the splits summed per account and commodity as a walk over
+// them hands them on, then compared with the stored balances.
+class BalanceSums {
+ public:
+  explicit BalanceSums(const BookRecords &r) : r_(r), primary_(primaryCommodities(r)) {}
+  void take(const CheckedSplit &s) {
+    if (s.accountId != 0 && countsInBalance(primary_, s)) addTo(fromSplits_, {s.accountId, s.commodityId}, s.amount);
   }
-  if (differences)
-    VELK_Buffer_AppendArgs(report, "Account balances: %d differ from their splits\n", differences);
-  else
-    VELK_Buffer_AppendString(report, "Account balances: ok\n");
-  return differences;
-}
+  // One line per difference, then the summary → the differences.
+  int report(VELK_BUFFER *report) const {
+    std::map<Key, stv::ValuePtr> stored;
+    for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(r_.balances.get()); b;
+         b = BE_AccountBalance_List_Next(b))
+      addTo(stored, {BE_AccountBalance_GetAccountId(b), BE_AccountBalance_GetCommodityId(b)},
+            BE_AccountBalance_GetValue(b));
+    // Every key of either side; a missing side counts as 0.
+    std::map<Key, std::pair<const STV_VALUE *, const STV_VALUE *>> compared;
+    for (const auto &[key, sum] : fromSplits_) compared[key].second = sum.get();
+    for (const auto &[key, sum] : stored) compared[key].first = sum.get();
+    stv::ValuePtr zero(STV_Value_new());
+    int differences = 0;
+    for (const auto &[key, sides] : compared) {
+      const STV_VALUE *balance = sides.first ? sides.first : zero.get();
+      const STV_VALUE *sum = sides.second ? sides.second : zero.get();
+      if (STV_Value_Compare(balance, sum) == 0) continue;
+      differences++;
+      const BE_ACCOUNT *account = BE_Account_List_GetById(r_.accounts.get(), key.first);
+      const char *name = account ? BE_Account_GetName(account) : nullptr;
+      const std::string unit = commodityText(r_, key.second);
+      VELK_Buffer_AppendArgs(report, "  ERROR: account %u \"%s\": stored balance %s %s, its splits sum to %s %s\n",
+                             key.first, name ? name : "", valueText(balance).c_str(), unit.c_str(),
+                             valueText(sum).c_str(), unit.c_str());
+    }
+    if (differences)
+      VELK_Buffer_AppendArgs(report, "Account balances: %d differ from their splits\n", differences);
+    else
+      VELK_Buffer_AppendString(report, "Account balances: ok\n");
+    return differences;
+  }
+
+ private:
+  const BookRecords &r_;
+  const std::map<uint32_t, uint32_t> primary_;
+  std::map<Key, stv::ValuePtr> fromSplits_;
+};
+
+}  // namespace
 
 const RecGen_IntColumn *BE_Book_IntColumn(int tableType, const char *name) {
   const BE_BOOK_TABLEINFO *info = BE_Book_TableInfo(tableType);
@@ -334,38 +341,46 @@ bool dangling(const std::vector<uint32_t> &ids, uint32_t id) {
   return id != 0 && !std::binary_search(ids.begin(), ids.end(), id);
 }
 
-int checkSplitReferences(BE_BOOK *book, const BookRecords &r, VELK_BUFFER *report) {
-  const auto &transactions = r.transactionIds;
-  const auto accounts = idsOf(r.accounts.get(), BE_Account_List_First, BE_Account_List_Next, BE_Account_GetId);
-  const auto commodities =
-      idsOf(r.commodities.get(), BE_Commodity_List_First, BE_Commodity_List_Next, BE_Commodity_GetId);
-  FaultLines lines(report, "references to missing records");
-  const int rv = forEachSplit(book, [&](const CheckedSplit &s) {
-    if (dangling(transactions, s.transactionId))
-      lines.add("split", s.id, "its transaction " + std::to_string(s.transactionId) + " does not exist");
-    if (dangling(accounts, s.accountId))
-      lines.add("split", s.id, "its account " + std::to_string(s.accountId) + " does not exist");
-    if (dangling(commodities, s.commodityId))
-      lines.add("split", s.id, "its commodity " + std::to_string(s.commodityId) + " does not exist");
-    return 0;
-  });
-  if (rv < 0) return readFailed(rv, report);
-  for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(r.balances.get()); b;
-       b = BE_AccountBalance_List_Next(b))
-    if (dangling(accounts, BE_AccountBalance_GetAccountId(b)))
-      lines.add("accountbalance", BE_AccountBalance_GetId(b),
-                "its account " + std::to_string(BE_AccountBalance_GetAccountId(b)) + " does not exist");
-  for (const BE_ACCOUNT *a = BE_Account_List_First(r.accounts.get()); a; a = BE_Account_List_Next(a)) {
-    if (dangling(accounts, BE_Account_GetParentId(a)))
-      lines.add("account", BE_Account_GetId(a),
-                "its parent account " + std::to_string(BE_Account_GetParentId(a)) + " does not exist");
-    if (dangling(commodities, BE_Account_GetPrimaryCommodityId(a)))
-      lines.add("account", BE_Account_GetId(a),
-                "its currency (commodity " + std::to_string(BE_Account_GetPrimaryCommodityId(a)) +
-                    ") does not exist");
+// The references' side of the check over the splits as a walk hands them on, and over the
+// balances and accounts read whole; each fault a line of lines.
+class SplitReferences {
+ public:
+  SplitReferences(const BookRecords &r, FaultLines &lines)
+      : r_(r),
+        lines_(lines),
+        accounts_(idsOf(r.accounts.get(), BE_Account_List_First, BE_Account_List_Next, BE_Account_GetId)),
+        commodities_(idsOf(r.commodities.get(), BE_Commodity_List_First, BE_Commodity_List_Next, BE_Commodity_GetId)) {}
+  void take(const CheckedSplit &s) {
+    if (dangling(r_.transactionIds, s.transactionId))
+      lines_.add("split", s.id, "its transaction " + std::to_string(s.transactionId) + " does not exist");
+    if (dangling(accounts_, s.accountId))
+      lines_.add("split", s.id, "its account " + std::to_string(s.accountId) + " does not exist");
+    if (dangling(commodities_, s.commodityId))
+      lines_.add("split", s.id, "its commodity " + std::to_string(s.commodityId) + " does not exist");
   }
-  return lines.count();
-}
+  // The balances' and accounts' references, after the splits'.
+  void finish() {
+    for (const BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(r_.balances.get()); b;
+         b = BE_AccountBalance_List_Next(b))
+      if (dangling(accounts_, BE_AccountBalance_GetAccountId(b)))
+        lines_.add("accountbalance", BE_AccountBalance_GetId(b),
+                   "its account " + std::to_string(BE_AccountBalance_GetAccountId(b)) + " does not exist");
+    for (const BE_ACCOUNT *a = BE_Account_List_First(r_.accounts.get()); a; a = BE_Account_List_Next(a)) {
+      if (dangling(accounts_, BE_Account_GetParentId(a)))
+        lines_.add("account", BE_Account_GetId(a),
+                   "its parent account " + std::to_string(BE_Account_GetParentId(a)) + " does not exist");
+      if (dangling(commodities_, BE_Account_GetPrimaryCommodityId(a)))
+        lines_.add("account", BE_Account_GetId(a),
+                   "its currency (commodity " + std::to_string(BE_Account_GetPrimaryCommodityId(a)) +
+                       ") does not exist");
+    }
+  }
+
+ private:
+  const BookRecords &r_;
+  FaultLines &lines_;
+  const std::vector<uint32_t> accounts_, commodities_;
+};
 
 // The sums of one transaction's splits per commodity, as the linked read hands them over:
 // a transaction with all its splits in a row, transactions in id order.
@@ -451,12 +466,34 @@ int checkIdCounters(BE_BOOK *book, VELK_BUFFER *report) {
 
 }  // namespace
 
-int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
+namespace {
+
+// The balances (withBalances) and the references and sums (withReferences) from one read of
+// the records and one walk over the splits; the report as each check alone writes it, the
+// balances' part first → the faults of both, or a negative code.
+int checkBalancesAndReferences(BE_BOOK *book, VELK_BUFFER *report, bool withBalances, bool withReferences) {
   BE_BOOK_ASSERT(book);
   BookRecords r;
   if (int rv = readRecords(book, r, report); rv < 0) return rv;
-  int faults = checkSplitReferences(book, r, report);
-  if (faults < 0) return faults;
+  BalanceSums balances(r);
+  velk::BufferPtr references(VELK_Buffer_new(nullptr, 256, 0, 1));
+  int faults = 0;
+  {
+    FaultLines lines(references.get(), "references to missing records");
+    SplitReferences splitReferences(r, lines);
+    const int rv = forEachSplit(book, [&](const CheckedSplit &s) {
+      if (withBalances) balances.take(s);
+      if (withReferences) splitReferences.take(s);
+      return 0;
+    });
+    if (rv < 0) return readFailed(rv, report);
+    splitReferences.finish();
+    faults = lines.count();
+  }
+  const int differences = withBalances ? balances.report(report) : 0;
+  if (!withReferences) return differences;
+  if (VELK_Buffer_GetUsedBytes(references.get()) > 0)
+    VELK_Buffer_AppendString(report, VELK_Buffer_GetStart(references.get()));
   const int sums = checkTransactionSums(book, r, report);
   if (sums < 0) return sums;
   faults += sums;
@@ -467,16 +504,42 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
     VELK_Buffer_AppendArgs(report, "References and sums: %d faults\n", faults);
   else
     VELK_Buffer_AppendString(report, "References and sums: ok\n");
-  return faults;
+  return differences + faults;
 }
 
-int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
+}  // namespace
+
+int BE_Book_CheckBalances(BE_BOOK *book, VELK_BUFFER *report) {
+  return checkBalancesAndReferences(book, report, true, false);
+}
+
+int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
+  return checkBalancesAndReferences(book, report, false, true);
+}
+
+namespace {
+
+// The checks of the book's records after those of its integer ranges, in the report's order.
+int checkRecordsBeyondRanges(BE_BOOK *book, VELK_BUFFER *report) {
   int faults = 0;
-  for (auto check : {BE_Book_CheckIntegerRanges, BE_Book_CheckIds, BE_Book_CheckBalances, BE_Book_CheckReferences,
-                     BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
+  // Balances and references share their read of the records and their walk over the splits.
+  auto balancesAndReferences = [](BE_BOOK *b, VELK_BUFFER *r) { return checkBalancesAndReferences(b, r, true, true); };
+  for (int (*check)(BE_BOOK *, VELK_BUFFER *) :
+       {BE_Book_CheckIds, +balancesAndReferences, BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
     const int found = check(book, report);
     if (found < 0) return found;
     faults += found;
   }
   return faults;
 }
+
+}  // namespace
+
+int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
+  const int ranges = BE_Book_CheckIntegerRanges(book, report);
+  if (ranges < 0) return ranges;
+  const int others = checkRecordsBeyondRanges(book, report);
+  return others < 0 ? others : ranges + others;
+}
+
+int BE_Book_CheckRecordsOfDump(BE_BOOK *book, VELK_BUFFER *report) { return checkRecordsBeyondRanges(book, report); }

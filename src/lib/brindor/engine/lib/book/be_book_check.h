@@ -53,3 +53,8 @@ int BE_Book_CheckSmallestUnits(BE_BOOK *book, VELK_BUFFER *report);
 // when the book cannot be read. The programs' check commands run this after the database's
 // own check.
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report);
+
+// As BE_Book_CheckRecords for a book whose dump BE_Book_WriteXml just wrote in the same read
+// (STV_DB_BeginRead held around both): the integer ranges, which the writer refuses as it
+// writes every field, are not read again → the same faults, or a negative code.
+int BE_Book_CheckRecordsOfDump(BE_BOOK *book, VELK_BUFFER *report);
