@@ -195,7 +195,7 @@ void MainWindow::buildMenus() {
     m = FXXMenuContainer::createMenuTitle(menuBar, "Debug", "&Debug");
     static const char *const kDebug[][2] = {
         {"debug1", "Debug Fn 1"}, {"debug2", "Debug Fn 2"}, {"debug3", "Debug Fn 3"}, {"debug4", "Debug Fn 4"}};
-    id = ID_DEBUG_FIRST;
+    int id = ID_DEBUG_FIRST;
     for (const auto &d : kDebug) addAction(m, d[0], d[1], id++);
   }
 

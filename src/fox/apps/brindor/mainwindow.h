@@ -106,7 +106,9 @@ public:
   on(SEL_COMMAND, ID_FILE_IMPORT_FROM_HST, onMenuFileImportFromHst)                           \
   range(SEL_COMMAND, ID_EDIT_CURRENCIES, ID_EDIT_TRANSFER_TEMPLATES, onMenuEditManage)        \
   range(SEL_COMMAND, ID_EDIT_DOCTMPL_FIRST, ID_EDIT_DOCTMPL_LAST, onMenuEditDocTemplate)      \
-  range(SEL_COMMAND, ID_EDIT_DOCTMPL_MORE_FIRST, ID_EDIT_DOCTMPL_MORE_LAST, onMenuEditDocTemplate) \
+  also(SEL_COMMAND, ID_EDIT_DOCTMPL_MORE_FIRST, onMenuEditDocTemplate)                         \
+  also(SEL_COMMAND, ID_EDIT_DOCTMPL_MORE_FIRST + 1, onMenuEditDocTemplate)                     \
+  also(SEL_COMMAND, ID_EDIT_DOCTMPL_MORE_LAST, onMenuEditDocTemplate)                          \
   on(SEL_COMMAND, ID_EDIT_SETTINGS, onMenuEditSettings)                                       \
   on(SEL_COMMAND, ID_VIEW_REFRESH, onMenuViewRefresh)                                         \
   on(SEL_COMMAND, ID_EXTRA_WRITEXML, onMenuExtraWriteXml)                                     \

@@ -14,6 +14,7 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item_fns.h>
 #include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_task.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_transaction_fns.h>
 #include <engine/lib/business/be_idgen.h>
@@ -36,7 +37,7 @@ class StoreChecks : public BookTest {
 protected:
   void SetUp() override {
     BookTest::SetUp();
-    createBook({BE_BOOK_TABLE_TYPE_COMMODITY, BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM,
+    createBook({BE_BOOK_TABLE_TYPE_COMMODITY, BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM,
                 BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT});
     eur_ = addCurrency("EUR", "0.01");
     jpy_ = addCurrency("JPY", "1");
@@ -104,6 +105,32 @@ TEST_F(StoreChecks, AJobNumberIsHeldByOneJobOfItsType) {
   BE_Job_SetType(twin.get(), BE_Job_Type_Offer);
   BE_Job_SetCode(twin.get(), "AN-5");
   EXPECT_EQ(VELK_ERROR_FOUND, BE_Book_ApplyJob(book(), twin.get(), edited.get(), 1));
+}
+
+// A received document carries its sender's number: two suppliers may use one number, and the
+// business's own invoice may bear it too; the same supplier's number twice is refused.
+TEST_F(StoreChecks, AReceivedDocumentsNumberIsHeldPerPartner) {
+  auto addTask = [this](bool incoming) {
+    be::TaskPtr task(BE_Task_new());
+    BE_Task_SetFlags(task.get(), incoming ? BE_TASK_FLAGS_INCOMING : 0);
+    EXPECT_EQ(0, BE_Book_AddTask(book(), BE_BOOK_TABLE_TYPE_TASK, task.get(), 1));
+    return BE_Task_GetId(task.get());
+  };
+  const uint32_t bought = addTask(true), sold = addTask(false);
+  auto storeIn = [this](uint32_t task, uint32_t partner) {
+    Job job = newJob(BE_Job_Type_Invoice, "1001");
+    BE_Job_SetTaskId(job.get(), task);
+    BE_Job_SetPartnerId(job.get(), partner);
+    return BE_Book_ApplyJob(book(), job.get(), nullptr, 1);
+  };
+  EXPECT_EQ(0, storeIn(bought, 7));
+  EXPECT_EQ(0, storeIn(bought, 8));  // another supplier
+  EXPECT_EQ(0, storeIn(sold, 7));    // the business's own invoice
+  EXPECT_EQ(VELK_ERROR_FOUND, storeIn(bought, 7));
+  EXPECT_NE(std::string::npos, takeReason().find("already held by another invoice of this partner"));
+  EXPECT_EQ(VELK_ERROR_FOUND, storeIn(sold, 9));
+  EXPECT_EQ(1, BE_Book_JobCodeHeldByIssuer(book(), BE_Job_Type_Invoice, 1, 8, 0, "1001", nullptr));
+  EXPECT_EQ(0, BE_Book_JobCodeHeldByIssuer(book(), BE_Job_Type_Invoice, 1, 9, 0, "1001", nullptr));
 }
 
 TEST_F(StoreChecks, ANewJobNumberIsOneNoJobOfTheTypeHolds) {

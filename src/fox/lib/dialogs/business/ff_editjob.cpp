@@ -1,6 +1,5 @@
 #include <dialogs/business/ff_editjob.h>
 
-#include <strings.h>
 
 #include <iterator>
 
@@ -8,11 +7,12 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_jobcodes.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_partner_fns.h>
-#include <engine/lib/business/be_idgen.h>
+#include <engine/lib/business/be_jobcodes.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
@@ -397,26 +397,16 @@ long FF_EditJob::onCmdDeleteItem(FXObject *, FXSelector, void *) {
 
 bool FF_EditJob::codeHeldElsewhere(const char *code) const {
   BE_BOOK *book = app ? app->getBook() : nullptr;
-  if (!book || !code || !*code) return false;
-  be::JobListPtr jobs(BE_Job_List_new());
-  if (int rv = BE_Book_ReadJobList(book, BE_BOOK_TABLE_TYPE_JOB, jobs.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the jobs for their codes (%d)", rv);
-    return false;
-  }
-  for (const BE_JOB *j = BE_Job_List_First(jobs.get()); j; j = BE_Job_List_Next(j)) {
-    const char *held = BE_Job_GetCode(j);
-    if (BE_Job_GetType(j) == jobType && BE_Job_GetId(j) != jobId && held && strcasecmp(held, code) == 0) return true;
-  }
-  return false;
+  if (!book) return false;
+  // The store checks the same inside its edit; here the user hears it before Ok closes.
+  return BE_Book_JobCodeHeldByIssuer(book, jobType, incoming ? 1 : 0, partnerField->getPartnerId(), jobId, code,
+                                     nullptr) > 0;
 }
 
 long FF_EditJob::onCmdGenerateCode(FXObject *, FXSelector, void *) {
-  // A new code is one that no other job of the type holds.
-  constexpr int kTries = 20;
-  for (int i = 0; i < kTries; i++) {
-    velk::BufferPtr code = velk::newBuffer(256);
-    if (BE_IdGen_MkId(ffJobCodePrefix(jobType), code.get()) < 0) break;
-    if (codeHeldElsewhere(VELK_Buffer_GetStart(code.get()))) continue;
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  velk::BufferPtr code = velk::newBuffer(64);
+  if (book && BE_Book_NewJobCode(book, jobType, ffJobCodePrefix(jobType), code.get()) == 0) {
     codeField->setText(VELK_Buffer_GetStart(code.get()));
     return 1;
   }
