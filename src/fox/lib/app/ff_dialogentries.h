@@ -198,6 +198,9 @@ struct FF_DialogEntries {
   std::function<bool(FXXApp *, FXWindow *, const FXString &title, const FXString &text, FXImage *image, int minLen,
                      int bound, FXString &tan)>
       getImageTan;
+  // FF_FlickerDialog::runTest: the flicker dialog on a fixed code, for trying a TAN generator
+  // (the main window's Extras menu); true when a TAN was entered.
+  std::function<bool(FXXApp *, FXWindow *)> testFlickerTan;
 };
 
 // The table every caller goes through. The dialogs library puts the program's own entries

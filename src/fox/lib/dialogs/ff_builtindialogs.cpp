@@ -86,6 +86,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
   e.getFlickerTan = &FF_FlickerDialog::getTan;
   e.getImageTan = &FF_TanImageDialog::getTan;
+  e.testFlickerTan = &FF_FlickerDialog::runTest;
   e.editPartner = &FF_EditPartner::editPartner;
   e.editTax = &FF_EditTax::editTax;
   e.editItem = &FF_EditItem::editItem;
