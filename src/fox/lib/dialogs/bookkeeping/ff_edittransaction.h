@@ -43,9 +43,10 @@ public:
   void init() override;
   void fini() override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool editTransaction(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION *t);
 
-private:
   FF_DIALOG_WIDGET(FF_DateEdit, dateField, getDateField);
   FF_DIALOG_WIDGET(FXTextField, receiptField, getReceiptField);
   FF_DIALOG_WIDGET(FF_SplitTable, splitTable, getSplitTable);

@@ -94,12 +94,13 @@ public:
   long onCmdAddBox(FXObject *, FXSelector, void *);
   long onCmdBoxValues(FXObject *, FXSelector, void *);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on doc: true after Ok with doc rewritten from the working copy, false
   // after Cancel with doc untouched (false without a window when doc is NULL). The dialog
   // belongs to app; owner is not used.
   static bool editPrintDoc(FXApp *app, FF_PrintDocView *owner, const FXString &title, BR_PRINT_DOC *doc);
 
-private:
   FF_DIALOG_WIDGET(FXCanvas, canvas, getCanvas);
   FF_DIALOG_WIDGET(FXTextField, categoryField, getCategoryField);
   FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
