@@ -34,7 +34,6 @@
 #include <app/ff_settings.h>
 #include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_opendb.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <flows/ff_outboxwaiting.h>
 #include <modules/ff_modulemanager.h>
@@ -598,7 +597,7 @@ int MainWindow::writeConfig() {
 }
 
 FXString MainWindow::selectExistingDb(const FXString &title) {
-  return FF_OpenDB::selectExistingDb(ffApp, this, title, FXString());
+  return ffDialogs().selectExistingDb(ffApp, this, title, FXString());
 }
 
 long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
