@@ -14,16 +14,8 @@ PLANTED = "src/fox/lib/dialogs/planted.cpp"
 # rule, the planted file's text, the line of the violation (0: none expected)[, the planted
 # file's path[, other files of the tree]].
 CASES = [
-    ("menu-command", "void f(FXMenuPane *p) {\n  new FXMenuCommand(p, \"x\", nullptr, p, 1);\n}\n", 2),
-    ("menu-command", "using X = FXMenuCommand;\nvoid f(FXMenuPane *p) { new X(p, \"x\", nullptr, p, 1); }\n", 1),
-    ("menu-command", "class Entry\n    : public FXMenuCommand {};\n", 2),
-    ("menu-command", "void f(FXWindow *w) {\n  auto *pane = new FXMenuPane(w);\n}\n", 2),
-    ("menu-command", "void f(FXMenuPane *p, FXMenuPane *s) {\n  ffMenuSeparator(p);\n  new FXMenuCascade(p, \"x\", nullptr, s);\n}\n",
-     3),
-    ("menu-command", "void f(FXMenuPane *p) {\n  new FXMenuCheck(p, \"x\", p, 1);\n}\n", 2),
-    ("menu-command", "FXMenuCommand *f(FXMenuPane *p) { return ffMenuCommand(p, \"x\", p, 1); }\n", 0),
-    ("menu-command", "// new FXMenuCommand in a comment\nvoid f(FXMenuPane *p) { ffMenuCommand(p, \"x\", p, 1); }\n",
-     0),
+    ("menu-pane", "void f(FXWindow *w) {\n  auto *pane = new FXMenuPane(w);\n}\n", 2),
+    ("menu-pane", "void f(FXWindow *w) {\n  FXMenuPane pane(w);\n  ffMenuSeparator(&pane);\n}\n", 0),
     ("dialog-box", "class Box : public FXDialogBox {};\n", 1),
     ("dialog-box", "void f(FF_Dialog &d) {\n  int id = FXDialogBox::ID_ACCEPT;\n  d.execute(PLACEMENT_OWNER);\n}\n",
      3),
@@ -86,12 +78,6 @@ CASES = [
     ("class-declare", "class D : public FF_Dialog {\n  FXX_DECLARE(D)\n  // Opens with its public members.\npublic:\n"
      "  D(FXWindow *o);\n};\n#define PAGE(cls) \\\n  class cls {   \\\n    FXX_DECLARE(cls) \\\n  public:  \\\n  }\n", 0,
      "src/fox/lib/tables/planted.h"),
-    ("dialog-entry", "void f(FF_App *a, FXWindow *o, uint32_t *id) {\n  ffDialogs().selectAccount(a, o, t, id);\n"
-     "  FF_SelectBankAccount::selectBankAccount(a, o, t, nullptr, id);\n}\n", 3, "src/fox/lib/flows/planted.cpp",
-     {"src/fox/lib/dialogs/ff_selectbankaccount.h": "class FF_SelectBankAccount : public FF_Dialog {\n};\n"}),
-    ("dialog-entry", "void f(FF_App *a, FXWindow *o, uint32_t *id) {\n  // FF_SelectBankAccount::selectBankAccount\n"
-     "  ffDialogs().selectBankAccount(a, o, t, nullptr, id);\n}\n", 0, "src/fox/lib/flows/planted.cpp",
-     {"src/fox/lib/dialogs/ff_selectbankaccount.h": "class FF_SelectBankAccount : public FF_Dialog {\n};\n"}),
     ("settings-store", "void f() {\n  VELK_ConfigMgr_GetGroup(mgr, \"a\", \"b\", &db);\n}\n", 2),
     ("header-namespace", "#pragma once\nusing namespace std;\n", 2, "src/fox/lib/dialogs/planted.h"),
     ("header-namespace", "using namespace std;\nint f() { return 1; }\n", 0),

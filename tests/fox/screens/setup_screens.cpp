@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_opendb.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <dialogs/wizards/setup/ff_setupwiz_accounts.h>
@@ -94,7 +95,7 @@ void shootOpenDb(FXMainWindow *owner) {
     save(dlg, "dialog-opendb");
     usersteps::cancel(dlg);
   });
-  FF_OpenDB::selectExistingDb(foxtest::app(), owner, "Open Existing Database", "");
+  ffDialogs().selectExistingDb(foxtest::app(), owner, "Open Existing Database", "");
 }
 
 BE_ACCOUNTBALANCE *balance(const char *value, uint32_t commodityId) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/reports/ff_graphreportwiz.h>
 #include <dialogs/reports/ff_report2options.h>
 #include <dialogs/reports/ff_report2settingsdialog.h>
@@ -230,7 +231,7 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     }
   });
   br::Report2SettingsPtr added(BR_Report2_Settings_new());
-  FF_GraphReportWiz::runWizard(win, "Add Account Report Profile", added.get(),
+  ffDialogs().runGraphReportWizard(win, "Add Account Report Profile", added.get(),
                                DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE | FF_GRAPHREPORTWIZ_ADMINPAGE);
 }
 

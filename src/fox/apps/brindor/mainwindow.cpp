@@ -30,12 +30,11 @@
 #include <app/ff_app.h>
 #include <app/ff_bookwatch.h>
 #include <app/ff_dialog.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_settings.h>
 #include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_opendb.h>
-#include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <flows/ff_outboxwaiting.h>
 #include <modules/ff_modulemanager.h>
@@ -609,7 +608,7 @@ int MainWindow::writeConfig() {
 }
 
 FXString MainWindow::selectExistingDb(const FXString &title) {
-  return FF_OpenDB::selectExistingDb(ffApp, this, title, FXString());
+  return ffDialogs().selectExistingDb(ffApp, this, title, FXString());
 }
 
 long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
@@ -658,6 +657,6 @@ long MainWindow::onMenuHelpAbout(FXObject *, FXSelector, void *) {
 }
 
 long MainWindow::onMenuExtraTestFlickerGraphic(FXObject *, FXSelector, void *) {
-  if (ffApp) FF_FlickerDialog::runTest(ffApp, this);
+  if (ffApp) ffDialogs().testFlickerTan(ffApp, this);
   return 1;
 }

@@ -24,7 +24,6 @@
 #include <app/ff_memoryrelease.h>
 #include <app/ff_savefile.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_opendb.h>
 
 namespace {
 
@@ -210,5 +209,5 @@ long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
 }
 
 FXString MainWindow::selectNewDb(const FXString &title) {
-  return FF_OpenDB::selectNewDb(ffApp, this, title, FXString());
+  return ffDialogs().selectNewDb(ffApp, this, title, FXString());
 }

@@ -19,8 +19,8 @@
 
 #include <app/ff_app.h>
 #include <app/ff_dialog.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
-#include <dialogs/trade/ff_edittrade.h>
 #include <views/ff_bankaccounttree2.h>
 
 namespace {
@@ -120,7 +120,7 @@ void MainWindow::showBankAccountTest() {
 bool MainWindow::showTradeTest() {
   if (book == nullptr) return false;
   be::TradePtr trade(BE_Trade_new());
-  if (!FF_EditTrade::editTrade(ffApp, this, FF_Tr("Edit Trade"), trade.get())) return false;
+  if (!ffDialogs().editTrade(ffApp, this, FF_Tr("Edit Trade"), trade.get())) return false;
   VELK_LOG_INFO(FF_LOG_DOMAIN, "EditTrade: Ok");
   return true;
 }

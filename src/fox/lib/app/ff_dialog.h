@@ -17,6 +17,10 @@
 #include <app/ff_tr.h>
 
 class FOX16_HtmlLabel;
+// The dialog entry table (app/ff_dialogentries.h). The static entries of a dialog of the table
+// are private, its filler ffBuiltInDialogs (dialogs/ff_builtindialogs.h) their one friend, so
+// that every caller reaches the dialog through ffDialogs(), where a test can put a stub.
+struct FF_DialogEntries;
 
 // How Ok ends a run (a dialog's Part names its style). Checking Ok: Ok ends the run only
 // when checkInput(false) passes, and fromGui runs once after it. Looping entry: Ok ends the

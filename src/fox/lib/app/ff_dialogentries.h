@@ -36,6 +36,7 @@ typedef struct BE_RULE BE_RULE;
 typedef struct BE_SHARE BE_SHARE;
 typedef struct BE_STATEMENT BE_STATEMENT;
 typedef struct BE_TAX BE_TAX;
+typedef struct BE_TRADE BE_TRADE;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 typedef struct BE_TRANSACTION_LIST BE_TRANSACTION_LIST;
 typedef struct BE_VEHICLE BE_VEHICLE;
@@ -169,8 +170,15 @@ struct FF_DialogEntries {
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_COUNTER_TYPE *)> editCounterType;
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_COUNTER_VALUE *)> editCounterValue;
   std::function<bool(FF_App *, FXWindow *, const FXString &, const BE_COUNTER_VALUE *tmpl)> editCounterValues;
-  // FF_EditShare::editShare.
+  // FF_EditShare::editShare and FF_EditTrade::editTrade.
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_SHARE *)> editShare;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_TRADE *)> editTrade;
+
+  // The books of the main window's File menu: FF_OpenDB::selectExistingDb and
+  // FF_OpenDB::selectNewDb (url preselected) → the URL of the book to open or to make, empty
+  // after Cancel.
+  std::function<FXString(FF_App *, FXWindow *, const FXString &, const FXString &url)> selectExistingDb;
+  std::function<FXString(FF_App *, FXWindow *, const FXString &, const FXString &url)> selectNewDb;
 
   // General dialogs of the main window's menu: FF_SessionDlg::editSessions,
   // FF_Settings::editSettings and the managers FF_ManageCurrencies::manageCurrencies,
@@ -198,6 +206,9 @@ struct FF_DialogEntries {
   std::function<bool(FXXApp *, FXWindow *, const FXString &title, const FXString &text, FXImage *image, int minLen,
                      int bound, FXString &tan)>
       getImageTan;
+  // FF_FlickerDialog::runTest: the flicker dialog on a fixed code, for trying a TAN generator
+  // (the main window's Extras menu); true when a TAN was entered.
+  std::function<bool(FXXApp *, FXWindow *)> testFlickerTan;
 };
 
 // The table every caller goes through. The dialogs library puts the program's own entries

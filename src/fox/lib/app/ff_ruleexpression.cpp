@@ -9,6 +9,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_tr.h>
 
 const FF_RuleField kFF_RuleOperators[] = {
@@ -117,8 +118,8 @@ FXString ffRuleExampleValue(VELK_DB_NODE *example, const char *key) {
   if (example == nullptr || key == nullptr) return FXString();
   if (strcasecmp(key, "amount") == 0) {
     const char *text = VELK_DB_GetCharValue(example, "value", 0, nullptr);
-    stv::ValuePtr value(text ? STV_Value_fromString(text) : nullptr);
-    if (value) return ffAmountText(value.get());
+    stv::ValuePtr value;
+    if (text && ffReadDecimalText(text, value) == FF_DecimalText::Read) return ffAmountText(value.get());
   }
   switch (VELK_DB_GetValueType(example, key, 0)) {
   case VELK_DB_NodeType_ValueChar: {

@@ -25,6 +25,7 @@
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_edittransactions.h>
+#include <dialogs/ff_opendb.h>
 #include <dialogs/ff_pickstartdate.h>
 #include <dialogs/ff_selectbankaccount.h>
 #include <dialogs/ff_selectcurrency.h>
@@ -45,6 +46,7 @@
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_tanimagedialog.h>
 #include <dialogs/trade/ff_editshare.h>
+#include <dialogs/trade/ff_edittrade.h>
 #include <dialogs/transfers/ff_edittransfer.h>
 #include <dialogs/transfers/ff_picktransfer.h>
 #include <dialogs/vehicles/ff_editcountertype.h>
@@ -86,6 +88,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
   e.getFlickerTan = &FF_FlickerDialog::getTan;
   e.getImageTan = &FF_TanImageDialog::getTan;
+  e.testFlickerTan = &FF_FlickerDialog::runTest;
   e.editPartner = &FF_EditPartner::editPartner;
   e.editTax = &FF_EditTax::editTax;
   e.editItem = &FF_EditItem::editItem;
@@ -108,6 +111,9 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editCounterValue = &FF_EditCounterValue::editCounterValue;
   e.editCounterValues = &FF_EditCounterValue::editCounterValues;
   e.editShare = &FF_EditShare::editShare;
+  e.editTrade = &FF_EditTrade::editTrade;
+  e.selectExistingDb = &FF_OpenDB::selectExistingDb;
+  e.selectNewDb = &FF_OpenDB::selectNewDb;
   e.editSessions = &FF_SessionDlg::editSessions;
   e.editSettings = &FF_Settings::editSettings;
   e.manageCurrencies = &FF_ManageCurrencies::manageCurrencies;

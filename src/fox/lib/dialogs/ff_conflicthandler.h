@@ -20,11 +20,12 @@ public:
   // (within the screen's work area, where the list scrolls).
   void init() override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Shows the conflicts modally → true on "Ok", false on "Cancel". Afterwards every
   // conflict has a selected solution index, on either answer.
   static bool presentConflictList(FF_App *app, const FXString &title, const FXString &text,
                                   BE_DBCONFLICT_LIST *conflicts);
 
-private:
   FXVerticalFrame *conflictList = nullptr;
 };

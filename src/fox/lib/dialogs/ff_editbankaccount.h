@@ -51,10 +51,11 @@ public:
   void updateDirectoryNote();
   long onCmdCountry(FXObject *, FXSelector, void *);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on ba; true when the user accepted and ba was written.
   static bool editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, BE_BANKACCOUNT *ba);
 
-private:
   FF_DIALOG_WIDGET(FXTextField, ownerNameField, getOwnerNameField);
   FF_DIALOG_WIDGET(FXComboBox, countryCombo, getCountryCombo);
   FF_DIALOG_WIDGET(FXTextField, bankNameField, getBankNameField);

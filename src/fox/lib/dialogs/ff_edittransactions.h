@@ -69,13 +69,14 @@ public:
   void init() override;
   void fini() override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on copies of the proposals in list. On Ok list is emptied and refilled
   // with the rows as edited, in the table's order → true; on Cancel list is untouched → false.
   // statementsStored: the statements were in the book before this booking.
   static bool editTransactions(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION_LIST *list,
                                bool statementsStored = false);
 
-private:
   FF_DIALOG_WIDGET(FF_TransactionTable, table, getTable);
 
   // The table re-reads accounts, currencies and partners and draws every row again.

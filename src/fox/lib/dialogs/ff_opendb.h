@@ -17,12 +17,15 @@ public:
 
   FF_OpenDB(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog to open an existing book (preset from url); the chosen URL, or an empty
   // text after Cancel or when the preset cannot be shown.
   static FXString selectExistingDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url);
   // The same to create a new book (the file chooser asks for a new file name).
   static FXString selectNewDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url);
 
+public:
   long onCmdModule(FXObject *, FXSelector, void *);
   long onCmdPath(FXObject *, FXSelector, void *);
   long onCmdSelectPath(FXObject *, FXSelector, void *);

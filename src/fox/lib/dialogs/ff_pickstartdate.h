@@ -47,11 +47,14 @@ public:
 
   FXRadioButton *getChoiceButton(int choice) const { return choiceButtons[choice]; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog until a valid choice is accepted (true, *result set) or the user
   // cancels (false, *result untouched). choice: the initial choice (0 to 3).
   static bool pickStartDate(FXWindow *owner, const FXString &title, const FXDate &firstPossibleDate,
                             const FXDate &lastUpdateDate, int choice, FXDate *result);
 
+public:
   // The marker for "no date".
   static FXDate noDate() { return FXDate(1800, 1, 1); }
   // An input date is shown and offered when 1900-01-01 <= d < 2500-12-31.

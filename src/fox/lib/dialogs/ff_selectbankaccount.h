@@ -38,12 +38,13 @@ public:
   // Wide enough for every column's header.
   FXint getDefaultWidth() override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog: true with *id set when the user chose a bank account; false on Cancel
   // or without an open book (*id unchanged). Without a pattern *id is preselected.
   static bool selectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, const BE_BANKACCOUNT *pattern,
                                 uint32_t *id);
 
-private:
   FF_DIALOG_WIDGET(FOX16_HtmlLabel, label, getLabel);
   FF_DIALOG_WIDGET(FF_BankAccountTree2, tree, getTree);
 

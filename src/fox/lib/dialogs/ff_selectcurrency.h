@@ -26,11 +26,12 @@ public:
   // The selected currency's id, or VELK_ERROR_GENERIC when none is selected.
   int fromGui(uint32_t *commodityId);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog with *commodityId preselected until a currency is chosen (true, its id
   // in *commodityId) or the user cancels (false, *commodityId unchanged).
   static bool selectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *commodityId);
 
-private:
   FF_DIALOG_WIDGET(FF_CurrencyTree, tree, getTree);
 
   FF_App *app = nullptr;

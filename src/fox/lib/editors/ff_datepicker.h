@@ -15,10 +15,13 @@ public:
   FF_DatePicker(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0,
                 FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog modally showing *date; on Ok with a day in the range *date becomes the
   // picked day → true.
   static bool pickDate(FXWindow *owner, const FXString &title, FXDate *date);
 
+public:
   // Selects the day in the calendar.
   void setDate(const FXDate &date);
   // 0, or VELK_ERROR_BAD_DATA for a day outside the range (told in a box unless quiet).

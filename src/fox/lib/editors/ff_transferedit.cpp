@@ -25,9 +25,9 @@
 #include <app/ff_app.h>
 #include <app/ff_datetext.h>
 #include <app/ff_dialogdecimal.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
-#include <editors/ff_datepicker.h>
 #include <editors/ff_fieldtext.h>
 #include <editors/ff_partneredit.h>
 #include <editors/ff_recurrenceedit.h>
@@ -688,6 +688,6 @@ long FF_TransferEdit::onCmdPickDate(FXObject *, FXSelector, void *) {
   if (!dateEdit) return 1;
   FXDate date;
   if (!dateEdit->getFxDate(date)) date = FF_DateEdit::currentDate();
-  if (FF_DatePicker::pickDate(this, FF_Tr("Date Picker"), &date)) dateEdit->setFxDate(date, false);
+  if (ffDialogs().pickDate(this, FF_Tr("Date Picker"), &date)) dateEdit->setFxDate(date, false);
   return 1;
 }

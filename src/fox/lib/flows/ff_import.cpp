@@ -135,7 +135,7 @@ FXString joined(const VELK_STRINGLIST *codes) {
 // A new currency with code filled in, as Edit > Currencies starts one.
 be::CommodityPtr newCurrency(const char *code) {
   be::CommodityPtr c(BE_Commodity_new());
-  stv::ValuePtr unit(STV_Value_fromString("0.01"));
+  stv::ValuePtr unit(STV_Value_fromDouble(0.01));  // exactly 1/100
   BE_Commodity_SetSmallestUnit(c.get(), unit.get());
   BE_Commodity_SetNameSpace(c.get(), "iso4217code");
   BE_Commodity_SetCode(c.get(), code);

@@ -389,7 +389,7 @@ bool FF_ItemTable::writeCode(ItemRow *row, FXWindow *editor) {
   BE_Item_SetUnits(item, BE_Item_GetUnits(t));
   // A template without a quantity makes a line of one.
   const STV_VALUE *quantity = BE_Item_GetValue(t);
-  stv::ValuePtr one(STV_Value_fromString("1"));
+  stv::ValuePtr one(STV_Value_fromDouble(1.0));
   BE_Item_SetValue(item, quantity && !STV_Value_IsZero(quantity) ? quantity : one.get());
   BE_Item_SetBuyTaxId(item, BE_Item_GetBuyTaxId(t));
   BE_Item_SetBuyAccountId(item, BE_Item_GetBuyAccountId(t));

@@ -75,7 +75,7 @@ long FF_CurrencyView::onCmdAddCurrency(FXObject *, FXSelector, void *) {
   FF_App *app = appWithBook();
   if (!app) return 1;
   be::CommodityPtr c(BE_Commodity_new());
-  stv::ValuePtr unit(STV_Value_fromString("0.01"));
+  stv::ValuePtr unit(STV_Value_fromDouble(0.01));  // exactly 1/100
   BE_Commodity_SetSmallestUnit(c.get(), unit.get());
   BE_Commodity_SetNameSpace(c.get(), "iso4217code");
   {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_dialogentries.h>
+#include <dialogs/ff_conflicthandler.h>
+#include <dialogs/ff_conflictwidget.h>
 #include <engine/lib/book/be_dbconflict.h>
 #include <engine/lib/book/be_dbconflictsolution.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 #include <velkgui/fox16_html.h>
-#include <dialogs/ff_conflicthandler.h>
-#include <dialogs/ff_conflictwidget.h>
 
 #include "foxtest.h"
 #include "user_steps.h"
@@ -86,7 +87,7 @@ TEST_F(ConflictHandlerTest, OkWithoutChoosingSelectsTheFirstSolutionOfEveryConfl
     }
     usersteps::ok(dialog);
   });
-  EXPECT_TRUE(FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "<p>text</p>", list.get()));
+  EXPECT_TRUE(ffDialogs().presentConflicts(foxtest::app(), "Data Conflicts", "<p>text</p>", list.get()));
   EXPECT_EQ((std::vector<size_t>{3, 1}), buttons);
   EXPECT_EQ((std::vector<bool>{true, true}), firstChecked);
   EXPECT_EQ((std::vector<int>{1, 1}), selected(list.get()));
@@ -103,7 +104,7 @@ TEST_F(ConflictHandlerTest, AClickStoresTheChoiceAtOnceAndCancelKeepsIt) {
     beforeAnswer = selected(list.get());
     usersteps::cancel(dialog);
   });
-  EXPECT_FALSE(FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "", list.get()));
+  EXPECT_FALSE(ffDialogs().presentConflicts(foxtest::app(), "Data Conflicts", "", list.get()));
   EXPECT_EQ((std::vector<int>{3, 1}), beforeAnswer);
   EXPECT_EQ((std::vector<int>{3, 1}), selected(list.get()));
 }
@@ -122,7 +123,7 @@ static void openFirstTime(BE_DBCONFLICT_LIST *list, const std::function<void(FXW
     look(dialog, scroll);
     guitest::user::key(KEY_Escape);
   });
-  FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "<p>Choose.</p>", list);
+  ffDialogs().presentConflicts(foxtest::app(), "Data Conflicts", "<p>Choose.</p>", list);
 }
 
 // Without a kept size the dialog opens tall enough to show every conflict and its choices
@@ -185,7 +186,7 @@ TEST_F(ConflictHandlerTest, KeepsItsSizeAndScrollsManyConflicts) {
       EXPECT_GT(scroll->getContentHeight(), scroll->getViewportHeight());
       usersteps::ok(dialog);
     });
-    FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "<p>Many conflicts.</p>", list.get());
+    ffDialogs().presentConflicts(foxtest::app(), "Data Conflicts", "<p>Many conflicts.</p>", list.get());
   }
   EXPECT_EQ(500, firstSize[0]);
   EXPECT_EQ(300, firstSize[1]);

@@ -3,6 +3,7 @@
 // and keeps the dialog open.
 #include <gtest/gtest.h>
 
+#include <app/ff_dialogentries.h>
 #include <editors/ff_datepicker.h>
 #include <velkano/error.h>
 #include <widgora/datepicker.h>
@@ -56,7 +57,7 @@ TEST_F(DatePickerTest, OkReturnsTheClickedDayAndCancelKeepsTheDate) {
     clickDay(dialog, FXDate(2024, 2, 20));
     usersteps::ok(dialog);
   });
-  EXPECT_TRUE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
+  EXPECT_TRUE(ffDialogs().pickDate(window_, "Date Picker", &date));
   EXPECT_EQ(FXDate(2024, 2, 10), shown);
   EXPECT_EQ(FXDate(2024, 2, 20), date);
 
@@ -66,7 +67,7 @@ TEST_F(DatePickerTest, OkReturnsTheClickedDayAndCancelKeepsTheDate) {
     clickDay(dialog, FXDate(2024, 2, 1));
     usersteps::cancel(dialog);
   });
-  EXPECT_FALSE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
+  EXPECT_FALSE(ffDialogs().pickDate(window_, "Date Picker", &date));
   EXPECT_EQ(FXDate(2024, 2, 20), date);
 }
 
@@ -82,7 +83,7 @@ TEST_F(DatePickerTest, OkOnADayOutsideTheRangeSaysSoAndKeepsTheDialogOpen) {
     clickDay(dialog, FXDate(1900, 1, 1));
     usersteps::ok(dialog);
   });
-  EXPECT_TRUE(FF_DatePicker::pickDate(window_, "Date Picker", &date));
+  EXPECT_TRUE(ffDialogs().pickDate(window_, "Date Picker", &date));
   EXPECT_TRUE(stillOpen);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Input Error", boxes.boxes()[0].title);

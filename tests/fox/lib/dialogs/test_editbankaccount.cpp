@@ -12,6 +12,7 @@
 
 #include <velkgui/fox16_html.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_grouptree.h>
@@ -173,7 +174,7 @@ TEST_F(EditBankAccountTest, OkAsksAboutDoubtfulDataAndCancelLeavesTheRecord) {
     EXPECT_EQ("Testbank Eins", text(d->getBankNameField()));
     usersteps::cancel(d);
   });
-  EXPECT_FALSE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
+  EXPECT_FALSE(ffDialogs().editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
   EXPECT_EQ(nullptr, BE_BankAccount_GetBankName(record_.get()));
 
   std::string question;
@@ -188,7 +189,7 @@ TEST_F(EditBankAccountTest, OkAsksAboutDoubtfulDataAndCancelLeavesTheRecord) {
     });
     usersteps::ok(d);
   });
-  EXPECT_TRUE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
+  EXPECT_TRUE(ffDialogs().editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
   EXPECT_EQ("Input Error", question);
   EXPECT_STREQ("DE00999999010012345678", BE_BankAccount_GetIban(record_.get()));
   EXPECT_STREQ("Testbank Eins", BE_BankAccount_GetBankName(record_.get()));
@@ -213,7 +214,7 @@ TEST_F(EditBankAccountTest, EnterOnTheDoubtfulIbanQuestionKeepsTheDialogOpen) {
     ibanAfter = d->getIbanField()->getText().text();
     if (stillOpen) guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
   });
-  EXPECT_FALSE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
+  EXPECT_FALSE(ffDialogs().editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
   EXPECT_EQ("Input Error", question);
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ("DE00999999010012345678", ibanAfter);
@@ -241,7 +242,7 @@ TEST_F(EditBankAccountTest, IbanAndBicAreStoredCompactAndArrowKeysChooseTheGroup
       guitest::user::key(KEY_Up);
       guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
     });
-    ASSERT_TRUE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit",
+    ASSERT_TRUE(ffDialogs().editBankAccount(foxtest::app(), nullptr, "Edit",
                                                     DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP, record_.get()));
     ASSERT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, record_.get(), 1));
     BE_BANKACCOUNT *raw = nullptr;
@@ -268,7 +269,7 @@ TEST_F(EditBankAccountTest, TypingAnIbanAndAcceptingLogsNoErrorLine) {
     ASSERT_TRUE(usersteps::clickRow(groups, groups->findGroupItemById(static_cast<int>(family))));
     guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
   });
-  ASSERT_TRUE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit",
+  ASSERT_TRUE(ffDialogs().editBankAccount(foxtest::app(), nullptr, "Edit",
                                                   DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP, record_.get()));
   EXPECT_STREQ("DE04999999010012345678", BE_BankAccount_GetIban(record_.get()));
   EXPECT_EQ(family, BE_BankAccount_GetGroupId(record_.get()));

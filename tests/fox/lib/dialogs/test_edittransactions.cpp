@@ -57,7 +57,7 @@ protected:
       ASSERT_NE(nullptr, dialog);
       action(dialog);
     });
-    return FF_EditTransactions::editTransactions(foxtest::app(), nullptr, "Import Transactions", list.get());
+    return ffDialogs().editImportTransactions(foxtest::app(), nullptr, "Import Transactions", list.get(), false);
   }
 };
 
@@ -252,7 +252,7 @@ TEST_F(ImportedTransactionsTest, AutomatchKeepsTheCounterAccountTheUserPicked) {
     afterAutomatch = rows(table);
     usersteps::ok(dialog);
   });
-  accepted = FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list);
+  accepted = ffDialogs().editImportTransactions(foxtest::app(), window_, "Import Transactions", list, false);
   ASSERT_TRUE(accepted);
   const std::vector<std::pair<std::string, FXColor>> expected = {{"Food", kFF_AssignedColor},
                                                                  {"Food", kFF_AssignedColor}};
@@ -285,7 +285,7 @@ TEST_F(ImportedTransactionsTest, OkStaysOpenOnARowThatCannotBeBooked) {
       usersteps::ok(dialog);
     });
   });
-  EXPECT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
+  EXPECT_TRUE(ffDialogs().editImportTransactions(foxtest::app(), window_, "Import Transactions", list, false));
   EXPECT_TRUE(openAfterRefusal);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Input Error", boxes.boxes()[0].title);
@@ -315,7 +315,7 @@ TEST_F(ImportedTransactionsTest, OkRefusesARowInAnotherCurrencyThanItsAccount) {
     counterAfterRefusal = rows(table)[rowOf(table, "Bread")].first;
     guitest::user::click(usersteps::buttonWithId(dialog, FXDialogBox::ID_CANCEL));
   });
-  EXPECT_FALSE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
+  EXPECT_FALSE(ffDialogs().editImportTransactions(foxtest::app(), window_, "Import Transactions", list, false));
   EXPECT_TRUE(openAfterRefusal);
   EXPECT_EQ("Food", counterAfterRefusal);
   ASSERT_LE(1u, boxes.boxes().size());
@@ -336,7 +336,7 @@ TEST_F(ImportedTransactionsTest, CancelLeavesTheProposalsUntouched) {
     answerQuestion(MBOX_CLICKED_YES, &question);
     usersteps::cancel(dialog);
   });
-  EXPECT_FALSE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
+  EXPECT_FALSE(ffDialogs().editImportTransactions(foxtest::app(), window_, "Import Transactions", list, false));
   EXPECT_EQ("Cancel Booking Import", question);
   ASSERT_EQ(before, BE_Transaction_List_First(list));
   EXPECT_NE(food, BE_Split_GetAccountId(BE_Split_List_Next(BE_Transaction_GetFirstSplit(before))));
@@ -473,7 +473,7 @@ TEST_F(ImportedTransactionsTest, AnEmptyListIsAccepted) {
     EXPECT_EQ(0, dialog->getTable()->getNumberOfRows());
     usersteps::ok(dialog);
   });
-  EXPECT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list.get()));
+  EXPECT_TRUE(ffDialogs().editImportTransactions(foxtest::app(), window_, "Import Transactions", list.get(), false));
   EXPECT_EQ(0u, BE_Transaction_List_GetCount(list.get()));
 }
 
@@ -522,7 +522,7 @@ TEST_P(ImportTypingTest, TypedTextIsHandedBack) {
     guitest::user::click(okButton(dialog));
     EXPECT_FALSE(dialog->shown()) << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
   });
-  ASSERT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
+  ASSERT_TRUE(ffDialogs().editImportTransactions(foxtest::app(), window_, "Import Transactions", list, false));
   ASSERT_EQ(1u, BE_Transaction_List_GetCount(list));
   EXPECT_EQ(c.expected, importedValue(BE_Transaction_List_First(list), c.column, food));
 }
@@ -551,7 +551,7 @@ TEST_P(ImportTypingTest, EscapeInTheTableAsksNothing) {
     ASSERT_TRUE(openAfterEscape) << "Escape in the cell reached the import check";
     guitest::user::click(okButton(dialog));
   });
-  ASSERT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
+  ASSERT_TRUE(ffDialogs().editImportTransactions(foxtest::app(), window_, "Import Transactions", list, false));
   EXPECT_TRUE(listClosed);
   EXPECT_FALSE(boxes.any("Cancel Booking Import"));
   EXPECT_NE(c.expected, importedValue(BE_Transaction_List_First(list), c.column, food));

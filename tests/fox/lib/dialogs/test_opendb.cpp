@@ -1,10 +1,11 @@
 // The database URL rule and the open-database dialog.
 #include <string>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_dburl.h>
+#include <dialogs/ff_opendb.h>
 #include <velkano/error.h>
 #include <velkgui/fox16_html.h>
-#include <dialogs/ff_opendb.h>
 
 #include "window_fixture.h"
 #include "user_steps.h"
@@ -94,7 +95,7 @@ TEST_F(OpenDbTest, SelectingFolderAndPathReturnsTheDirUrl) {
     usersteps::ok(dlg);
   });
   EXPECT_STREQ("dir:///home/user/book",
-               FF_OpenDB::selectExistingDb(foxtest::app(), window_, "Open Existing Database", "").text());
+               ffDialogs().selectExistingDb(foxtest::app(), window_, "Open Existing Database", "").text());
 }
 
 TEST_F(OpenDbTest, OkWithAnEmptyPathReopensTheDialogAndCancelReturnsNothing) {
@@ -110,7 +111,7 @@ TEST_F(OpenDbTest, OkWithAnEmptyPathReopensTheDialogAndCancelReturnsNothing) {
     }
   };
   guitest::laterWithModal(act);
-  EXPECT_TRUE(FF_OpenDB::selectNewDb(foxtest::app(), window_, "Create Database", "").empty());
+  EXPECT_TRUE(ffDialogs().selectNewDb(foxtest::app(), window_, "Create Database", "").empty());
   EXPECT_EQ(2, shown);
 }
 

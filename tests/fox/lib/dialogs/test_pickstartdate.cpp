@@ -86,7 +86,7 @@ TEST_F(PickStartDateTest, ADayAfterTodayIsRefusedAndTheDialogComesBack) {
   };
   guitest::laterWithModal(act);
   FXDate result;
-  ASSERT_TRUE(FF_PickStartDate::pickStartDate(nullptr, "Start Date", FXDate(1990, 6, 1), tomorrow,
+  ASSERT_TRUE(ffDialogs().pickStartDate(nullptr, "Start Date", FXDate(1990, 6, 1), tomorrow,
                                               FF_PickStartDate::CHOICE_LASTUPDATE, &result));
   EXPECT_EQ(2, runs);
   EXPECT_FALSE(okWhileFuture);
@@ -128,7 +128,7 @@ TEST_F(PickStartDateTest, CustomDatesTodayPassesTheDayBefore1900IsRefusedAndCanc
     usersteps::cancel(d);
   });
   FXDate result(2000, 1, 1);
-  EXPECT_FALSE(FF_PickStartDate::pickStartDate(nullptr, "Start Date", FXDate(1990, 6, 1), FXDate(2020, 1, 1),
+  EXPECT_FALSE(ffDialogs().pickStartDate(nullptr, "Start Date", FXDate(1990, 6, 1), FXDate(2020, 1, 1),
                                                FF_PickStartDate::CHOICE_LASTUPDATE, &result));
   EXPECT_EQ(FXDate(2000, 1, 1), result);
 }

@@ -8,6 +8,7 @@
 #include <engine/lib/book/be_group.h>
 #include <velkgui/fox16_html.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_selectbankaccount.h>
 #include <views/ff_bankaccounttree2.h>
@@ -60,7 +61,7 @@ TEST_F(SelectBankAccountTest, ThePreselectedOwnAccountIsChosenAndPartnersAccount
     usersteps::ok(dialog);
   });
   uint32_t id = checking;
-  EXPECT_TRUE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));
+  EXPECT_TRUE(ffDialogs().selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));
   EXPECT_EQ(checking, id);
   EXPECT_FALSE(partnerShown);
   EXPECT_TRUE(orphanAtRoot);
@@ -85,7 +86,7 @@ TEST_F(SelectBankAccountTest, WithAPatternNothingIsPreselectedAndOkWaitsForAChoi
     usersteps::ok(dialog);
   });
   uint32_t id = 0;
-  EXPECT_TRUE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Select Account", pattern.get(), &id));
+  EXPECT_TRUE(ffDialogs().selectBankAccount(foxtest::app(), nullptr, "Select Account", pattern.get(), &id));
   EXPECT_EQ(savings, id);
   EXPECT_EQ("Please select the bank account which matches this:<br><b>Bank Name</b> <i>Example &lt;Bank&gt;,</i>"
             "<b>Account Name</b> <i>unknown,</i><b>Bank Code</b> <i>unknown,</i><b>Account Number</b> <i>4711,</i>",
@@ -113,7 +114,7 @@ TEST_F(SelectBankAccountTest, CreateStartsFromThePatternAndTheNewAccountIsChosen
     usersteps::press(dialog, FF_SelectBankAccount::ID_CREATE);
   });
   uint32_t id = 0;
-  EXPECT_TRUE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Select Account", pattern.get(), &id));
+  EXPECT_TRUE(ffDialogs().selectBankAccount(foxtest::app(), nullptr, "Select Account", pattern.get(), &id));
   EXPECT_EQ("DE04999999010012345678", editorIban);
   ASSERT_NE(0u, id);
   ASSERT_NE(555u, id);
@@ -148,7 +149,7 @@ TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialog
     usersteps::press(dialog, FF_SelectBankAccount::ID_CREATE);
   });
   uint32_t id = 0;
-  EXPECT_FALSE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));
+  EXPECT_FALSE(ffDialogs().selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));
   EXPECT_TRUE(stillOpen);
   ASSERT_TRUE(boxes.any("Database Error"));
   EXPECT_NE(std::string::npos, boxes.boxes().back().text.find("Unable to add bank account"));
@@ -157,7 +158,7 @@ TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialog
 TEST_F(SelectBankAccountTest, WithoutABookNothingIsShown) {
   foxtest::app()->setBook(nullptr);
   uint32_t id = 3;
-  EXPECT_FALSE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Select Account", nullptr, &id));
+  EXPECT_FALSE(ffDialogs().selectBankAccount(foxtest::app(), nullptr, "Select Account", nullptr, &id));
   EXPECT_EQ(3u, id);
 }
 

@@ -4,6 +4,7 @@
 
 #include <fxkeys.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_selectcurrency.h>
 #include <views/ff_currencytree.h>
 
@@ -29,7 +30,7 @@ TEST_F(SelectCurrencyTest, ThePresetCurrencyIsSelectedAndOkReturnsIt) {
     usersteps::ok(dialog);
   });
   uint32_t id = eur;
-  EXPECT_TRUE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
+  EXPECT_TRUE(ffDialogs().selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
   EXPECT_EQ(2, listed);
   EXPECT_EQ(eur, id);
 }
@@ -56,7 +57,7 @@ TEST_F(SelectCurrencyTest, AnUnknownPresetSelectsNothingAndOkWaitsForAChoice) {
     });
   });
   uint32_t id = 999;
-  EXPECT_TRUE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
+  EXPECT_TRUE(ffDialogs().selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
   EXPECT_EQ(2, runs);
   EXPECT_EQ(usd, id);
 }
@@ -79,7 +80,7 @@ TEST_F(SelectCurrencyTest, ReturnInTheListTakesTheRowChosenByArrows) {
     guitest::user::key(KEY_Return);
   });
   uint32_t id = eur;
-  EXPECT_TRUE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
+  EXPECT_TRUE(ffDialogs().selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
   EXPECT_EQ("USD", chosen);
   EXPECT_EQ(usd, id);
 }
@@ -93,7 +94,7 @@ TEST_F(SelectCurrencyTest, CancelLeavesTheIdAndWithoutBookTheListIsEmpty) {
     usersteps::cancel(dialog);
   });
   uint32_t id = 5;
-  EXPECT_FALSE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
+  EXPECT_FALSE(ffDialogs().selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
   EXPECT_EQ(0, listed);
   EXPECT_EQ(5u, id);
 }

@@ -51,9 +51,10 @@ public:
   // checkInput (the group rule aside), with a untouched.
   FF_RECORD_DIALOG_IO(BE_ACCOUNT);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool editAccount(FF_App *app, FXWindow *owner, const FXString &title, BE_ACCOUNT *a);
 
-private:
   FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
   FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
   FF_DIALOG_WIDGET(FXTextField, descriptionField, getDescriptionField);

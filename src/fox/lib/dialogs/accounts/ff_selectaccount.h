@@ -43,12 +43,13 @@ public:
   // The first selected account's id → 0, or VELK_ERROR_GENERIC without writing.
   int getSelectedAccountId(uint32_t *id) const;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // *accountId is the pre-selection and receives the choice → true; false after Cancel or
   // when nothing was chosen, *accountId untouched.
   static bool selectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *accountId);
   static bool selectAccountOnApp(FXApp *app, const FXString &title, uint32_t *accountId);
 
-private:
   FF_DIALOG_WIDGET(FF_AccountTree, tree, getTree);
   FF_DIALOG_WIDGET(FXTextField, filterField, getFilterField);
 

@@ -28,11 +28,12 @@ public:
   int checkInput(bool quiet) override;
   int fromGui(uint32_t *uniqueId);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // *uniqueId is pre-selected and receives the choice → true; false after Cancel or when
   // the library cannot list its accounts (nothing shown then).
   static bool selectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *uniqueId);
 
-private:
   FF_DIALOG_WIDGET(FF_BankAccountTree2, tree, getTree);
 
   FF_App *app = nullptr;

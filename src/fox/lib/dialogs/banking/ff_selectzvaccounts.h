@@ -28,12 +28,13 @@ public:
   // Copies of the checked accounts, or NULL ("No account selected" logged) when none is.
   BE_BANKACCOUNT_LIST *getCheckedAccounts() const;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // The checked accounts as a new list the caller frees; NULL after Cancel or without a
   // checked one.
   static BE_BANKACCOUNT_LIST *selectAccounts(FF_App *app, FXWindow *owner, const FXString &title,
                                              const FXString &htmlText, const ZV_ACCOUNTSPEC_LIST *specs);
 
-private:
   FF_DIALOG_WIDGET(FF_BankAccountTree, tree, getTree);
 
   FF_App *app = nullptr;

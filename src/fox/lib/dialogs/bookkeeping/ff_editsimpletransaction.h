@@ -56,11 +56,12 @@ public:
 
   int getFollowUp() const { return followUp; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Books every accepted pass; tmpl (the caller's) fills the first. → true when the last
   // pass ended with Ok.
   static bool editTransactions(FF_App *app, FXWindow *owner, const FXString &title, const BE_TRANSACTION *tmpl);
 
-private:
   FF_DIALOG_WIDGET(FF_DateEdit, bookingDate, getBookingDateField);
   FF_DIALOG_WIDGET(FF_DateEdit, valutaDate, getValutaDateField);
   FF_DIALOG_WIDGET(FF_AccountEdit, fromAccount, getFromField);

@@ -46,9 +46,10 @@ public:
   // screen has room: the toolkit's width grown by what the split table needs beyond its own.
   FXint getDefaultWidth() override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool editTransaction(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION *t);
 
-private:
   FF_DIALOG_WIDGET(FF_DateEdit, dateField, getDateField);
   FF_DIALOG_WIDGET(FXTextField, receiptField, getReceiptField);
   FF_DIALOG_WIDGET(FF_SplitTable, splitTable, getSplitTable);

@@ -45,11 +45,12 @@ public:
 
   FXTextField *getField(Field f) const { return fields[f]; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on address: true after Ok with address written, false after Cancel with
   // address untouched (false without a window when address is NULL). Keeps no settings.
   static bool editAddress(FF_App *app, FXWindow *owner, const FXString &title, BE_ADDRESS *address);
 
-private:
   FF_DIALOG_WIDGET(FXCheckButton, billingCheck, getBillingCheck);
   FF_DIALOG_WIDGET(FXCheckButton, deliveryCheck, getDeliveryCheck);
 

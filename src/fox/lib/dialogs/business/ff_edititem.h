@@ -41,11 +41,12 @@ public:
   // other key as in every dialog.
   long onKeyPress(FXObject *, FXSelector, void *);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on item (tableType: items or item templates, both edited alike): true
   // after Ok with item written, false after Cancel or without an open book, item untouched.
   static bool editItem(FF_App *app, FXWindow *owner, const FXString &title, int tableType, BE_ITEM *item);
 
-private:
   FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
   FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
   FF_DIALOG_WIDGET(FF_ValueEdit, amountField, getAmountField);

@@ -42,10 +42,13 @@ public:
 
   FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on job (direction: 1 for the buying side, whose buy prices count) → true
   // after Ok with the form written into job; false after Cancel with job untouched.
   static bool editJob(FF_App *app, FXWindow *owner, const FXString &title, BE_JOB *job, int direction);
 
+public:
   // toGui: Fills the form; the table gets copies of the job's items, then the empty line → 0.
   // checkInput: → 0, or VELK_ERROR_INVALID for a missing code, a bad date, no item, or (with sums) an
   // item without currency or items in different currencies; unless quiet the user is told.

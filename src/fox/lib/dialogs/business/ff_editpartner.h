@@ -53,11 +53,12 @@ public:
   // the partner when accepted.
   long onCmdEditInvoiceTemplate(FXObject *, FXSelector, void *);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on partner: true after Ok with partner written, false after Cancel with
   // partner untouched (an invoice template stored meanwhile stays stored).
   static bool editPartner(FF_App *app, FXWindow *owner, const FXString &title, BE_PARTNER *partner);
 
-private:
   FF_DIALOG_WIDGET(FXTextField, titleField, getTitleField);
   FF_DIALOG_WIDGET(FXTextField, firstNameField, getFirstNameField);
   FF_DIALOG_WIDGET(FXTextField, lastNameField, getLastNameField);

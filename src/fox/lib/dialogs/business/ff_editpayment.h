@@ -24,10 +24,13 @@ public:
 
   FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog modally on the payment (direction an FF_PaymentDirection) → true when
   // the user accepted and the date and amount were stored in it; else it is left as it was.
   static bool editPayment(FF_App *app, FXWindow *owner, const FXString &title, BE_JOB *payment, int direction);
 
+public:
   // toGui: Reads the book's currencies, shows the enter date and the first item's price with its
   // currency (selected). Always 0.
   // checkInput: 0 when the date parses and the amount is a number in a currency of the book (the

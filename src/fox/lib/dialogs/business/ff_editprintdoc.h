@@ -12,6 +12,7 @@
 
 #include <app/ff_dialog.h>
 #include <app/ff_dialogwidgets.h>
+#include <app/ff_menucommand.h>
 #include <dialogs/business/ff_printdocgeometry.h>
 
 class FF_PrintDocView;
@@ -78,8 +79,8 @@ public:
   const BR_PRINT_DOC *getWorkingCopy() const { return doc.get(); }
 
   FXTextField *getBoxField(int i) const { return boxFields[i]; }  // X, Y, Width, Height, Font Size
-  FXMenuCommand *getPageEntry(int i) const { return pageEntries[i]; }
-  FXMenuCommand *getBoxEntry(int i) const { return boxEntries[i]; }
+  FF_MenuCommand *getPageEntry(int i) const { return pageEntries[i]; }
+  FF_MenuCommand *getBoxEntry(int i) const { return boxEntries[i]; }
   // The cursor the canvas shows for a drag mode.
   FXCursor *cursorFor(unsigned mode) const;
 
@@ -94,12 +95,13 @@ public:
   long onCmdAddBox(FXObject *, FXSelector, void *);
   long onCmdBoxValues(FXObject *, FXSelector, void *);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on doc: true after Ok with doc rewritten from the working copy, false
   // after Cancel with doc untouched (false without a window when doc is NULL). The dialog
   // belongs to app; owner is not used.
   static bool editPrintDoc(FXApp *app, FF_PrintDocView *owner, const FXString &title, BR_PRINT_DOC *doc);
 
-private:
   FF_DIALOG_WIDGET(FXCanvas, canvas, getCanvas);
   FF_DIALOG_WIDGET(FXTextField, categoryField, getCategoryField);
   FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
@@ -136,6 +138,6 @@ private:
   std::unique_ptr<FXMenuPane> boxMenu;
 
   FXTextField *boxFields[5] = {};
-  FXMenuCommand *pageEntries[kPageEntryCount] = {};
-  FXMenuCommand *boxEntries[kBoxEntryCount] = {};
+  FF_MenuCommand *pageEntries[kPageEntryCount] = {};
+  FF_MenuCommand *boxEntries[kBoxEntryCount] = {};
 };

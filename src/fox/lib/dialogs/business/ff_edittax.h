@@ -40,11 +40,12 @@ public:
   void init() override;
   void fini() override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on tax: true after Ok with tax written, false after Cancel with tax
   // untouched (tax groups changed in the dialog stay stored).
   static bool editTax(FF_App *app, FXWindow *owner, const FXString &title, BE_TAX *tax);
 
-private:
   FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
   FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
   FF_DIALOG_WIDGET(FXTextField, descriptionField, getDescriptionField);

@@ -20,10 +20,13 @@ public:
   // The item template of the current item, NULL for a group item; the view keeps it.
   BE_ITEM *getCurrentItem() const;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the picker: after Ok the current item template with an added reference the caller
   // frees, or NULL (Cancel, a group item, or an item that is not stored).
   static BE_ITEM *selectItem(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
 
+public:
   FF_OBJECT_PICKER_HOOKS();
 
 private:

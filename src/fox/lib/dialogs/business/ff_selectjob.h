@@ -26,10 +26,14 @@ public:
   // The same dialog of the application, without an owner window.
   FF_SelectJob(FXApp *app, const FXString &title, const FXString &text, int flags, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog → true when the user chose a job, its id written to *jobId; false after
   // Cancel (*jobId unchanged). Nothing is preselected.
   static bool selectJob(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text, uint32_t *jobId,
                         int flags);
+
+public:
   static bool selectJobOnApp(FXApp *app, const FXString &title, const FXString &text, uint32_t *jobId, int flags);
 
   // The kept size and columns; without kept ones the columns grow to their contents on

@@ -24,10 +24,13 @@ public:
 
   long onFilterChanged(FXObject *, FXSelector, void *);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the picker: after Ok the current partner with an added reference the caller frees,
   // or NULL (Cancel, a group item, or a partner that is not stored).
   static BE_PARTNER *selectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
 
+public:
   FF_OBJECT_PICKER_HOOKS();
 
 private:

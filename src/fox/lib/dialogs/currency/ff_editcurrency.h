@@ -30,11 +30,12 @@ public:
   // description clears it) → 0 or their code.
   FF_RECORD_DIALOG_IO(BE_COMMODITY);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on currency until the input passes (true, currency written) or the user
   // cancels (false, currency untouched). Keeps no settings.
   static bool editCurrency(FF_App *app, FXWindow *owner, const FXString &title, BE_COMMODITY *currency);
 
-private:
   FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
   FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
   FF_DIALOG_WIDGET(FXTextField, symbolField, getSymbolField);

@@ -32,11 +32,12 @@ public:
 
   FF_UnknownCurrencyChoice getChoice() const { return choice; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the question → the answer (Cancel, Escape and the close box: FF_UNKNOWN_CURRENCY_CANCEL).
   static int askUnknownCurrencies(FF_App *app, FXWindow *owner, const FXString &currencies, int count, int unbookable,
                                   int others, bool stored);
 
-private:
   FF_DIALOG_WIDGET(FXButton, addButton, getAddButton);
   FF_DIALOG_WIDGET(FXButton, othersButton, getOthersButton);
 

@@ -9,6 +9,8 @@ class FF_EditGroup : public FF_GroupDialog {
 public:
   FF_EditGroup(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on group of groupTable (a BE_BOOK_TABLE_TYPE_ of a group table): Ok
   // passes only with a name (true, group written); Cancel → false, group untouched. Size,
   // column width and sort arrow are kept under "FF_EditGroup".

@@ -66,6 +66,9 @@ private:
     FXX_DECLARE(cls)                                                                             \
   public:                                                                                        \
     cls(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);           \
+                                                                                                 \
+  private:                                                                                       \
+    friend FF_DialogEntries ffBuiltInDialogs();                                                  \
     static bool editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group); \
   }
 #define FF_TYPED_GROUP_DIALOG_IMPLEMENT(cls, groupTable, typeLabels)                          \

@@ -12,6 +12,8 @@ class FF_ManageCurrencies : public FF_ManageDialog {
 
   FF_ManageCurrencies(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on the open book.
   static void manageCurrencies(FF_App *app, FXWindow *owner, const FXString &title);
 

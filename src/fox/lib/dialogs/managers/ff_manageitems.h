@@ -12,9 +12,12 @@ class FF_ManageItems : public FF_ManageDialog {
 
   FF_ManageItems(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on the open book.
   static void manageItems(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
 
+public:
   FF_MANAGE_DIALOG_WRITES();
   int recordTable() const override;
 

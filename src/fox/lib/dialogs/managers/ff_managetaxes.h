@@ -12,9 +12,12 @@ class FF_ManageTaxes : public FF_ManageDialog {
 
   FF_ManageTaxes(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on the open book.
   static void manageTaxes(FF_App *app, FXWindow *owner, const FXString &title);
 
+public:
   FF_MANAGE_DIALOG_WRITES();
   int recordTable() const override;
 

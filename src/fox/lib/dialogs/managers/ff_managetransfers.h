@@ -13,8 +13,12 @@ class FF_ManageTransfers : public FF_ManageDialog {
 
   FF_ManageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on the open book.
   static void manageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType);
+
+public:
   int getTableType() const { return tableType; }
 
   FF_MANAGE_DIALOG_WRITES();

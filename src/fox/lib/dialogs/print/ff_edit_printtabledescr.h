@@ -62,9 +62,13 @@ public:
   int getColumnCount() const { return static_cast<int>(rows.size()); }
   ThemeComboBox *getColumnChoice(int row) const { return rows[static_cast<size_t>(row)].choice; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on descr with the item field descriptions: true after Ok with descr
   // written, false after Cancel with descr untouched.
   static bool editPrintTableDescr(FF_App *app, FXWindow *owner, const FXString &title, BR_PRINT_TABLEDESCR *descr);
+
+public:
   // The same with the caller's field descriptions (fieldCount entries).
   static bool editWithFieldDescriptions(FF_App *app, FXWindow *owner, const FXString &title, BR_PRINT_TABLEDESCR *descr,
                                         int fieldCount, const BE_UTILS_FIELDDESCRIPTION *fields);

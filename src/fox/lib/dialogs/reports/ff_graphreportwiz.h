@@ -159,10 +159,11 @@ public:
   // Writes the pages' input into s, with the three lines.
   void fromGui(BR_REPORT2_SETTINGS *s) const;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the wizard → true after Finish, the input written into s; s untouched otherwise.
   static bool runWizard(FXWindow *owner, const FXString &title, BR_REPORT2_SETTINGS *s, FXuint opts);
 
-private:
   FF_DIALOG_WIDGET(FF_GraphReportWiz_Admin, adminPage, getAdminPage);  // NULL without it
   FF_DIALOG_WIDGET(FF_GraphReportWiz_TimeSpan, timeSpanPage, getTimeSpanPage);
   FF_DIALOG_WIDGET(FF_GraphReportWiz_Accounts, accountsPage, getAccountsPage);

@@ -53,11 +53,15 @@ public:
 
   const std::vector<FF_Report2GraphPage *> &getGraphPages() const { return graphPages; }
 
+private:
+  // The entries of the three kinds below run it.
+  friend class FF_Edit_Report2Settings;
+  friend class FF_Edit_Report2CounterSettings;
+  friend class FF_Edit_Report2CategorySettings;
   // Runs a dialog of the kind on s → true after Ok, s written; s is unchanged otherwise.
   static bool editSettings(const FF_Report2DialogKind &kind, FXWindow *owner, const FXString &title,
                            BR_REPORT2_SETTINGS *s);
 
-private:
   FF_DIALOG_WIDGET(FXTabBook, tabBook, getTabBook);
   FF_DIALOG_WIDGET(FF_Report2AdminPage, adminPage, getAdminPage);
   FF_DIALOG_WIDGET(FF_Report2GeneralPage, generalPage, getGeneralPage);
@@ -67,12 +71,15 @@ private:
 };
 
 // The static entries of the three kinds (the program reaches them through ffDialogs()).
-struct FF_Edit_Report2Settings {
+class FF_Edit_Report2Settings {
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool editSettings(FXWindow *owner, const FXString &title, BR_REPORT2_SETTINGS *s);
 };
-struct FF_Edit_Report2CounterSettings {
+class FF_Edit_Report2CounterSettings {
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool editSettings(FXWindow *owner, const FXString &title, BR_REPORT2_SETTINGS *s);
 };
-struct FF_Edit_Report2CategorySettings {
+class FF_Edit_Report2CategorySettings {
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool editSettings(FXWindow *owner, const FXString &title, BR_REPORT2_SETTINGS *s);
 };

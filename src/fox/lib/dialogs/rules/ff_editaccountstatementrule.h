@@ -18,8 +18,9 @@ public:
   // The base fromGui, then the owner id is the chosen account.
   int fromGui(BE_RULE *rule) override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool editRule(FF_App *app, FXWindow *owner, const FXString &title, BE_RULE *rule, const VELK_DB_NODE *example);
 
-private:
   FF_DIALOG_WIDGET(FF_AccountEdit, accountEdit, getAccountEdit);
 };

@@ -59,6 +59,8 @@ public:
   FXTextField *getOperandField(int row) const { return operandFields[row]; }
   FXTextField *getValueField(int row) const { return valueFields[row]; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog over a caller's field table, without example values.
   static bool editRule(FF_App *app, const FF_RuleField *fields, FXWindow *owner, const FXString &title, BE_RULE *rule);
 

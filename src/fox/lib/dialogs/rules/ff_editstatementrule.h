@@ -13,8 +13,9 @@ public:
   // Keeps a copy of example (or none), then toGui(rule) → its result.
   virtual int setup(BE_RULE *rule, const VELK_DB_NODE *example);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool editRule(FF_App *app, FXWindow *owner, const FXString &title, BE_RULE *rule, const VELK_DB_NODE *example);
 
-private:
   velk::DbNodePtr example;
 };

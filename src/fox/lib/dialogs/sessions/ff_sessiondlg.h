@@ -19,9 +19,12 @@ public:
   FF_SessionDlg(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_SessionDlg() override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog; neither button makes it return true.
   static bool editSessions(FXWindow *owner, const FXString &title);
 
+public:
   // Refills the list from the open book (empty without one); a stored sort arrow sorts it.
   void readSessions();
   // Undoes the selected session and every later one once the user said yes → 0, or

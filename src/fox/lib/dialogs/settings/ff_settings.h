@@ -37,9 +37,12 @@ public:
   FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_Settings() override;
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // true when the user pressed "Ok" and the values were written into app.
   static bool editSettings(FF_App *app, FXWindow *owner, const FXString &title);
 
+public:
   // Fills the choices (app specs of both kinds, maturities) and shows app's values → 0.
   int toGui();
   // Writes the shown values into the application object; "(select)" keeps a value → 0.

@@ -40,13 +40,14 @@ public:
 
   FF_FlickerWidget *getFlickerWidget() const { return flicker; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog modally: true with the typed TAN in tan when accepted.
   static bool getTan(FXXApp *app, FXWindow *owner, const FXString &title, const FXString &text,
                      const FXString &flickerCode, int minLen, int bound, FXString &tan);
   // The same dialog on a fixed code, for trying a TAN generator.
   static bool runTest(FXXApp *app, FXWindow *owner);
 
-private:
   static bool run(FF_FlickerDialog &dialog, const FXString &flickerCode, FXString &tan);
   FF_FlickerWidget *flicker = nullptr;
 };

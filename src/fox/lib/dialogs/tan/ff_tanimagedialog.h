@@ -20,11 +20,12 @@ public:
 
   FXImageFrame *getImageFrame() const { return imageFrame; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog modally: true with the typed TAN in tan when accepted. The image
   // stays the caller's.
   static bool getTan(FXXApp *app, FXWindow *owner, const FXString &title, const FXString &text, FXImage *image,
                      int minLen, int bound, FXString &tan);
 
-private:
   FXImageFrame *imageFrame = nullptr;
 };

@@ -19,10 +19,13 @@ public:
 
   FF_EditShare(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on share → true after Ok with name and ISIN stored (the note when
   // typed, else none); Cancel leaves the share untouched.
   static bool editShare(FF_App *app, FXWindow *owner, const FXString &title, BE_SHARE *share);
 
+public:
   // checkInput: Name and ISIN are needed → 0 or VELK_ERROR_NO_DATA; unless quiet the user is told which.
   // fromGui: Stores the simplified texts → 0, or VELK_ERROR_NO_DATA (nothing stored) when the name
   // or the ISIN is empty.

@@ -38,10 +38,13 @@ public:
 
   FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog modally on the trade → true when the user accepted and the share, depot
   // and date were stored in it; Cancel leaves the trade untouched.
   static bool editTrade(FF_App *app, FXWindow *owner, const FXString &title, BE_TRADE *trade);
 
+public:
   void create() override;
 
   // Reads the open book's shares and depots again (none without a book); the selected

@@ -51,6 +51,8 @@ public:
   int getJobType() const { return jobType; }
   FXuint getOptions() const { return options; }
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // The entries, one line each: (app, form mode, owner, title, the statement edited in
   // place, options) → true when the user accepted and the statement was written.
   FF_EDITTRANSFER_ENTRY(editTransfer);
@@ -64,7 +66,6 @@ public:
   static bool runEntry(FF_TransferEntry entry, FF_App *app, int mode, FXWindow *owner, const FXString &title,
                        BE_STATEMENT *st, FXuint opts);
 
-private:
   FF_DIALOG_WIDGET(FF_TransferEdit, form, getForm);
   FF_DIALOG_WIDGET(FXButton, loadButton, getLoadButton);
   FF_DIALOG_WIDGET(FXButton, saveButton, getSaveButton);

@@ -34,9 +34,10 @@ public:
   // A new copy of the chosen statement in *result, which the caller frees.
   int fromGui(BE_STATEMENT **result);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   static bool pickTransfer(FF_App *app, FXWindow *owner, const FXString &title, int tableType, BE_STATEMENT **result);
 
-private:
   FF_DIALOG_WIDGET(FF_TransferTree, tree, getTree);
   FF_DIALOG_WIDGET(FXButton, acceptButton, getAcceptButton);
 

@@ -32,9 +32,12 @@ public:
 
   FF_EditCounterType(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on ct → true after Ok, ct changed in place; Cancel leaves it untouched.
   static bool editCounterType(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_TYPE *ct);
 
+public:
   FXint getDefaultHeight() override;
 
   // The unit code of a units field's text: 0 for an empty text, the engine's unit names

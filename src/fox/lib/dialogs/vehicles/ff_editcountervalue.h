@@ -25,12 +25,15 @@ public:
 
   FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Edits cv in place → true after Ok; Cancel leaves it untouched. Without a book: false.
   static bool editCounterValue(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_VALUE *cv);
   // Enters readings starting from tmpl (the caller's, never changed), storing each accepted
   // one → true when the last pass ended with Ok and was stored.
   static bool editCounterValues(FF_App *app, FXWindow *owner, const FXString &title, const BE_COUNTER_VALUE *tmpl);
 
+public:
   FXint getDefaultHeight() override;
 
   // toGui: → 0, or VELK_ERROR_INTERNAL without a book; values cv does not hold keep their text.

@@ -45,12 +45,15 @@ public:
 
   FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Edits r in place → true after Ok; Cancel leaves it untouched. Without a book: false.
   static bool editRefueling(FF_App *app, FXWindow *owner, const FXString &title, BE_REFUELING *r);
   // Enters refuelings starting from tmpl (the caller's, never changed), storing each
   // accepted one → true when the last pass ended with Ok and was stored.
   static bool editRefuelings(FF_App *app, FXWindow *owner, const FXString &title, const BE_REFUELING *tmpl);
 
+public:
   // toGui: Reads the book's currencies and shows r; values r does not hold leave their field's
   // text → 0, or VELK_ERROR_INTERNAL without a book.
   // checkInput: → 0 or VELK_ERROR_BAD_DATA; unless quiet the user is told why.

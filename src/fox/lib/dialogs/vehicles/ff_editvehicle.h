@@ -35,9 +35,12 @@ public:
 
   FF_EditVehicle(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
+private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
   // Runs the dialog on v → true after Ok, v changed in place; Cancel leaves it untouched.
   static bool editVehicle(FF_App *app, FXWindow *owner, const FXString &title, BE_VEHICLE *v);
 
+public:
   FXint getDefaultHeight() override;
 
   // toGui: Shows v; a stored vehicle without buy date shows an empty date field, a new one today.

@@ -187,8 +187,8 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   entry(&jobPane, "Edit Job", ID_EDIT_JOB);
   ffMenuSeparator(&jobPane);
   entry(&jobPane, "Create PDF", ID_CREATE_PDF);
-  FXMenuCommand *view = entry(&jobPane, "View PDF", ID_VIEW_PDF);
-  FXMenuCommand *email = entry(&jobPane, "Email PDF", ID_EMAIL_PDF);
+  FF_MenuCommand *view = entry(&jobPane, "View PDF", ID_VIEW_PDF);
+  FF_MenuCommand *email = entry(&jobPane, "Email PDF", ID_EMAIL_PDF);
   if (!hasDocument) {
     view->disable();
     email->disable();
@@ -197,12 +197,12 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   ffMenuCheck(&jobPane, "Marked as Printed", this, ID_MARK_PRINTED, (flags & BE_JOB_FLAGS_PRINTED) != 0);
   ffMenuCheck(&jobPane, "Marked as Mailed", this, ID_MARK_MAILED, (flags & BE_JOB_FLAGS_MAILED) != 0);
   ffMenuSeparator(&jobPane);
-  FXMenuCommand *createBooking = entry(&jobPane, "Create Booking Transaction", ID_CREATE_BOOKING_TRANSACTION);
-  FXMenuCommand *editBooking = entry(&jobPane, "Edit Booking Transaction", ID_EDIT_BOOKING_TRANSACTION);
+  FF_MenuCommand *createBooking = entry(&jobPane, "Create Booking Transaction", ID_CREATE_BOOKING_TRANSACTION);
+  FF_MenuCommand *editBooking = entry(&jobPane, "Edit Booking Transaction", ID_EDIT_BOOKING_TRANSACTION);
   if (!billOrPayment || booked) createBooking->disable();
   if (!billOrPayment || !booked) editBooking->disable();
   ffMenuSeparator(&jobPane);
-  FXMenuCommand *transfer = entry(&jobPane, "Create Transfer", ID_CREATE_TRANSFER);
+  FF_MenuCommand *transfer = entry(&jobPane, "Create Transfer", ID_CREATE_TRANSFER);
   if (type != BE_Job_Type_Invoice || !incoming) transfer->disable();
   ffMenuSeparator(&jobPane);
   entry(&jobPane, "Delete Job", ID_DELETE_JOB);

@@ -94,14 +94,14 @@ FM_Transfers::~FM_Transfers() = default;
 
 void FM_Transfers::addStatementMenuEntries(FXObject *, FXMenuPane *pane, const BE_STATEMENT *statement) {
   const STV_VALUE *value = statement ? BE_Statement_GetValue(statement) : nullptr;
-  FXMenuCommand *entry = ffMenuCommand(pane, "Create Transfer from Statement", this, ID_CREATE_FROM_STATEMENT,
-                                       value != nullptr && STV_Value_IsNegative(value));
+  FF_MenuCommand *entry = ffMenuCommand(pane, "Create Transfer from Statement", this, ID_CREATE_FROM_STATEMENT,
+                                        value != nullptr && STV_Value_IsNegative(value));
   // The handler asks the entry for the statement; it stays the menu owner's.
   entry->setUserData(const_cast<BE_STATEMENT *>(statement));
 }
 
 long FM_Transfers::onCmdCreateFromStatement(FXObject *sender, FXSelector, void *) {
-  auto *entry = dynamic_cast<FXMenuCommand *>(sender);
+  auto *entry = dynamic_cast<FF_MenuCommand *>(sender);
   if (entry == nullptr || entry->getUserData() == nullptr) return 1;
   FXWindow *owner = getApp() ? getApp()->getActiveWindow() : nullptr;
   if (!createTransferFromStatement(owner, static_cast<BE_STATEMENT *>(entry->getUserData())))

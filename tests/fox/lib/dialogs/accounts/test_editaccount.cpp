@@ -187,7 +187,7 @@ TEST_F(EditAccountTest, ArrowKeysInTheParentTreeChooseTheParent) {
       guitest::user::key(c.key);
       guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
     });
-    ASSERT_TRUE(FF_EditAccount::editAccount(foxtest::app(), window_, "Edit Account", a.get()));
+    ASSERT_TRUE(ffDialogs().editAccount(foxtest::app(), window_, "Edit Account", a.get()));
     ASSERT_EQ(0, BE_Book_WriteAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
     EXPECT_EQ(c.parent, BE_Account_GetParentId(stored(sub_).get())) << c.clicked << " " << c.key;
   }
@@ -227,7 +227,7 @@ TEST_F(EditAccountTest, FromThePickerAnAccountGetsTwoRulesAndLosesOneAgain) {
     usersteps::ok(picker);
   });
   uint32_t id = 0;
-  ASSERT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
+  ASSERT_TRUE(ffDialogs().selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   EXPECT_EQ("Restaurants", text(BE_Account_GetName(stored(id).get())));
   EXPECT_EQ((std::vector<std::string>{"purpose ?contains pizza1", "purpose ?contains pizza2"}), storedRules(id));
 
@@ -246,7 +246,7 @@ TEST_F(EditAccountTest, FromThePickerAnAccountGetsTwoRulesAndLosesOneAgain) {
     usersteps::press(picker, FF_SelectAccount::ID_EDIT);
     usersteps::ok(picker);
   });
-  ASSERT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
+  ASSERT_TRUE(ffDialogs().selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   EXPECT_EQ((std::vector<std::string>{"purpose ?contains pizza2"}), storedRules(id));
 }
 

@@ -107,7 +107,7 @@ TEST_F(SelectAccountTest, TheFilterKeepsMatchesWithAncestorsAndOkReturnsThePrese
     usersteps::ok(dialog);
   });
   uint32_t id = bank_;
-  EXPECT_TRUE(FF_SelectAccount::selectAccount(foxtest::app(), window_, "Select Target Account", &id));
+  EXPECT_TRUE(ffDialogs().selectAccount(foxtest::app(), window_, "Select Target Account", &id));
   EXPECT_EQ(bank_, id);
   EXPECT_EQ(4u, all.size());
   EXPECT_EQ((std::vector<std::string>{"Assets", "Giro"}), filtered);
@@ -127,7 +127,7 @@ TEST_F(SelectAccountTest, OkWithoutSelectionStaysOpenAndCancelLeavesTheId) {
     usersteps::cancel(dialog);
   });
   uint32_t id = 0;
-  EXPECT_FALSE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
+  EXPECT_FALSE(ffDialogs().selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(0u, id);
 }
@@ -153,7 +153,7 @@ TEST_F(SelectAccountTest, OpensWithItsExplanationOnOneLineAndRoomForTheList) {
     guitest::user::key(KEY_Escape);
   });
   uint32_t id = 0;
-  FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id);
+  ffDialogs().selectAccountOnApp(foxtest::app(), "Select an Account", &id);
   EXPECT_LT(labelHeight, 2 * lineHeight);
   EXPECT_GT(rows, 6);
 }
@@ -169,9 +169,9 @@ TEST_F(SelectAccountTest, OnlyThePickerOnTheApplicationOffersEditAccount) {
     });
     uint32_t id = 0;
     if (onApp)
-      FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id);
+      ffDialogs().selectAccountOnApp(foxtest::app(), "Select an Account", &id);
     else
-      FF_SelectAccount::selectAccount(foxtest::app(), window_, "Select Target Account", &id);
+      ffDialogs().selectAccount(foxtest::app(), window_, "Select Target Account", &id);
     EXPECT_EQ(onApp, hasEdit);
   }
 }
@@ -198,7 +198,7 @@ TEST_F(SelectAccountTest, CreateStoresTheProposedAccountWithTwoRulesAndSelectsIt
     usersteps::ok(dialog);
   });
   uint32_t id = 0;
-  EXPECT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
+  EXPECT_TRUE(ffDialogs().selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   EXPECT_TRUE(proposedUnderFood);
   EXPECT_EQ("Restaurants", selected);
   EXPECT_EQ(5u, accountCount());
@@ -230,7 +230,7 @@ TEST_F(SelectAccountTest, AFailedRuleStoreKeepsNothingAndShowsTheStepAndCode) {
     usersteps::cancel(dialog);
   });
   uint32_t id = 0;
-  EXPECT_FALSE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
+  EXPECT_FALSE(ffDialogs().selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to store matching rule: "));
@@ -272,7 +272,7 @@ TEST_F(SelectAccountTest, EditAccountDeletesTheRuleRemovedInTheEditor) {
     usersteps::ok(dialog);
   });
   uint32_t id = 0;
-  EXPECT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
+  EXPECT_TRUE(ffDialogs().selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   EXPECT_EQ(food_, id);
   EXPECT_EQ((std::vector<std::string>{"purpose ?contains power"}), storedRules(food_));
 }

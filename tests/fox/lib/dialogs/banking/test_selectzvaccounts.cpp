@@ -7,6 +7,7 @@
 #include <zentavo/banking.h>
 #include <zentavo/holders.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/banking/ff_selectzvaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/banking/ff_zvaccountspecs.h>
@@ -43,7 +44,7 @@ TEST_F(ZvAccountsTest, OneAccountIsChosenByItsUniqueId) {
     usersteps::ok(d);
   });
   uint32_t id = accountSpecId;
-  EXPECT_TRUE(FF_SelectZvAccount::selectAccount(foxtest::app(), nullptr, "Select Account", &id));
+  EXPECT_TRUE(ffDialogs().selectZvAccount(foxtest::app(), nullptr, "Select Account", &id));
   EXPECT_EQ(accountSpecId, id);
   zv::AccountSpecListPtr list = specs();
   EXPECT_EQ(std::string(ZV_AccountSpec_GetIban(ZV_AccountSpec_List_First(list.get()))), shownIban);
@@ -54,7 +55,7 @@ TEST_F(ZvAccountsTest, WithoutABankingHandleNothingIsShown) {
   foxtest::app()->setBanking(nullptr);
   uint32_t id = 77;
   // A modal dialog would stop the test here.
-  EXPECT_FALSE(FF_SelectZvAccount::selectAccount(foxtest::app(), nullptr, "Select Account", &id));
+  EXPECT_FALSE(ffDialogs().selectZvAccount(foxtest::app(), nullptr, "Select Account", &id));
   foxtest::app()->setBanking(banking);
   EXPECT_EQ(77u, id);
 }
@@ -88,7 +89,7 @@ TEST_F(ZvAccountsTest, ACheckBoxClickChecksWithoutSelectingAndOkReturnsCopies) {
     usersteps::ok(d);
   });
   be::BankAccountListPtr checked(
-      FF_SelectZvAccounts::selectAccounts(foxtest::app(), nullptr, "Import Accounts", "Pick accounts", list.get()));
+      ffDialogs().selectZvAccounts(foxtest::app(), nullptr, "Import Accounts", "Pick accounts", list.get()));
   EXPECT_TRUE(checkedNotSelected);
   EXPECT_TRUE(selectedNotChecked);
   ASSERT_NE(nullptr, checked);
@@ -106,7 +107,7 @@ TEST_F(ZvAccountsTest, NothingCheckedGivesNoList) {
     usersteps::ok(d);
   });
   EXPECT_EQ(nullptr,
-            FF_SelectZvAccounts::selectAccounts(foxtest::app(), nullptr, "Import Accounts", "Pick", list.get()));
+            ffDialogs().selectZvAccounts(foxtest::app(), nullptr, "Import Accounts", "Pick", list.get()));
 }
 
 // Which fields each picker takes from a spec.

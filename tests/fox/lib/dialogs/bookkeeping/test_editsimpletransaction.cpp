@@ -103,7 +103,7 @@ TEST_F(SimpleEntryTest, TwoEntriesWithNextDayThenCancelInTheThirdPass) {
     });
   });
   be::TransactionPtr tmpl(BE_Transaction_new());
-  EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_FALSE(ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
   EXPECT_EQ(2u, transactionCount());
   EXPECT_DOUBLE_EQ(-25.0, balance(bank_));
   EXPECT_DOUBLE_EQ(25.0, balance(food_));
@@ -148,7 +148,7 @@ TEST_F(SimpleEntryTest, AnAccountMadeInItsPickerIsBookedInItsCurrency) {
     });
   });
   be::TransactionPtr tmpl(BE_Transaction_new());
-  EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_FALSE(ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
   EXPECT_TRUE(created);
   for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
   EXPECT_EQ(1u, transactionCount());
@@ -186,7 +186,7 @@ TEST_F(SimpleEntryTest, AnAccountCreatedUnderAFilterIsMarkedAndBooked) {
     usersteps::ok(d);
   });
   be::TransactionPtr tmpl(BE_Transaction_new());
-  EXPECT_TRUE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_TRUE(ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
   for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
   EXPECT_EQ("Bonus", marked);
   EXPECT_EQ("", filterAfter);
@@ -214,7 +214,7 @@ TEST_F(SimpleEntryTest, InputTheBookCannotTakeIsRefusedWithTheDialogOpen) {
     });
     be::TransactionPtr tmpl(BE_Transaction_new());
     EXPECT_FALSE(
-        FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+        ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
     EXPECT_TRUE(stillOpen) << c.amount;
     ASSERT_EQ(1u, boxes.boxes().size()) << c.amount;
     EXPECT_EQ("Input Error", boxes.boxes()[0].title);
@@ -240,7 +240,7 @@ TEST_F(SimpleEntryTest, AFailedBookingIsShownAndTheInputKept) {
     });
   });
   be::TransactionPtr tmpl(BE_Transaction_new());
-  EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_FALSE(ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
   EXPECT_TRUE(open);
   EXPECT_EQ("7", amountAfter);
   ASSERT_TRUE(boxes.any("Database Error"));
@@ -263,7 +263,7 @@ TEST_F(SimpleEntryTest, AJournalTemplateShowsItsAccountInTheToPicker) {
   BE_Split_SetAccountId(s, food_);
   BE_Split_SetCommodityId(s, eur_);
   BE_Split_List_Add(s, BE_Transaction_GetSplitList(tmpl.get()));
-  EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_FALSE(ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
   EXPECT_EQ("Food", to);
   EXPECT_EQ("", from);
   EXPECT_EQ("0.00 EUR", amount);

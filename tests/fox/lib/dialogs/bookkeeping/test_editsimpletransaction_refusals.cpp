@@ -6,6 +6,7 @@
 
 #include <engine/lib/book/be_book.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
@@ -69,7 +70,7 @@ TEST_F(SimpleEntryRefusalTest, ADateOrAccountItCannotReadIsRefusedInWordsAndTheI
     });
     be::TransactionPtr tmpl(BE_Transaction_new());
     EXPECT_FALSE(
-        FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+        ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(std::vector<std::string>{std::string("Input Error: ") + c.words}, boxes.shown());
     EXPECT_EQ(c.typed, shownAfter);

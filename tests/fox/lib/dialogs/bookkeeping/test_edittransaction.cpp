@@ -301,7 +301,7 @@ TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
     d->getSplitTable()->setHeaderArrowDir(1, TRUE);
     usersteps::cancel(d);
   });
-  EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
+  EXPECT_FALSE(ffDialogs().editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_EQ("<null>", text(BE_Split_GetMemo(BE_Transaction_GetFirstSplit(t.get()))));
   EXPECT_EQ(0u, BE_Transaction_GetRuntimeFlags(t.get()));
 
@@ -313,7 +313,7 @@ TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
     arrow = d->getSplitTable()->getHeaderArrowDir(1);
     usersteps::cancel(d);
   });
-  EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
+  EXPECT_FALSE(ffDialogs().editTransaction(foxtest::app(), window_, "Edit Splits", t.get()));
   EXPECT_EQ(77, width);
   EXPECT_EQ(TRUE, arrow);
   velk::DbNodePtr group = ffReadDialogConfig(foxtest::app(), "FF_EditTransaction");

@@ -280,7 +280,7 @@ TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
     guitest::user::click(manager->getView()->getButton(FF_OBJECTVIEW_ID_ADD_OBJECT));
     usersteps::clickToClose(manager, usersteps::buttonWithId(manager, FXDialogBox::ID_ACCEPT));
   });
-  FF_ManageItems::manageItems(foxtest::app(), window, "Manage Item Templates", DECOR_ALL);
+  ffDialogs().manageItems(foxtest::app(), window, "Manage Item Templates", DECOR_ALL);
   delete window;
   EXPECT_EQ("", buyShown);
   EXPECT_EQ("", sellShown);

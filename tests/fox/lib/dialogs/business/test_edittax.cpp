@@ -123,7 +123,7 @@ TEST_F(EditTaxTest, TheNameOfOneAccountTypedIsTheTaxAccount) {
     if (d->shown()) usersteps::cancel(d);
   });
   be::TaxPtr tax = storedTax("19", 0);
-  EXPECT_TRUE(FF_EditTax::editTax(foxtest::app(), foxtest::app()->getRootWindow(), "Edit Tax", tax.get()));
+  EXPECT_TRUE(ffDialogs().editTax(foxtest::app(), foxtest::app()->getRootWindow(), "Edit Tax", tax.get()));
   for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
   EXPECT_EQ(BE_Account_GetId(payable.get()), BE_Tax_GetAccountId(tax.get()));
 }

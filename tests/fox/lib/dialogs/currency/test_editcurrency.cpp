@@ -68,7 +68,7 @@ TEST_F(EditCurrencyTest, TheSmallestUnitIsShownAtFullPrecision) {
     shown = d->getUnitField()->getText();
     usersteps::ok(d);
   });
-  ASSERT_TRUE(FF_EditCurrency::editCurrency(foxtest::app(), nullptr, "Edit Currency", c.get()));
+  ASSERT_TRUE(ffDialogs().editCurrency(foxtest::app(), nullptr, "Edit Currency", c.get()));
   EXPECT_EQ(FXString("0.005"), shown);
   EXPECT_EQ("0.005", exact(BE_Commodity_GetSmallestUnit(c.get())));
 }
@@ -183,7 +183,7 @@ TEST_F(EditCurrencyTest, FilledOkWritesTrimmedTextsAndCancelLeavesTheRecord) {
     d->getNameField()->setText("Changed");
     usersteps::cancel(d);
   });
-  EXPECT_FALSE(FF_EditCurrency::editCurrency(foxtest::app(), nullptr, "Edit Currency", c.get()));
+  EXPECT_FALSE(ffDialogs().editCurrency(foxtest::app(), nullptr, "Edit Currency", c.get()));
   EXPECT_STREQ("Swiss Franc", BE_Commodity_GetName(c.get()));
 }
 

@@ -73,7 +73,7 @@ TEST_F(GroupDialogsTest, AGroupEditedAsReadKeepsParentAndTypeAndItsBranchIsNotOf
     usersteps::ok(d);
   });
   be::GroupPtr edited = readGroup(table, b);
-  ASSERT_TRUE(FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit Partner Group", table, edited.get()));
+  ASSERT_TRUE(ffDialogs().editGroup(foxtest::app(), nullptr, "Edit Partner Group", table, edited.get()));
   EXPECT_EQ((std::vector<std::string>{"Alpha", "Delta"}), rows);
   EXPECT_EQ(a, preselected);
   ASSERT_EQ(0, BE_Book_WriteGroup(book_.get(), table, edited.get(), 1));
@@ -105,7 +105,7 @@ TEST_F(GroupDialogsTest, AClearedSelectionMakesATopLevelGroupAndCancelChangesNot
     d->getParentTree()->killSelection(FALSE);
     usersteps::cancel(d);
   });
-  EXPECT_FALSE(FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit Tax Group", table, untouched.get()));
+  EXPECT_FALSE(ffDialogs().editGroup(foxtest::app(), nullptr, "Edit Tax Group", table, untouched.get()));
   EXPECT_EQ("Keep", name(untouched.get()));
   EXPECT_EQ(a, BE_Group_GetParentId(untouched.get()));
 }
@@ -122,12 +122,12 @@ TEST_F(GroupDialogsTest, ABlankNameIsRefusedWithABoxAndTheFocusOnTheName) {
   const Case cases[] = {
       {"generic",
        [](BE_GROUP *g) {
-         return FF_EditGroup::editGroup(foxtest::app(), nullptr, "Add Partner Group", BE_BOOK_TABLE_TYPE_PARTNERGROUP,
+         return ffDialogs().editGroup(foxtest::app(), nullptr, "Add Partner Group", BE_BOOK_TABLE_TYPE_PARTNERGROUP,
                                         g);
        }},
       {"bank account group",
        [](BE_GROUP *g) {
-         return FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Add Bank Account Group", g);
+         return ffDialogs().editBankAccountGroup(foxtest::app(), nullptr, "Add Bank Account Group", g);
        }},
       {"transfer group",
        [](BE_GROUP *g) { return ffDialogs().editTransferGroup(foxtest::app(), nullptr, "Add Transfer Group", g); }},
@@ -175,7 +175,7 @@ TEST_F(GroupDialogsTest, TheTypedDialogsShowTheType) {
     entries = d->getTypeCombo()->getNumItems();
     usersteps::ok(d);
   });
-  ASSERT_TRUE(FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Add Bank Account Group", g.get()));
+  ASSERT_TRUE(ffDialogs().editBankAccountGroup(foxtest::app(), nullptr, "Add Bank Account Group", g.get()));
   EXPECT_EQ(3, entries);
   EXPECT_EQ(0, shownType);
   EXPECT_EQ(0, BE_Group_GetType(g.get()));
@@ -216,7 +216,7 @@ TEST_F(GroupDialogsTest, WithoutABookTheTreeIsEmptyAndTheGroupKeepsItsParent) {
     d->getNameField()->setText("Named");
     usersteps::ok(d);
   });
-  ASSERT_TRUE(FF_EditTransferGroup::editGroup(foxtest::app(), nullptr, "Add Transfer Group", g.get()));
+  ASSERT_TRUE(ffDialogs().editTransferGroup(foxtest::app(), nullptr, "Add Transfer Group", g.get()));
   EXPECT_EQ(0, listed);
   EXPECT_EQ("Named", name(g.get()));
   EXPECT_EQ(4u, BE_Group_GetParentId(g.get()));
@@ -236,8 +236,8 @@ TEST_F(GroupDialogsTest, WhenTheGroupsCannotBeReadTheGroupKeepsItsParent) {
       usersteps::ok(d);
     });
     const bool accepted = table == BE_BOOK_TABLE_TYPE_PARTNERGROUP
-                              ? FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit", table, g.get())
-                              : FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Edit", g.get());
+                              ? ffDialogs().editGroup(foxtest::app(), nullptr, "Edit", table, g.get())
+                              : ffDialogs().editBankAccountGroup(foxtest::app(), nullptr, "Edit", g.get());
     ASSERT_TRUE(accepted) << table;
     EXPECT_EQ(0, listed) << table;
     EXPECT_EQ(7u, BE_Group_GetParentId(g.get())) << table;

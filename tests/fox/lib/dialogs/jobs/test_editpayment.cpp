@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/business/ff_editpayment.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_valueedit.h>
@@ -250,7 +251,7 @@ TEST_F(EditPaymentTest, TheModalEntryKeepsARefusedAmountOpenAndCancelLeavesTheJo
     dialog->getAmountEdit()->setText("99 EUR");
     usersteps::cancel(dialog);
   });
-  EXPECT_FALSE(FF_EditPayment::editPayment(foxtest::app(), window_, "Payment", job.get(), kIncoming));
+  EXPECT_FALSE(ffDialogs().editPayment(foxtest::app(), window_, "Payment", job.get(), kIncoming));
   EXPECT_EQ(valueText("50"), text(BE_Item_GetSellPriceValue(BE_Item_List_First(BE_Job_GetItems(job.get())))));
 
   int boxesSeen = -1;
@@ -269,7 +270,7 @@ TEST_F(EditPaymentTest, TheModalEntryKeepsARefusedAmountOpenAndCancelLeavesTheJo
     dialog->getAmountEdit()->setText("120 eur");
     usersteps::ok(dialog);
   });
-  EXPECT_TRUE(FF_EditPayment::editPayment(foxtest::app(), window_, "Payment", job.get(), kOutgoing));
+  EXPECT_TRUE(ffDialogs().editPayment(foxtest::app(), window_, "Payment", job.get(), kOutgoing));
   EXPECT_TRUE(openAfterEnter);
   EXPECT_EQ(2, boxesSeen);
   ASSERT_EQ(1, itemCount(job.get()));

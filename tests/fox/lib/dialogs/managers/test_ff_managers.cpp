@@ -122,7 +122,7 @@ TEST_F(ManagersTest, TransferTemplatesAreStoredAsTheUserWorks) {
     EXPECT_TRUE(templates().empty());
     usersteps::ok(d);
   });
-  FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
+  ffDialogs().manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
 }
 
@@ -135,7 +135,7 @@ TEST_F(ManagersTest, TemplatesOfTheBookAreListed) {
     EXPECT_EQ(3, d->getView()->getTransferTree()->getColumnCount());
     usersteps::ok(d);
   });
-  FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
+  ffDialogs().manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
 }
 
@@ -156,7 +156,7 @@ TEST_F(ManagersTest, AFailedStoreIsShown) {
         << boxes.boxes()[1].text;
     usersteps::ok(d);
   });
-  FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
+  ffDialogs().manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
 }
 
@@ -192,7 +192,7 @@ TEST_F(ManagersTest, AnEditOverAnotherProgramsChangeIsRefusedAndKeepsTheInput) {
     usersteps::press(d->getView(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
     usersteps::ok(d);
   });
-  FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes");
+  ffDialogs().manageTaxes(foxtest::app(), window_, "Manage Taxes");
   EXPECT_EQ((std::vector<std::string>{"Landlord", "typed by A"}), shown);
   ASSERT_EQ(2u, boxes.boxes().size());
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("another program")) << boxes.boxes()[0].text;
@@ -208,7 +208,7 @@ TEST_F(ManagersTest, TaxesAndItemTemplatesAreStored) {
     usersteps::press(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
     usersteps::ok(d);
   });
-  FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes");
+  ffDialogs().manageTaxes(foxtest::app(), window_, "Manage Taxes");
   be::TaxListPtr taxes(BE_Tax_List_new());
   ASSERT_EQ(0, BE_Book_ReadTaxList(book_.get(), BE_BOOK_TABLE_TYPE_TAX, taxes.get()));
   ASSERT_EQ(1, BE_Tax_List_GetCount(taxes.get()));
@@ -219,7 +219,7 @@ TEST_F(ManagersTest, TaxesAndItemTemplatesAreStored) {
     usersteps::press(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
     usersteps::ok(d);
   });
-  FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL);
+  ffDialogs().manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL);
   be::ItemListPtr items(BE_Item_List_new());
   ASSERT_EQ(0, BE_Book_ReadItemList(book_.get(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, items.get()));
   ASSERT_EQ(1, BE_Item_List_GetCount(items.get()));
@@ -237,9 +237,9 @@ TEST_F(ManagersTest, EditAndDeleteWaitForARowTheUserChose) {
     std::function<FF_ObjectView *(FXWindow *)> view;
   } cases[] = {
       {"item templates", "Hour",
-       [this] { FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL); },
+       [this] { ffDialogs().manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL); },
        [](FXWindow *d) { return static_cast<FF_ManageItems *>(d)->getView(); }},
-      {"taxes", "VAT", [this] { FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes"); },
+      {"taxes", "VAT", [this] { ffDialogs().manageTaxes(foxtest::app(), window_, "Manage Taxes"); },
        [](FXWindow *d) { return static_cast<FF_ManageTaxes *>(d)->getView(); }},
   };
   for (const auto &c : cases) {
@@ -275,11 +275,11 @@ TEST_F(ManagersTest, EveryManagerClosesWithClose) {
     guitest::user::click(button);
   };
   guitest::laterWithModal<FF_ManageTaxes>(closeByClick);
-  FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes");
+  ffDialogs().manageTaxes(foxtest::app(), window_, "Manage Taxes");
   guitest::laterWithModal<FF_ManageItems>(closeByClick);
-  FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL);
+  ffDialogs().manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL);
   guitest::laterWithModal<FF_ManageTransfers>(closeByClick);
-  FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
+  ffDialogs().manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
   EXPECT_EQ((std::vector<std::string>{"Close", "Close", "Close"}), labels);
 }
@@ -296,10 +296,10 @@ TEST_F(ManagersTest, TaxesItemTemplatesAndTheirGroupsAreDeletedByTheUser) {
   };
   const Case cases[] = {
       {"taxes", BE_BOOK_TABLE_TYPE_TAX, BE_BOOK_TABLE_TYPE_TAXGROUP,
-       [this] { FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes"); },
+       [this] { ffDialogs().manageTaxes(foxtest::app(), window_, "Manage Taxes"); },
        [](FXWindow *d) { return static_cast<FF_ManageTaxes *>(d)->getView(); }},
       {"item templates", BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP,
-       [this] { FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL); },
+       [this] { ffDialogs().manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL); },
        [](FXWindow *d) { return static_cast<FF_ManageItems *>(d)->getView(); }},
   };
   for (const Case &c : cases) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/reports/ff_graphreportwiz.h>
 #include <dialogs/reports/ff_report2options.h>
 #include <editors/ff_accountedit.h>
@@ -68,7 +69,7 @@ protected:
         next(w);
       }
     });
-    return FF_GraphReportWiz::runWizard(window_, "Add Account Report Profile", s, opts);
+    return ffDialogs().runGraphReportWizard(window_, "Add Account Report Profile", s, opts);
   }
   static std::vector<std::string> names(const BR_REPORT2_SETTINGS_GRAPH *g) {
     std::vector<std::string> out;

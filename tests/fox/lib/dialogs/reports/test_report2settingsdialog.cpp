@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/reports/ff_report2adminpage.h>
 #include <dialogs/reports/ff_report2generalpage.h>
 #include <dialogs/reports/ff_report2graphpage.h>
@@ -27,7 +28,8 @@
 namespace {
 
 using Report2settingsdialogSettings = br::Report2SettingsPtr;
-using Entry = bool (*)(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *);
+// The entry's place in the dialog table.
+using Entry = std::function<bool(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *)> FF_DialogEntries::*;
 
 class SettingsDialogTest : public foxtest::OwnerWindowTest<> {
 protected:
@@ -65,7 +67,7 @@ protected:
       if (act) act(d);
       usersteps::press(d, button);
     });
-    return entry(window_, "Edit Report Profile", s);
+    return (ffDialogs().*entry)(window_, "Edit Report Profile", s);
   }
 };
 
@@ -73,9 +75,9 @@ const struct Kind {
   const char *name;
   Entry entry;
   int pages;
-} kKinds[] = {{"FF_Edit_Report2Settings", &FF_Edit_Report2Settings::editSettings, 4},
-              {"FF_Edit_Report2CounterSettings", &FF_Edit_Report2CounterSettings::editSettings, 4},
-              {"FF_Edit_Report2CategorySettings", &FF_Edit_Report2CategorySettings::editSettings, 1}};
+} kKinds[] = {{"FF_Edit_Report2Settings", &FF_DialogEntries::editReport2Settings, 4},
+              {"FF_Edit_Report2CounterSettings", &FF_DialogEntries::editReport2CounterSettings, 4},
+              {"FF_Edit_Report2CategorySettings", &FF_DialogEntries::editReport2CategorySettings, 1}};
 
 // Ok keeps every line of the profile, each on a graph page of its own (six lines: six pages,
 // the last two beyond the kind's number); Cancel leaves all six.
@@ -110,7 +112,7 @@ TEST_F(SettingsDialogTest, ARefusedPageKeepsTheDialogOpenAndCancelLeavesTheProfi
   Report2settingsdialogSettings s = profile(2);
   foxtest::MessageBoxes boxes;
   bool stayedOpen = false;
-  EXPECT_FALSE(run(&FF_Edit_Report2Settings::editSettings, s.get(), FXDialogBox::ID_CANCEL,
+  EXPECT_FALSE(run(&FF_DialogEntries::editReport2Settings, s.get(), FXDialogBox::ID_CANCEL,
                    [&stayedOpen](FF_Report2SettingsDialog *d) {
                      d->getGeneralPage()->getDateSpanBox()->setCurrentItem(0);
                      d->getGeneralPage()->getWidthField()->setText("99999");
@@ -134,7 +136,7 @@ TEST_F(SettingsDialogTest, AnAccountTextNoAccountHasIsRefusedOnItsPage) {
   bool stayedOpen = false;
   int shownTab = -1;
   std::string kept;
-  EXPECT_TRUE(run(&FF_Edit_Report2Settings::editSettings, s.get(), FXDialogBox::ID_ACCEPT,
+  EXPECT_TRUE(run(&FF_DialogEntries::editReport2Settings, s.get(), FXDialogBox::ID_ACCEPT,
                   [&](FF_Report2SettingsDialog *d) {
                     FF_Report2GraphPage *second = d->getGraphPages()[1];
                     EXPECT_TRUE(formsteps::clickTab(d->getTabBook(), 3));
@@ -166,7 +168,7 @@ TEST_F(SettingsDialogTest, AdminPageStoresNameDescriptionAndTheChosenGroup) {
   Report2settingsdialogSettings s = profile(1);
   BR_Report2_Settings_SetGroupId(s.get(), groupId);
   uint32_t shownId = 0;
-  EXPECT_TRUE(run(&FF_Edit_Report2CategorySettings::editSettings, s.get(), FXDialogBox::ID_ACCEPT,
+  EXPECT_TRUE(run(&FF_DialogEntries::editReport2CategorySettings, s.get(), FXDialogBox::ID_ACCEPT,
                   [&shownId](FF_Report2SettingsDialog *d) {
                     if (BE_GROUP *g = d->getAdminPage()->getGroupView()->getFirstSelectedGroup())
                       shownId = BE_Group_GetId(g);
@@ -180,7 +182,7 @@ TEST_F(SettingsDialogTest, AdminPageStoresNameDescriptionAndTheChosenGroup) {
 
   // No group chosen: the profile goes to the top.
   EXPECT_TRUE(run(
-      &FF_Edit_Report2CategorySettings::editSettings, s.get(), FXDialogBox::ID_ACCEPT,
+      &FF_DialogEntries::editReport2CategorySettings, s.get(), FXDialogBox::ID_ACCEPT,
       [groupId](FF_Report2SettingsDialog *d) { d->getAdminPage()->getGroupView()->selectGroup((int)groupId, FALSE); }));
   EXPECT_EQ(0u, BR_Report2_Settings_GetGroupId(s.get()));
 }

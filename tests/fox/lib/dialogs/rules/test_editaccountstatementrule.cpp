@@ -50,7 +50,7 @@ TEST_F(EditAccountStatementRuleTest, TheOwnerIsShownAndAnotherChoiceWrittenBack)
     usersteps::retype(d->getAccountEdit(), "Salary");
     usersteps::ok(d);
   });
-  ASSERT_TRUE(FF_EditAccountStatementRule::editRule(foxtest::app(), nullptr, "Create a Filter Rule", r.get(), nullptr));
+  ASSERT_TRUE(ffDialogs().editAccountStatementRule(foxtest::app(), nullptr, "Create a Filter Rule", r.get(), nullptr));
   EXPECT_EQ(rent_, shown);
   EXPECT_EQ(salary_, BE_Rule_GetOwnerId(r.get()));
   EXPECT_STREQ("purpose\t?contains\trent\n", BE_Rule_GetExpression(r.get()));

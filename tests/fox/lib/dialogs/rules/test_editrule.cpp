@@ -61,7 +61,7 @@ TEST_F(EditRuleTest, AStoredRuleIsShownRowByRowAndOkWritesItBackWithoutLoss) {
     valueEnabled = d->getValueField(0)->isEnabled();
     usersteps::ok(d);
   });
-  ASSERT_TRUE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Edit Matcher Rule", r.get(), nullptr));
+  ASSERT_TRUE(ffDialogs().editStatementRule(foxtest::app(), nullptr, "Edit Matcher Rule", r.get(), nullptr));
   EXPECT_FALSE(checked);
   EXPECT_EQ(10, field0);  // "Remote Bank Code"
   EXPECT_EQ(0, field1);   // "(select)": the table lacks "flags"
@@ -91,7 +91,7 @@ TEST_F(EditRuleTest, RowsFilledByTheUserAreWrittenAndCancelLeavesTheRuleAlone) {
     choose(d->getOperatorCombo(2), 4);
     usersteps::ok(d);
   });
-  ASSERT_TRUE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Create A Matcher Rule", r.get(), nullptr));
+  ASSERT_TRUE(ffDialogs().editStatementRule(foxtest::app(), nullptr, "Create A Matcher Rule", r.get(), nullptr));
   EXPECT_EQ("purpose\t?contains\tsay \"hi\" C:\\x\nid\t>=\t\n", expression(r.get()));
   EXPECT_EQ(1, BE_Rule_GetCombineMode(r.get()));
 
@@ -103,7 +103,7 @@ TEST_F(EditRuleTest, RowsFilledByTheUserAreWrittenAndCancelLeavesTheRuleAlone) {
     choose(d->getFieldCombo(0), 0);
     usersteps::ok(d);
   });
-  ASSERT_TRUE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Edit Matcher Rule", stored.get(), nullptr));
+  ASSERT_TRUE(ffDialogs().editStatementRule(foxtest::app(), nullptr, "Edit Matcher Rule", stored.get(), nullptr));
   EXPECT_EQ("purpose\t==\tx\n", expression(stored.get()));
   guitest::later([] {
     FF_EditRule *d = modal();
@@ -112,7 +112,7 @@ TEST_F(EditRuleTest, RowsFilledByTheUserAreWrittenAndCancelLeavesTheRuleAlone) {
     usersteps::retype(d->getOperandField(0), "changed");
     usersteps::cancel(d);
   });
-  EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Edit Matcher Rule", stored.get(), nullptr));
+  EXPECT_FALSE(ffDialogs().editStatementRule(foxtest::app(), nullptr, "Edit Matcher Rule", stored.get(), nullptr));
   EXPECT_EQ("purpose\t==\tx\n", expression(stored.get()));
   EXPECT_EQ(1, BE_Rule_GetCombineMode(stored.get()));
 }
@@ -146,7 +146,7 @@ TEST_F(EditRuleTest, AConditionWithoutFieldOrOperatorIsRefused) {
       focused = guitest::user::waitForFocus(combo);
       usersteps::cancel(d);
     });
-    EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Create A Matcher Rule", r.get(), nullptr));
+    EXPECT_FALSE(ffDialogs().editStatementRule(foxtest::app(), nullptr, "Create A Matcher Rule", r.get(), nullptr));
     EXPECT_TRUE(stillOpen) << c.message;
     EXPECT_TRUE(focused) << c.message;
     EXPECT_EQ(foxtest::inputErrorBoxes(c.message), boxes.shown()) << c.message;
@@ -176,7 +176,7 @@ TEST_F(EditRuleTest, AnExampleStatementShowsTheValueOfTheChosenField) {
     remoteEnabled = d->getValueField(2)->isEnabled();
     usersteps::cancel(d);
   });
-  EXPECT_FALSE(FF_EditStatementRule::editRule(foxtest::app(), nullptr, "Create a Filter Rule", r.get(), example.get()));
+  EXPECT_FALSE(ffDialogs().editStatementRule(foxtest::app(), nullptr, "Create a Filter Rule", r.get(), example.get()));
   EXPECT_EQ(FXString("Rent March"), shownPurpose);
   EXPECT_EQ(FXString("-750.50"), amount);
   EXPECT_TRUE(amountEnabled);
@@ -198,7 +198,7 @@ TEST_F(EditRuleTest, ACallersFieldTableIsOfferedAndWritten) {
     usersteps::retype(d->getOperandField(1), "^A");
     usersteps::ok(d);
   });
-  ASSERT_TRUE(FF_EditRule::editRule(foxtest::app(), fields, nullptr, "Rule", r.get()));
+  ASSERT_TRUE(ffDialogs().editRule(foxtest::app(), fields, nullptr, "Rule", r.get()));
   EXPECT_EQ(3, entries);
   EXPECT_EQ(2, shown);
   EXPECT_EQ("city\t!=\tParis\nname\t?matches\t^A\n", expression(r.get()));

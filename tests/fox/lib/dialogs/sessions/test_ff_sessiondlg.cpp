@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/sessions/ff_sessiondlg.h>
 #include <dialogs/sessions/ff_sessionlist.h>
 #include <engine/lib/book/be_book.h>
@@ -70,7 +71,7 @@ protected:
   // Runs the dialog; action gets it once shown and must close it.
   void run(const std::function<void(FF_SessionDlg *)> &action) {
     guitest::laterWithModal<FF_SessionDlg>([action](FF_SessionDlg *d) { action(d); });
-    EXPECT_FALSE(FF_SessionDlg::editSessions(window_, "Manage Sessions"));
+    EXPECT_FALSE(ffDialogs().editSessions(window_, "Manage Sessions"));
   }
   void SetUpIds(FF_SessionList *list) {
     uint32_t highest = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <app/ff_appspec.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/settings/ff_settings.h>
 #include <engine/be_engine.h>
 #include <velkano/dbnode.h>
@@ -64,7 +65,7 @@ protected:
   // Runs the dialog; action gets it once shown and ends it.
   bool run(const std::function<void(FF_Settings *)> &action) {
     guitest::laterWithModal<FF_Settings>([action](FF_Settings *d) { action(d); });
-    return FF_Settings::editSettings(foxtest::app(), window_, "Application Settings");
+    return ffDialogs().editSettings(foxtest::app(), window_, "Application Settings");
   }
 };
 

@@ -6,6 +6,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_flickerwidget.h>
 #include "tan_fixture.h"
@@ -164,7 +165,7 @@ TEST(FlickerDialog, GetTanRunsModallyAndNeverLogsTheTan) {
     guitest::user::key(KEY_Return);
   });
   FXString tan = "untouched";
-  EXPECT_TRUE(FF_FlickerDialog::getTan(fx.app, owner, "Transfer", "<b>Please</b> hold the generator here.", "0A1B",
+  EXPECT_TRUE(ffDialogs().getFlickerTan(fx.app, owner, "Transfer", "<b>Please</b> hold the generator here.", "0A1B",
                                        4, 7, tan));
   EXPECT_TRUE(sawEarlyEnter);
   EXPECT_STREQ(tan.text(), "481516");
@@ -173,7 +174,7 @@ TEST(FlickerDialog, GetTanRunsModallyAndNeverLogsTheTan) {
 
   guitest::later([] { usersteps::cancel(guitest::findModal()); });
   tan = "untouched";
-  EXPECT_FALSE(FF_FlickerDialog::getTan(fx.app, owner, "Transfer", "text", "0A1B", 4, 7, tan));
+  EXPECT_FALSE(ffDialogs().getFlickerTan(fx.app, owner, "Transfer", "text", "0A1B", 4, 7, tan));
   EXPECT_STREQ(tan.text(), "untouched");
   EXPECT_TRUE(fx.logged("Cancel"));
 }
@@ -190,7 +191,7 @@ TEST(FlickerDialog, TestRunShowsTheBuiltInCode) {
     guitest::user::type("123456");
     usersteps::ok(dialog);
   });
-  EXPECT_TRUE(FF_FlickerDialog::runTest(fx.app, owner));
+  EXPECT_TRUE(ffDialogs().testFlickerTan(fx.app, owner));
   EXPECT_STREQ(title.text(), "Test Dialog");
   EXPECT_STREQ(code.text(), "F0FF1140784159255021436587F94103C2031370");
 }
@@ -230,7 +231,7 @@ TEST(FlickerDialog, SizesAreRestoredAndStored) {
       usersteps::cancel(dialog);
     });
     FXString tan;
-    FF_FlickerDialog::getTan(fx.app, owner, "TAN", "", "0A1B", 4, 6, tan);
+    ffDialogs().getFlickerTan(fx.app, owner, "TAN", "", "0A1B", 4, 6, tan);
     EXPECT_EQ(seenW, c.wantW);
     EXPECT_EQ(seenH, c.wantH);
     EXPECT_EQ(dialogW, std::max(c.w, naturalW));

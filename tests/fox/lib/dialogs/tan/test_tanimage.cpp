@@ -6,6 +6,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/tan/ff_tanimagedialog.h>
 #include "tan_fixture.h"
 #include "../user_steps.h"
@@ -52,7 +53,7 @@ TEST(TanImageDialog, OkAndEnterFollowTheTanLength) {
     guitest::user::key(KEY_Return);
   });
   FXString tan;
-  EXPECT_TRUE(FF_TanImageDialog::getTan(fx.app, owner, "TAN", "Scan the picture.", picture.image, 4, 7, tan));
+  EXPECT_TRUE(ffDialogs().getImageTan(fx.app, owner, "TAN", "Scan the picture.", picture.image, 4, 7, tan));
   EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false}));
   EXPECT_TRUE(openAfterShortEnter);
   EXPECT_STREQ(tan.text(), "915372");
@@ -80,7 +81,7 @@ TEST(TanImageDialog, PictureKeepsItsSizeAndTheDialogSizeIsKept) {
       usersteps::cancel(dialog);
     });
     FXString tan = "untouched";
-    EXPECT_FALSE(FF_TanImageDialog::getTan(fx.app, owner, "TAN", "text", picture.image, 4, 7, tan));
+    EXPECT_FALSE(ffDialogs().getImageTan(fx.app, owner, "TAN", "text", picture.image, 4, 7, tan));
     EXPECT_STREQ(tan.text(), "untouched");
     EXPECT_EQ(frameW, 150) << c.w << "x" << c.h;
     EXPECT_EQ(frameH, 90) << c.w << "x" << c.h;

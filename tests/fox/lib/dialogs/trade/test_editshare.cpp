@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/trade/ff_editshare.h>
 
 #include "window_fixture.h"
@@ -16,7 +17,7 @@ protected:
   EditShareTest() : OwnerWindowTest("share", 300, 200) {}
   bool run(BE_SHARE *share, const std::function<void(FF_EditShare *)> &act) {
     guitest::laterWithModal<FF_EditShare>(act);
-    return FF_EditShare::editShare(foxtest::app(), window_, "Add Share", share);
+    return ffDialogs().editShare(foxtest::app(), window_, "Add Share", share);
   }
 };
 

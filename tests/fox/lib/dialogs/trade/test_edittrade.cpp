@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <editors/ff_datepicker.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <editors/ff_dateedit.h>
+#include <editors/ff_datepicker.h>
 #include <engine/lib/book/be_book_families.h>
 #include <velkano/error.h>
 #include <velkano/vtime.h>
@@ -162,7 +163,7 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     usersteps::retype(dialog->getDateEdit(), "bad");  // no letter of the field's date keys
     usersteps::cancel(dialog);
   });
-  EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
+  EXPECT_FALSE(ffDialogs().editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(0u, BE_Trade_GetCommodityId(trade.get()));
   EXPECT_EQ(nullptr, BE_Trade_GetDate(trade.get()));
 
@@ -179,7 +180,7 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     usersteps::press(dialog, FF_EditTrade::ID_PICK_DATE);
     usersteps::ok(dialog);
   });
-  EXPECT_TRUE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
+  EXPECT_TRUE(ffDialogs().editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_EQ(FXDate(2024, 5, 17), calendarOpenedAt);
   EXPECT_EQ(acme, BE_Trade_GetCommodityId(trade.get()));
   EXPECT_EQ("20240503", text(BE_Trade_GetDate(trade.get())));
@@ -198,7 +199,7 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
     kept = dialog->getDateEdit()->getText().text();
     usersteps::cancel(dialog);
   });
-  EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
+  EXPECT_FALSE(ffDialogs().editTrade(foxtest::app(), window_, "Edit Trade", trade.get()));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ("2024/02/30", kept);
   ASSERT_TRUE(boxes.any("Input Error"));

@@ -28,7 +28,8 @@ using brindortest::text;
 
 constexpr FXuint kBoth = FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE;
 
-using Entry = bool (*)(FF_App *, int, FXWindow *, const FXString &, BE_STATEMENT *, FXuint);
+// The entry's place in the dialog table.
+using Entry = FF_EditTransferEntry FF_DialogEntries::*;
 
 struct EntryCase {
   FF_TransferEntry entry;
@@ -41,21 +42,21 @@ struct EntryCase {
 };
 
 const EntryCase kEntries[] = {
-    {FF_TRANSFER_ENTRY_TRANSFER, &FF_EditTransfer::editTransfer, FF_TransferEdit::JobTypeTransfer,
+    {FF_TRANSFER_ENTRY_TRANSFER, &FF_DialogEntries::editTransfer, FF_TransferEdit::JobTypeTransfer,
      "Transfer money from one of your bank accounts.", 0, false, false},
-    {FF_TRANSFER_ENTRY_INTERNAL, &FF_EditTransfer::editInternalTransfer, FF_TransferEdit::JobTypeInternalTransfer,
+    {FF_TRANSFER_ENTRY_INTERNAL, &FF_DialogEntries::editInternalTransfer, FF_TransferEdit::JobTypeInternalTransfer,
      "Transfer money between accounts at the same bank.", 1, false, false},
-    {FF_TRANSFER_ENTRY_NEW_STANDING_ORDER, &FF_EditTransfer::editNewStandingOrder,
+    {FF_TRANSFER_ENTRY_NEW_STANDING_ORDER, &FF_DialogEntries::editNewStandingOrder,
      FF_TransferEdit::JobTypeCreateStandingOrder, "Create a recurring transfer order.",
      BE_STATEMENT_FLAGS_JOB_STANDINGORDER, true, true},
-    {FF_TRANSFER_ENTRY_STANDING_ORDER, &FF_EditTransfer::editStandingOrder, FF_TransferEdit::JobTypeModifyStandingOrder,
+    {FF_TRANSFER_ENTRY_STANDING_ORDER, &FF_DialogEntries::editStandingOrder, FF_TransferEdit::JobTypeModifyStandingOrder,
      "Modify a recurring transfer order.", BE_STATEMENT_FLAGS_JOB_STANDINGORDER, false, true},
-    {FF_TRANSFER_ENTRY_SEPA, &FF_EditTransfer::editSepaTransfer, FF_TransferEdit::JobTypeSepaTransfer,
+    {FF_TRANSFER_ENTRY_SEPA, &FF_DialogEntries::editSepaTransfer, FF_TransferEdit::JobTypeSepaTransfer,
      "Create a SEPA transfer order.", 2, false, false},
-    {FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER, &FF_EditTransfer::editNewSepaStandingOrder,
+    {FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER, &FF_DialogEntries::editNewSepaStandingOrder,
      FF_TransferEdit::JobTypeSepaCreateStandingOrder, "Create a recurring SEPA transfer order.",
      BE_STATEMENT_FLAGS_JOB_STANDINGORDER, true, true},
-    {FF_TRANSFER_ENTRY_SEPA_STANDING_ORDER, &FF_EditTransfer::editSepaStandingOrder,
+    {FF_TRANSFER_ENTRY_SEPA_STANDING_ORDER, &FF_DialogEntries::editSepaStandingOrder,
      FF_TransferEdit::JobTypeSepaModifyStandingOrder, "Modify a recurring SEPA transfer order.",
      BE_STATEMENT_FLAGS_JOB_STANDINGORDER, false, true},
 };
@@ -138,7 +139,7 @@ TEST_F(EditTransferTest, EachEntryWritesItsJobKindAndShowsItsGroups) {
         settings = d->getSettingsName().text();
         usersteps::ok(d);
       });
-      ASSERT_TRUE(c.run(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | extra));
+      ASSERT_TRUE((ffDialogs().*c.run)(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | extra));
       EXPECT_EQ(c.withDateAlways || extra, hasDate);
       EXPECT_EQ(c.recurring, hasRecurrence);
       EXPECT_EQ(ffEditTransferConfigName(c.jobType, DECOR_ALL | extra | ffTransferEntrySpec(c.entry).addedOpts).text(),
@@ -167,7 +168,7 @@ TEST_F(EditTransferTest, ReturnInTheRecipientsNameTakesTheTypedOrder) {
       guitest::user::key(KEY_Return);
       if (static_cast<FXWindow *>(d)->shown()) usersteps::cancel(d);
     });
-    EXPECT_TRUE(c.run(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL));
+    EXPECT_TRUE((ffDialogs().*c.run)(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL));
     EXPECT_EQ("Home Rentals Ltd", text(BE_Statement_GetRemoteName(st.get())));
     for (const auto &b : boxes.boxes()) ADD_FAILURE() << b.title << ": " << b.text;
   }
@@ -219,7 +220,7 @@ TEST_F(EditTransferTest, ATemplateIsSavedAndLoadedByADoubleClickInThePicker) {
     afterLoad = d->getForm()->getRemoteNameField()->getText().text();
     usersteps::cancel(d);
   });
-  EXPECT_FALSE(FF_EditTransfer::editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | kBoth));
+  EXPECT_FALSE(ffDialogs().editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | kBoth));
   EXPECT_EQ(1u, templateCount());
   EXPECT_EQ(1, rowsInPicker);
   EXPECT_EQ("Home Rentals", afterLoad);
@@ -244,7 +245,7 @@ TEST_F(EditTransferTest, ATemplateThatCannotBeStoredIsShownAndNothingIsKept) {
       usersteps::press(d, FF_EditTransfer::ID_SAVETMPL);
       usersteps::cancel(d);
     });
-    EXPECT_FALSE(FF_EditTransfer::editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(),
+    EXPECT_FALSE(ffDialogs().editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(),
                                                    DECOR_ALL | FF_EDITTRANSFER_SAVE_TEMPLATE));
     ASSERT_EQ(1u, boxes.boxes().size()) << c.amount;
     EXPECT_EQ(c.title, boxes.boxes()[0].title) << c.amount;
@@ -282,7 +283,7 @@ TEST_F(EditTransferTest, ThePickerAcceptsOnlyAStatement) {
   // Cancel leaves the result alone.
   guitest::laterWithModal<FF_PickTransfer>([](FF_PickTransfer *picker) { usersteps::cancel(picker); });
   BE_STATEMENT *untouched = nullptr;
-  EXPECT_FALSE(FF_PickTransfer::pickTransfer(foxtest::app(), window_, "Select Transfer",
+  EXPECT_FALSE(ffDialogs().pickTransfer(foxtest::app(), window_, "Select Transfer",
                                              BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, &untouched));
   EXPECT_EQ(nullptr, untouched);
 }

@@ -7,6 +7,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/vehicles/ff_editcountertype.h>
 
 #include "window_fixture.h"
@@ -29,7 +30,7 @@ protected:
   EditCounterTypeTest() : OwnerWindowTest("meter", 400, 300, foxtest::OWNER_WITH_BOOK) {}
   bool run(BE_COUNTER_TYPE *ct, const std::function<void(FF_EditCounterType *)> &act) {
     guitest::laterWithModal<FF_EditCounterType>(act);
-    return FF_EditCounterType::editCounterType(foxtest::app(), window_, "Add Counter Type", ct);
+    return ffDialogs().editCounterType(foxtest::app(), window_, "Add Counter Type", ct);
   }
 };
 

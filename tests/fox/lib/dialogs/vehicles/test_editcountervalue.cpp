@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_dialogentries.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_counter_type.h>
@@ -51,7 +52,7 @@ TEST_F(EditCounterValueTest, TheQuantitiesAreNamedAsTheMeterNamesThem) {
   });
   be::CounterValuePtr reading(BE_CounterValue_new());
   BE_CounterValue_SetCounterId(reading.get(), BE_CounterType_GetId(meter.get()));
-  FF_EditCounterValue::editCounterValue(foxtest::app(), window_, "Edit Value", reading.get());
+  ffDialogs().editCounterValue(foxtest::app(), window_, "Edit Value", reading.get());
   EXPECT_EQ((std::vector<std::string>{"kWh", "Quantity 2", "Quantity 3"}), labels);
 }
 
@@ -78,7 +79,7 @@ TEST_F(EditCounterValueTest, AnotherAnotherOkStoresThreeReadingsThenAnotherCance
   });
   be::CounterValuePtr tmpl(BE_CounterValue_new());
   BE_CounterValue_SetCounterId(tmpl.get(), 6);
-  EXPECT_TRUE(FF_EditCounterValue::editCounterValues(foxtest::app(), window_, "Add Value", tmpl.get()));
+  EXPECT_TRUE(ffDialogs().editCounterValues(foxtest::app(), window_, "Add Value", tmpl.get()));
   EXPECT_EQ((std::vector<std::string>{"0.00", "100,5 kWh|start"}), shown);
   be::CounterValueListPtr list = stored();
   ASSERT_EQ(3u, BE_CounterValue_List_GetCount(list.get()));
@@ -101,7 +102,7 @@ TEST_F(EditCounterValueTest, AnotherAnotherOkStoresThreeReadingsThenAnotherCance
     guitest::laterWithModal<FF_EditCounterValue>(
         [&](FF_EditCounterValue *d2) { usersteps::cancel(d2); });
   });
-  EXPECT_FALSE(FF_EditCounterValue::editCounterValues(foxtest::app(), window_, "Add Value", tmpl.get()));
+  EXPECT_FALSE(ffDialogs().editCounterValues(foxtest::app(), window_, "Add Value", tmpl.get()));
   EXPECT_EQ(4u, BE_CounterValue_List_GetCount(stored().get()));
   EXPECT_EQ(4, broadcasts(BE_BOOK_TABLE_TYPE_COUNTERVALUE));
 }
@@ -117,7 +118,7 @@ TEST_F(EditCounterValueTest, EditingShowsAllDecimalsAndRefusesBadInput) {
     d->getValueField(1)->setText("");
     usersteps::ok(d);
   });
-  EXPECT_TRUE(FF_EditCounterValue::editCounterValue(foxtest::app(), window_, "Edit Value", cv.get()));
+  EXPECT_TRUE(ffDialogs().editCounterValue(foxtest::app(), window_, "Edit Value", cv.get()));
   EXPECT_EQ("123.456", xShown);
   EXPECT_EQ("123.456", text(BE_CounterValue_GetValueX(cv.get())));
   EXPECT_EQ(nullptr, BE_CounterValue_GetValueY(cv.get()));
@@ -138,7 +139,7 @@ TEST_F(EditCounterValueTest, EditingShowsAllDecimalsAndRefusesBadInput) {
       stillOpen = d->shown();
       usersteps::cancel(d);
     });
-    EXPECT_FALSE(FF_EditCounterValue::editCounterValue(foxtest::app(), window_, "Edit Value", cv.get()));
+    EXPECT_FALSE(ffDialogs().editCounterValue(foxtest::app(), window_, "Edit Value", cv.get()));
     EXPECT_TRUE(stillOpen) << c.typed;
     EXPECT_TRUE(boxes.any(c.title)) << c.typed;
   }

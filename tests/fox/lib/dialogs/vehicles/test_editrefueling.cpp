@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_dialogentries.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <modules/ff_modulemanager.h>
@@ -88,7 +89,7 @@ TEST_F(EditRefuelingTest, AnotherAnotherOkStoresThreeRefuelingsAndBroadcastsEach
     });
   });
   be::RefuelingPtr tmpl = templateFor(5);
-  EXPECT_TRUE(FF_EditRefueling::editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
+  EXPECT_TRUE(ffDialogs().editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
   EXPECT_EQ("0.00", amountShown);
   EXPECT_EQ("Super (95 octane)", typeShown);
   EXPECT_FALSE(fullyShown);
@@ -123,7 +124,7 @@ TEST_F(EditRefuelingTest, AnotherThenCancelStoresOneAndReturnsFalse) {
         [&](FF_EditRefueling *d2) { usersteps::cancel(d2); });
   });
   be::RefuelingPtr tmpl = templateFor(8);
-  EXPECT_FALSE(FF_EditRefueling::editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
+  EXPECT_FALSE(ffDialogs().editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
   be::RefuelingListPtr list = stored();
   ASSERT_EQ(1u, BE_Refueling_List_GetCount(list.get()));
   const BE_REFUELING *r = BE_Refueling_List_First(list.get());
@@ -157,7 +158,7 @@ TEST_F(EditRefuelingTest, RefusedInputKeepsTheDialogOpenWithItsBox) {
       usersteps::cancel(d);
     });
     be::RefuelingPtr tmpl = templateFor(5);
-    EXPECT_FALSE(FF_EditRefueling::editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
+    EXPECT_FALSE(ffDialogs().editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
     EXPECT_TRUE(stillOpen) << c.mileage << c.amount << c.price;
     EXPECT_TRUE(boxes.any(c.title)) << c.title;
   }
@@ -178,7 +179,7 @@ TEST_F(EditRefuelingTest, EditingShowsAllDecimalsAndOkWithoutChangeKeepsTheValue
     typeShown = d->getFuelTypeCombo()->getText().text();
     usersteps::ok(d);
   });
-  EXPECT_TRUE(FF_EditRefueling::editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
+  EXPECT_TRUE(ffDialogs().editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
   EXPECT_EQ("1.459 EUR", priceShown);
   EXPECT_EQ("123.456 km", mileageShown);
   EXPECT_EQ("Diesel", typeShown);
@@ -194,7 +195,7 @@ TEST_F(EditRefuelingTest, EditingShowsAllDecimalsAndOkWithoutChangeKeepsTheValue
       d->getFullyFueledButton()->setCheck(true);
       usersteps::ok(d);
     });
-    EXPECT_TRUE(FF_EditRefueling::editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
+    EXPECT_TRUE(ffDialogs().editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
     EXPECT_EQ("1.5", text(BE_Refueling_GetFuelPrice(r.get()))) << typed;
     EXPECT_EQ(eur_, BE_Refueling_GetCommodityId(r.get())) << typed;
     EXPECT_EQ(7, BE_Refueling_GetFuelType(r.get()));
@@ -223,7 +224,7 @@ TEST_F(EditRefuelingTest, ANumberTypedWithoutUnitKeepsTheFieldsUnit) {
       usersteps::retype(d->getMileageField(), c.mileage);
       guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
     });
-    ASSERT_TRUE(FF_EditRefueling::editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
+    ASSERT_TRUE(ffDialogs().editRefueling(foxtest::app(), window_, "Edit Refueling", r.get()));
     ASSERT_EQ(0, BE_Book_WriteRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, r.get(), 1));
     BE_REFUELING *raw = nullptr;
     ASSERT_EQ(0, BE_Book_ReadRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, BE_Refueling_GetId(r.get()), &raw));
@@ -248,7 +249,7 @@ TEST_F(EditRefuelingTest, AFailedStoreIsShownAndTheInputOfferedAgain) {
     });
   });
   be::RefuelingPtr tmpl = templateFor(5);
-  EXPECT_FALSE(FF_EditRefueling::editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
+  EXPECT_FALSE(ffDialogs().editRefuelings(foxtest::app(), window_, "Add Refueling", tmpl.get()));
   EXPECT_TRUE(again);
   EXPECT_TRUE(boxes.any("Database Error"));
   EXPECT_EQ(0, broadcasts(BE_BOOK_TABLE_TYPE_REFUELING));

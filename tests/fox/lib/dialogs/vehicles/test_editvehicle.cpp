@@ -9,6 +9,7 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 
+#include <app/ff_dialogentries.h>
 #include <dialogs/vehicles/ff_editvehicle.h>
 #include <editors/ff_dateedit.h>
 #include <views/ff_grouptree.h>
@@ -25,7 +26,7 @@ protected:
   // Runs the dialog on v; act fills it and ends it.
   bool run(BE_VEHICLE *v, const std::function<void(FF_EditVehicle *)> &act) {
     guitest::laterWithModal<FF_EditVehicle>(act);
-    return FF_EditVehicle::editVehicle(foxtest::app(), window_, "Add Vehicle", v);
+    return ffDialogs().editVehicle(foxtest::app(), window_, "Add Vehicle", v);
   }
   static std::string text(const STV_VALUE *v) { return foxtest::valueText(v); }
   BE_VEHICLE *readVehicle(uint32_t id) {

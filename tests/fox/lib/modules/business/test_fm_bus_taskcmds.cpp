@@ -12,6 +12,7 @@
 
 #include <app/ff_dialogentries.h>
 #include <dialogs/business/ff_editpayment.h>
+#include <dialogs/ff_builtindialogs.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <editors/ff_valueedit.h>
 #include <engine/lib/book/be_book.h>
@@ -493,7 +494,7 @@ TEST_F(TaskLifecycleTest, PaymentsMeetTheRealPaymentDialogOnTheirSidesPrice) {
     BE_Job_SetCommodityId(job, eur);
     return true;
   };
-  ffDialogs().editPayment = &FF_EditPayment::editPayment;
+  ffDialogs().editPayment = ffBuiltInDialogs().editPayment;
   for (const bool buys : {true, false}) {
     const uint32_t invoiceId = startTask(buys, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
     addLine(invoiceId, "119.00");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <dialogs/ff_builtindialogs.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
@@ -682,7 +683,7 @@ TEST_F(TransfersTest, ANewOrderIsASepaOrderUnlessTheBankOffersOnlyTheDomesticOne
 // The bank accepts it when the outbox is sent, and the order it reports back is stored with
 // its schedule and shown in the list.
 TEST_F(TransfersTest, ASepaStandingOrderIsMadeByTheUserSentAndStoredAsTheBankReportsIt) {
-  ffDialogs().editNewSepaStandingOrder = &FF_EditTransfer::editNewSepaStandingOrder;
+  ffDialogs().editNewSepaStandingOrder = ffBuiltInDialogs().editNewSepaStandingOrder;
   offer(ZV_Transaction_CommandSepaCreateStandingOrder, true, true);
   showTab(FM_TransferPage::TAB_STANDING_ORDERS);
   giveOwnAccountBic();
@@ -726,7 +727,7 @@ TEST_F(TransfersTest, ASepaStandingOrderIsMadeByTheUserSentAndStoredAsTheBankRep
 // A bank whose limits of the SEPA order list neither intervals nor execution days leaves
 // them all open: the user chooses every three months on the 15th and the order is queued.
 TEST_F(TransfersTest, AnOrderIsMadeWhenTheBankListsNoIntervals) {
-  ffDialogs().editNewSepaStandingOrder = &FF_EditTransfer::editNewSepaStandingOrder;
+  ffDialogs().editNewSepaStandingOrder = ffBuiltInDialogs().editNewSepaStandingOrder;
   offer(ZV_Transaction_CommandSepaCreateStandingOrder, true);
   showTab(FM_TransferPage::TAB_STANDING_ORDERS);
   giveOwnAccountBic();
@@ -772,8 +773,8 @@ TEST_F(TransfersTest, ASepaOrderOfTheBankIsModifiedAndDeletedWithTheSepaJobs) {
     }
 )");
   testsupport::writeFile(home_.file("bank.conf"), script);
-  ffDialogs().editStandingOrder = &FF_EditTransfer::editStandingOrder;
-  ffDialogs().editSepaStandingOrder = &FF_EditTransfer::editSepaStandingOrder;
+  ffDialogs().editStandingOrder = ffBuiltInDialogs().editStandingOrder;
+  ffDialogs().editSepaStandingOrder = ffBuiltInDialogs().editSepaStandingOrder;
   for (int command : {ZV_Transaction_CommandModifyStandingOrder, ZV_Transaction_CommandDeleteStandingOrder,
                       ZV_Transaction_CommandSepaModifyStandingOrder, ZV_Transaction_CommandSepaDeleteStandingOrder})
     offer(command, true);

@@ -74,7 +74,7 @@ void FF_SetupWiz_Currency::init(VELK_DB_NODE *) {
   currencyCombo->appendItem(FF_Tr("(select)"));
   BE_COMMODITY_LIST *list = getSetupWiz()->getCommodityList();
   BE_Commodity_List_Clear(list);
-  stv::ValuePtr unit(STV_Value_fromString("0.01"));
+  stv::ValuePtr unit(STV_Value_fromDouble(0.01));  // exactly 1/100
   for (const BuiltInCurrency &c : kBuiltInCurrencies) {
     BE_COMMODITY *com = BE_Commodity_new();
     BE_Commodity_SetCode(com, c.code);
