@@ -230,9 +230,17 @@ int FileText::convertPiece(std::string_view bytes, bool last, std::string *out) 
     return 0;
   }
   if (mode_ == Mode::Utf8) {
+    // Checked again as it is read: the file may have changed since it was read through.
+    carry_.append(bytes);
+    const size_t whole = validUtf8Prefix(carry_);
+    if (whole == SIZE_MAX || (last && whole < carry_.size())) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "\"%s\" changed while it was read", name_.c_str());
+      return fail(VELK_ERROR_BAD_DATA, "the file changed while it was read");
+    }
     const size_t from = out->size();
-    out->append(bytes);
+    out->append(carry_, 0, whole);
     blankControls(out->data() + from, out->size() - from);
+    carry_.erase(0, whole);
     return 0;
   }
   carry_.append(bytes);

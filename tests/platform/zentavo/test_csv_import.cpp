@@ -1,6 +1,9 @@
 // The csv importer with the shipped and with user profiles, and its refusal of bad files.
 #include "zvtest.h"
 
+#include "csv_reader.h"
+#include "mt940_import.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -912,5 +915,63 @@ TEST(CsvImport, AFileReadInPiecesReadsAsWhole) {
     ASSERT_EQ(size_t(rows + 1), read.size());
     for (int i = 0; i < rows; i++)
       ASSERT_STREQ(c.stored.c_str(), ZV_Transaction_GetRemoteName(read[size_t(i)])) << "row " << i;
+  }
+}
+
+namespace {
+
+// The records of the text given in pieces of pieceBytes, one line each: its line and its fields
+// parted by "|".
+std::vector<std::string> recordsInPieces(const std::string &content, size_t pieceBytes) {
+  zv::WholeText source(content, pieceBytes);
+  zv::CsvRecordReader reader(source, ';', '"');
+  std::vector<std::string> records;
+  zv::CsvRecord record;
+  zv::CsvError error;
+  for (zv::CsvRead got; (got = reader.next(&record, &error)) != zv::CsvRead::End;) {
+    if (got == zv::CsvRead::Fault) {
+      records.push_back("fault on line " + std::to_string(error.line) + ": " + error.message);
+      break;
+    }
+    std::string line = std::to_string(record.line);
+    for (const std::string &f : record.fields) line += "|" + f;
+    records.push_back(line);
+  }
+  return records;
+}
+
+// The bookings of an MT940 text given in pieces of pieceBytes, one line each.
+std::vector<std::string> mt940InPieces(const std::string &content, size_t pieceBytes) {
+  zv::WholeText source(content, pieceBytes);
+  zv::StatementProfile profile;
+  zv::StatementError error;
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  if (!zv::importMt940(profile, source, ctx.get(), &error, nullptr))
+    return {"fault on line " + std::to_string(error.line) + ": " + error.message};
+  std::vector<std::string> bookings;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info : infosOf(ctx.get()))
+    for (ZV_TRANSACTION *t : transactionsOf(info, 128))
+      bookings.push_back(text(ZV_Transaction_GetDate(t)) + " " + text(ZV_Transaction_GetValue(t)) + " " +
+                         text(ZV_Transaction_GetRemoteName(t)) + " " + text(ZV_Transaction_GetPurpose(t)));
+  return bookings;
+}
+
+}  // namespace
+
+// A text given in pieces of any size reads as it reads given whole: line ends of every kind (a
+// CRLF cut between its two characters), quoted fields across lines, doubled quotes, a byte order
+// mark, a quote left open; MT940 statements with their details.
+TEST(CsvImport, TextInPiecesOfAnySizeReadsAsWhole) {
+  const std::string csv = "\xEF\xBB\xBF" "a; b ;\"c\"\"d\"\r\n\r\n\"multi\r\nline\";x\ry;z\n ;;\n\"open";
+  const std::string mt940 = testsupport::readFile(dataPath("zentavo/statements.mt940"));
+  const std::vector<std::string> records = recordsInPieces(csv, 65536), bookings = mt940InPieces(mt940, 65536);
+  ASSERT_EQ(5u, records.size());
+  EXPECT_EQ("1|a|b|c\"d", records[0]);
+  EXPECT_EQ("fault on line 7: quoted field left open", records.back());
+  ASSERT_EQ(5u, bookings.size());
+  for (size_t piece : {1, 2, 3, 5, 7}) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(records, recordsInPieces(csv, piece));
+    EXPECT_EQ(bookings, mt940InPieces(mt940, piece));
   }
 }
