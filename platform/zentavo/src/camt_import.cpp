@@ -21,8 +21,9 @@ namespace {
 
 class DocumentReader {
 public:
-  DocumentReader(const StatementProfile &profile, ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error)
-      : profile_(profile), ctx_(ctx), error_(error) {}
+  DocumentReader(const StatementProfile &profile, ZV_IMEXPORTER_CONTEXT *ctx, BookingParts &parts,
+                 StatementError *error)
+      : profile_(profile), ctx_(ctx), parts_(parts), error_(error) {}
 
   bool read(const VELK_XMLNODE *root) {
     const VELK_XMLNODE *document = at(root, {"Document"});
@@ -79,7 +80,7 @@ private:
       if (!readBalance(bal, info))
         return false;
     for (const VELK_XMLNODE *entry : children(report, "Ntry"))
-      if (!readEntry(entry, info, account))
+      if (!readEntry(entry, account))
         return false;
     return true;
   }
@@ -119,7 +120,7 @@ private:
     return true;
   }
 
-  bool readEntry(const VELK_XMLNODE *entry, ZV_IMEXPORTER_ACCOUNTINFO *info, const StatementAccount &account) {
+  bool readEntry(const VELK_XMLNODE *entry, const StatementAccount &account) {
     std::string status = firstText(entry, {{"Sts", "Cd"}, {"Sts"}});
     if (std::find(profile_.entryStatuses.begin(), profile_.entryStatuses.end(), status) ==
         profile_.entryStatuses.end()) {
@@ -174,8 +175,10 @@ private:
         readBatch(details, t.get());
       else if (tx)
         readDetails(tx, debit, reversal, t.get());
-      addStatement(info, account, std::move(t));
+      addStatement(accountInfoFor(parts_.target(), account), account, std::move(t));
       read_++;
+      if (!parts_.filed())
+        return false;
     }
     return true;
   }
@@ -273,6 +276,7 @@ private:
 
   const StatementProfile &profile_;
   ZV_IMEXPORTER_CONTEXT *ctx_;
+  BookingParts &parts_;
   StatementError *error_;
   int leftOut_ = 0;
   int read_ = 0;
@@ -280,20 +284,29 @@ private:
 
 }  // namespace
 
-bool importCamt(const StatementProfile &profile, std::string_view document, ZV_IMEXPORTER_CONTEXT *ctx,
-                StatementError *error, CamtOnlyLeftOut onlyLeftOut) {
+namespace {
+
+// The document's tree → NULL with the fault.
+velk::XmlNodePtr parseDocument(std::string_view document, StatementError *error) {
   if (document.size() > VELK_XML_MAX_DOCUMENT_SIZE) {
     error->message = "document too large";
-    return false;
+    return nullptr;
   }
   velk::XmlNodePtr root(VELK_XMLNode_fromString(document.data(), uint32_t(document.size()), 0));
-  if (!root) {
+  if (!root)
     error->message = "not well-formed XML";
+  return root;
+}
+
+bool readDocument(const StatementProfile &profile, const VELK_XMLNODE *root, ZV_IMEXPORTER_CONTEXT *ctx,
+                  StatementError *error, CamtOnlyLeftOut onlyLeftOut, const PartSink &handPart) {
+  if (root == nullptr)
     return false;
-  }
-  DocumentReader reader(profile, ctx, error);
-  if (!reader.read(root.get()))
+  BookingParts parts(ctx, handPart);
+  DocumentReader reader(profile, ctx, parts, error);
+  if (!reader.read(root))
     return false;
+  parts.finish();
   if (reader.entriesLeftOut() == 0)
     return true;
   const std::string note = std::to_string(reader.entriesLeftOut()) + " entries left out whose status profile \"" +
@@ -305,6 +318,25 @@ bool importCamt(const StatementProfile &profile, std::string_view document, ZV_I
   }
   VELK_LOG_WARN(ZV_LOGDOMAIN, "%s", note.c_str());
   return true;
+}
+
+}  // namespace
+
+bool importCamt(const StatementProfile &profile, std::string_view document, ZV_IMEXPORTER_CONTEXT *ctx,
+                StatementError *error, CamtOnlyLeftOut onlyLeftOut) {
+  velk::XmlNodePtr root = parseDocument(document, error);
+  return readDocument(profile, root.get(), ctx, error, onlyLeftOut, nullptr);
+}
+
+bool importCamt(const StatementProfile &profile, TextSource &document, ZV_IMEXPORTER_CONTEXT *ctx,
+                StatementError *error, const PartSink &handPart) {
+  // The document is parsed whole; its bookings are handed on in parts.
+  std::string text;
+  readWhole(document, &text);
+  velk::XmlNodePtr root = parseDocument(text, error);
+  // The tree holds what is read of the text from here on.
+  std::string().swap(text);
+  return readDocument(profile, root.get(), ctx, error, CamtOnlyLeftOut::Refuse, handPart);
 }
 
 }  // namespace zv

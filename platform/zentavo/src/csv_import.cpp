@@ -585,8 +585,8 @@ constexpr int kNotesShown = 20;
 
 }  // namespace
 
-bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_CONTEXT *ctx, CsvError *error,
-               const CsvPartSink &handPart) {
+bool importCsv(const CsvProfile &profile, TextSource &text, ZV_IMEXPORTER_CONTEXT *ctx, CsvError *error,
+               const PartSink &handPart) {
   CsvRecordReader reader(text, profile.separator, profile.quote);
   std::vector<CsvRecord> records;
   CsvLayout layout;
@@ -601,8 +601,7 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
   const bool needsAmount = readsAmounts(profile) && profile.type != ZV_Transaction_TypeSecurity;
   std::vector<BalanceTrack> balances;
   // The bookings go into ctx, or into parts handed on as they fill; the balances into ctx.
-  zv::ContextPtr part(handPart ? ZV_ImExporterContext_new() : nullptr);
-  size_t inPart = 0;
+  BookingParts parts(ctx, handPart);
   int rows = 0;
   int pending = 0;
   int firstPendingLine = 0;
@@ -676,18 +675,8 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
     rows++;
     if (balanceOnly)
       return true;
-    if (!part) {
-      ZV_ImExporterContext_AddTransaction(ctx, t.release());
-      return true;
-    }
-    ZV_ImExporterContext_AddTransaction(part.get(), t.release());
-    if (++inPart < kCsvRowsPerPart)
-      return true;
-    if (handPart(part.get()) < 0)
-      return false;
-    part.reset(ZV_ImExporterContext_new());
-    inPart = 0;
-    return true;
+    ZV_ImExporterContext_AddTransaction(parts.target(), t.release());
+    return parts.filed();
   };
   for (size_t r = layout.firstRecord; r < records.size(); r++)
     if (!takeRecord(records[r]))
@@ -708,8 +697,7 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
     return false;
   }
   fileBalances(balances);
-  if (part)
-    ZV_ImExporterContext_AddContext(ctx, part.get());
+  parts.finish();
   if (notes > kNotesShown)
     VELK_LOG_WARN(ZV_LOGDOMAIN, "%d more value(s) of other parties stored as given", notes - kNotesShown);
   if (pending)

@@ -3,15 +3,27 @@
 
 namespace zv {
 
-CsvRecordReader::CsvRecordReader(std::string_view text, char separator, char quote)
-    : text_(text), separator_(separator), quote_(quote) {
+CsvRecordReader::CsvRecordReader(TextSource &source, char separator, char quote)
+    : source_(source), separator_(separator), quote_(quote) {
   // A UTF-8 byte order mark is not part of the first field.
-  if (text_.substr(0, 3) == "\xEF\xBB\xBF")
+  if (have(3) && text_.compare(0, 3, "\xEF\xBB\xBF") == 0)
     pos_ = 3;
 }
 
+bool CsvRecordReader::have(size_t n) {
+  while (text_.size() - pos_ < n) {
+    if (ended_)
+      return false;
+    // What was read before the current character is no longer needed.
+    text_.erase(0, pos_);
+    pos_ = 0;
+    ended_ = !source_.more(&text_);
+  }
+  return true;
+}
+
 CsvRead CsvRecordReader::next(CsvRecord *record, CsvError *error) {
-  while (pos_ < text_.size()) {
+  while (have(1)) {
     record->line = line_;
     record->fields.clear();
     if (!readRecord(&record->fields, error))
@@ -25,7 +37,7 @@ CsvRead CsvRecordReader::next(CsvRecord *record, CsvError *error) {
 
 // Consumes one line end (LF, CRLF or CR).
 void CsvRecordReader::skipLineEnd() {
-  if (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
+  if (peek() == '\r' && have(2) && text_[pos_ + 1] == '\n')
     pos_++;
   pos_++;
   line_++;
@@ -49,21 +61,22 @@ bool CsvRecordReader::readRecord(std::vector<std::string> *fields, CsvError *err
 }
 
 bool CsvRecordReader::readField(std::string *field, CsvError *error) {
-  size_t start = pos_;
+  // Blanks before a field are not part of it, quoted or not.
   while (!atEnd() && isTrimmed(peek()))
     pos_++;
   lastWasQuoted_ = quote_ != 0 && !atEnd() && peek() == quote_;
   if (!lastWasQuoted_) {
-    pos_ = start;
-    while (!atEnd() && peek() != separator_ && !isLineEnd(peek()))
-      pos_++;
-    std::string_view raw = text_.substr(start, pos_ - start);
-    size_t first = 0, last = raw.size();
-    while (first < last && isTrimmed(raw[first]))
-      first++;
-    while (last > first && isTrimmed(raw[last - 1]))
-      last--;
-    field->assign(raw.substr(first, last - first));
+    // The field runs to the separator or line end, across the pieces of the text.
+    while (have(1)) {
+      const size_t from = pos_;
+      while (pos_ < text_.size() && text_[pos_] != separator_ && !isLineEnd(text_[pos_]))
+        pos_++;
+      field->append(text_, from, pos_ - from);
+      if (pos_ < text_.size())
+        break;
+    }
+    while (!field->empty() && isTrimmed(field->back()))
+      field->pop_back();
     return true;
   }
   int openedOn = line_;
@@ -75,7 +88,7 @@ bool CsvRecordReader::readField(std::string *field, CsvError *error) {
     }
     char c = peek();
     if (c == quote_) {
-      if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote_) {
+      if (have(2) && text_[pos_ + 1] == quote_) {
         field->push_back(quote_);
         pos_ += 2;
         continue;
@@ -83,7 +96,7 @@ bool CsvRecordReader::readField(std::string *field, CsvError *error) {
       pos_++;
       break;
     }
-    if (c == '\n' || (c == '\r' && !(pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')))
+    if (c == '\n' || (c == '\r' && !(have(2) && text_[pos_ + 1] == '\n')))
       line_++;
     field->push_back(c);
     pos_++;

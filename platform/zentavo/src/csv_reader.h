@@ -3,6 +3,8 @@
 // says, a doubled quote inside a quoted field stands for one, quoted fields may span lines,
 // lines end with LF, CRLF or CR, empty lines are skipped, unquoted fields lose surrounding
 // blanks and TABs (unless that character separates).
+#include "text_stream.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,16 +24,18 @@ struct CsvError {
 // What reading the next record gave.
 enum class CsvRead { Record, End, Fault };
 
-// Reads the records of a text one at a time, so that a file's records are never all held at
-// once. The text must outlive the reader.
+// Reads the records of a text one at a time, as the source gives its pieces, so that neither
+// a file's text nor its records are ever all held at once. The source must outlive the reader.
 class CsvRecordReader {
 public:
-  CsvRecordReader(std::string_view text, char separator, char quote);
+  CsvRecordReader(TextSource &source, char separator, char quote);
   // The next record into *record; CsvRead::Fault with the first fault in *error.
   CsvRead next(CsvRecord *record, CsvError *error);
 
 private:
-  bool atEnd() const { return pos_ >= text_.size(); }
+  // Whether n characters from the current one are at hand (reading more pieces as needed).
+  bool have(size_t n);
+  bool atEnd() { return !have(1); }
   char peek() const { return text_[pos_]; }
   bool isLineEnd(char c) const { return c == '\n' || c == '\r'; }
   bool isTrimmed(char c) const { return c != separator_ && (c == ' ' || c == '\t'); }
@@ -39,7 +43,9 @@ private:
   bool readRecord(std::vector<std::string> *fields, CsvError *error);
   bool readField(std::string *field, CsvError *error);
 
-  std::string_view text_;
+  TextSource &source_;
+  std::string text_;  // the text from the current character on (and some read before it)
+  bool ended_ = false;
   char separator_;
   char quote_;
   size_t pos_ = 0;

@@ -5,6 +5,7 @@
 #include "camt_import.h"
 #include "csv_import.h"
 #include "mt940_import.h"
+#include "text_stream.h"
 
 #include <zentavo/holders.h>
 
@@ -13,10 +14,7 @@
 #include <velkano/outfile.h>
 #include <velkano/text.h>
 #include <velkano/logger.h>
-#include <velkano/regular_file.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,51 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Statement files are small; anything beyond this is refused instead of read into memory.
-const size_t maxInputBytes = 64u * 1024u * 1024u;
-
-// Closes a descriptor the layer opened itself; standard input and output stay open. (A
-// file opened while they are closed may get their numbers: ownership decides, not the
-// number.)
-struct FdCloser {
-  int fd;
-  bool owned;
-  ~FdCloser() {
-    if (owned)
-      close(fd);
-  }
-};
-
-// Reads the whole file (NULL: standard input) → 0 or negative.
-int readInput(const char *path, std::string *text) {
-  int fd = STDIN_FILENO;
-  if (path != nullptr) {
-    fd = VELK_RegularFile_Open(path, O_RDONLY, 0);
-    if (fd < 0) {
-      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot open \"%s\": %s", path, strerror(errno));
-      return errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;
-    }
-  }
-  FdCloser closer{fd, path != nullptr};
-  char chunk[65536];
-  for (;;) {
-    ssize_t n = read(fd, chunk, sizeof(chunk));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read \"%s\": %s", path ? path : "<stdin>", strerror(errno));
-      return VELK_ERROR_IO;
-    }
-    if (n == 0)
-      return 0;
-    if (text->size() + size_t(n) > maxInputBytes) {
-      VELK_LOG_ERROR(ZV_LOGDOMAIN, "File \"%s\" is too large", path ? path : "<stdin>");
-      return VELK_ERROR_BAD_DATA;
-    }
-    text->append(chunk, size_t(n));
-  }
-}
 
 // Writes text to the file (NULL: standard output); a file is replaced only once written
 // whole and ends owner-only → 0 or negative.
@@ -88,50 +41,6 @@ int writeOutput(const char *path, const std::string &text) {
     }
     done += size_t(n);
   }
-  return 0;
-}
-
-// Whether text begins with a UTF-16 byte order mark (either byte order).
-bool startsWithUtf16Mark(const std::string &text) {
-  return text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
-}
-
-// Whether a text said to be UTF-8 is already what the conversion below makes of it: valid
-// UTF-8 without control characters other than TAB and line ends. The conversion then needs no
-// copies of a file that may be large.
-bool isCleanUtf8(const std::string &charset, const std::string &text) {
-  if (!charset.empty() && !zv::equalsIgnoreCase(charset, "UTF-8") && !zv::equalsIgnoreCase(charset, "UTF8"))
-    return false;
-  return text.size() <= UINT32_MAX && text.find('\x7f') == std::string::npos &&
-         VELK_Text_IsXmlText(text.data(), uint32_t(text.size())) == 1;
-}
-
-// Converts the file's text from the profile's character set to UTF-8, with control
-// characters other than TAB and line ends made blanks, so that no imported text is anything
-// but clean UTF-8 → 0 or VELK_ERROR_BAD_DATA (logged, and said in reason). A file that
-// begins with a UTF-16 byte order mark is UTF-16 whatever the profile says: read as
-// anything else, every character would carry a NUL.
-int textInUtf8(const std::string &profileCharset, const std::string &profileName, const char *inFile,
-               std::string *text, std::string *reason) {
-  const char *name = inFile ? inFile : "<stdin>";
-  if (text->size() > UINT32_MAX)
-    return VELK_ERROR_BAD_DATA;
-  const std::string charset = startsWithUtf16Mark(*text) ? "UTF-16" : profileCharset;
-  if (isCleanUtf8(charset, *text))
-    return 0;
-  velk::BufferPtr converted = velk::newBuffer(uint32_t(text->size()) + 16);
-  int rv = VELK_Text_ToUtf8(charset.c_str(), text->data(), uint32_t(text->size()),
-                            VELK_TEXT_UTF8_FALLBACK_CP1252 | VELK_TEXT_UTF8_BLANK_CONTROLS,
-                            converted.get());
-  if (rv < 0) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "\"%s\" is not written in \"%s\" as profile \"%s\" says",
-                   name, charset.c_str(), profileName.c_str());
-    *reason = "the file is not written in \"" + charset + "\"";
-    return VELK_ERROR_BAD_DATA;
-  }
-  if (rv == 1)
-    VELK_LOG_NOTICE(ZV_LOGDOMAIN, "\"%s\" is not valid UTF-8: read as Windows-1252", name);
-  text->assign(VELK_Buffer_GetStart(converted.get()), VELK_Buffer_GetUsedBytes(converted.get()));
   return 0;
 }
 
@@ -160,7 +69,7 @@ int loadProfileFor(Direction direction, const ZV_BANKING *banking, const char *i
 }
 
 // Parses a file's text into a context → false with the fault's line (0: none) and reason.
-using Parser = std::function<bool(const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line,
+using Parser = std::function<bool(zv::TextSource &text, ZV_IMEXPORTER_CONTEXT *into, int *line,
                                   std::string *message)>;
 
 // Where a file read in parts goes: each part as it is read, the last with the balances.
@@ -175,25 +84,34 @@ struct PartTarget {
   }
 };
 
-// Reads inFile (converted to UTF-8 from charset unless that is NULL) and parses it into a
-// context of its own, added to ctx only when all of it was read, so a fault leaves ctx
-// untouched; with parts, the context is handed to them as their last part instead → 0 or
-// negative, with a refused text's fault in reason, or the first negative code of the parts'
-// function.
+// The parts' function as the importers take it (none without parts).
+zv::PartSink sinkOf(PartTarget *parts) {
+  if (parts == nullptr)
+    return nullptr;
+  return [parts](ZV_IMEXPORTER_CONTEXT *part) { return parts->hand(part); };
+}
+
+// Reads inFile piece by piece (converted to UTF-8 from charset unless that is NULL) and
+// parses it into a context of its own, added to ctx only when all of it was read, so a fault
+// leaves ctx untouched; with parts, the context is handed to them as their last part instead
+// → 0 or negative, with a refused text's fault in reason, or the first negative code of the
+// parts' function. A fault found after parts were handed on is returned all the same.
 int importText(const char *inFile, const std::string *charset, const std::string &profileName,
                ZV_IMEXPORTER_CONTEXT *ctx, PartTarget *parts, const Parser &parse, std::string *reason) {
-  std::string text;
-  int rv = readInput(inFile, &text);
+  zv::FileText text;
+  int rv = text.open(inFile, charset, profileName, reason);
   if (rv < 0)
-    return rv;
-  if (charset != nullptr && (rv = textInUtf8(*charset, profileName, inFile, &text, reason)) < 0)
     return rv;
   zv::ContextPtr read(ZV_ImExporterContext_new());
   int line = 0;
   std::string message;
-  if (!parse(text, read.get(), &line, &message)) {
-    if (parts && parts->code < 0)
-      return parts->code;
+  const bool parsed = parse(text, read.get(), &line, &message);
+  if (parts && parts->code < 0)
+    return parts->code;
+  // A file whose reading failed part way was not read whole, whatever was made of its start.
+  if (text.error() < 0)
+    return text.error();
+  if (!parsed) {
     const char *name = inFile ? inFile : "<stdin>";
     if (line > 0)
       VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\", line %d: %s", name, line, message.c_str());
@@ -217,12 +135,13 @@ int importStatementFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPO
   int rv = zv::loadStatementProfile(banking, swift ? "swift" : "camt", profileName, profileFile, &profile);
   if (rv < 0)
     return rv;
+  const zv::PartSink handPart = sinkOf(parts);
   // An XML document names its own encoding; MT940 files are text in the profile's.
   return importText(inFile, swift ? &profile.charset : nullptr, profile.name, ctx, parts,
-                    [&](const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
+                    [&](zv::TextSource &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
                       zv::StatementError error;
-                      bool ok = swift ? zv::importMt940(profile, text, into, &error)
-                                      : zv::importCamt(profile, text, into, &error);
+                      bool ok = swift ? zv::importMt940(profile, text, into, &error, handPart)
+                                      : zv::importCamt(profile, text, into, &error, handPart);
                       *line = error.line;
                       *message = error.message;
                       return ok;
@@ -243,11 +162,9 @@ int importFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPORTER_CONT
   int rv = loadProfileFor(Direction::Import, banking, importerName, profileName, profileFile, &profile);
   if (rv < 0)
     return rv;
-  zv::CsvPartSink handPart;
-  if (parts)
-    handPart = [parts](ZV_IMEXPORTER_CONTEXT *part) { return parts->hand(part); };
+  const zv::PartSink handPart = sinkOf(parts);
   return importText(inFile, &profile.charset, profile.name, ctx, parts,
-                    [&](const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
+                    [&](zv::TextSource &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
                       zv::CsvError error;
                       bool ok = zv::importCsv(profile, text, into, &error, handPart);
                       *line = error.line;

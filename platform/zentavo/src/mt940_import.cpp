@@ -6,6 +6,7 @@
 #include <zentavo/bankinfo.h>
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <cstring>
 
@@ -55,22 +56,6 @@ bool tagOf(std::string_view line, std::string *tag, std::string *rest) {
   return true;
 }
 
-std::vector<std::pair<int, std::string_view>> splitLines(std::string_view text) {
-  std::vector<std::pair<int, std::string_view>> lines;
-  int number = 1;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos)
-      end = text.size();
-    lines.emplace_back(number++, text.substr(pos, end - pos));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-      end++;
-    pos = end + 1;
-  }
-  return lines;
-}
-
 // "YYMMDD" → date (years 70-99 are 19xx), NULL when invalid.
 velk::DatePtr shortDate(std::string_view s) {
   if (s.size() != 6 || !isDigits(s))
@@ -92,62 +77,74 @@ velk::DatePtr shortDate(std::string_view s) {
 constexpr size_t kLineWidth = 65;
 constexpr size_t kPurposeChunkWidth = 27;
 
+// Reads one record (statement) field by field as the file gives them, so that a statement of
+// any length is never held whole: its bookings go to the parts, its balances to the context.
 class RecordReader {
 public:
-  RecordReader(ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error) : ctx_(ctx), error_(error) {}
+  RecordReader(ZV_IMEXPORTER_CONTEXT *ctx, BookingParts &parts, StatementError *error)
+      : ctx_(ctx), parts_(parts), error_(error) {}
 
-  // Reads the fields of one record; ended tells whether the file closed it (its line "-", a
-  // block frame, the next record's start) rather than running out inside it.
-  bool read(const std::vector<Field> &fields, bool ended) {
-    bool opened = false;
-    // Whether a closing balance (MT940) or the sums of an intraday report (MT942) came
-    // after the record's last booking.
-    bool closed = false, summed = false;
-    for (size_t i = 0; i < fields.size(); i++) {
-      const Field &f = fields[i];
-      line_ = f.line;
-      if (f.tag == "25") {
-        // One statement belongs to one account: a second one means records ran together.
-        if (accountRead_)
-          return fault("second account (:25:) in one statement");
-        accountRead_ = true;
-        if (!readAccount(f.content))
-          return false;
-      } else if (f.tag == "60F" || f.tag == "60M" || f.tag == "62F" || f.tag == "62M") {
-        if (!readBalance(f.content))
-          return false;
-        (f.tag[1] == '0' ? opened : closed) = true;
-      } else if (f.tag == "90D" || f.tag == "90C") {
-        summed = true;
-      } else if (f.tag == "34F") {
-        // Intraday statements name their currency only with the floor limit.
-        if (account_.currency.empty() && f.content.size() >= 3)
-          account_.currency = f.content.substr(0, 3);
-      } else if (f.tag == "61") {
-        const Field *details = i + 1 < fields.size() && fields[i + 1].tag == "86" ? &fields[i + 1] : nullptr;
-        if (!readBooking(f.content, details))
-          return false;
-        if (details)
-          i++;
-        closed = summed = false;
-      }
-      // Other fields (references, statement number, available balances, MT942 limits and
-      // sums) carry nothing the context keeps.
+  // Takes the record's next field.
+  bool take(Field f) {
+    lastLine_ = f.line;
+    // A booking line is read once it is known whether its details follow.
+    if (booking_) {
+      Field booking = std::move(*booking_);
+      booking_.reset();
+      line_ = booking.line;
+      if (f.tag == "86")
+        return readBooking(booking.content, &f);
+      if (!readBooking(booking.content, nullptr))
+        return false;
     }
-    if (info() == nullptr)
+    line_ = f.line;
+    if (f.tag == "25") {
+      // One statement belongs to one account: a second one means records ran together.
+      if (accountRead_)
+        return fault("second account (:25:) in one statement");
+      accountRead_ = true;
+      return readAccount(f.content);
+    }
+    if (f.tag == "60F" || f.tag == "60M" || f.tag == "62F" || f.tag == "62M") {
+      if (!readBalance(f.content))
+        return false;
+      (f.tag[1] == '0' ? opened_ : closed_) = true;
+    } else if (f.tag == "90D" || f.tag == "90C") {
+      summed_ = true;
+    } else if (f.tag == "34F") {
+      // Intraday statements name their currency only with the floor limit.
+      if (account_.currency.empty() && f.content.size() >= 3)
+        account_.currency = f.content.substr(0, 3);
+    } else if (f.tag == "61") {
+      booking_ = std::move(f);
+      closed_ = summed_ = false;
+    }
+    // Other fields (references, statement number, available balances, MT942 limits and
+    // sums, details without booking) carry nothing the context keeps.
+    return true;
+  }
+
+  // The record has ended; ended tells whether the file closed it (its line "-", a block
+  // frame, the next record's start) rather than running out inside it.
+  bool end(bool ended) {
+    if (booking_) {
+      line_ = booking_->line;
+      if (!readBooking(booking_->content, nullptr))
+        return false;
+      booking_.reset();
+    }
+    line_ = lastLine_;
+    if (!hasAccount())
       return fault("statement without account (:25:)");
+    accountInfoFor(ctx_, account_);
     // A statement with an opening balance ends with its closing balance: without it the
     // statement was cut, and what was read of its last booking may be incomplete.
-    if (opened && !closed) {
-      line_ = fields.back().line;
+    if (opened_ && !closed_)
       return fault("statement ends without its closing balance (:62F:)");
-    }
     // A statement need not end with a line "-": one that has its closing balance (or, an
     // intraday report, its sums) is whole. Without either and without "-" the file was cut.
-    if (!ended && !closed && !summed) {
-      line_ = fields.back().line;
+    if (!ended && !closed_ && !summed_)
       return fault("the file ends inside a statement (no closing balance :62F: after its last booking)");
-    }
     return true;
   }
 
@@ -158,11 +155,7 @@ private:
     return false;
   }
 
-  ZV_IMEXPORTER_ACCOUNTINFO *info() {
-    if (info_ == nullptr && (!account_.iban.empty() || !account_.accountNumber.empty()))
-      info_ = accountInfoFor(ctx_, account_);
-    return info_;
-  }
+  bool hasAccount() const { return !account_.iban.empty() || !account_.accountNumber.empty(); }
 
   // "BLZ/account number", an IBAN or an account number; a currency code may follow the
   // number or IBAN ("12345678/0123EUR", "NL68INGB0000012345EUR", "1567.50.961EUR").
@@ -215,9 +208,10 @@ private:
       return fault("invalid balance \"" + text.substr(0, 40) + "\"");
     if (account_.currency.empty())
       account_.currency = currency;
-    if (info() == nullptr)
+    if (!hasAccount())
       return fault("balance before the account (:25:)");
-    ZV_ImExporterAccountInfo_AddBalance(info_, ZV_Balance_new(ZV_Balance_TypeBooked, date.get(), value.get()));
+    ZV_ImExporterAccountInfo_AddBalance(accountInfoFor(ctx_, account_),
+                                        ZV_Balance_new(ZV_Balance_TypeBooked, date.get(), value.get()));
     return true;
   }
 
@@ -303,10 +297,10 @@ private:
       ZV_Transaction_SetBankReference(t.get(), bankRef.c_str());
     if (details)
       readDetails(details->content, t.get());
-    if (info() == nullptr)
+    if (!hasAccount())
       return fault("booking before the account (:25:)");
-    addStatement(info_, account_, std::move(t));
-    return true;
+    addStatement(accountInfoFor(parts_.target(), account_), account_, std::move(t));
+    return parts_.filed();
   }
 
   // Whether the details are structured: three digits (the business transaction code), then
@@ -379,30 +373,47 @@ private:
   }
 
   ZV_IMEXPORTER_CONTEXT *ctx_;
+  BookingParts &parts_;
   StatementError *error_;
   StatementAccount account_;
-  ZV_IMEXPORTER_ACCOUNTINFO *info_ = nullptr;
   bool accountRead_ = false;
+  std::optional<Field> booking_;  // the last booking line, its details not yet known
+  // Whether a closing balance (MT940) or the sums of an intraday report (MT942) came after
+  // the record's last booking.
+  bool opened_ = false, closed_ = false, summed_ = false;
   int line_ = 0;
+  int lastLine_ = 0;
 };
 
 }  // namespace
 
-bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_CONTEXT *ctx,
-                 StatementError *error) {
-  std::vector<Field> record;
+bool importMt940(const StatementProfile &, TextSource &text, ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error,
+                 const PartSink &handPart) {
+  BookingParts parts(ctx, handPart);
+  std::optional<RecordReader> record;
+  std::optional<Field> field;  // the field whose lines are being gathered
   int records = 0;
-  // Reads the record gathered so far; ended: the file closed it (its line "-", a frame's end,
-  // the next record's start) rather than running out inside it.
+  // Hands the gathered field to its record.
+  auto takeField = [&] {
+    if (!field)
+      return true;
+    Field whole = std::move(*field);
+    field.reset();
+    return record->take(std::move(whole));
+  };
+  // Ends the record read so far; ended: the file closed it (its line "-", a frame's end, the
+  // next record's start) rather than running out inside it.
   auto flush = [&](bool ended) {
-    if (record.empty())
+    if (!record)
       return true;
     records++;
-    bool ok = RecordReader(ctx, error).read(record, ended);
-    record.clear();
+    bool ok = takeField() && record->end(ended);
+    record.reset();
     return ok;
   };
-  for (auto [number, line] : splitLines(text)) {
+  TextLines lines(text);
+  std::string_view line;
+  for (int number = 0; lines.next(&line, &number);) {
     std::string tag, rest;
     // Blanks at a line's end are read over; in the details they may belong to the text.
     std::string_view bare = line;
@@ -436,13 +447,17 @@ bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_
         return false;
       if (tag != "86")
         rest = trimmedBlanks(rest);
-      record.push_back(Field{tag, rest, number});
+      if (!record)
+        record.emplace(ctx, parts, error);
+      if (!takeField())
+        return false;
+      field = Field{tag, rest, number};
     } else if (isRecordEnd(bare)) {
       if (!flush(true))
         return false;
-    } else if (!record.empty()) {
-      record.back().content += "\n";
-      record.back().content += record.back().tag == "86" ? line : bare;
+    } else if (field) {
+      field->content += "\n";
+      field->content += field->tag == "86" ? line : bare;
     }
     // Lines outside a record (transmission headers) are skipped.
   }
@@ -454,7 +469,14 @@ bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_
     error->message = "no MT940 statement found";
     return false;
   }
+  parts.finish();
   return true;
+}
+
+bool importMt940(const StatementProfile &profile, std::string_view text, ZV_IMEXPORTER_CONTEXT *ctx,
+                 StatementError *error) {
+  WholeText whole(text);
+  return importMt940(profile, whole, ctx, error, nullptr);
 }
 
 }  // namespace zv

@@ -364,6 +364,73 @@ TEST_F(StatementCommands, ACutStatementFileStoresNothing) {
   EXPECT_NE(std::string::npos, onBook("dblisttrans").out.find("Salary December")) << "purpose of the cut booking";
 }
 
+// An amount in cents as MT940 writes it ("12,34").
+std::string mt940Amount(long cents) {
+  const std::string rest = std::to_string(cents % 100);
+  return std::to_string(cents / 100) + "," + (rest.size() < 2 ? "0" : "") + rest;
+}
+
+// MT940 statements of the book's account, each of perStatement alike bookings of -1.00 on one
+// day between its balances; cut: the last statement ends after its last booking.
+std::string alikeMt940(int statements, int perStatement, bool cut) {
+  std::string file;
+  long cents = 10000000;
+  for (int s = 0; s < statements; s++) {
+    file += ":20:STARTUMS\r\n:25:37040044/532013000\r\n:28C:" + std::to_string(s + 1) + "/1\r\n:60F:C240303EUR" +
+            mt940Amount(cents) + "\r\n";
+    for (int i = 0; i < perStatement; i++) file += ":61:2403040304D1,00NMSCNONREF\r\n:86:Shop\r\n";
+    cents -= 100L * perStatement;
+    if (!cut || s + 1 < statements) file += ":62F:C240304EUR" + mt940Amount(cents) + "\r\n-\r\n";
+  }
+  return file;
+}
+
+// A camt.053 statement of the book's account of count alike bookings of -1.00 on one day; the
+// last one's amount as given.
+std::string alikeCamt(int count, const std::string &lastAmount) {
+  std::string file =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">"
+      "<BkToCstmrStmt><Stmt><Acct><Id><IBAN>DE89370400440532013000</IBAN></Id><Ccy>EUR</Ccy></Acct>"
+      "<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+      "<Dt><Dt>2024-03-04</Dt></Dt></Bal>\n";
+  for (int i = 0; i < count; i++)
+    file += "<Ntry><Amt Ccy=\"EUR\">" + (i + 1 < count ? std::string("1.00") : lastAmount) +
+            "</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2024-03-04</Dt></BookgDt></Ntry>\n";
+  return file + "</Stmt></BkToCstmrStmt></Document>\n";
+}
+
+// MT940 and camt files longer than the parts they are stored in: every one of their alike
+// bookings is stored (none is the duplicate of another of the file, whichever part it is in),
+// with one balance; the same file again adds nothing; a fault at the file's end stores nothing,
+// though its first parts were read long before.
+class LongStatementFiles : public StatementCommands, public testing::WithParamInterface<std::string> {};
+
+TEST_P(LongStatementFiles, AreStoredWholeOrNotAtAll) {
+  constexpr int kStatementsInFile = 3, kPerStatement = 1800, kBookings = kStatementsInFile * kPerStatement;
+  const bool swift = GetParam() == "swift";
+  const std::string faultyFile = swift ? alikeMt940(kStatementsInFile, kPerStatement, true) : alikeCamt(kBookings, "1.0x");
+  testsupport::writeFile(home_.file("faulty"), faultyFile);
+  RunResult faulty = onBook("dbimport", {"--importer", GetParam(), "-f", "{home}/faulty"});
+  EXPECT_EQ(4, faulty.status) << faulty.err;
+  EXPECT_NE(std::string::npos,
+            faulty.err.find(swift ? "statement ends without its closing balance" : "invalid amount"))
+      << faulty.err;
+  EXPECT_EQ(0, objectCount(book(), kStatements));
+  EXPECT_EQ(0, objectCount(book(), kBookedBalances));
+
+  testsupport::writeFile(home_.file("whole"),
+                         swift ? alikeMt940(kStatementsInFile, kPerStatement, false) : alikeCamt(kBookings, "1.00"));
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    RunResult r = onBook("dbimport", {"--importer", GetParam(), "-f", "{home}/whole"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(kBookings, objectCount(book(), kStatements));
+    EXPECT_EQ(1, objectCount(book(), kBookedBalances));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Importers, LongStatementFiles, testing::Values("swift", "camt"));
+
 // A file of another currency for the account (an older file in CHF) stores its bookings, but
 // its balance never replaces the account's balance in EUR; the import says so.
 TEST_F(StatementCommands, ABalanceInAnotherCurrencyDoesNotReplaceTheAccounts) {

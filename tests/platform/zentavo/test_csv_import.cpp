@@ -1,6 +1,9 @@
 // The csv importer with the shipped and with user profiles, and its refusal of bad files.
 #include "zvtest.h"
 
+#include "csv_reader.h"
+#include "mt940_import.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -847,4 +850,128 @@ TEST(CsvImport, ALongFileIsHandedOnInParts) {
   EXPECT_EQ(VELK_ERROR_GENERIC,
             ZV_Banking_ImportFromFileInParts(b.get(), "csv", nullptr, nullptr, file.c_str(), Parts::take, &stopped));
   EXPECT_EQ(1u, stopped.bookings.size());
+}
+
+// An MT940 statement longer than a part is handed on in parts too, as it is read, the
+// statement's balances with the last part; camt documents alike.
+TEST(CsvImport, ALongStatementFileIsHandedOnInParts) {
+  constexpr int kBookings = 5000;
+  std::string mt940 = ":20:STARTUMS\n:25:37040044/532013000\n:60F:C240303EUR9000,00\n";
+  std::string camt = "<?xml version=\"1.0\"?><Document><BkToCstmrStmt><Stmt><Acct><Id><IBAN>DE89370400440532013000"
+                     "</IBAN></Id><Ccy>EUR</Ccy></Acct><Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">"
+                     "4000.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2024-03-04</Dt></Dt></Bal>\n";
+  for (int i = 0; i < kBookings; i++) {
+    mt940 += ":61:2403040304D1,00NMSCNONREF\n:86:Shop\n";
+    camt += "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2024-03-04</Dt>"
+            "</BookgDt></Ntry>\n";
+  }
+  mt940 += ":62F:C240304EUR4000,00\n-\n";
+  camt += "</Stmt></BkToCstmrStmt></Document>\n";
+  for (const auto &[importer, content] : {std::pair{"swift", mt940}, std::pair{"camt", camt}}) {
+    SCOPED_TRACE(importer);
+    Banking b;
+    const std::string file = b.dir().file("long");
+    testsupport::writeFile(file, content);
+    Parts parts;
+    ASSERT_EQ(0, ZV_Banking_ImportFromFileInParts(b.get(), importer, nullptr, nullptr, file.c_str(), Parts::take, &parts));
+    ASSERT_LT(1u, parts.bookings.size());
+    size_t all = 0;
+    for (const auto &part : parts.bookings) all += part.size();
+    EXPECT_EQ(size_t(kBookings), all);
+    EXPECT_EQ(std::vector<std::string>{"20240304 4000"}, parts.balances);
+  }
+}
+
+// A file longer than the pieces it is read in reads as it would whole: characters cut by a
+// piece's end, and a UTF-8 file that is no valid UTF-8 only at its end (read as Windows-1252
+// from its first line on).
+TEST(CsvImport, AFileReadInPiecesReadsAsWhole) {
+  const std::string utf8Name = "Caf\xC3\xA9 M\xC3\xBCller";
+  const struct {
+    const char *charset;
+    std::string name;    // as written in the file
+    std::string lastName;  // of the file's last row
+    std::string stored;  // of every row but the last
+  } cases[] = {
+      {"UTF-8", utf8Name, utf8Name, utf8Name},
+      {"UTF-8", utf8Name, "Caf\xE9", "Caf\xC3\x83\xC2\xA9 M\xC3\x83\xC2\xBC" "ller"},
+      {"ISO-8859-15", "Caf\xE9 \xA4", "Caf\xE9 \xA4", "Caf\xC3\xA9 \xE2\x82\xAC"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.stored);
+    Banking b;
+    testsupport::writeFile(b.dir().file("p.conf"), std::string("profile {\n name = \"p\"\n charset = \"") + c.charset +
+                                                       "\"\n columns = \"date\", \"value\", \"remoteName\"\n}\n");
+    // Rows of every length modulo 3, so that the pieces' ends fall inside the names' characters.
+    std::string file;
+    int rows = 0;
+    for (; file.size() < 3 * 65536; rows++)
+      file += "20240301;" + std::string(size_t(rows % 3), '0') + "5;\"" + c.name + "\"\n";
+    file += "20240301;5;\"" + c.lastName + "\"\n";
+    testsupport::writeFile(b.dir().file("in.csv"), file);
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    ASSERT_EQ(0, importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()));
+    auto read = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128);
+    ASSERT_EQ(size_t(rows + 1), read.size());
+    for (int i = 0; i < rows; i++)
+      ASSERT_STREQ(c.stored.c_str(), ZV_Transaction_GetRemoteName(read[size_t(i)])) << "row " << i;
+  }
+}
+
+namespace {
+
+// The records of the text given in pieces of pieceBytes, one line each: its line and its fields
+// parted by "|".
+std::vector<std::string> recordsInPieces(const std::string &content, size_t pieceBytes) {
+  zv::WholeText source(content, pieceBytes);
+  zv::CsvRecordReader reader(source, ';', '"');
+  std::vector<std::string> records;
+  zv::CsvRecord record;
+  zv::CsvError error;
+  for (zv::CsvRead got; (got = reader.next(&record, &error)) != zv::CsvRead::End;) {
+    if (got == zv::CsvRead::Fault) {
+      records.push_back("fault on line " + std::to_string(error.line) + ": " + error.message);
+      break;
+    }
+    std::string line = std::to_string(record.line);
+    for (const std::string &f : record.fields) line += "|" + f;
+    records.push_back(line);
+  }
+  return records;
+}
+
+// The bookings of an MT940 text given in pieces of pieceBytes, one line each.
+std::vector<std::string> mt940InPieces(const std::string &content, size_t pieceBytes) {
+  zv::WholeText source(content, pieceBytes);
+  zv::StatementProfile profile;
+  zv::StatementError error;
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  if (!zv::importMt940(profile, source, ctx.get(), &error, nullptr))
+    return {"fault on line " + std::to_string(error.line) + ": " + error.message};
+  std::vector<std::string> bookings;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info : infosOf(ctx.get()))
+    for (ZV_TRANSACTION *t : transactionsOf(info, 128))
+      bookings.push_back(text(ZV_Transaction_GetDate(t)) + " " + text(ZV_Transaction_GetValue(t)) + " " +
+                         text(ZV_Transaction_GetRemoteName(t)) + " " + text(ZV_Transaction_GetPurpose(t)));
+  return bookings;
+}
+
+}  // namespace
+
+// A text given in pieces of any size reads as it reads given whole: line ends of every kind (a
+// CRLF cut between its two characters), quoted fields across lines, doubled quotes, a byte order
+// mark, a quote left open; MT940 statements with their details.
+TEST(CsvImport, TextInPiecesOfAnySizeReadsAsWhole) {
+  const std::string csv = "\xEF\xBB\xBF" "a; b ;\"c\"\"d\"\r\n\r\n\"multi\r\nline\";x\ry;z\n ;;\n\"open";
+  const std::string mt940 = testsupport::readFile(dataPath("zentavo/statements.mt940"));
+  const std::vector<std::string> records = recordsInPieces(csv, 65536), bookings = mt940InPieces(mt940, 65536);
+  ASSERT_EQ(5u, records.size());
+  EXPECT_EQ("1|a|b|c\"d", records[0]);
+  EXPECT_EQ("fault on line 7: quoted field left open", records.back());
+  ASSERT_EQ(5u, bookings.size());
+  for (size_t piece : {1, 2, 3, 5, 7}) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(records, recordsInPieces(csv, piece));
+    EXPECT_EQ(bookings, mt940InPieces(mt940, piece));
+  }
 }

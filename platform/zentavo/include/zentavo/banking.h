@@ -120,9 +120,10 @@ int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *import
 typedef int (*ZV_IMPORT_PART_FN)(ZV_IMEXPORTER_CONTEXT *part, void *userData);
 // ZV_Banking_ImportFromFileLoadProfile for a file of any length: fn receives the file's
 // transactions in parts, each in a context of its own freed once fn returned, the last part
-// with the balances. A csv file is handed on in parts of a few thousand bookings as it is
-// read, a statement file ("swift", "camt") as one part. A fault found after parts were handed
-// on is returned all the same: the caller undoes what it did with them → 0 or negative.
+// with the balances. The bookings are handed on in parts of a few thousand as they are read;
+// csv and MT940 files are read piece by piece, never held whole (a camt document is parsed
+// whole, as are files from standard input). A fault found after parts were handed on is
+// returned all the same: the caller undoes what it did with them → 0 or negative.
 int ZV_Banking_ImportFromFileInParts(ZV_BANKING *banking, const char *importerName, const char *profileName,
                                      const char *profileFile, const char *inFile, ZV_IMPORT_PART_FN fn,
                                      void *userData);
