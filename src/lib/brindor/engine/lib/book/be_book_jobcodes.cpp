@@ -46,8 +46,7 @@ int BE_Book_JobIsIncoming(BE_BOOK *book, const BE_JOB *job) {
   if (BE_Job_GetTaskId(job) == 0) return 0;
   BE_TASK *read = nullptr;
   if (int rv = BE_Book_ReadTask(book, BE_BOOK_TABLE_TYPE_TASK, BE_Job_GetTaskId(job), &read); rv < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not read task %u of job %u (%d)", BE_Job_GetTaskId(job), BE_Job_GetId(job),
-                   rv);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not read task %u of job %u (%d)", BE_Job_GetTaskId(job), BE_Job_GetId(job), rv);
     return rv;
   }
   be::TaskPtr task(read);
@@ -81,9 +80,10 @@ int BE_Book_RequireFreeJobCode(BE_BOOK *book, const BE_JOB *job) {
   if (rv <= 0) return rv;
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Job code [%s] is held by job %u of the same type", code, holder);
   if (incoming)
-    VELK_Error_SetReasonf("The number \"%s\" is already held by another %s of this partner (job %u): a received "
-                          "document is entered once.",
-                          code, BE_Job_Type_toString(BE_Job_GetType(job)), holder);
+    VELK_Error_SetReasonf(
+        "The number \"%s\" is already held by another %s of this partner (job %u): a received "
+        "document is entered once.",
+        code, BE_Job_Type_toString(BE_Job_GetType(job)), holder);
   else
     VELK_Error_SetReasonf(
         "The number \"%s\" is already held by another %s (job %u): each document of a kind needs its own "
