@@ -1,6 +1,7 @@
 #include "views/ff_editstore.h"
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_group.h>
 
@@ -30,4 +31,9 @@ long ffEditStoredGroup(FXApp *app, FXWindow *owner, BE_BOOK *book, int groupTabl
     BE_Group_SetType(grp, BE_Group_GetType(base.get()));
   }
   return answer;
+}
+
+long ffAddGroupUntilStored(FXApp *app, FXWindow *owner, BE_BOOK *book, int groupTable, BE_GROUP *grp,
+                           const char *stepFormat, const std::function<bool()> &dialog) {
+  return ffEditAndStore(app, owner, stepFormat, dialog, [&] { return BE_Book_AddGroup(book, groupTable, grp, 1); });
 }

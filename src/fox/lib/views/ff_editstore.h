@@ -22,3 +22,8 @@ long ffEditAndStore(FXApp *app, FXWindow *owner, const char *stepFormat, const s
 // user cancels after a refused store); *lastCode (when given) gets the last store's code.
 long ffEditStoredGroup(FXApp *app, FXWindow *owner, BE_BOOK *book, int groupTable, BE_GROUP *grp,
                        const char *stepFormat, const std::function<bool()> &dialog, int *lastCode = nullptr);
+// The add of a new group of groupTable: dialog edits grp, which the caller keeps alive, and
+// each accepted pass adds it; a refused add (a full disk, a lock held elsewhere) is shown in
+// words and the dialog offered again with what was typed. grp holds its ids only once added.
+long ffAddGroupUntilStored(FXApp *app, FXWindow *owner, BE_BOOK *book, int groupTable, BE_GROUP *grp,
+                           const char *stepFormat, const std::function<bool()> &dialog);
