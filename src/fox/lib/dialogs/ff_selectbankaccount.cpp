@@ -138,7 +138,7 @@ long FF_SelectBankAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   BE_BankAccount_SetId(ba.get(), 0);
   BE_BankAccount_SetDbId(ba.get(), 0);
   // A refused add offers the dialog again with what was typed.
-  const long answer = ffEditAndStore(
+  const long answer = ffAddUntilStored(
       app, this, FF_N_("Unable to add bank account (%d)"),
       [&] { return ffDialogs().editBankAccount(app, this, FF_Tr("Add Bank Account"), kEditorOptions, ba.get()); },
       [&] { return BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1); });

@@ -479,7 +479,7 @@ int ImportRun::resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *stat
     for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(codes.get()); e; e = VELK_StringListEntry_Next(e)) {
       be::CommodityPtr c = newCurrency(VELK_StringListEntry_Data(e));
       // A refused add offers the dialog again with what was typed.
-      const long answer = ffEditAndStore(
+      const long answer = ffAddUntilStored(
           app, owner, "Unable to add commodity (%d)",
           [&] { return ffDialogs().editCurrency(app, owner, FF_Tr("Add Currency"), c.get()); },
           [&] { return BE_Book_StoreCurrency(book, c.get(), nullptr, 1); });

@@ -80,7 +80,7 @@ long FF_CurrencyView::onCmdAddCurrency(FXObject *, FXSelector, void *) {
   BE_Commodity_SetNameSpace(c.get(), "iso4217code");
   // A refused add offers the dialog again with what was typed.
   const long answer = whileEditing([&] {
-    return ffEditAndStore(
+    return ffAddUntilStored(
         app, this, FF_N_("Unable to add commodity (%d)"),
         [&] { return ffDialogs().editCurrency(app, this, FF_Tr(kind->addDialogTitle()), c.get()); },
         [&] { return BE_Book_StoreCurrency(app->getBook(), c.get(), nullptr, 1); });

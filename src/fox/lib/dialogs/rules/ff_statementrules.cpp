@@ -92,7 +92,7 @@ int ffCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, 
   BE_Statement_toDb(st, example.get());
   // A refused add offers the dialog again with what was typed.
   int rv = 0;
-  const long answer = ffEditAndStore(
+  const long answer = ffAddUntilStored(
       app, owner, "Unable to add rule (%d)",
       [&] {
         return ffDialogs().editAccountStatementRule(app, owner, FF_Tr("Create a Filter Rule"), rule.get(),

@@ -357,7 +357,7 @@ long FM_BankAccountAccPage::onCmdAddAccount(FXObject *, FXSelector, void *) {
   be::BankAccountPtr ba(BE_BankAccount_new());
   BE_BankAccount_SetGroupId(ba.get(), group ? BE_Group_GetId(group) : 0);
   // A refused add offers the dialog again with what was typed.
-  const long answer = ffEditAndStore(
+  const long answer = ffAddUntilStored(
       getApp(), this, "Unable to add bank account (%d)",
       [&] { return ffDialogs().editBankAccount(a, this, FF_Tr("Add Bank Account"), kEditBankAccountOpts, ba.get()); },
       [&] { return BE_Book_AddBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1); });

@@ -177,7 +177,7 @@ long FM_SharesMainTab::onCmdAddShare(FXObject *, FXSelector, void *) {
   // A refused add offers the dialog again with what was typed.
   editAndStore([&] { return ffDialogs().editShare(app, this, FF_Tr("Add Share"), share.get()); },
                [&] { return BE_Book_AddShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1); },
-               BE_BOOK_TABLE_TYPE_SHARE, FF_N_("Unable to add share (%d)"));
+               BE_BOOK_TABLE_TYPE_SHARE, FF_N_("Unable to add share (%d)"), true);
   return 1;
 }
 

@@ -98,7 +98,7 @@ protected:
                 BE_BOOK *book = tab->getOpenBook();
                 return book ? Rows::store(book, r.get()) : VELK_ERROR_NOT_OPEN;
               },
-              tab->kind->objectTable, tab->kind->addFailed);
+              tab->kind->objectTable, tab->kind->addFailed, true);
         },
         [](FM_GroupTab *tab) {
           const typename Rows::Record *selected = Rows::firstSelected(static_cast<Tree *>(tab->groupTree));

@@ -155,11 +155,13 @@ void FM_ShellTab::deleteGroup(const BE_GROUP *group, int groupTable) {
 }
 
 void FM_ShellTab::editAndStore(const std::function<bool()> &dialog, const std::function<int()> &store, int tableType,
-                               const char *failedStep) {
-  const long answer = ffEditAndStore(getFFApp(), this, failedStep, dialog, [&] {
+                               const char *failedStep, bool adds) {
+  auto logged = [&] {
     const int rv = store();
     if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(failedStep, rv).text());
     return rv;
-  });
+  };
+  const long answer = adds ? ffAddUntilStored(getFFApp(), this, failedStep, dialog, logged)
+                           : ffEditAndStore(getFFApp(), this, failedStep, dialog, logged);
   if (answer != FF_VIEW_STORE_KEEP_INPUT) getFFApp()->signalTableChanged(tableType);
 }

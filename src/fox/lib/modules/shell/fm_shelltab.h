@@ -87,11 +87,11 @@ protected:
   enum class GroupStore { Cancelled, Stored, Failed };
   GroupStore askAndAddGroup(BE_GROUP *group, const BE_GROUP *parent, int groupTable, const char *titleKey);
   // Runs dialog (false: cancelled) on a copy the caller holds and stores each accepted pass
-  // with store (the book's answer) until stored; a refusal is logged and shown in words, and
-  // one of another program's change meanwhile offers the input again. tableType is broadcast
-  // unless the user cancelled.
+  // with store (the book's answer) until stored; a refusal is logged and shown in words and
+  // the input offered again (ffEditAndStore, or ffAddUntilStored when the store adds a new
+  // record). tableType is broadcast unless the user cancelled.
   void editAndStore(const std::function<bool()> &dialog, const std::function<int()> &store, int tableType,
-                    const char *failedStep);
+                    const char *failedStep, bool adds = false);
   // Deletes the record of tableType and id after the user's Yes, resolving its conflicts
   // (id 0 or no book: nothing happens); the deletion broadcasts what it changed.
   void deleteRecord(int tableType, uint32_t id);

@@ -156,10 +156,7 @@ bool FM_Transfers::executePlannedTransfer(FXWindow *owner, const BE_STATEMENT *p
 bool FM_Transfers::editAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer) {
   if (!haveBookAndBanking(owner)) return false;
   fmClearTransferIdentity(transfer);
-  if (!editAddAndEnqueueTransfer(owner, transfer, nullptr)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Transfer not stored or not queued");
-    return false;
-  }
+  if (!editAddAndEnqueueTransfer(owner, transfer, nullptr)) return false;
   getApp()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return true;
 }
@@ -197,7 +194,10 @@ bool FM_Transfers::editAddAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *tran
                1;
       },
       [&] { return storeSentTransfer(transfer, planned); });
-  return answer == FF_VIEW_STORED && enqueueStoredTransfer(owner, transfer, planned);
+  if (answer != FF_VIEW_STORED) return false;
+  if (enqueueStoredTransfer(owner, transfer, planned)) return true;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Transfer stored but not queued");
+  return false;
 }
 
 bool FM_Transfers::enqueueStoredTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned) {
@@ -237,7 +237,7 @@ bool FM_Transfers::createPlannedTransferFromTransfer(FXWindow *owner, const BE_S
 bool FM_Transfers::editAndAddPlannedTransfer(FXWindow *owner, int kind, const FM_TransferDialogTitles &titles,
                                              BE_STATEMENT *planned) {
   // A refused store is shown in words and the dialog offered again with what was typed.
-  const long answer = ffEditAndStore(
+  const long answer = ffAddUntilStored(
       getApp(), owner, "Error adding transfer (%d)",
       [&] {
         return fmRunTransferDialog(getApp(), owner, kind, titles, 1, planned, FM_TRANSFER_DIALOG_OPTS_WITH_DATE) == 1;
