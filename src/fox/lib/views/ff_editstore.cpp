@@ -6,6 +6,7 @@
 #include <engine/lib/book/be_group.h>
 #include <velkano/logger.h>
 
+#include <app/ff_logdomain.h>
 #include <app/ff_storeerror.h>
 #include "views/ff_objectview.h"
 
