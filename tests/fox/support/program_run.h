@@ -1,7 +1,8 @@
 #pragma once
-// The program brindor of the build run as a process of its own on the test's display and user
-// data folder: started with its arguments, its standard error kept in a file, its main window
-// found on the X server, closed as a user closes it, and its exit status.
+// The program brindor of the build (or another program of the tests) run as a process of its
+// own on the test's display and user data folder: started with its arguments, its standard
+// error kept in a file, its main window found on the X server, closed as a user closes it,
+// and its exit status.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -33,8 +34,12 @@ inline void suppressProgramLeaks(const std::string &lsanFile) {
 class ProgramRun {
 public:
   // Starts brindor with args (after the program's name); standard error goes to errFile.
-  ProgramRun(const std::vector<std::string> &args, const std::string &errFile) : errFile_(errFile) {
-    std::vector<std::string> all = {testsupport::binPath("brindor")};
+  ProgramRun(const std::vector<std::string> &args, const std::string &errFile)
+      : ProgramRun(testsupport::binPath("brindor"), args, errFile) {}
+  // Starts program (a path) with args.
+  ProgramRun(const std::string &program, const std::vector<std::string> &args, const std::string &errFile)
+      : errFile_(errFile) {
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (auto &a : all) argv.push_back(a.data());
@@ -64,8 +69,9 @@ public:
     guitest::user::waitUntil([&] { return (w = guitest::user::findProgramWindow(prefix, except)) != 0; }, ms);
     return w;
   }
-  // Closes window as a user does and waits for the end of the program → its exit status, or
-  // 128 + the signal that ended it (SIGKILL after about 30 seconds).
+  // Closes window (0: none, the program ends by itself) as a user does and waits for the end
+  // of the program → its exit status, or 128 + the signal that ended it (SIGKILL after about
+  // 30 seconds).
   int closeAndWait(unsigned long window) {
     if (window) guitest::user::closeProgramWindow(window);
     int status = -1;

@@ -9,11 +9,12 @@
 
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
-#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_pickedid.h>
 #include <views/ff_bankaccounttree2.h>
+#include <views/ff_editstore.h>
+#include <views/ff_objectview.h>
 #include <views/ff_treecells.h>
 
 namespace {
@@ -136,12 +137,12 @@ long FF_SelectBankAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   be::BankAccountPtr ba(pattern ? BE_BankAccount_dup(pattern) : BE_BankAccount_new());
   BE_BankAccount_SetId(ba.get(), 0);
   BE_BankAccount_SetDbId(ba.get(), 0);
-  if (!ffDialogs().editBankAccount(app, this, FF_Tr("Add Bank Account"), kEditorOptions, ba.get())) return 1;
-  if (int rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add bank account (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to add bank account (%d)"), rv);
-    return 1;
-  }
+  // A refused add offers the dialog again with what was typed.
+  const long answer = ffAddUntilStored(
+      app, this, FF_N_("Unable to add bank account (%d)"),
+      [&] { return ffDialogs().editBankAccount(app, this, FF_Tr("Add Bank Account"), kEditorOptions, ba.get()); },
+      [&] { return BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1); });
+  if (answer != FF_VIEW_STORED) return 1;
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
   BE_BANKACCOUNT *kept = ba.release();
   BE_BankAccount_List_Add(kept, accounts.get());

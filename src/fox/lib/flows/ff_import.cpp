@@ -44,6 +44,8 @@
 #include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
 #include <dialogs/currency/ff_unknowncurrencies.h>
+#include <views/ff_editstore.h>
+#include <views/ff_objectview.h>
 
 namespace {
 
@@ -476,12 +478,12 @@ int ImportRun::resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *stat
     BE_Statement_List_AddList(statements, unknown.get());
     for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(codes.get()); e; e = VELK_StringListEntry_Next(e)) {
       be::CommodityPtr c = newCurrency(VELK_StringListEntry_Data(e));
-      if (!ffDialogs().editCurrency(app, owner, FF_Tr("Add Currency"), c.get())) continue;
-      rv = BE_Book_StoreCurrency(book, c.get(), nullptr, 1);
-      if (rv < 0) {
-        FF_ShowDatabaseError(app, owner, "Unable to add commodity (%d)", rv);
-        continue;
-      }
+      // A refused add offers the dialog again with what was typed.
+      const long answer = ffAddUntilStored(
+          app, owner, "Unable to add commodity (%d)",
+          [&] { return ffDialogs().editCurrency(app, owner, FF_Tr("Add Currency"), c.get()); },
+          [&] { return BE_Book_StoreCurrency(book, c.get(), nullptr, 1); });
+      if (answer != FF_VIEW_STORED) continue;
       app->signalTableChanged(BE_BOOK_TABLE_TYPE_COMMODITY);
       if (addedCurrencies) BE_Commodity_List_Add(BE_Commodity_dup(c.get()), addedCurrencies);
     }

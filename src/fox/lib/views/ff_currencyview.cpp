@@ -78,11 +78,16 @@ long FF_CurrencyView::onCmdAddCurrency(FXObject *, FXSelector, void *) {
   stv::ValuePtr unit(STV_Value_fromDouble(0.01));  // exactly 1/100
   BE_Commodity_SetSmallestUnit(c.get(), unit.get());
   BE_Commodity_SetNameSpace(c.get(), "iso4217code");
-  {
-    EditingScope scope(this);
-    if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->addDialogTitle()), c.get())) return 1;
-  }
-  afterStore(BE_Book_StoreCurrency(app->getBook(), c.get(), nullptr, 1), FF_N_("Unable to add commodity (%d)"));
+  // A refused add offers the dialog again with what was typed.
+  const long answer = whileEditing([&] {
+    return ffAddUntilStored(
+        app, this, FF_N_("Unable to add commodity (%d)"),
+        [&] { return ffDialogs().editCurrency(app, this, FF_Tr(kind->addDialogTitle()), c.get()); },
+        [&] { return BE_Book_StoreCurrency(app->getBook(), c.get(), nullptr, 1); });
+  });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
+  if (answer == FF_VIEW_STORED) signalTables({BE_BOOK_TABLE_TYPE_COMMODITY});
+  reloadCurrencies();
   return 1;
 }
 
@@ -96,14 +101,12 @@ long FF_CurrencyView::onCmdEditCurrency(FXObject *, FXSelector, void *) {
   // Stored against the version shown: a currency another program changed meanwhile is
   // refused in words and the input offered again.
   be::CommodityPtr base(BE_Commodity_dup(c));
-  long answer = FF_VIEW_STORE_KEEP_INPUT;
-  {
-    EditingScope scope(this);
-    answer = ffEditAndStore(
+  const long answer = whileEditing([&] {
+    return ffEditAndStore(
         app, this, FF_N_("Unable to write commodity (%d)"),
         [&] { return ffDialogs().editCurrency(app, this, FF_Tr(kind->editDialogTitle()), c); },
         [&] { return BE_Book_StoreCurrency(app->getBook(), c, base.get(), 1); });
-  }
+  });
   if (answer == FF_VIEW_STORED) signalTables({BE_BOOK_TABLE_TYPE_COMMODITY});
   // Also after a cancel: a refused pass left what was typed in the shown record.
   reloadCurrencies();

@@ -17,8 +17,17 @@ typedef struct BE_GROUP BE_GROUP;
 // no longer in the book ends the edit → the answer of ffEditUntilStored.
 long ffEditAndStore(FXApp *app, FXWindow *owner, const char *stepFormat, const std::function<bool()> &dialog,
                     const std::function<int()> &store);
+// The same for a new record: store adds it. A refused add (a full disk, a lock held elsewhere,
+// a record it refers to deleted meanwhile) is shown in words and the dialog offered again
+// with what was typed, until it is stored or the user cancels.
+long ffAddUntilStored(FXApp *app, FXWindow *owner, const char *stepFormat, const std::function<bool()> &dialog,
+                      const std::function<int()> &store);
 // The same for a group of groupTable: dialog edits grp, which the caller keeps alive, stored
 // against the version grp had before the first pass (and given that version back when the
 // user cancels after a refused store); *lastCode (when given) gets the last store's code.
 long ffEditStoredGroup(FXApp *app, FXWindow *owner, BE_BOOK *book, int groupTable, BE_GROUP *grp,
                        const char *stepFormat, const std::function<bool()> &dialog, int *lastCode = nullptr);
+// ffAddUntilStored for a new group of groupTable: dialog edits grp, which the caller keeps
+// alive, and each accepted pass adds it. grp holds its ids only once added.
+long ffAddGroupUntilStored(FXApp *app, FXWindow *owner, BE_BOOK *book, int groupTable, BE_GROUP *grp,
+                           const char *stepFormat, const std::function<bool()> &dialog);

@@ -10,7 +10,6 @@
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
-#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include "views/ff_editstore.h"
 #include "views/ff_grouptree.h"
@@ -87,24 +86,21 @@ BE_GROUP *FF_GroupView::getCurrentGroup() const { return tree ? tree->getCurrent
 
 BE_GROUP *FF_GroupView::getFirstSelectedGroup() const { return tree ? tree->getFirstSelectedGroup() : nullptr; }
 
-void FF_GroupView::storeGroup(BE_GROUP *grp, bool add) {
-  FF_App *app = ffApp();
-  const int rv = add ? BE_Book_AddGroup(app->getBook(), groupTableType, grp, 1)
-                     : BE_Book_WriteGroup(app->getBook(), groupTableType, grp, 1);
-  afterOwnStore(rv, add ? FF_N_("Unable to add group (%d)") : FF_N_("Unable to edit group (%d)"), groupTableType);
-  reloadGroups();
-}
-
 long FF_GroupView::onCmdAddGroup(FXObject *, FXSelector, void *) {
   FF_App *app = appWithBook();
   if (!app) return 1;
   be::GroupPtr grp(BE_Group_new());
-  {
-    EditingScope scope(this);
-    if (!ffDialogs().editGroup(app, this, FF_Tr(ffGroupDialogTitles(groupTableType).add), groupTableType, grp.get()))
-      return 1;
-  }
-  storeGroup(grp.get(), true);
+  // A refused add offers the dialog again with what was typed.
+  const long answer = whileEditing([&] {
+    return ffAddGroupUntilStored(
+        app, this, app->getBook(), groupTableType, grp.get(), FF_N_("Unable to add group (%d)"), [&] {
+          return ffDialogs().editGroup(app, this, FF_Tr(ffGroupDialogTitles(groupTableType).add), groupTableType,
+                                       grp.get());
+        });
+  });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
+  if (answer == FF_VIEW_STORED) signalTables({groupTableType});
+  reloadGroups();
   return 1;
 }
 
@@ -115,13 +111,11 @@ long FF_GroupView::onCmdEditGroup(FXObject *, FXSelector, void *) {
   // The view's own reference: the group outlives a reload of the tree during the dialog.
   BE_Group_Attach(grp);
   be::GroupPtr kept(grp);
-  long answer = FF_VIEW_STORE_KEEP_INPUT;
-  {
-    EditingScope scope(this);
-    answer = ffEditStoredGroup(app, this, app->getBook(), groupTableType, grp, FF_N_("Unable to edit group (%d)"), [&] {
+  const long answer = whileEditing([&] {
+    return ffEditStoredGroup(app, this, app->getBook(), groupTableType, grp, FF_N_("Unable to edit group (%d)"), [&] {
       return ffDialogs().editGroup(app, this, FF_Tr(ffGroupDialogTitles(groupTableType).edit), groupTableType, grp);
     });
-  }
+  });
   if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
   if (answer == FF_VIEW_STORED) signalTables({groupTableType});
   reloadGroups();

@@ -36,8 +36,6 @@ public:
 private:
   // The groups read again, the current one kept (reloadGroups without the buttons).
   void fillTree();
-  // Stores grp (added when its id is 0), shows a failure, signals the table and reloads.
-  void storeGroup(BE_GROUP *grp, bool add);
 
   int groupTableType = 0;
 };

@@ -177,6 +177,11 @@ long ffEditUntilStored(const std::function<bool()> &edit, const std::function<lo
   return answer;
 }
 
+long FF_ObjectView::whileEditing(const std::function<long()> &edit) {
+  EditingScope scope(this);
+  return edit();
+}
+
 void FF_ObjectView::signalTables(const FF_SignalTables &tables) const {
   FF_App *app = ffApp();
   if (!app) return;
@@ -295,11 +300,11 @@ long FF_ObjectView::onCmdAddGroup(FXObject *, FXSelector, void *) {
   be::GroupPtr grp(BE_Group_new());
   const BE_GROUP *current = tree->getCurrentGroup();
   BE_Group_SetParentId(grp.get(), current ? BE_Group_GetId(current) : 0);
-  if (!runGroupDialog(ffGroupDialogTitles(kind->groupTable).add, grp.get())) return 1;
-  if (int rv = BE_Book_AddGroup(app->getBook(), kind->groupTable, grp.get(), 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
-    FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
-  }
+  // A refused add offers the dialog again with what was typed; only a stored group is shown.
+  const long answer = ffAddGroupUntilStored(
+      app, this, app->getBook(), kind->groupTable, grp.get(), "Unable to write object to database: %d",
+      [&] { return runGroupDialog(ffGroupDialogTitles(kind->groupTable).add, grp.get()); });
+  if (answer != FF_VIEW_STORED) return 1;
   BE_GROUP *added = grp.release();
   tree->addGroup(added);
   if (FF_GroupTreeItem *item = tree->findGroupItemByPtr(added)) showAdded(item);

@@ -224,6 +224,9 @@ public:
   // conflicts, broadcast); after a deletion the target gets SEL_DELETED with NULL.
   void deleteThroughApp(int tableType, uint32_t id);
 
+  // Runs an edit (a dialog and its store) with the view's editing flag raised → its answer.
+  long whileEditing(const std::function<long()> &edit);
+
   // Raises the view's editing flag while it lives.
   class EditingScope : public FF_EditingScope {
   public:

@@ -38,6 +38,10 @@ constexpr FF_ObjectViewKind kPrintDocKind = {
 // Dots per inch of a new template.
 constexpr double kTemplateDpi = 300;
 
+// The answer of ffEditUntilStored for a template file written with rv: a failure was shown
+// ("IO Error") and the dialog comes back with what was typed.
+long fileStoreAnswer(int rv) { return rv < 0 ? FF_VIEW_STORE_KEEP_INPUT : FF_VIEW_STORED; }
+
 }  // namespace
 
 FXDEFMAP(FF_PrintDocView) FF_PrintDocViewMap[] = {
@@ -103,33 +107,32 @@ int FF_PrintDocView::writeDoc(const BR_PRINT_DOC *doc, const char *path) {
   return 0;
 }
 
-long FF_PrintDocView::onCmdAddDoc(FXObject *, FXSelector, void *) {
-  br::PrintDocPtr doc(BR_Print_GenerateTemplate_A4(kTemplateDpi));
-  if (!doc) return 1;
-  {
-    EditingScope scope(this);
-    if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->addDialogTitle()), doc.get())) return 1;
-  }
+int FF_PrintDocView::storeNewDoc(BR_PRINT_DOC *doc) {
   const std::string folder = std::string(BE_GetUserDataFolder()) + "/templates/printdocs";
   if (int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create the folder of the print documents [%s] (%d)", folder.c_str(), rv);
     FF_ShowErrorBox(getApp(), this, FF_N_("IO Error"),
                     FXStringFormat(FF_Tr("Error accessing path [%s]"), folder.c_str()));
-    return 1;
+    return rv;
   }
-  const std::string path = reserveTemplateFile(folder, BR_PrintDoc_GetName(doc.get()));
+  const std::string path = reserveTemplateFile(folder, BR_PrintDoc_GetName(doc));
   if (path.empty()) {
     FF_ShowErrorBox(getApp(), this, FF_N_("IO Error"),
                     FXStringFormat(FF_Tr("Error accessing path [%s]"), folder.c_str()));
-    return 1;
+    return VELK_ERROR_IO;
   }
-  if (writeDoc(doc.get(), path.c_str()) < 0) {
+  if (int rv = writeDoc(doc, path.c_str()); rv < 0) {
     unlink(path.c_str());
-    return 1;
+    return rv;
   }
-  BR_PrintDoc_SetFileName(doc.get(), path.c_str());
-  getPrintDocTree()->addDoc(doc.get(), FALSE);
-  if (auto *item = FF_GroupTree::findObjectItemByPtr<PrintDocRows>(tree, doc.get())) {
+  BR_PrintDoc_SetFileName(doc, path.c_str());
+  return 0;
+}
+
+long FF_PrintDocView::showStoredDoc(BR_PRINT_DOC *doc, FXFoldingItem *replaced) {
+  if (replaced) tree->removeItem(replaced, FALSE);
+  getPrintDocTree()->addDoc(doc, FALSE);
+  if (auto *item = FF_GroupTree::findObjectItemByPtr<PrintDocRows>(tree, doc)) {
     tree->makeItemVisible(item);
     tree->deselectAll();
     tree->setCurrentItem(item, FALSE);
@@ -138,26 +141,42 @@ long FF_PrintDocView::onCmdAddDoc(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FF_PrintDocView::onCmdEditDoc(FXObject *, FXSelector, void *) {
-  BR_PRINT_DOC *doc = FF_GroupTree::currentObject<PrintDocRows>(tree);
+long FF_PrintDocView::onCmdAddDoc(FXObject *, FXSelector, void *) {
+  br::PrintDocPtr doc(BR_Print_GenerateTemplate_A4(kTemplateDpi));
   if (!doc) return 1;
-  // The view's own reference: the template outlives a reload of the tree during the dialog.
-  BR_PrintDoc_Attach(doc);
-  br::PrintDocPtr kept(doc);
-  {
-    EditingScope scope(this);
-    if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->editDialogTitle()), doc)) return 1;
-  }
+  const long answer = whileEditing([&] {
+    return ffEditUntilStored(
+        [&] { return ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->addDialogTitle()), doc.get()); },
+        [&] { return fileStoreAnswer(storeNewDoc(doc.get())); });
+  });
+  if (answer != FF_VIEW_STORED) return 1;
+  return showStoredDoc(doc.get(), nullptr);
+}
+
+long FF_PrintDocView::onCmdEditDoc(FXObject *, FXSelector, void *) {
+  BR_PRINT_DOC *shown = FF_GroupTree::currentObject<PrintDocRows>(tree);
+  if (!shown) return 1;
+  // The view's own reference: the row's template outlives a reload of the tree meanwhile.
+  BR_PrintDoc_Attach(shown);
+  br::PrintDocPtr kept(shown);
+  // The dialog edits a copy: the row keeps the template as its file holds it until the file
+  // is written, and a write that failed brings the dialog back with what was typed.
+  br::PrintDocPtr doc(BR_PrintDoc_dup(shown));
+  const long answer = whileEditing([&] {
+    return ffEditUntilStored(
+        [&] { return ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->editDialogTitle()), doc.get()); },
+        [&] {
+          const char *file = BR_PrintDoc_GetFileName(doc.get());
+          if (file && *file) return fileStoreAnswer(writeDoc(doc.get(), file));
+          VELK_LOG_ERROR(FF_LOG_DOMAIN, "No filename");
+          return FF_VIEW_STORE_RELOAD;
+        });
+  });
+  if (answer != FF_VIEW_STORED) return 1;
   VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Modified doc");
-  if (const char *file = BR_PrintDoc_GetFileName(doc); file && *file)
-    writeDoc(doc, file);
-  else
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No filename");
-  if (auto *item = FF_GroupTree::findObjectItemByPtr<PrintDocRows>(tree, doc)) {
-    item->updateText();
-    tree->updateItem(item);
-  }
-  return 1;
+  // A tree read anew meanwhile shows the templates as their files hold them.
+  auto *row = FF_GroupTree::findObjectItemByPtr<PrintDocRows>(tree, shown);
+  return row ? showStoredDoc(doc.get(), row) : 1;
 }
 
 long FF_PrintDocView::onCmdDeleteDoc(FXObject *, FXSelector, void *) { return 1; }

@@ -38,4 +38,10 @@ private:
   // Writes doc to path (through a temporary file and a rename) → 0, or the code after an
   // "IO Error" box.
   int writeDoc(const BR_PRINT_DOC *doc, const char *path);
+  // Writes a new template to a file of its own in the user's template folder and names that
+  // file in doc → 0, or the code after an "IO Error" box.
+  int storeNewDoc(BR_PRINT_DOC *doc);
+  // Shows doc (the caller keeps its reference) in a row of its own in place of replaced
+  // (NULL: none), the only selected and the current one → 1.
+  long showStoredDoc(BR_PRINT_DOC *doc, FXFoldingItem *replaced);
 };

@@ -125,32 +125,44 @@ TEST_F(SelectBankAccountTest, CreateStartsFromThePatternAndTheNewAccountIsChosen
   EXPECT_STREQ("Imported", BE_BankAccount_GetAccountName(created));
 }
 
+// The created account cannot be stored: the box says so, the editor comes back with what was
+// typed (the user cancels it), and the selection stays open.
 TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialogStaysOpen) {
   store("Checking");
   foxtest::MessageBoxes boxes;
   bool stillOpen = false;
+  std::string shownAgain;
   std::function<void()> waitForDialog;
   guitest::later([&] {
     FF_SelectBankAccount *dialog = modal();
     ASSERT_NE(nullptr, dialog);
-    guitest::laterWithModal<FF_EditBankAccount>([&, dialog](FF_EditBankAccount *editor) {
+    // Once the error box is answered the editor comes back; cancelled, the selection is the
+    // modal window again.
+    boxes.answer("Database Error", FXMessageBox::ID_CLICKED_OK, [&, dialog] {
+      guitest::laterWithModal<FF_EditBankAccount>([&, dialog](FF_EditBankAccount *again) {
+        shownAgain = again->getAccountNumberField()->getText().text();
+        waitForDialog = [&, dialog, tries = 0]() mutable {
+          if (modal() != dialog && guitest::findModal() != nullptr && ++tries < 200)
+            return guitest::later(waitForDialog);
+          stillOpen = modal() == dialog;
+          if (stillOpen) usersteps::cancel(dialog);
+        };
+        usersteps::cancel(again);
+        guitest::later(waitForDialog);
+      });
+    });
+    guitest::laterWithModal<FF_EditBankAccount>([&](FF_EditBankAccount *editor) {
       editor->getAccountNumberField()->setText("99");
       // The store fails: the table is no longer open.
       ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, 0));
-      // Once the error box is answered the selection is the modal window again.
-      waitForDialog = [&, dialog, tries = 0]() mutable {
-        if (modal() != dialog && guitest::findModal() != nullptr && ++tries < 200) return guitest::later(waitForDialog);
-        stillOpen = modal() == dialog;
-        if (stillOpen) usersteps::cancel(dialog);
-      };
       usersteps::ok(editor);
-      guitest::later(waitForDialog);
     });
     usersteps::press(dialog, FF_SelectBankAccount::ID_CREATE);
   });
   uint32_t id = 0;
   EXPECT_FALSE(ffDialogs().selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));
   EXPECT_TRUE(stillOpen);
+  EXPECT_EQ("99", shownAgain);
   ASSERT_TRUE(boxes.any("Database Error"));
   EXPECT_NE(std::string::npos, boxes.boxes().back().text.find("Unable to add bank account"));
 }

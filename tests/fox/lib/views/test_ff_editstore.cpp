@@ -1,10 +1,16 @@
 // The loop of an edit whose store may fail: a refused store shows why and offers the input
 // again (another program's change, a lock held elsewhere, a full disk, a replaced book file),
-// a record gone from the book ends the edit, and a dialog whose book was closed while it was
-// open stores nothing at all.
+// a record gone from the book ends the edit (an add offers its input again), and a dialog
+// whose book was closed while it was open stores nothing at all.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_group.h>
+#include <strovia/db.h>
 
 #include <velkano/error.h>
 
@@ -31,9 +37,9 @@ TEST_F(EditStoreTest, ARefusedStoreOffersTheInputAgainUnlessTheRecordIsGone) {
     long answer;
     int passes;
   } cases[] = {
-      {STV_ERROR_CHANGED, FF_VIEW_STORED, 2},       // "No": back to the input, then stored
+      {STV_ERROR_CHANGED, FF_VIEW_STORED, 2},         // "No": back to the input, then stored
       {VELK_ERROR_NOT_AVAILABLE, FF_VIEW_STORED, 2},  // a lock held elsewhere, a replaced file
-      {VELK_ERROR_IO, FF_VIEW_STORED, 2},           // a full disk
+      {VELK_ERROR_IO, FF_VIEW_STORED, 2},             // a full disk
       {VELK_ERROR_NOT_FOUND, FF_VIEW_STORE_RELOAD, 1},
   };
   for (const auto &c : cases) {
@@ -49,6 +55,56 @@ TEST_F(EditStoreTest, ARefusedStoreOffersTheInputAgainUnlessTheRecordIsGone) {
     ASSERT_EQ(1u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
     EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find(std::to_string(c.code))) << boxes.boxes()[0].text;
   }
+}
+
+// A new record is never gone from the book: a refused add, also one whose record it refers
+// to is gone, offers the input again.
+TEST_F(EditStoreTest, ARefusedAddOffersTheInputAgain) {
+  for (const int code : {VELK_ERROR_NOT_FOUND, VELK_ERROR_NOT_AVAILABLE, STV_ERROR_CHANGED}) {
+    SCOPED_TRACE(code);
+    foxtest::MessageBoxes boxes;
+    boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+    int passes = 0;
+    const long answer = ffAddUntilStored(
+        foxtest::app(), nullptr, "Unable to add record (%d)", [&] { return ++passes <= 2; },
+        [&] { return passes == 1 ? code : 0; });
+    EXPECT_EQ(FF_VIEW_STORED, answer);
+    EXPECT_EQ(2, passes);
+    ASSERT_EQ(1u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find(std::to_string(code))) << boxes.boxes()[0].text;
+  }
+}
+
+// A group added while another program holds the book: the box says it is busy, the dialog
+// comes back with what was typed and the group holds no id until it is stored.
+TEST_F(EditStoreTest, AGroupAddedWhileTheBookIsBusyIsStoredOnceItIsFree) {
+  const int table = BE_BOOK_TABLE_TYPE_PARTNERGROUP;
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  ASSERT_EQ(0, STV_DB_SetBusyTimeout(BE_Book_GetDataBase(book_.get()), 50));
+  ASSERT_EQ(0, BE_Book_BeginEdit(other.get(), 0));
+  be::GroupPtr grp(BE_Group_new());
+  std::vector<std::string> shown;
+  foxtest::MessageBoxes boxes;
+  const long answer =
+      ffAddGroupUntilStored(foxtest::app(), nullptr, book_.get(), table, grp.get(), "Unable to add group (%d)", [&] {
+        shown.push_back(brindortest::text(BE_Group_GetName(grp.get())) + " " +
+                        std::to_string(BE_Group_GetId(grp.get())));
+        if (shown.size() == 1)
+          BE_Group_SetName(grp.get(), "Abroad");
+        else
+          EXPECT_EQ(0, BE_Book_EndEdit(other.get(), 0));  // the other program is done
+        return true;
+      });
+  EXPECT_EQ(FF_VIEW_STORED, answer);
+  EXPECT_EQ((std::vector<std::string>{"<null> 0", "Abroad 0"}), shown);
+  ASSERT_EQ(1u, boxes.boxes().size()) << testing::PrintToString(boxes.shown());
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("busy in another program")) << boxes.boxes()[0].text;
+  BE_GROUP *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadGroup(book_.get(), table, BE_Group_GetId(grp.get()), &raw));
+  be::GroupPtr stored(raw);
+  EXPECT_STREQ("Abroad", BE_Group_GetName(stored.get()));
+  BE_Book_Close(other.get(), 0);
 }
 
 TEST_F(EditStoreTest, AnEditWhoseBookWasClosedMeanwhileStoresNothingAndSaysSo) {

@@ -96,6 +96,9 @@ long ffEditAndStoreAccount(FF_App *app, FXWindow *owner, const FXString &title, 
                              // A failure but another program's change was shown; each keeps what
                              // was typed for the next pass.
                              const int rv = ffStoreAccountWithRules(app, owner, account, base);
+                             // A new account is not gone from the book: a record it refers to
+                             // is (its currency, its parent), and another may be chosen.
+                             if (base == nullptr && rv == VELK_ERROR_NOT_FOUND) return FF_VIEW_STORE_KEEP_INPUT;
                              return ffShownStoreAnswer(app, owner, FF_N_("Unable to write account (%d)"), rv);
                            });
 }

@@ -10,9 +10,10 @@
 
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
-#include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
+#include <views/ff_editstore.h>
+#include <views/ff_objectview.h>
 
 namespace {
 
@@ -89,15 +90,17 @@ int ffCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, 
   if (!expr.empty()) BE_Rule_SetExpression(rule.get(), expr.text());
   velk::DbNodePtr example(VELK_DB_Group_new("example"));
   BE_Statement_toDb(st, example.get());
-  if (!ffDialogs().editAccountStatementRule(app, owner, FF_Tr("Create a Filter Rule"), rule.get(), example.get()))
-    return 0;
-  const int rv = BE_Book_AddRule(app->getBook(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add the rule (%d)", rv);
-    FF_ShowDatabaseError(app, owner, "Unable to add rule (%d)", rv);
-    return rv;
-  }
-  return 1;
+  // A refused add offers the dialog again with what was typed.
+  int rv = 0;
+  const long answer = ffAddUntilStored(
+      app, owner, "Unable to add rule (%d)",
+      [&] {
+        return ffDialogs().editAccountStatementRule(app, owner, FF_Tr("Create a Filter Rule"), rule.get(),
+                                                    example.get());
+      },
+      [&] { return rv = BE_Book_AddRule(app->getBook(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1); });
+  if (answer == FF_VIEW_STORED) return 1;
+  return answer == FF_VIEW_STORE_KEEP_INPUT ? 0 : rv;
 }
 
 void ffAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,

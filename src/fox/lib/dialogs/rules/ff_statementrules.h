@@ -22,8 +22,9 @@ FXString ffStatementRuleExpression(const BE_STATEMENT *st, FF_StatementRuleKind 
 bool ffStatementRuleMatchesAll(FF_StatementRuleKind kind, FF_IbanRuleForm ibanForm);
 
 // Opens the rule editor on a new rule made from the statement and stores the accepted rule
-// (table of rules) → 1 stored, 0 cancelled, negative when storing failed (shown as a
-// database error). The caller broadcasts or reacts.
+// (table of rules); a refused store is shown in words and the editor offered again with what
+// was typed → 1 stored, 0 cancelled (nothing stored), negative when the store failed and the
+// input cannot be offered again. The caller broadcasts or reacts.
 int ffCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, FF_StatementRuleKind kind,
                           FF_IbanRuleForm ibanForm);
 

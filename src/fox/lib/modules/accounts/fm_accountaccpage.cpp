@@ -284,17 +284,22 @@ long FM_AccountAccPage::onCmdAssignBankAccount(FXObject *, FXSelector, void *) {
   BE_ACCOUNT *current = nullptr;
   if (!getCommandContext(app, current)) return 1;
   // Only the id outlives the picker (a reload meanwhile frees the tree's records): the one
-  // field changes on the account as the book holds it then.
+  // field changes on the account as the book holds it then, read and written in one edit so
+  // that no other program's change falls between.
   const uint32_t accountId = BE_Account_GetId(current);
   uint32_t bankAccountId = BE_Account_GetBankAccountId(current);
   if (!ffDialogs().selectBankAccount(app, this, FF_Tr("Assign Bank Account"), nullptr, &bankAccountId)) return 1;
+  BE_BOOK *book = app->getBook();
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
   BE_ACCOUNT *raw = nullptr;
-  int rv = BE_Book_ReadAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, accountId, &raw);
+  if (rv >= 0) rv = BE_Book_ReadAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accountId, &raw);
   be::AccountPtr account(raw);
   if (rv >= 0) {
     BE_Account_SetBankAccountId(account.get(), bankAccountId);
-    rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 1);
+    rv = BE_Book_WriteAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 0);
   }
+  rv = rv < 0 ? edit.fail(rv) : edit.finish();
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write account (%d)", rv);
     FF_ShowDatabaseError(app, this, FF_N_("Unable to write account (%d)"), rv);

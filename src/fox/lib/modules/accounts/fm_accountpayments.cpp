@@ -20,6 +20,7 @@
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accountstmpage.h>
 #include <tables/ff_transactiontable.h>
+#include <views/ff_objectview.h>
 
 namespace {
 
@@ -122,12 +123,45 @@ be::JobPtr newPayment(const BE_JOB *invoice, const BE_TRANSACTION *t, bool sellP
 // Inside the caller's edit: the transaction a payment is to record must still be in the book
 // (another program may have deleted it while the pickers were open) → 0, or the code after
 // the "Database Error" box.
-int requireStoredTransaction(FF_App *app, FXWindow *owner, BE_BOOK *book, uint32_t id) {
+constexpr const char *kTransactionUnread = "The transaction could not be read (error: %d)";
+
+// Inside the caller's edit: 0 while the transaction is in the book, else the read's code.
+int storedTransactionState(BE_BOOK *book, uint32_t id) {
   BE_TRANSACTION *raw = nullptr;
   const int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw);
   be::TransactionPtr stored(raw);
-  if (rv < 0) FF_ShowDatabaseError(app, owner, "The transaction could not be read (error: %d)", rv);
   return rv < 0 ? rv : 0;
+}
+
+int requireStoredTransaction(FF_App *app, FXWindow *owner, BE_BOOK *book, uint32_t id) {
+  const int rv = storedTransactionState(book, id);
+  if (rv < 0) FF_ShowDatabaseError(app, owner, kTransactionUnread, rv);
+  return rv;
+}
+
+// Inside the caller's edit: the payment for transaction t stored with its task, which is
+// written against baseTask, the version read before the dialog → 0, or the failed step's
+// code with *step naming it (one "%d"). A copy of the payment is added, so that the ids an
+// aborted edit gives out stay out of the user's input, which the dialog shows again.
+int storePayment(BE_BOOK *book, const BE_TRANSACTION *t, BE_TASK *task, const BE_TASK *baseTask, const BE_JOB *payment,
+                 const char **step) {
+  const uint32_t transactionId = BE_Transaction_GetId(t);
+  int rv = storedTransactionState(book, transactionId);
+  if (rv < 0) {
+    *step = kTransactionUnread;
+    return rv;
+  }
+  BE_Task_SetWaitingFor(task, 0);
+  rv = BE_Book_ReplaceTask(book, BE_BOOK_TABLE_TYPE_TASK, task, baseTask, 0);
+  if (rv < 0) {
+    *step = "Error while writing task (error: %d)";
+    return rv;
+  }
+  be::JobPtr added(BE_Job_dup(payment));
+  BE_Job_SetTransactionId(added.get(), transactionId);
+  rv = BE_Book_ApplyJob(book, added.get(), nullptr, 0);
+  if (rv < 0) *step = "The selected job could not be written (error: %d)";
+  return rv;
 }
 
 }  // namespace
@@ -151,11 +185,14 @@ void FM_AccountStmPage::assignPayment(bool incoming) {
       continue;
     }
     const uint32_t transactionId = BE_Transaction_GetId(t.get());
+    // Stored against the job as the picker read it: one another program changed meanwhile
+    // (given a transaction of its own, say) is refused in words, never overwritten.
+    be::JobPtr base(BE_Job_dup(job.get()));
     BE_Job_SetTransactionId(job.get(), transactionId);
     const int rv = inOneEdit([&](BE_BOOK *book) {
       int stepRv = requireStoredTransaction(app, this, book, transactionId);
       if (stepRv < 0) return stepRv;
-      stepRv = BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, job.get(), 0);
+      stepRv = BE_Book_ReplaceJob(book, BE_BOOK_TABLE_TYPE_JOB, job.get(), base.get(), 0);
       if (stepRv < 0) FF_ShowDatabaseError(app, this, "The selected job could not be written (error: %d)", stepRv);
       return stepRv;
     });
@@ -209,26 +246,26 @@ void FM_AccountStmPage::createPayment(bool incoming) {
     // The task as read: another program's change to it while the dialog is open refuses the
     // store.
     be::TaskPtr baseTask(BE_Task_dup(task.get()));
-    if (!ffDialogs().editPayment(app, this, FF_Tr(side.paymentTitle), payment.get(), side.direction)) continue;
-    rv = inOneEdit([&](BE_BOOK *) {
-      int stepRv = requireStoredTransaction(app, this, book, BE_Transaction_GetId(t.get()));
-      if (stepRv < 0) return stepRv;
-      BE_Task_SetWaitingFor(task.get(), 0);
-      stepRv = BE_Book_ReplaceTask(book, BE_BOOK_TABLE_TYPE_TASK, task.get(), baseTask.get(), 0);
-      if (stepRv < 0) {
-        FF_ShowDatabaseError(app, this, "Error while writing task (error: %d)", stepRv);
-        return stepRv;
-      }
-      BE_Job_SetTransactionId(payment.get(), BE_Transaction_GetId(t.get()));
-      stepRv = BE_Book_ApplyJob(book, payment.get(), nullptr, 0);
-      if (stepRv < 0) FF_ShowDatabaseError(app, this, "The selected job could not be written (error: %d)", stepRv);
-      return stepRv;
-    });
-    if (rv == 0) {
+    // A refused store is shown in words and the dialog offered again with what was typed; a
+    // cancel before any store goes back to the choice of the invoice.
+    const char *step = nullptr;
+    int lastRv = 0;
+    const long answer = ffEditUntilStored(
+        [&] { return ffDialogs().editPayment(app, this, FF_Tr(side.paymentTitle), payment.get(), side.direction); },
+        [&] {
+          step = nullptr;
+          lastRv = inOneEdit(
+              [&](BE_BOOK *) { return storePayment(book, t.get(), task.get(), baseTask.get(), payment.get(), &step); });
+          // A failed step is shown here; the edit itself showed a failure to begin or end.
+          return step ? ffViewStoreAnswer(app, this, step, lastRv)
+                      : ffShownStoreAnswer(app, this, "Could not apply changes to the database (error: %d)", lastRv);
+        });
+    if (answer == FF_VIEW_STORE_KEEP_INPUT && lastRv == 0) continue;
+    if (answer == FF_VIEW_STORED) {
       app->signalTableChanged(BE_BOOK_TABLE_TYPE_JOB);
       app->signalTableChanged(BE_BOOK_TABLE_TYPE_TASK);
     } else {
-      afterRefusedStore(rv);
+      afterRefusedStore(lastRv);
     }
     return;
   }

@@ -316,23 +316,17 @@ long FM_BankAccountAccPage::onCmdOnlineUpdate(FXObject *, FXSelector sel, void *
   return 1;
 }
 
-void FM_BankAccountAccPage::storeAndSignal(int rv, const char *stepFormat, int tableType) {
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to store the bank account change (%d)", rv);
-    FF_ShowDatabaseError(getApp(), this, stepFormat, rv);
-  }
-  app()->signalTableChanged(tableType);
-}
-
 long FM_BankAccountAccPage::onCmdAddGroup(FXObject *, FXSelector, void *) {
   FF_App *a = app();
   if (a == nullptr || a->getBook() == nullptr) return 1;
   const BE_GROUP *parent = tree->getCurrentGroup();
   be::GroupPtr group(BE_Group_new());
   BE_Group_SetParentId(group.get(), parent ? BE_Group_GetId(parent) : 0);
-  if (ffDialogs().editBankAccountGroup(a, this, FF_Tr("Add Bank Account Group"), group.get()))
-    storeAndSignal(BE_Book_AddGroup(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, group.get(), 1),
-                   "Unable to add group (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP);
+  // A refused add offers the dialog again with what was typed.
+  const long answer = ffAddGroupUntilStored(
+      getApp(), this, a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, group.get(), "Unable to add group (%d)",
+      [&] { return ffDialogs().editBankAccountGroup(a, this, FF_Tr("Add Bank Account Group"), group.get()); });
+  if (answer != FF_VIEW_STORE_KEEP_INPUT) a->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP);
   return 1;
 }
 
@@ -362,9 +356,12 @@ long FM_BankAccountAccPage::onCmdAddAccount(FXObject *, FXSelector, void *) {
   const BE_GROUP *group = tree->getCurrentGroup();
   be::BankAccountPtr ba(BE_BankAccount_new());
   BE_BankAccount_SetGroupId(ba.get(), group ? BE_Group_GetId(group) : 0);
-  if (ffDialogs().editBankAccount(a, this, FF_Tr("Add Bank Account"), kEditBankAccountOpts, ba.get()))
-    storeAndSignal(BE_Book_AddBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1),
-                   "Unable to add bank account (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  // A refused add offers the dialog again with what was typed.
+  const long answer = ffAddUntilStored(
+      getApp(), this, "Unable to add bank account (%d)",
+      [&] { return ffDialogs().editBankAccount(a, this, FF_Tr("Add Bank Account"), kEditBankAccountOpts, ba.get()); },
+      [&] { return BE_Book_AddBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1); });
+  if (answer != FF_VIEW_STORE_KEEP_INPUT) a->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
   return 1;
 }
 
@@ -400,18 +397,27 @@ long FM_BankAccountAccPage::onCmdAssignOnlineAccount(FXObject *, FXSelector, voi
   const BE_BANKACCOUNT *current = tree->getCurrentBankAccount();
   if (a == nullptr || a->getBook() == nullptr || current == nullptr) return 1;
   // Only the id outlives the picker: the one field changes on the bank account as the book
-  // holds it then.
+  // holds it then, read and written in one edit so that no other program's change falls
+  // between.
   const uint32_t id = BE_BankAccount_GetId(current);
   uint32_t bankingId = BE_BankAccount_GetBankingId(current);
   if (!ffDialogs().selectZvAccount(a, this, FF_Tr("Assign Online Banking Account"), &bankingId)) return 1;
+  BE_BOOK *book = a->getBook();
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
   BE_BANKACCOUNT *raw = nullptr;
-  int rv = BE_Book_ReadBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, id, &raw);
+  if (rv >= 0) rv = BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, id, &raw);
   be::BankAccountPtr ba(raw);
   if (rv >= 0) {
     BE_BankAccount_SetBankingId(ba.get(), bankingId);
-    rv = BE_Book_WriteBankAccount(a->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1);
+    rv = BE_Book_WriteBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 0);
   }
-  storeAndSignal(rv, "Unable to write bank account (%d)", BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  rv = rv < 0 ? edit.fail(rv) : edit.finish();
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to store the bank account change (%d)", rv);
+    FF_ShowDatabaseError(getApp(), this, "Unable to write bank account (%d)", rv);
+  }
+  a->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
   return 1;
 }
 

@@ -96,9 +96,6 @@ private:
   // cancelled the date picker or the date was bad (the update ends), 1 when a job was
   // queued, 0 when none was.
   int queueRequest(const BE_BANKACCOUNT *ba, const void *spec, int command, bool withDate);
-  // Stores a record after the user accepted a dialog, shows a failure and broadcasts the
-  // table either way (the tree then shows what is stored).
-  void storeAndSignal(int rv, const char *stepFormat, int tableType);
   FF_App *app() const;
 
   FM_BankAccountPage *owner = nullptr;

@@ -40,6 +40,7 @@
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_modulesettings.h>
 #include <tables/ff_statementtable.h>
+#include <views/ff_editstore.h>
 #include <views/ff_objectview.h>
 #include <views/ff_treecells.h>
 
@@ -450,24 +451,28 @@ long FM_BankAccountStmPage::onCmdCreatePartner(FXObject *, FXSelector, void *) {
   }
   // The version the dialog starts from: what the user changes is stored against it.
   be::PartnerPtr base(BE_Partner_dup(partner.get()));
-  if (!ffDialogs().editPartner(app, this, FF_Tr("Edit Partner"), partner.get())) return 1;
-  if (storePartner(partner.get(), base.get()) == 0) app->signalTableChanged(BE_BOOK_TABLE_TYPE_PARTNER);
+  // A refused store (another program's change, a full disk, a lock held elsewhere) is shown
+  // in words and the dialog offered again with what was typed.
+  const long answer = ffEditAndStore(
+      app, this, "Error writing to database (error: %d)",
+      [&] { return ffDialogs().editPartner(app, this, FF_Tr("Edit Partner"), partner.get()); },
+      [&] { return storePartner(partner.get(), base.get()); });
+  if (answer != FF_VIEW_STORE_KEEP_INPUT) app->signalTableChanged(BE_BOOK_TABLE_TYPE_PARTNER);
   return 1;
 }
 
 int FM_BankAccountStmPage::storePartner(BE_PARTNER *partner, BE_PARTNER *base) {
   auto *app = dynamic_cast<FF_App *>(getApp());
   BE_BOOK *book = app->getBook();
-  if (BE_Partner_GetId(partner) == 0) {
-    const int rv = BE_Book_ApplyPartner(book, partner, nullptr, 1);
-    if (rv < 0) FF_ShowDatabaseError(app, this, "Error writing to database (error: %d)", rv);
-    return rv;
+  if (BE_Partner_GetId(base) == 0) {
+    // A copy is added: the ids an aborted edit gives out stay out of the user's input, which
+    // the dialog shows again.
+    be::PartnerPtr added(BE_Partner_dup(partner));
+    return BE_Book_ApplyPartner(book, added.get(), nullptr, 1);
   }
   // An existing partner is written only when the statement or the dialog added to it.
   if ((BE_Partner_GetRuntimeFlags(partner) & BE_PARTNER_RTFLAGS_MODIFIED) == 0) return 1;
-  const int rv = BE_Book_ApplyPartner(book, partner, base, 1);
-  if (rv < 0) FF_ShowDatabaseError(app, this, "Error writing to database (error: %d)", rv);
-  return rv;
+  return BE_Book_ApplyPartner(book, partner, base, 1);
 }
 
 long FM_BankAccountStmPage::onCmdCreateRule(FXObject *, FXSelector sel, void *) {

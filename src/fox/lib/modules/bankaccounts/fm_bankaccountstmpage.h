@@ -116,8 +116,9 @@ private:
   // before → 0 or negative (shown; the row keeps what was typed unless the user wants the
   // book's version).
   int writeStatement(BE_STATEMENT *st);
-  // Stores the partner made from the statement (new, or changed when it existed, against
-  // base, the version the dialog started from) → 0 or negative (shown).
+  // Stores the partner made from the statement (new when base has no id, else changed
+  // against base, the version the dialog started from) → 0 stored, 1 nothing to store, or
+  // the book's negative code.
   int storePartner(BE_PARTNER *partner, BE_PARTNER *base);
 
   FM_BankAccountPage *owner = nullptr;

@@ -128,42 +128,42 @@ be::JobPtr FM_BusinessTaskPage::currentStoredJob() const {
   return be::JobPtr(BE_Job_dup(job));
 }
 
-int FM_BusinessTaskPage::failStore(be::EditGuard &edit, const char *step, int rv) {
-  edit.fail(rv);
-  showStoreError(step, rv);
-  return rv;
-}
-
-int FM_BusinessTaskPage::storeBooking(const BE_JOB *job, BE_TRANSACTION *transaction) {
+int FM_BusinessTaskPage::storeBooking(const BE_JOB *job, const BE_TRANSACTION *transaction, const char **step) {
   BE_BOOK *book = ffApp()->getBook();
+  // A copy is stored: the ids an aborted edit gives out stay out of the user's input, which
+  // the dialog shows again.
+  be::TransactionPtr stored(BE_Transaction_dup(transaction));
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
-  if (rv < 0) return failStore(edit, "Could not lock database (%d)", rv);
-  rv = BE_Book_ApplyTransaction(book, transaction, nullptr, 0);
-  if (rv < 0) return failStore(edit, "Could not store transaction (%d)", rv);
+  *step = "Could not lock database (%d)";
+  if (rv < 0) return rv;
+  rv = BE_Book_ApplyTransaction(book, stored.get(), nullptr, 0);
+  *step = "Could not store transaction (%d)";
+  if (rv < 0) return edit.fail(rv);
   // The job as the command read it, with the booking's id: a job another program changed or
   // deleted meanwhile refuses the whole store.
   be::JobPtr booked(BE_Job_dup(job));
-  BE_Job_SetTransactionId(booked.get(), BE_Transaction_GetId(transaction));
+  BE_Job_SetTransactionId(booked.get(), BE_Transaction_GetId(stored.get()));
   rv = BE_Book_ApplyJob(book, booked.get(), const_cast<BE_JOB *>(job), 0);
-  if (rv < 0) return failStore(edit, "Could not store job (%d)", rv);
-  rv = edit.finish();
-  if (rv < 0) return failStore(edit, "Could not apply changes to database (%d)", rv);
-  return 0;
+  *step = "Could not store job (%d)";
+  if (rv < 0) return edit.fail(rv);
+  *step = "Could not apply changes to database (%d)";
+  return edit.finish();
 }
 
-int FM_BusinessTaskPage::storeEditedBooking(BE_TRANSACTION *transaction, BE_TRANSACTION *base) {
+int FM_BusinessTaskPage::storeEditedBooking(BE_TRANSACTION *transaction, BE_TRANSACTION *base, const char **step) {
   BE_BOOK *book = ffApp()->getBook();
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
-  if (rv < 0) return failStore(edit, "Could not lock database (%d)", rv);
+  *step = "Could not lock database (%d)";
+  if (rv < 0) return rv;
   // Replaces the version read before the dialog and corrects the balances by the difference;
   // a transaction changed since is refused.
   rv = BE_Book_ApplyTransaction(book, transaction, base, 0);
-  if (rv < 0) return failStore(edit, "Could not store transaction (%d)", rv);
-  rv = edit.finish();
-  if (rv < 0) return failStore(edit, "Could not apply changes to database (%d)", rv);
-  return 0;
+  *step = "Could not store transaction (%d)";
+  if (rv < 0) return edit.fail(rv);
+  *step = "Could not apply changes to database (%d)";
+  return edit.finish();
 }
 
 long FM_BusinessTaskPage::onCmdCreateBookingTransaction(FXObject *, FXSelector, void *) {
@@ -241,12 +241,11 @@ long FM_BusinessTaskPage::onCmdCreateBookingTransaction(FXObject *, FXSelector, 
     FF_ShowErrorBox(app, this, FF_N_("Transaction Error"), text);
     return 1;
   }
-  if (!ffDialogs().editTransaction(app, this, FF_Tr(kind->title), transaction.get())) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Aborted");
+  // A refused store is shown in words and the dialog offered again with what was typed.
+  if (!editUntilStored([&] { return ffDialogs().editTransaction(app, this, FF_Tr(kind->title), transaction.get()); },
+                       [&](const char **step) { return storeBooking(job, transaction.get(), step); }))
     return 1;
-  }
   const uint32_t jobId = BE_Job_GetId(job);
-  if (storeBooking(job, transaction.get()) < 0) return 1;
   signalWritten({BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
                  BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB});
   selectJob(jobId);
@@ -275,12 +274,12 @@ long FM_BusinessTaskPage::onCmdEditBookingTransaction(FXObject *, FXSelector, vo
     return 1;
   }
   be::TransactionPtr transaction(BE_Transaction_dup(base.get()));
-  if (!ffDialogs().editTransaction(app, this, FF_Tr("Edit Transaction"), transaction.get())) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Aborted");
+  // A refused store is shown in words and the dialog offered again with what was typed.
+  if (!editUntilStored(
+          [&] { return ffDialogs().editTransaction(app, this, FF_Tr("Edit Transaction"), transaction.get()); },
+          [&](const char **step) { return storeEditedBooking(transaction.get(), base.get(), step); }))
     return 1;
-  }
   const uint32_t jobId = BE_Job_GetId(job);
-  if (storeEditedBooking(transaction.get(), base.get()) < 0) return 1;
   signalWritten({BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
                  BE_BOOK_TABLE_TYPE_TASK});
   selectJob(jobId);
@@ -322,15 +321,17 @@ long FM_BusinessTaskPage::onCmdCreateTransfer(FXObject *, FXSelector, void *) {
   // A partner account with an IBAN is paid by a SEPA transfer, filled from the partner.
   const bool sepa = partnerHasIban(book, BE_Job_GetPartnerId(job));
   const FF_EditTransferEntry &edit = sepa ? ffDialogs().editSepaTransfer : ffDialogs().editTransfer;
-  if (!edit(app, kTransferFormMode, this, FF_Tr(sepa ? "Create SEPA Transfer" : "Create Bank Transfer"), transfer.get(),
-            DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE))
+  // A refused store is shown in words and the dialog offered again with what was typed.
+  if (!editUntilStored(
+          [&] {
+            return edit(app, kTransferFormMode, this, FF_Tr(sepa ? "Create SEPA Transfer" : "Create Bank Transfer"),
+                        transfer.get(), DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE);
+          },
+          [&](const char **step) {
+            *step = "Could not add transfer (error: %d)";
+            return BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, transfer.get(), 1);
+          }))
     return 1;
-  rv = BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, transfer.get(), 1);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add transfer (%d)", rv);
-    FF_ShowDatabaseError(app, this, "Could not add transfer (error: %d)", rv);
-    return 1;
-  }
   signalWritten({BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED});
   return 1;
 }

@@ -152,16 +152,14 @@ private:
   // A copy of the current row's job when a book is open and the row holds a stored job, else
   // NULL. A copy: the commands keep it across their dialogs, while a reload frees the rows.
   be::JobPtr currentStoredJob() const;
-  // Discards the edit (if still open), shows the failed step with its code and reloads → rv.
-  int failStore(be::EditGuard &edit, const char *step, int rv);
-  // The new transaction with its splits and its id in the job, in one edit; job is the
-  // version the command read, and a job changed since refuses the store → 0 or the failing
-  // code (shown, and the page reloaded).
-  int storeBooking(const BE_JOB *job, BE_TRANSACTION *transaction);
+  // A copy of the new transaction with its splits and its id in the job, in one edit; job is
+  // the version the command read, and a job changed since refuses the store → 0 or the
+  // failing code, *step naming the failed step (for editUntilStored).
+  int storeBooking(const BE_JOB *job, const BE_TRANSACTION *transaction, const char **step);
   // The edited booking transaction in place of base, the version read before the dialog, in
-  // one edit; a transaction changed since refuses the store → 0 or the failing code (shown,
-  // and the page reloaded).
-  int storeEditedBooking(BE_TRANSACTION *transaction, BE_TRANSACTION *base);
+  // one edit; a transaction changed since refuses the store → 0 or the failing code, *step
+  // naming the failed step (for editUntilStored).
+  int storeEditedBooking(BE_TRANSACTION *transaction, BE_TRANSACTION *base, const char **step);
   // Reads the stored job, changes it and writes it back in one edit, then broadcasts the
   // jobs and selects its row → 0 or the failing code (shown, and the page reloaded).
   int changeStoredJob(uint32_t jobId, const std::function<void(BE_JOB *)> &change);

@@ -159,23 +159,23 @@ long FM_GraphicsReportsTab::onCmdAddGroup(FXObject *, FXSelector, void *) {
   FF_App *app = ffApp(this);
   BE_BOOK *book = openBook(this);
   if (book == nullptr) return 1;
-  BE_GROUP *group = BE_Group_new();
+  be::GroupPtr added(BE_Group_new());
   const BE_GROUP *parent = tree->getFirstSelectedGroup();
-  BE_Group_SetParentId(group, parent ? BE_Group_GetId(parent) : 0);
-  if (!ffDialogs().editGroup(app, this, FF_Tr("Add Graphics Report Group"), groupTable, group)) {
-    BE_Group_free(group);
-    return 1;
-  }
-  if (int rv = BE_Book_AddGroup(book, groupTable, group, 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
-    FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
-  }
-  tree->addGroup(group);  // the tree owns it now
-  if (FXFoldingItem *item = tree->findGroupItemByPtr(group)) {
-    tree->makeItemVisible(item);
-    tree->deselectAll();
-    tree->selectItem(item, false);
-    tree->setCurrentItem(item, true);
+  BE_Group_SetParentId(added.get(), parent ? BE_Group_GetId(parent) : 0);
+  // A refused add offers the dialog again with what was typed; only a stored group is shown.
+  const long answer = ffAddGroupUntilStored(
+      app, this, book, groupTable, added.get(), "Unable to write object to database: %d",
+      [&] { return ffDialogs().editGroup(app, this, FF_Tr("Add Graphics Report Group"), groupTable, added.get()); });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return 1;
+  if (answer == FF_VIEW_STORED) {
+    BE_GROUP *group = added.release();
+    tree->addGroup(group);  // the tree owns it now
+    if (FXFoldingItem *item = tree->findGroupItemByPtr(group)) {
+      tree->makeItemVisible(item);
+      tree->deselectAll();
+      tree->selectItem(item, false);
+      tree->setCurrentItem(item, true);
+    }
   }
   app->signalTableChanged(groupTable);
   return 1;

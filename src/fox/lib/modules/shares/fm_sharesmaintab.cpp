@@ -174,12 +174,10 @@ long FM_SharesMainTab::onCmdAddShare(FXObject *, FXSelector, void *) {
   be::SharePtr share(BE_Share_new());
   const BE_GROUP *group = tree->getFirstSelectedGroup();
   BE_Share_SetGroupId(share.get(), group ? BE_Group_GetId(group) : 0);
-  if (!ffDialogs().editShare(app, this, FF_Tr("Add Share"), share.get())) return 1;
-  if (int rv = BE_Book_AddShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add share (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to add share (%d)"), rv);
-  }
-  app->signalTableChanged(BE_BOOK_TABLE_TYPE_SHARE);
+  // A refused add offers the dialog again with what was typed.
+  editAndStore([&] { return ffDialogs().editShare(app, this, FF_Tr("Add Share"), share.get()); },
+               [&] { return BE_Book_AddShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1); },
+               BE_BOOK_TABLE_TYPE_SHARE, FF_N_("Unable to add share (%d)"), true);
   return 1;
 }
 

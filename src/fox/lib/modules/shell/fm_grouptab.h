@@ -89,8 +89,16 @@ protected:
         [](FM_GroupTab *tab, uint32_t groupId) {
           typename Rows::Ptr r(Rows::newRecord());
           Rows::setGroupId(r.get(), groupId);
-          if (!(ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->addObjectTitle), r.get())) return;
-          tab->finishStore(Rows::store(tab->getOpenBook(), r.get()), tab->kind->objectTable, tab->kind->addFailed);
+          // A refused add offers the dialog again with what was typed.
+          tab->editAndStore(
+              [&] {
+                return (ffDialogs().*Rows::dialog)(tab->getFFApp(), tab, FF_Tr(tab->kind->addObjectTitle), r.get());
+              },
+              [&] {
+                BE_BOOK *book = tab->getOpenBook();
+                return book ? Rows::store(book, r.get()) : VELK_ERROR_NOT_OPEN;
+              },
+              tab->kind->objectTable, tab->kind->addFailed, true);
         },
         [](FM_GroupTab *tab) {
           const typename Rows::Record *selected = Rows::firstSelected(static_cast<Tree *>(tab->groupTree));
@@ -121,7 +129,8 @@ private:
   // The steps over the tab's records (each runs only with a book open): the groups and
   // objects read anew; the id of the current object (0: the current row is no object); a new
   // object in a group (0: the root) through its dialog, stored after Ok; the first selected
-  // object through its dialog, written back after Ok.
+  // object through its dialog, written back after Ok (a refused store brings either dialog
+  // back with what was typed).
   struct Steps {
     void (*rebuild)(FM_GroupTab *tab);
     uint32_t (*currentObjectId)(const FM_GroupTab *tab);

@@ -10,7 +10,6 @@
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
-#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <modules/ff_modulesettings.h>
 #include <modules/shell/fm_shellpage.h>
@@ -103,14 +102,12 @@ FM_ShellTab::GroupStore FM_ShellTab::askAndAddGroup(BE_GROUP *group, const BE_GR
   BE_BOOK *book = getOpenBook();
   if (book == nullptr) return GroupStore::Cancelled;
   BE_Group_SetParentId(group, parent ? BE_Group_GetId(parent) : 0);
-  if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group)) return GroupStore::Cancelled;
-  const int rv = BE_Book_AddGroup(book, groupTable, group, 1);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to write object to database: %d"), rv);
-    return GroupStore::Failed;
-  }
-  return GroupStore::Stored;
+  // A refused add offers the dialog again with what was typed.
+  const long answer =
+      ffAddGroupUntilStored(app, this, book, groupTable, group, FF_N_("Unable to write object to database: %d"),
+                            [&] { return ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group); });
+  if (answer == FF_VIEW_STORED) return GroupStore::Stored;
+  return answer == FF_VIEW_STORE_KEEP_INPUT ? GroupStore::Cancelled : GroupStore::Failed;
 }
 
 void FM_ShellTab::addGroup(FF_GroupTree *tree, int groupTable, const char *titleKey) {
@@ -158,22 +155,13 @@ void FM_ShellTab::deleteGroup(const BE_GROUP *group, int groupTable) {
 }
 
 void FM_ShellTab::editAndStore(const std::function<bool()> &dialog, const std::function<int()> &store, int tableType,
-                               const char *failedStep) {
-  const long answer = ffEditAndStore(getFFApp(), this, failedStep, dialog, [&] {
+                               const char *failedStep, bool adds) {
+  auto logged = [&] {
     const int rv = store();
     if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(failedStep, rv).text());
     return rv;
-  });
+  };
+  const long answer = adds ? ffAddUntilStored(getFFApp(), this, failedStep, dialog, logged)
+                           : ffEditAndStore(getFFApp(), this, failedStep, dialog, logged);
   if (answer != FF_VIEW_STORE_KEEP_INPUT) getFFApp()->signalTableChanged(tableType);
-}
-
-void FM_ShellTab::finishStore(int rv, int tableType, const char *failedStep) {
-  FF_App *app = getFFApp();
-  if (rv < 0) {
-    FXString step;
-    step.format(failedStep, rv);
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", step.text());
-    FF_ShowDatabaseError(app, this, failedStep, rv);
-  }
-  app->signalTableChanged(tableType);
 }

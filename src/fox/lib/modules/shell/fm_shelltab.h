@@ -73,28 +73,25 @@ protected:
 
   // The group commands of a group tree: a new group below the first selected one (or at
   // the root), and the first selected group edited on a copy; both store it in groupTable
-  // (a failure shows "Database Error") and broadcast the table. Without a book (or, for
+  // (a refusal is shown in words and the dialog offered again) and broadcast the table. Without a book (or, for
   // edit, a selected group) nothing happens.
   void addGroup(FF_GroupTree *tree, int groupTable, const char *titleKey);
   void editGroup(FF_GroupTree *tree, int groupTable, const char *titleKey);
   // The same for the group given (NULL: nothing happens).
   void editGroup(const BE_GROUP *group, int groupTable, const char *titleKey);
   // The steps of adding a group that do not depend on the tree: group gets parent's id (0
-  // without parent), the group dialog runs on it and, after Ok, it is added to groupTable
-  // (a failure shows "Database Error"). Without a book nothing happens (Cancelled). The
-  // caller broadcasts groupTable unless the result is Cancelled.
+  // without parent), the group dialog runs on it and, after Ok, it is added to groupTable;
+  // a refused add is shown in words and the dialog offered again with what was typed.
+  // Without a book, or when the user cancels, nothing is stored (Cancelled). The caller
+  // broadcasts groupTable unless the result is Cancelled.
   enum class GroupStore { Cancelled, Stored, Failed };
   GroupStore askAndAddGroup(BE_GROUP *group, const BE_GROUP *parent, int groupTable, const char *titleKey);
-  // Ends a command that stored a record the user edited: rv is the book's answer; a refusal
-  // is logged and shown ("Database Error", failedStep with one "%d"); tableType is
-  // broadcast either way.
-  void finishStore(int rv, int tableType, const char *failedStep);
   // Runs dialog (false: cancelled) on a copy the caller holds and stores each accepted pass
-  // with store (the book's answer) until stored; a refusal is logged and shown in words, and
-  // one of another program's change meanwhile offers the input again. tableType is broadcast
-  // unless the user cancelled.
+  // with store (the book's answer) until stored; a refusal is logged and shown in words and
+  // the input offered again (ffEditAndStore, or ffAddUntilStored when the store adds a new
+  // record). tableType is broadcast unless the user cancelled.
   void editAndStore(const std::function<bool()> &dialog, const std::function<int()> &store, int tableType,
-                    const char *failedStep);
+                    const char *failedStep, bool adds = false);
   // Deletes the record of tableType and id after the user's Yes, resolving its conflicts
   // (id 0 or no book: nothing happens); the deletion broadcasts what it changed.
   void deleteRecord(int tableType, uint32_t id);

@@ -7,6 +7,7 @@
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
+#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
@@ -19,6 +20,8 @@
 #include <editors/ff_transferedit.h>
 #include <flows/ff_outbox.h>
 #include <modules/transfers/fm_transferpage.h>
+#include <views/ff_editstore.h>
+#include <views/ff_objectview.h>
 
 namespace {
 
@@ -147,52 +150,59 @@ bool FM_Transfers::executePlannedTransfer(FXWindow *owner, const BE_STATEMENT *p
   if (!haveBookAndBanking(owner)) return false;
   be::StatementPtr transfer = copyDatedToday(planned);
   fmClearTransferIdentity(transfer.get());
-  const FM_TransferDialogTitles titles = {FF_N_("Bank Transfer"), FF_N_("Internal Bank Transfer"),
-                                          FF_N_("SEPA Transfer")};
-  if (fmRunTransferDialog(getApp(), owner, kindOf(transfer.get()), titles, 0, transfer.get(),
-                          FM_TRANSFER_DIALOG_OPTS) != 1)
-    return false;
-  return addAndEnqueueTransfer(owner, transfer.get(), planned);
+  return editAddAndEnqueueTransfer(owner, transfer.get(), planned);
 }
 
 bool FM_Transfers::editAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer) {
   if (!haveBookAndBanking(owner)) return false;
   fmClearTransferIdentity(transfer);
-  const FM_TransferDialogTitles titles = {FF_N_("Bank Transfer"), FF_N_("Internal Bank Transfer"),
-                                          FF_N_("SEPA Transfer")};
-  if (fmRunTransferDialog(getApp(), owner, kindOf(transfer), titles, 0, transfer, FM_TRANSFER_DIALOG_OPTS) != 1)
-    return false;
-  if (!addAndEnqueueTransfer(owner, transfer)) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Transfer not stored or not queued");
-    return false;
-  }
+  if (!editAddAndEnqueueTransfer(owner, transfer, nullptr)) return false;
   getApp()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return true;
 }
 
-bool FM_Transfers::addAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned) {
+int FM_Transfers::storeSentTransfer(BE_STATEMENT *transfer, const BE_STATEMENT *planned) {
   FF_App *app = getApp();
   BE_BOOK *book = app ? app->getBook() : nullptr;
-  if (book == nullptr) return false;
-  {
-    // The new transfer and the removal of the planned one it came from are one change.
-    be::EditGuard edit(book, 1);
-    int rv = edit.begin();
-    if (rv >= 0) rv = BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer, 0);
-    if (rv >= 0 && planned)
-      // The planned transfer as the user saw it: one another program changed or deleted
-      // meanwhile refuses the whole change.
-      rv = BE_Book_ReplaceStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, nullptr, planned, 0);
-    if (rv >= 0) rv = edit.finish();
-    if (rv < 0) {
-      edit.abort();
-      // The record was not stored: it must not keep the id the aborted edit gave it.
-      BE_Statement_SetId(transfer, 0);
-      BE_Statement_SetDbId(transfer, 0);
-      FF_ShowDatabaseError(app, owner, "Error adding transfer (%d)", rv);
-      return false;
-    }
+  if (book == nullptr) return VELK_ERROR_NOT_OPEN;
+  // The new transfer and the removal of the planned one it came from are one change.
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv >= 0) rv = BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer, 0);
+  if (rv >= 0 && planned)
+    // The planned transfer as the user saw it: one another program changed or deleted
+    // meanwhile refuses the whole change.
+    rv = BE_Book_ReplaceStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, nullptr, planned, 0);
+  if (rv >= 0) rv = edit.finish();
+  if (rv < 0) {
+    edit.abort();
+    // The record was not stored: it must not keep the id the aborted edit gave it.
+    BE_Statement_SetId(transfer, 0);
+    BE_Statement_SetDbId(transfer, 0);
   }
+  return rv;
+}
+
+bool FM_Transfers::editAddAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned) {
+  const FM_TransferDialogTitles titles = {FF_N_("Bank Transfer"), FF_N_("Internal Bank Transfer"),
+                                          FF_N_("SEPA Transfer")};
+  // A refused store is shown in words and the dialog offered again with what was typed.
+  const long answer = ffEditAndStore(
+      getApp(), owner, "Error adding transfer (%d)",
+      [&] {
+        return fmRunTransferDialog(getApp(), owner, kindOf(transfer), titles, 0, transfer, FM_TRANSFER_DIALOG_OPTS) ==
+               1;
+      },
+      [&] { return storeSentTransfer(transfer, planned); });
+  if (answer != FF_VIEW_STORED) return false;
+  if (enqueueStoredTransfer(owner, transfer, planned)) return true;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Transfer stored but not queued");
+  return false;
+}
+
+bool FM_Transfers::enqueueStoredTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned) {
+  FF_App *app = getApp();
+  BE_BOOK *book = app->getBook();
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   if (planned) app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
 
@@ -212,9 +222,7 @@ bool FM_Transfers::createPlannedTransfer(FXWindow *owner, int kind) {
   be::StatementPtr planned = newTransfer(kind);
   const FM_TransferDialogTitles titles = {nullptr, FF_N_("Prepare Internal Bank Transfer"),
                                           FF_N_("Prepare SEPA Transfer")};
-  if (fmRunTransferDialog(getApp(), owner, kind, titles, 1, planned.get(), FM_TRANSFER_DIALOG_OPTS_WITH_DATE) != 1)
-    return true;
-  return addPlannedTransfer(owner, planned.get());
+  return editAndAddPlannedTransfer(owner, kind, titles, planned.get());
 }
 
 bool FM_Transfers::createPlannedTransferFromTransfer(FXWindow *owner, const BE_STATEMENT *transfer) {
@@ -223,18 +231,19 @@ bool FM_Transfers::createPlannedTransferFromTransfer(FXWindow *owner, const BE_S
   const FM_TransferDialogTitles titles = {FF_N_("Create Planned Bank Transfer"),
                                           FF_N_("Create Planned Internal Bank Transfer"),
                                           FF_N_("Create Planned SEPA Transfer")};
-  if (fmRunTransferDialog(getApp(), owner, kindOf(planned.get()), titles, 1, planned.get(),
-                          FM_TRANSFER_DIALOG_OPTS_WITH_DATE) != 1)
-    return true;
-  return addPlannedTransfer(owner, planned.get());
+  return editAndAddPlannedTransfer(owner, kindOf(planned.get()), titles, planned.get());
 }
 
-bool FM_Transfers::addPlannedTransfer(FXWindow *owner, BE_STATEMENT *planned) {
-  const int rv = BE_Book_AddStatement(getApp()->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, planned, 1);
-  if (rv < 0) {
-    FF_ShowDatabaseError(getApp(), owner, "Error adding transfer (%d)", rv);
-    return false;
-  }
+bool FM_Transfers::editAndAddPlannedTransfer(FXWindow *owner, int kind, const FM_TransferDialogTitles &titles,
+                                             BE_STATEMENT *planned) {
+  // A refused store is shown in words and the dialog offered again with what was typed.
+  const long answer = ffAddUntilStored(
+      getApp(), owner, "Error adding transfer (%d)",
+      [&] {
+        return fmRunTransferDialog(getApp(), owner, kind, titles, 1, planned, FM_TRANSFER_DIALOG_OPTS_WITH_DATE) == 1;
+      },
+      [&] { return BE_Book_AddStatement(getApp()->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, planned, 1); });
+  if (answer == FF_VIEW_STORE_KEEP_INPUT) return true;
   getApp()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
-  return true;
+  return answer == FF_VIEW_STORED;
 }

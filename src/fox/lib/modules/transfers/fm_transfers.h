@@ -11,6 +11,7 @@
 
 typedef struct BE_STATEMENT BE_STATEMENT;
 class FM_TransferPage;
+struct FM_TransferDialogTitles;
 
 class FM_Transfers : public FF_PageModule<FM_TransferPage> {
   FXX_DECLARE(FM_Transfers)
@@ -33,11 +34,9 @@ public:
   // sent transfer while planned is deleted from the planned transfers, both in one edit,
   // before the job is queued: a planned transfer executes once, and a failed store leaves it.
   bool executePlannedTransfer(FXWindow *owner, const BE_STATEMENT *planned);
-  // The dialog of the transfer's kind, then addAndEnqueueTransfer; transfer changed in place.
+  // The dialog of the transfer's kind, then the store and queue of editAddAndEnqueueTransfer;
+  // transfer changed in place.
   bool editAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer);
-  // Stores transfer as a sent transfer (deleting planned in the same edit when given),
-  // queues its job and stores its status (1 queued, 9 aborted) → true when queued.
-  bool addAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned = nullptr);
   // A planned transfer of kind 1 or 2 dated today → false only without book or banking
   // handle or when storing failed (a cancelled dialog counts as true).
   bool createPlannedTransfer(FXWindow *owner, int kind);
@@ -49,8 +48,22 @@ public:
 private:
   // Shows the banking error box unless a book and a banking handle are there.
   bool haveBookAndBanking(FXWindow *owner) const;
-  // Stores a planned transfer and broadcasts its table → false after a shown failure.
-  bool addPlannedTransfer(FXWindow *owner, BE_STATEMENT *planned);
+  // The dialog of transfer's kind, then transfer stored as a sent transfer (deleting planned
+  // in the same edit when given; a refused store is shown in words and the dialog offered
+  // again with what was typed), its job queued and its status stored (1 queued, 9 aborted)
+  // → true when queued.
+  bool editAddAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned);
+  // Stores transfer as a sent transfer, deleting planned (when given) in the same edit → 0 or
+  // the book's code (transfer then keeps no id).
+  int storeSentTransfer(BE_STATEMENT *transfer, const BE_STATEMENT *planned);
+  // After the store: the tables broadcast, the job queued and its status stored → true when
+  // queued.
+  bool enqueueStoredTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned);
+  // The planned transfer's dialog (kind, titles), then planned added to the planned
+  // transfers (a refused store is shown in words and the dialog offered again) and its
+  // table broadcast → false only when the store failed and the user took the book's state.
+  bool editAndAddPlannedTransfer(FXWindow *owner, int kind, const FM_TransferDialogTitles &titles,
+                                 BE_STATEMENT *planned);
 };
 
 // Clears id, fiId, transferId, transactionId, groupId, category and dbId: the copy becomes a

@@ -2,6 +2,7 @@
 // business side: assigning the current transaction to a payment (wrong choices offer the
 // picker again), and creating a payment for an invoice, stored with its task in one edit.
 #include <deque>
+#include <vector>
 
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
@@ -195,16 +196,20 @@ TEST_F(PaymentsTest, APaymentIsDatedAsItsTransaction) {
   EXPECT_EQ("20260305", due);
 }
 
-// A payment that cannot be written takes the task's change with it: neither is stored.
+// A payment that cannot be written takes the task's change with it: neither is stored, and
+// the dialog comes back with what was typed (the user then cancels it).
 TEST_F(PaymentsTest, AFailedPaymentWriteStoresNeitherTaskNorPayment) {
   pickJobs({invoice_});
-  ffDialogs().editPayment = [](FF_App *, FXWindow *, const FXString &, BE_JOB *payment, int) {
+  std::vector<uint32_t> idsShown;
+  ffDialogs().editPayment = [&](FF_App *, FXWindow *, const FXString &, BE_JOB *payment, int) {
+    idsShown.push_back(BE_Job_GetId(payment));
     BE_Job_SetId(payment, 4242);  // a stranger's id without an object: the write is refused
-    return true;
+    return idsShown.size() == 1;
   };
   foxtest::MessageBoxes boxes;
   choose("Create Incoming Payment (Sell)");
   EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_EQ((std::vector<uint32_t>{0, 4242}), idsShown);
   EXPECT_EQ(3, storedWaitingFor());
   EXPECT_TRUE(paymentsOf(invoice_).empty());
 }

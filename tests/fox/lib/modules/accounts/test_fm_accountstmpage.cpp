@@ -4,8 +4,9 @@
 // in-place edits, the split editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
 // activation when tabs close; the memory a large journal held given back when its tab closes;
 // a journal that cannot be read says so; commands whose dialog is open while another program writes to the book; a
-// cell typed over another program's change refused in words; the context menu;
-// tabs that outlive the book they were opened on, or the account a rollback removed.
+// cell typed over another program's change refused in words (also over the change of a
+// process of its own); the context menu; tabs that outlive the book they were opened on, or the
+// account a rollback removed.
 #include <strings.h>
 
 #include <algorithm>
@@ -839,6 +840,46 @@ TEST_F(JournalBesideAnotherProgram, ACellTypedOverAnotherProgramsChangeIsRefused
   EXPECT_STREQ("Typed again", BE_Transaction_GetMemo(after.get()));
   ASSERT_NE(nullptr, BE_Transaction_GetDate(after.get()));
   EXPECT_EQ(0, VELK_Date_Compare(otherDate.get(), BE_Transaction_GetDate(after.get())));
+}
+
+// The same with the other program a process of its own on the book file: it changes the
+// date or the memo of the row the journal shows, then the user types a memo into that row.
+// This program's store is refused in words, the row keeps what was typed, the book keeps the
+// other program's change, and `check` finds the book sound.
+TEST_F(JournalTest, ACellTypedOverAnotherProcesssChangeIsRefusedInWords) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  const int memoColumn = column(giro, FF_TransactionTable::COLUMN_MEMO);
+  const std::string book = url("book");
+  velk::DatePtr otherDate(VELK_Date_fromString("20240501"));
+  for (const bool dateChanged : {true, false}) {
+    SCOPED_TRACE(dateChanged ? "date" : "memo");
+    threeSplits_ = bookSplits("Shopping", {{"Giro", "-100"}, {"Food", "60"}, {"Rent", "40"}});
+    foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_TRANSACTION);  // the journal shows it
+    ASSERT_GE(rowOf(giro, threeSplits_), 0);
+    const testsupport::RunResult other =
+        testsupport::run({FOXTEST_OTHER_WRITER, book, "change", std::to_string(threeSplits_),
+                          dateChanged ? "date" : "memo", dateChanged ? "20240501" : "Changed elsewhere"});
+    ASSERT_EQ(0, other.status) << other.err;
+
+    foxtest::MessageBoxes boxes;
+    boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+    ASSERT_TRUE(Cells::enter(giro->getTable(), rowOf(giro, threeSplits_), memoColumn, "Typed here"));
+    const std::string shown = testing::PrintToString(boxes.shown());
+    EXPECT_NE(std::string::npos, shown.find("another program")) << shown;
+    be::TransactionPtr after = stored(threeSplits_);
+    ASSERT_TRUE(after);
+    EXPECT_STREQ(dateChanged ? "Shopping" : "Changed elsewhere", BE_Transaction_GetMemo(after.get()));
+    if (dateChanged) {
+      ASSERT_NE(nullptr, BE_Transaction_GetDate(after.get()));
+      EXPECT_EQ(0, VELK_Date_Compare(otherDate.get(), BE_Transaction_GetDate(after.get())));
+    }
+    const int row = rowOf(giro, threeSplits_);
+    ASSERT_GE(row, 0);
+    EXPECT_STREQ("Typed here", BE_Transaction_GetMemo(giro->getTable()->getTransaction(row)));
+  }
+  const testsupport::RunResult check = testsupport::run({testsupport::binPath("brindor-cli"), "check", "-D", book});
+  EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 // A right click opens the journal's menu with its submenus; Escape closes it. The submenus go

@@ -2,19 +2,28 @@
 // the bank account with its statements once the conflicts dialog is accepted and nothing when it
 // is aborted; "Edit Account" and "Edit Group" on a record another program changed meanwhile say
 // so in words, offer the user's input again and never overwrite the other program's change;
-// "Add Group" adds below the current group.
+// "Add Group" adds below the current group; "Add Group" and "Add Account" pressed Ok while
+// another program holds the book's write lock say why and come back with what was typed.
 #include "bankaccounts_fixture.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <app/ff_dialogentries.h>
 #include <dialogs/ff_conflicthandler.h>
+#include <dialogs/ff_editbankaccount.h>
+#include <dialogs/groups/ff_groupdialog.h>
 #include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_group.h>
+#include <strovia/db.h>
 
 #include "../../dialogs/user_steps.h"
 #include "../journal_user_steps.h"
+#include "program_run.h"
+#include "user_windows.h"
 
 namespace {
 
@@ -159,6 +168,86 @@ TEST_F(OverviewMenuTest, GroupsAreAddedBelowTheCurrentOneAndEditedOnlyAsTheUserS
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ((std::vector<std::string>{"Their Savings", "Fixed Term below Savings"}), groups());
   BE_Book_Close(other.get(), 0);
+}
+
+// "Add Group" and "Add Account" with the real dialogs, typed into and confirmed through the X
+// server while another program (a process of its own) holds the book's write lock: Ok shows
+// a box that says the book is busy, then the dialog comes back with what was typed; once the
+// other program is done, Ok stores that input.
+TEST_F(OverviewMenuTest, AnAddRefusedWhileAnotherProgramHoldsTheBookComesBackWithTheTypedInput) {
+  const struct {
+    const char *entry;
+    bool group;
+    const char *typed;
+  } cases[] = {
+      {"Add Group", true, "Fixed Term"},
+      {"Add Account", false, "Holiday Box"},
+  };
+  ASSERT_EQ(0, STV_DB_SetBusyTimeout(BE_Book_GetDataBase(book_.get()), 50));
+  auto isDialog = [](bool group) {
+    return [group](FXWindow *w) {
+      return group ? dynamic_cast<FF_GroupDialog *>(w) != nullptr : dynamic_cast<FF_EditBankAccount *>(w) != nullptr;
+    };
+  };
+  auto nameField = [](bool group, FXWindow *w) {
+    return group ? static_cast<FF_GroupDialog *>(w)->getNameField()
+                 : static_cast<FF_EditBankAccount *>(w)->getAccountNameField();
+  };
+  auto storedNames = [this](bool group) {
+    std::vector<std::string> out;
+    if (group) {
+      be::GroupListPtr list(BE_Group_List_new());
+      BE_Book_ReadGroupList(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, list.get());
+      for (BE_GROUP *g = BE_Group_List_First(list.get()); g; g = BE_Group_List_Next(g))
+        out.push_back(brindortest::text(BE_Group_GetName(g)));
+    } else {
+      be::BankAccountListPtr list(BE_BankAccount_List_new());
+      BE_Book_ReadBankAccountList(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, list.get());
+      for (BE_BANKACCOUNT *b = BE_BankAccount_List_First(list.get()); b; b = BE_BankAccount_List_Next(b))
+        out.push_back(brindortest::text(BE_BankAccount_GetAccountName(b)));
+    }
+    return out;
+  };
+  int caseNo = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::string held = home_.file("held-" + std::to_string(++caseNo));
+    foxtest::ProgramRun other(FOXTEST_OTHER_WRITER, {url("book"), "hold", held},
+                              home_.file("other-" + std::to_string(caseNo) + ".txt"));
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(guitest::user::waitUntil([&] { return access(held.c_str(), F_OK) == 0; }, 30000)) << other.errors();
+    std::vector<std::string> boxes;
+    std::string shownAgain;
+    int otherStatus = -1;
+    // The user types and presses Ok; reads the box and presses its Ok; finds the dialog again,
+    // waits until the other program is done and presses Ok once more.
+    guitest::laterWithModal(isDialog(c.group), [&](FXWindow *dialog) {
+      usersteps::retype(nameField(c.group, dialog), c.typed);
+      if (!c.group) usersteps::retype(static_cast<FF_EditBankAccount *>(dialog)->getAccountNumberField(), "4711");
+      guitest::laterWithModal<FXMessageBox>([&](FXMessageBox *box) {
+        boxes.push_back(std::string(box->getTitle().text()) + ": " + foxtest::boxText(box));
+        guitest::laterWithModal(isDialog(c.group), [&](FXWindow *again) {
+          shownAgain = nameField(c.group, again)->getText().text();
+          unlink(held.c_str());
+          otherStatus = other.closeAndWait(0);
+          usersteps::ok(again);
+        });
+        guitest::user::click(usersteps::buttonWithId(box, FXMessageBox::ID_CLICKED_OK));
+      });
+      usersteps::ok(dialog);
+    });
+    const std::vector<std::string> before = storedNames(c.group);
+    FXFoldingItem *row = tree()->findBankAccountItemById((int)bankAccountId);
+    ASSERT_TRUE(usersteps::chooseFromMenu(tree(), row, c.entry));
+    EXPECT_TRUE(guitest::user::waitUntil([&] { return storedNames(c.group).size() == before.size() + 1; }));
+    guitest::dropPendingActions();
+    EXPECT_EQ(0, otherStatus) << other.errors();
+    ASSERT_EQ(1u, boxes.size()) << testing::PrintToString(boxes);
+    EXPECT_NE(std::string::npos, boxes[0].find("busy in another program")) << boxes[0];
+    EXPECT_EQ(c.typed, shownAgain);
+    const std::vector<std::string> after = storedNames(c.group);
+    EXPECT_NE(after.end(), std::find(after.begin(), after.end(), c.typed)) << testing::PrintToString(after);
+  }
 }
 
 }  // namespace

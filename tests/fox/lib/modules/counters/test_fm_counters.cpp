@@ -147,10 +147,11 @@ TEST_F(CountersModuleTest, ValueTabsShowTheirMetersQuantitiesAndCloseWithTheBook
 TEST_F(CountersModuleTest, CommandsGoThroughTheDialogTableAndFailuresAreShown) {
   FF_DialogEntriesScope scope;
   std::vector<std::string> titles;
+  bool accept = true;  // a dialog that comes back after a failed store is cancelled
   ffDialogs().editCounterType = [&](FF_App *, FXWindow *, const FXString &title, BE_COUNTER_TYPE *ct) {
     titles.emplace_back(title.text());
-    BE_CounterType_SetName(ct, "Gas");
-    return true;
+    if (accept) BE_CounterType_SetName(ct, "Gas");
+    return accept;
   };
   uint32_t counterId = 0;
   ffDialogs().editCounterValues = [&](FF_App *, FXWindow *, const FXString &title, const BE_COUNTER_VALUE *tmpl) {
@@ -168,10 +169,15 @@ TEST_F(CountersModuleTest, CommandsGoThroughTheDialogTableAndFailuresAreShown) {
   EXPECT_EQ((std::vector<std::string>{"Add Counter Type", "Add Value"}), titles);
 
   foxtest::MessageBoxes boxes;
+  // The refused add shows the box and brings the dialog back with the input: the user then
+  // cancels.
+  boxes.answer("Database Error", FXMessageBox::ID_CLICKED_OK, [&accept] { accept = false; });
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, 0));
   ASSERT_TRUE(pagesteps::clickTab(tab));
+  titles.clear();
   ASSERT_TRUE(pagesteps::chooseCommand(tab->getTree(), tab, FM_CountersCounterTab::ID_ADD_OBJECT));
   EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_EQ((std::vector<std::string>{"Add Counter Type", "Add Counter Type"}), titles);
 }
 
 // The user deletes from the menus: a reading in the meter's tab, the meter with its other

@@ -308,15 +308,17 @@ TEST_F(SharesModuleTest, GroupAndShareCommandsStoreAndFailingStoresShowTheBox) {
   start();
   FF_DialogEntriesScope scope;
   std::vector<std::string> titles;
+  bool accept = true;  // a dialog that comes back after a failed store is cancelled
   ffDialogs().editGroup = [&](FF_App *, FXWindow *, const FXString &title, int table, BE_GROUP *g) {
     titles.emplace_back(title.text());
     EXPECT_EQ(BE_BOOK_TABLE_TYPE_SHAREGROUP, table);
-    BE_Group_SetName(g, title == "Add Share Group" ? "Savings" : "Pension plan");
-    return true;
+    if (accept) BE_Group_SetName(g, title == "Add Share Group" ? "Savings" : "Pension plan");
+    return accept;
   };
   uint32_t shareGroup = 99;
   ffDialogs().editShare = [&](FF_App *, FXWindow *, const FXString &title, BE_SHARE *s) {
     titles.emplace_back(title.text());
+    if (!accept) return false;
     shareGroup = BE_Share_GetGroupId(s);
     BE_Share_SetName(s, "Gamma");
     BE_Share_SetIsin(s, "XS3");
@@ -347,13 +349,19 @@ TEST_F(SharesModuleTest, GroupAndShareCommandsStoreAndFailingStoresShowTheBox) {
   EXPECT_FALSE(boxes.any("Not Implemented"));
   EXPECT_EQ(nullptr, rowNamed("Savings"));
 
+  // A failed store shows the box, then the dialog comes back with what was typed.
+  boxes.answer("Database Error", FXMessageBox::ID_CLICKED_OK, [&accept] { accept = false; });
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, 0));
+  titles.clear();
   ASSERT_TRUE(choose(FM_SharesMainTab::ID_ADD_SHARE));
   EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_EQ((std::vector<std::string>{"Add Share", "Add Share"}), titles);
+  accept = true;
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SHAREGROUP, 0));
   ASSERT_TRUE(choose(FM_SharesMainTab::ID_ADD_GROUP));
   EXPECT_EQ(2, std::count_if(boxes.boxes().begin(), boxes.boxes().end(),
                              [](const auto &b) { return b.title == "Database Error"; }));
+  EXPECT_EQ((std::vector<std::string>{"Add Share", "Add Share", "Add Share Group", "Add Share Group"}), titles);
 }
 
 // The user deletes from the menu: a share with its price (through the conflicts dialog),

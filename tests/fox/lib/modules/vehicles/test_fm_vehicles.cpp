@@ -193,11 +193,12 @@ TEST_F(VehiclesModuleTest, GroupCommandsStoreAndAFailingStoreShowsTheBox) {
   start();
   FF_DialogEntriesScope scope;
   std::vector<std::string> titles;
+  bool accept = true;  // a dialog that comes back after a failed store is cancelled
   ffDialogs().editGroup = [&](FF_App *, FXWindow *, const FXString &title, int table, BE_GROUP *g) {
     titles.emplace_back(title.text());
     EXPECT_EQ(BE_BOOK_TABLE_TYPE_VEHICLEGROUP, table);
-    BE_Group_SetName(g, "Trucks");
-    return true;
+    if (accept) BE_Group_SetName(g, "Trucks");
+    return accept;
   };
   // Chosen below the rows, where no group is, the group is added at the top level.
   ASSERT_TRUE(pagesteps::chooseCommandBelowRows(tab_->getTree(), tab_, FM_VehiclesVehicleTab::ID_ADD_GROUP));
@@ -216,9 +217,14 @@ TEST_F(VehiclesModuleTest, GroupCommandsStoreAndAFailingStoreShowsTheBox) {
   EXPECT_FALSE(boxes.any("Not Implemented"));
   EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "-", "-", "-"}), rows());
 
+  // The refused add shows the box and brings the dialog back with the input: the user then
+  // cancels.
+  boxes.answer("Database Error", FXMessageBox::ID_CLICKED_OK, [&accept] { accept = false; });
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, 0));
+  titles.clear();
   ASSERT_TRUE(choose(FM_VehiclesVehicleTab::ID_ADD_GROUP));
   EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_EQ((std::vector<std::string>{"Add Vehicle Group", "Add Vehicle Group"}), titles);
 }
 
 // The user deletes from the menus: a refueling in the vehicle's tab, then the vehicle (its

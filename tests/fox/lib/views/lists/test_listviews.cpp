@@ -4,6 +4,7 @@
 // temporary book, and their column settings.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -927,14 +928,30 @@ TEST_F(PrintDocViewTest, EditRewritesItsOwnFile) {
   EXPECT_EQ(3u, BR_PrintDoc_List_GetCount(docs.get()));
 }
 
-TEST_F(PrintDocViewTest, AFolderThatCannotBeMadeIsReported) {
-  std::ofstream(std::string(BE_GetUserDataFolder()) + "/templates") << "a file in the way";
+// A template that cannot be written is reported, and the dialog comes back with what was
+// typed; once the folder can be made, the same input is written.
+TEST_F(PrintDocViewTest, AFolderThatCannotBeMadeIsReportedAndTheInputOfferedAgain) {
+  const std::string inTheWay = std::string(BE_GetUserDataFolder()) + "/templates";
+  std::ofstream(inTheWay) << "a file in the way";
+  std::vector<std::string> namesShown;
+  dialogs_.editPrintDoc = [&](FXApp *, FF_PrintDocView *, const FXString &t, BR_PRINT_DOC *d) {
+    namesShown.push_back(BR_PrintDoc_GetName(d) ? BR_PrintDoc_GetName(d) : "<null>");
+    return stub_.run(t, d);
+  };
   foxtest::MessageBoxes boxes;
+  // After the box the user cancels the dialog that came back.
+  boxes.answer("IO Error", FXMessageBox::ID_CLICKED_OK, [this] { stub_.accept = false; });
   EXPECT_EQ("", add("Invoice"));
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("IO Error", boxes.boxes()[0].title);
   EXPECT_EQ("Error accessing path [" + folder_ + "]", boxes.boxes()[0].text);
+  ASSERT_EQ(2u, namesShown.size());
+  EXPECT_EQ("Invoice", namesShown[1]);
   EXPECT_EQ(nullptr, view_->getPrintDocTree()->getFirstItem());
+
+  std::remove(inTheWay.c_str());
+  stub_.accept = true;
+  EXPECT_EQ(folder_ + "/Invoice.db", add("Invoice"));
 }
 
 // ---------------------------------------------------------------- transfers

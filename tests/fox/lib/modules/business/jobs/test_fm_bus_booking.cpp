@@ -342,7 +342,8 @@ TEST_F(BookingTest, PlannedTransferPaysAReceivedInvoice) {
 }
 
 // A failure injected into each edit: the book keeps nothing of it, the user sees
-// "Database Error" with the failed step, and the row shows the book's state.
+// "Database Error" with the failed step, the dialog comes back with what was typed (the user
+// then cancels it), and the row shows the book's state.
 struct FailureCase {
   const char *name;
   FXSelector command;
@@ -365,11 +366,20 @@ TEST_P(EditFailures, LeaveTheBookAsItWas) {
   if (c.refusedTable != 0) refuseWrites(c.refusedTable, c.operation);
 
   bool held = false;
+  std::vector<std::string> amountsShown;  // the first split's amount, in each pass
   onDialog_ = [&](BE_TRANSACTION *t) {
+    amountsShown.push_back(brindortest::text(BE_Split_GetAmount(BE_Transaction_GetFirstSplit(t))));
+    if (amountsShown.size() > 1) {
+      accept_ = false;  // shown again after the box: the user cancels
+      return;
+    }
     setSplitAmounts(t, "100.00");
     if (c.refusedTable == 0) held = BE_Book_BeginEdit(book_.get(), 0) == 0;
   };
-  ffDialogs().editTransfer = [](FF_App *, int, FXWindow *, const FXString &, BE_STATEMENT *, FXuint) { return true; };
+  int transferPasses = 0;
+  ffDialogs().editTransfer = [&](FF_App *, int, FXWindow *, const FXString &, BE_STATEMENT *, FXuint) {
+    return ++transferPasses == 1;
+  };
 
   const uint32_t linkBefore = storedTransactionId(invoiceId);
   const int transactionsBefore = count(BE_BOOK_TABLE_TYPE_TRANSACTION);
@@ -384,6 +394,13 @@ TEST_P(EditFailures, LeaveTheBookAsItWas) {
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find(c.step)) << boxes.boxes()[0].text;
+  if (c.command == Page::ID_CREATE_TRANSFER) {
+    EXPECT_EQ(2, transferPasses);
+  } else {
+    ASSERT_EQ(2u, amountsShown.size());
+    // The typed amount shown again (with the split's sign).
+    EXPECT_TRUE(amountsShown[1] == valueText("100.00") || amountsShown[1] == valueText("-100.00")) << amountsShown[1];
+  }
   EXPECT_EQ(linkBefore, storedTransactionId(invoiceId));
   EXPECT_EQ(transactionsBefore, count(BE_BOOK_TABLE_TYPE_TRANSACTION));
   EXPECT_EQ(splitsBefore, count(BE_BOOK_TABLE_TYPE_SPLIT));

@@ -1,0 +1,98 @@
+// Another program on a book, for the tests that need one beside the GUI. "change" changes
+// one transaction's date or memo through the engine, against the version it reads in the
+// same run, as a second brindor stores an edit. "hold" begins an edit (the book's write lock
+// is then this program's), creates FILE to say so and keeps the lock until FILE is removed
+// (two minutes at most), then ends the edit without a change. Each ends 0; a failure is named
+// on stderr and ends 1.
+//
+//   fox_other_writer URL change TRANSACTION-ID (date YYYYMMDD | memo TEXT)
+//   fox_other_writer URL hold FILE
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_open.h>
+#include <engine/lib/book/be_transaction.h>
+#include <strovia/db.h>
+#include <strovia/init.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+
+namespace {
+
+int fail(const char *step, int rv) {
+  fprintf(stderr, "fox_other_writer: %s (%d)\n", step, rv);
+  return 1;
+}
+
+int change(BE_BOOK *book, uint32_t id, const char *field, const char *value) {
+  BE_TRANSACTION *raw = nullptr;
+  int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw);
+  be::TransactionPtr seen(raw);
+  if (rv >= 0) rv = BE_Book_ReadTransactionSubObjects(book, seen.get());
+  if (rv < 0) return fail("read the transaction", rv);
+  be::TransactionPtr changed(BE_Transaction_dup(seen.get()));
+  if (strcmp(field, "date") == 0) {
+    velk::DatePtr date(VELK_Date_fromString(value));
+    BE_Transaction_SetDate(changed.get(), date.get());
+  } else {
+    BE_Transaction_SetMemo(changed.get(), value);
+  }
+  BE_Transaction_AddRuntimeFlags(changed.get(), BE_TRANSACTION_RTFLAGS_MODIFIED);
+  rv = BE_Book_ApplyTransaction(book, changed.get(), seen.get(), 1);
+  return rv < 0 ? fail("store the change", rv) : 0;
+}
+
+int hold(BE_BOOK *book, const char *file) {
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) return fail("begin an edit", rv);
+  std::ofstream(file) << "held\n";
+  for (int waited = 0; access(file, F_OK) == 0 && waited < 120000; waited += 10) usleep(10000);
+  rv = edit.finish();
+  return rv < 0 ? fail("end the edit", rv) : 0;
+}
+
+int run(int argc, char **argv) {
+  STV_DB *db = nullptr;
+  int rv = STV_DbFactory(argv[1], &db);
+  if (rv < 0) return fail("reach the book", rv);
+  be::BookPtr book(BE_Book_new(db));
+  STV_DB_free(db);  // the book holds its own reference
+  rv = BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE);
+  if (rv >= 0) rv = BE_Book_OpenTables(book.get(), BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0) return fail("open the book", rv);
+  const int done = argc == 4 ? hold(book.get(), argv[3])
+                             : change(book.get(), (uint32_t)strtoul(argv[3], nullptr, 10), argv[4], argv[5]);
+  rv = BE_Book_Close(book.get(), 0);
+  return done != 0 ? done : rv < 0 ? fail("close the book", rv) : 0;
+}
+
+bool usable(int argc, char **argv) {
+  if (argc == 4) return strcmp(argv[2], "hold") == 0;
+  return argc == 6 && strcmp(argv[2], "change") == 0 && (strcmp(argv[4], "date") == 0 || strcmp(argv[4], "memo") == 0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (!usable(argc, argv)) {
+    fprintf(stderr,
+            "usage: fox_other_writer URL change TRANSACTION-ID (date YYYYMMDD | memo TEXT)\n"
+            "       fox_other_writer URL hold FILE\n");
+    return 2;
+  }
+  if (STV_Init() < 0 || BE_Init(nullptr) < 0) return fail("start the engine", -1);
+  const int rv = run(argc, argv);
+  BE_Fini();
+  STV_Fini();
+  return rv;
+}
