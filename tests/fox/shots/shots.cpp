@@ -27,12 +27,12 @@
 
 #include <fxkeys.h>
 
+#include "../lib/dialogs/user_steps.h"
 #include "guitest.h"
 #include "listview_shots.h"
 #include "mainwindow.h"
 #include "picture_file.h"
 #include "shots.h"
-#include "../lib/dialogs/user_steps.h"
 
 namespace shots {
 
@@ -136,10 +136,12 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
       {{"Assets", "1000", "What the household owns"},
        BE_AccountType_Asset,
        {{"Cash", "1010", "Wallet"}, {"Giro Account", "1200", "Sample Savings Bank"}, {"Savings", "1300", nullptr}}},
-      {{"Liabilities", "2000", nullptr}, BE_AccountType_Liability, {{"Credit Card", "2100", "Monthly statement"}}},
+      {{"Liabilities", "2000", nullptr},
+       BE_AccountType_Liability,
+       {{"Credit Card", "2100", "Monthly statement"}, {"Sales Tax", "2200", nullptr}}},
       {{"Income", "3000", nullptr},
        BE_AccountType_Income,
-       {{"Salary", "3100", nullptr}, {"Interest", "3200", nullptr}}},
+       {{"Salary", "3100", nullptr}, {"Interest", "3200", nullptr}, {"Consulting", "3300", nullptr}}},
       {{"Expenses", "4000", nullptr},
        BE_AccountType_Expense,
        {{"Rent", "4100", "Flat, monthly"}, {"Food", "4200", "Groceries and meals"}, {"Insurance", "4300", nullptr}}}};

@@ -25,6 +25,8 @@
 #include <editors/ff_amountedit.h>
 #include <engine/be_engine.h>
 #include <engine/be_utils.h>
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
@@ -204,9 +206,26 @@ void addBusinessFixtures(BE_BOOK *book) {
     if (BE_Book_AddTask(book, BE_BOOK_TABLE_TYPE_TASK, t.get(), 1) < 0) failures++;
     return BE_Task_GetId(t.get());
   };
+  // The sells are booked on a revenue account with their tax on the sales tax account.
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  if (BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()) < 0) failures++;
+  auto accountId = [&accounts](const char *path) {
+    const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, path);
+    if (!a) failures++;
+    return a ? BE_Account_GetId(a) : 0u;
+  };
+  const uint32_t revenueId = accountId("Income/Consulting");
+  be::TaxPtr vat(BE_Tax_new());
+  BE_Tax_SetName(vat.get(), "VAT 19 %");
+  BE_Tax_SetCode(vat.get(), "V19");
+  stv::ValuePtr rate(STV_Value_fromString("19"));
+  BE_Tax_SetAmount(vat.get(), rate.get());
+  BE_Tax_SetAccountId(vat.get(), accountId("Liabilities/Sales Tax"));
+  if (BE_Book_AddTax(book, BE_BOOK_TABLE_TYPE_TAX, vat.get(), 1) != 0) failures++;
+  const uint32_t vatId = BE_Tax_GetId(vat.get());
   uint32_t partnerId = 0;
-  auto job = [book, &partnerId](uint32_t taskId, int type, const char *code, int dueInDays, uint32_t flags,
-                                uint32_t txId, std::initializer_list<Line> lines) {
+  auto job = [book, &partnerId, revenueId, vatId](uint32_t taskId, int type, const char *code, int dueInDays,
+                                                  uint32_t flags, uint32_t txId, std::initializer_list<Line> lines) {
     be::JobPtr j(BE_Job_new());
     BE_Job_SetTaskId(j.get(), taskId);
     BE_Job_SetPartnerId(j.get(), partnerId);
@@ -235,6 +254,11 @@ void addBusinessFixtures(BE_BOOK *book) {
       BE_Item_SetBuyTaxSumValue(item.get(), tax.get());
       BE_Item_SetSellPriceValue(item.get(), price.get());
       BE_Item_SetSellTaxSumValue(item.get(), tax.get());
+      BE_Item_SetSellAccountId(item.get(), revenueId);
+      if (std::string(l.tax) != "0") {
+        BE_Item_SetSellTaxId(item.get(), vatId);
+        BE_Item_SetBuyTaxId(item.get(), vatId);
+      }
       if (BE_Book_AddItem(book, BE_BOOK_TABLE_TYPE_ITEM, item.get(), 1) < 0) failures++;
     }
   };
