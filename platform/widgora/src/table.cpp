@@ -880,7 +880,18 @@ long FXXTable::onEditorKeyPress(FXObject *sender, FXSelector, void *ptr) {
   }
 }
 
-long FXXTable::onEditorKeyRelease(FXObject *, FXSelector, void *) { return 0; }
+// The release of a key whose press ends an edit (Escape, Return, Enter, Tab) is the table's
+// as well: neither the editor nor the windows around it (the table's target, a dialog) get
+// half a key stroke, also when the press opened the editor. Other releases go to the editor.
+long FXXTable::onEditorKeyRelease(FXObject *, FXSelector, void *ptr) {
+  switch (static_cast<FXEvent *>(ptr)->code) {
+  case KEY_Escape:
+  case KEY_Return:
+  case KEY_KP_Enter:
+  case KEY_Tab: return 1;
+  default: return 0;
+  }
+}
 
 long FXXTable::onDeleteEditors(FXObject *, FXSelector, void *) {
   getApp()->removeChore(this, ID_DELETE_EDITORS);

@@ -51,6 +51,7 @@ protected:
 public:
   enum { ID_EDITOR = FXXTable::ID_LAST, ID_PLAIN_EDITOR, ID_LAST };
   std::vector<std::string> log;
+  std::vector<std::string> releases;
   std::vector<FXString> values;
   std::vector<FXString> marks;
   bool editableMarks = false;
@@ -60,6 +61,12 @@ public:
   LogTable(FXComposite *p, FXObject *tgt) : FXXTable(p, tgt, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y) {}
   ~LogTable() override { releaseAllRowInfos(); }
 
+  // The table's editor key releases, noted with what became of each.
+  long onEditorRelease(FXObject *sender, FXSelector sel, void *ptr) {
+    const long taken = onEditorKeyRelease(sender, sel, ptr);
+    releases.push_back("release " + std::to_string(static_cast<FXEvent *>(ptr)->code) + (taken ? " taken" : " passed"));
+    return taken;
+  }
   long onEditorAccept(FXObject *, FXSelector, void *) {
     acceptInput(true);
     return 1;
@@ -110,6 +117,7 @@ public:
 FXDEFMAP(LogTable) LogTableMap[] = {
     FXMAPFUNC(SEL_COMMAND, LogTable::ID_EDITOR, LogTable::onEditorAccept),
     FXMAPFUNC(SEL_KEYPRESS, LogTable::ID_EDITOR, FXXTable::onEditorKeyPress),
+    FXMAPFUNC(SEL_KEYRELEASE, LogTable::ID_EDITOR, LogTable::onEditorRelease),
     FXMAPFUNC(SEL_COMMAND, LogTable::ID_PLAIN_EDITOR, LogTable::onEditorAccept),
 };
 FXIMPLEMENT(LogTable, FXXTable, LogTableMap, ARRAYNUMBER(LogTableMap))
@@ -196,6 +204,24 @@ TEST_F(TableTest, AcceptSetsReleasesThenNotifies) {
             (std::vector<std::string>{"getEditor 2,1", "setFromEditor 2,1", "releaseEditor 2,1", "replaced 2,1"}));
   guitest::flush();  // the released editor goes with the next idle moment
   EXPECT_EQ(guitest::findChild<FXTextField>(table), nullptr);
+}
+
+// Return on a cell opens its editor, which has the focus when the key comes up: that release
+// is the table's, and reaches neither the editor nor the table's target. The release of a
+// letter typed into the editor goes on.
+TEST_F(TableTest, TheReleaseOfTheKeyThatOpenedTheEditorStaysWithTheTable) {
+  guitest::user::click(table, cellX(1), cellY(5));
+  receiver.types.clear();
+  guitest::user::key(KEY_Return);
+  ASSERT_TRUE(table->isEditing());
+  ASSERT_TRUE(guitest::user::waitForFocus(table->getCurrentEditor()));
+  EXPECT_EQ((std::vector<std::string>{"release " + std::to_string(KEY_Return) + " taken"}), table->releases);
+  EXPECT_EQ(0, receiver.count(SEL_KEYRELEASE));
+  guitest::user::type("x");
+  ASSERT_TRUE(table->isEditing());
+  EXPECT_STREQ("x", static_cast<FXTextField *>(table->getCurrentEditor())->getText().text());
+  EXPECT_EQ("release " + std::to_string(KEY_x) + " passed", table->releases.back());
+  EXPECT_EQ(1, receiver.count(SEL_KEYRELEASE));
 }
 
 TEST_F(TableTest, CancelOnlyReleases) {

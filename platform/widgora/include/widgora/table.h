@@ -142,7 +142,7 @@ public:
   long onFocusIn(FXObject *, FXSelector, void *);
   long onFocusOut(FXObject *, FXSelector, void *);
   // Handlers subclasses map for the key events of their text editors: Return accepts,
-  // Escape cancels, others go to the editor.
+  // Escape cancels, others go to the editor; the releases of those keys stay with the table.
   long onEditorKeyPress(FXObject *, FXSelector, void *);
   long onEditorKeyRelease(FXObject *, FXSelector, void *);
   long onDeleteEditors(FXObject *, FXSelector, void *);

@@ -33,9 +33,9 @@
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_settings.h>
+#include <app/ff_setupwizresult.h>
 #include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
-#include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <flows/ff_outboxwaiting.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
@@ -612,15 +612,14 @@ FXString MainWindow::selectExistingDb(const FXString &title) {
 }
 
 long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
-  // The wizard owns the records it gathered: the book is filled while it lives.
-  FF_SetupWiz wizard(this, FF_Tr("Setup Wizard"), nullptr, DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 10, 10);
-  if (!wizard.run()) return 1;
+  FF_SetupWizResult gathered;
+  if (!ffDialogs().runSetupWizard(this, FF_Tr("Setup Wizard"), &gathered)) return 1;
   FF_NewBookPlan plan;
-  plan.dbUrl = wizard.getDatabaseUrl();
-  plan.currencyCode = wizard.getCurrencyCode();
-  plan.commodities = wizard.getCommodityList();
-  plan.bankAccounts = wizard.getBankAccountList();
-  plan.accounts = wizard.getAccountTree();
+  plan.dbUrl = gathered.databaseUrl;
+  plan.currencyCode = gathered.currencyCode;
+  plan.commodities = gathered.commodities.get();
+  plan.bankAccounts = gathered.bankAccounts.get();
+  plan.accounts = gathered.accounts.get();
   if (!plan.dbUrl.empty()) createBookFromPlan(plan);
   return 1;
 }

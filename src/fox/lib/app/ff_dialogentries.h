@@ -18,6 +18,7 @@ class FF_App;
 class FXXApp;
 class FF_PrintDocView;
 struct FF_RuleField;
+struct FF_SetupWizResult;
 
 typedef struct BE_ACCOUNT BE_ACCOUNT;
 typedef struct BE_ADDRESS BE_ADDRESS;
@@ -144,10 +145,12 @@ struct FF_DialogEntries {
   std::function<BE_TAX *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectTax;
   std::function<BE_ITEM *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectItem;
   // Jobs of the open tasks: FF_SelectJob::selectJob (*jobId preselected, the chosen job's id
-  // written back; flags 0x8000 the incoming tasks, else the outgoing ones) and
+  // written back; flags 0x8000 the incoming tasks, else the outgoing ones),
+  // FF_SelectJob::selectJobOnApp (the same without an owner window) and
   // FF_EditPayment::editPayment (direction: an FF_PaymentDirection; the payment edited in place).
   std::function<bool(FF_App *, FXWindow *, const FXString &title, const FXString &text, uint32_t *jobId, int flags)>
       selectJob;
+  std::function<bool(FXApp *, const FXString &title, const FXString &text, uint32_t *jobId, int flags)> selectJobOnApp;
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_JOB *payment, int direction)> editPayment;
 
   // Graph-report profiles, edited in place: FF_Edit_Report2Settings::editSettings (account
@@ -179,6 +182,9 @@ struct FF_DialogEntries {
   // after Cancel.
   std::function<FXString(FF_App *, FXWindow *, const FXString &, const FXString &url)> selectExistingDb;
   std::function<FXString(FF_App *, FXWindow *, const FXString &, const FXString &url)> selectNewDb;
+  // FF_SetupWiz::runWizard: the setup wizard of a new book → true after Finish, what it
+  // gathered moved into *result (app/ff_setupwizresult.h); false after Cancel, *result as it was.
+  std::function<bool(FXWindow *, const FXString &, FF_SetupWizResult *result)> runSetupWizard;
 
   // General dialogs of the main window's menu: FF_SessionDlg::editSessions,
   // FF_Settings::editSettings and the managers FF_ManageCurrencies::manageCurrencies,

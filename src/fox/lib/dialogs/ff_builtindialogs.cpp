@@ -53,6 +53,7 @@
 #include <dialogs/vehicles/ff_editcountervalue.h>
 #include <dialogs/vehicles/ff_editrefueling.h>
 #include <dialogs/vehicles/ff_editvehicle.h>
+#include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <editors/ff_datepicker.h>
 
 FF_DialogEntries ffBuiltInDialogs() {
@@ -99,6 +100,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectTax = &FF_SelectTax::selectTax;
   e.selectItem = &FF_SelectItem::selectItem;
   e.selectJob = &FF_SelectJob::selectJob;
+  e.selectJobOnApp = &FF_SelectJob::selectJobOnApp;
   e.editPayment = &FF_EditPayment::editPayment;
   e.editReport2Settings = &FF_Edit_Report2Settings::editSettings;
   e.editReport2CategorySettings = &FF_Edit_Report2CategorySettings::editSettings;
@@ -114,6 +116,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editTrade = &FF_EditTrade::editTrade;
   e.selectExistingDb = &FF_OpenDB::selectExistingDb;
   e.selectNewDb = &FF_OpenDB::selectNewDb;
+  e.runSetupWizard = &FF_SetupWiz::runWizard;
   e.editSessions = &FF_SessionDlg::editSessions;
   e.editSettings = &FF_Settings::editSettings;
   e.manageCurrencies = &FF_ManageCurrencies::manageCurrencies;

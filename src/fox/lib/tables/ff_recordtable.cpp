@@ -7,6 +7,8 @@ FXDEFMAP(FF_RecordTable) FF_RecordTableMap[] = {
                FF_RecordTable::onDeselectedEditor),
     FXMAPFUNCS(SEL_KEYPRESS, FF_RecordTable::ID_EDITOR_FIRST, FF_RecordTable::ID_EDITOR_LAST,
                FF_RecordTable::onEditorKey),
+    FXMAPFUNCS(SEL_KEYRELEASE, FF_RecordTable::ID_EDITOR_FIRST, FF_RecordTable::ID_EDITOR_LAST,
+               FF_RecordTable::onEditorKey),
     FXMAPFUNC(SEL_CHORE, FF_RecordTable::ID_REFUSED_INPUT, FF_RecordTable::onChoreRefusedInput),
 };
 
@@ -60,6 +62,7 @@ long FF_RecordTable::onDeselectedEditor(FXObject *, FXSelector, void *) {
 
 long FF_RecordTable::onEditorKey(FXObject *sender, FXSelector sel, void *ptr) {
   if (!(keyedEditors & (1u << (FXSELID(sel) - ID_EDITOR_FIRST)))) return 0;
+  if (FXSELTYPE(sel) == SEL_KEYRELEASE) return onEditorKeyRelease(sender, sel, ptr);
   return onEditorKeyPress(sender, sel, ptr);
 }
 

@@ -51,7 +51,8 @@ protected:
   FF_RecordTable(FXComposite *p, const char *const *headerKeys, int typeCount, FXObject *tgt, FXSelector sel,
                  FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb);
   // The editors whose keys the table sees first: Escape cancels, Return, Enter and Tab accept
-  // (FXXTable::onEditorKeyPress); the other editors handle every key themselves.
+  // (FXXTable::onEditorKeyPress) and the releases of these keys stay with the table
+  // (FXXTable::onEditorKeyRelease); the other editors handle every key themselves.
   void passEditorKeys(std::initializer_list<int> ids);
 
   // A typed text the table refused (setFromEditor said why): once the refused edit has ended,

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_dialogentries.h>
+#include <app/ff_setupwizresult.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <dialogs/wizards/setup/ff_setupwiz_accounts.h>
 #include <dialogs/wizards/setup/ff_setupwiz_bank.h>
@@ -212,6 +214,32 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
   cancelled.create();
   EXPECT_EQ(0u, foxtest::runWizard(&cancelled, [](FXDialogBox *d) { usersteps::cancel(d); }));
   EXPECT_TRUE(cancelled.getDatabaseUrl().empty());
+}
+
+// The dialog table's entry runs the wizard and hands what it gathered to the caller, whose
+// lists they are then; Cancel hands over nothing.
+TEST_F(SetupWizTest, TheTableEntryHandsOverWhatTheWizardGathered) {
+  guitest::laterWithModal<FF_SetupWiz>([](FF_SetupWiz *wiz) {
+    EXPECT_TRUE(usersteps::press(wiz, FF_Wizard::ID_NEXT));
+    usersteps::retype(static_cast<FF_SetupWiz_Db *>(wiz->getCurrentPage())->getPathField(), "/tmp/x.db");
+    for (int i = 0; i < 5 && wiz->shown(); i++) wizardsteps::pressByKeys(wiz->getNextButton());
+  });
+  FF_SetupWizResult gathered;
+  ASSERT_TRUE(ffDialogs().runSetupWizard(window_, "Setup Wizard", &gathered));
+  EXPECT_STREQ("file:///tmp/x.db", gathered.databaseUrl.text());
+  EXPECT_STREQ("EUR", gathered.currencyCode.text());
+  ASSERT_NE(nullptr, gathered.commodities);
+  EXPECT_EQ(2u, BE_Commodity_List_GetCount(gathered.commodities.get()));
+  ASSERT_NE(nullptr, gathered.accounts);
+  EXPECT_EQ(0u, BE_Account_Tree_GetCount(gathered.accounts.get()));
+  ASSERT_NE(nullptr, gathered.bankAccounts);
+  EXPECT_EQ(0u, BE_BankAccount_List_GetCount(gathered.bankAccounts.get()));
+
+  guitest::laterWithModal<FF_SetupWiz>([](FF_SetupWiz *wiz) { usersteps::cancel(wiz); });
+  FF_SetupWizResult none;
+  EXPECT_FALSE(ffDialogs().runSetupWizard(window_, "Setup Wizard", &none));
+  EXPECT_TRUE(none.databaseUrl.empty());
+  EXPECT_EQ(nullptr, none.commodities);
 }
 
 // The wizard by keyboard alone, page by page: the focus each page opens with (its input,

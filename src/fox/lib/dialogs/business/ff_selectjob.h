@@ -32,10 +32,10 @@ private:
   // Cancel (*jobId unchanged). Nothing is preselected.
   static bool selectJob(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text, uint32_t *jobId,
                         int flags);
-
-public:
+  // The same on the application, without an owner window.
   static bool selectJobOnApp(FXApp *app, const FXString &title, const FXString &text, uint32_t *jobId, int flags);
 
+public:
   // The kept size and columns; without kept ones the columns grow to their contents on
   // each fill.
   void init() override;

@@ -66,8 +66,6 @@ void FM_BusinessTaskPage::bookClosing() { jobTree->clearItems(FALSE); }
 
 void FM_BusinessTaskPage::bookClosed() {}
 
-void FM_BusinessTaskPage::beforeOnlineSession() {}
-
 void FM_BusinessTaskPage::tableChanged(int tableType) {
   if (tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_TASK || tableType == BE_BOOK_TABLE_TYPE_JOB) reloadOrMark();
 }

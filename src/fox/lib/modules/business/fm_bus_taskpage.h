@@ -97,7 +97,7 @@ public:
   // The module's events (ff_tabevents.h): the column widths and sort arrow come from, and
   // go to, the group "invoicePage"/"incoming" (or "outgoing") of the module's settings;
   // tableChanged reloads (or notes a reload while hidden) for every table (0), tasks and jobs.
-  FF_TAB_EVENTS(, );
+  FF_PAGE_EVENTS(, );
 
   // Rebuilds the tree from the book's open tasks of this direction and selects the row of the
   // job (or task) that was current before.

@@ -41,8 +41,6 @@ void FM_BusinessPage::tableChanged(int tableType) {
 
 void FM_BusinessPage::spareEvent() { ffBroadcast(bothPages(), &FM_BusinessTaskPage::spareEvent); }
 
-void FM_BusinessPage::beforeOnlineSession() { ffBroadcast(bothPages(), &FM_BusinessTaskPage::beforeOnlineSession); }
-
 void FM_BusinessPage::activate() {
   if (FM_BusinessTaskPage *p = pageOfTab(tabBook->getCurrent())) p->activate();
 }

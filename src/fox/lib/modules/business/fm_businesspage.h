@@ -29,7 +29,7 @@ public:
   FM_BusinessPage(FXComposite *parent, FXuint opts = 0);
 
   // The module's events (ff_tabevents.h), passed as said above.
-  FF_TAB_EVENTS(, );
+  FF_PAGE_EVENTS(, );
 
   FXTabBook *getTabBook() const { return tabBook; }
   FM_BusinessTaskPage *getBuysPage() const { return buysPage; }

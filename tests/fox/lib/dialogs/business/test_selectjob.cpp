@@ -181,7 +181,7 @@ TEST_F(SelectJobTest, CancelLeavesTheIdAlone) {
     d->getJobTree()->selectJob((int)order_, TRUE);
     usersteps::ok(d);
   });
-  EXPECT_TRUE(FF_SelectJob::selectJobOnApp(foxtest::app(), "Select", "text", &jobId, FF_SelectJob::FLAG_OUTGOING));
+  EXPECT_TRUE(ffDialogs().selectJobOnApp(foxtest::app(), "Select", "text", &jobId, FF_SelectJob::FLAG_OUTGOING));
   EXPECT_EQ(order_, jobId);
 }
 

@@ -126,6 +126,21 @@ TEST_F(BusinessModuleTest, EventsReachThePagesAsTheirVisibilityAllows) {
   EXPECT_EQ(0, rowCount(sells()));
 }
 
+// An online session is no event of the business pages: the modules hear it, the task pages
+// neither reload nor note a reload.
+TEST_F(BusinessModuleTest, AnOnlineSessionLeavesThePagesAsTheyWere) {
+  manager_->selectModuleAt(1);
+  ASSERT_EQ(2, rowCount(buys()));
+  addJob(buyTask_, BE_Job_Type_Payment);  // not broadcast
+  otherEvents_.clear();
+  foxtest::app()->signalBeforeOnlineSession();
+  EXPECT_EQ((std::vector<std::string>{"Other:beforeOnlineSession"}), otherEvents_);
+  EXPECT_EQ(2, rowCount(buys()));
+  EXPECT_FALSE(buys()->getNeedsReload());
+  EXPECT_EQ(0, rowCount(sells()));
+  EXPECT_TRUE(sells()->getNeedsReload());
+}
+
 TEST_F(BusinessModuleTest, ReloadKeepsTheCurrentJobAndDropsAGoneOne) {
   manager_->selectModuleAt(1);
   FF_JobTree *tree = buys()->getJobTree();

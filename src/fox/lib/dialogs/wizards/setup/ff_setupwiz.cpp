@@ -1,5 +1,9 @@
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
+#include <utility>
+
+#include <app/ff_setupwizresult.h>
+
 #include "dialogs/wizards/setup/ff_setupwiz_accounts.h"
 #include "dialogs/wizards/setup/ff_setupwiz_bank.h"
 #include "dialogs/wizards/setup/ff_setupwiz_currency.h"
@@ -23,6 +27,17 @@ FF_SetupWiz::FF_SetupWiz(FXWindow *owner, const FXString &title, FXImage *image,
 }
 
 FF_SetupWiz::~FF_SetupWiz() = default;
+
+bool FF_SetupWiz::runWizard(FXWindow *owner, const FXString &title, FF_SetupWizResult *result) {
+  FF_SetupWiz wizard(owner, title, nullptr);
+  if (!wizard.run()) return false;
+  result->databaseUrl = wizard.databaseUrl;
+  result->currencyCode = wizard.currencyCode;
+  result->commodities = std::move(wizard.commodityList);
+  result->accounts = std::move(wizard.accountTree);
+  result->bankAccounts = std::move(wizard.bankAccountList);
+  return true;
+}
 
 FXint FF_SetupWiz::getDefaultWidth() { return FXMAX(FF_Wizard::getDefaultWidth(), 800); }
 FXint FF_SetupWiz::getDefaultHeight() { return FXMAX(FF_Wizard::getDefaultHeight(), 500); }

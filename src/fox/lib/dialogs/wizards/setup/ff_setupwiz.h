@@ -1,16 +1,20 @@
 #pragma once
 // The wizard that gathers what a new book needs: the database URL, the currencies and the
 // default one, the accounts of the ticked account plans and the ticked bank accounts of
-// the online-banking library. It writes nothing; the caller creates the book from what the
-// getters hand out (the records stay the wizard's).
+// the online-banking library. It writes nothing; its entry hands what it gathered to the
+// caller, who creates the book from it (the getters serve the pages while it runs).
 #include <fx.h>
 #include <widgora/foxclass.h>
+
+#include <app/ff_dialogentries.h>
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_commodity.h>
 
 #include "dialogs/ff_wizard.h"
+
+struct FF_SetupWizResult;
 
 class FF_SetupWiz : public FF_Wizard {
   FXX_DECLARE(FF_SetupWiz)
@@ -33,6 +37,11 @@ public:
   BE_BANKACCOUNT_LIST *getBankAccountList() const { return bankAccountList.get(); }
 
 private:
+  friend FF_DialogEntries ffBuiltInDialogs();  // the one caller; others go through ffDialogs()
+  // Runs the wizard → true after Finish, what it gathered moved into *result; false after
+  // Cancel, *result untouched.
+  static bool runWizard(FXWindow *owner, const FXString &title, FF_SetupWizResult *result);
+
   FXString databaseUrl;
   be::CommodityListPtr commodityList;
   be::AccountTreePtr accountTree;
