@@ -7,6 +7,7 @@
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/db.h>
+#include <strovia/holders.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
@@ -51,21 +52,30 @@ int bookHoldsRecords(BE_BOOK *book) {
   return 0;
 }
 
+// What the dump's writer checks of each object as it writes it.
+struct DumpChecks {
+  be::IdChecksPtr ids;
+  stv::ObjectChecksPtr objects;
+};
+
 // The database's own check, then what the book's records hold and promise each other:
 // numbers their members can hold, balances that are the sums of their splits, records that
 // exist where others refer to them, balanced transactions, id counters ahead of their
 // tables, account trees without loops and splits of a transaction; the findings go to
 // report → 0 when sound, kStatusCheckFailed when faults were found (a damaged book must not
-// look sound to a script), 4 when the book cannot be checked. ofDump: the book's dump was just
-// written in the same read, which refused what the check of integer ranges finds.
-int checkBook(BE_BOOK *book, VELK_BUFFER *report, bool ofDump = false) {
-  int rv = STV_DB_Check(BE_Book_GetDataBase(book), report);
+// look sound to a script), 4 when the book cannot be checked. ofDump: the book's dump was
+// just written in the same read, which refused what the check of integer ranges finds and
+// handed every object to these checks.
+int checkBook(BE_BOOK *book, VELK_BUFFER *report, const DumpChecks *ofDump = nullptr) {
+  STV_DB *db = BE_Book_GetDataBase(book);
+  int rv = ofDump ? STV_DB_CheckAfterRead(db, ofDump->objects.get(), report) : STV_DB_Check(db, report);
   const bool faultsFound = rv == VELK_ERROR_BAD_DATA;
   if (rv < 0 && !faultsFound) {
     VELK_LOG_ERROR(kEngineLogDomain, "Error on database check (%d)", rv);
     return 4;
   }
-  const int differences = ofDump ? BE_Book_CheckRecordsOfDump(book, report) : BE_Book_CheckRecords(book, report);
+  const int differences =
+      ofDump ? BE_Book_CheckRecordsOfDump(book, ofDump->ids.get(), report) : BE_Book_CheckRecords(book, report);
   BE_Book_DescribeOlderLayout(book, report);
   if (!faultsFound && differences == 0) return 0;
   return faultsFound || differences > 0 ? kStatusCheckFailed : 4;
@@ -137,7 +147,10 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
       return 4;
     }
     const velk::Owned<STV_DB, STV_DB_EndRead> readHeld(db);
-    int rv = BE_Book_WriteXml(book, outFile, 0);
+    const DumpChecks checks{be::IdChecksPtr(BE_Book_IdChecks_new(book)),
+                            stv::ObjectChecksPtr(STV_DB_ObjectChecks_new(db))};
+    int rv = checks.objects ? BE_Book_WriteXmlChecking(book, outFile, 0, checks.ids.get(), checks.objects.get())
+                            : VELK_ERROR_GENERIC;
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error exporting data to \"%s\" (%d)", outFile, rv);
       return 4;
@@ -147,7 +160,7 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
     if (BE_Book_DescribeOlderLayout(book, layout.get()) > 0) fputs(VELK_Buffer_GetStart(layout.get()), stderr);
     // A copy is always made; a dump of a damaged book is still no backup that restores.
     velk::BufferPtr report = velk::newBuffer(256);
-    const int status = checkBook(book, report.get(), true);
+    const int status = checkBook(book, report.get(), &checks);
     if (status != 0)
       fprintf(stderr,
               "ERROR: The dump \"%s\" was written, but the book has faults that \"fromxml\" refuses; "

@@ -554,6 +554,49 @@ TEST(DumpAndRestore, ADumpOfADamagedBookIsWrittenAndSaysSo) {
   }
 }
 
+// The text of the first fault a check report on standard output names ("  ERROR: ..." up to its
+// line's end); empty when it names none.
+std::string firstFaultOf(const std::string &checkOutput) {
+  const std::string mark = "  ERROR: ";
+  const size_t at = checkOutput.find(mark);
+  if (at == std::string::npos) return "";
+  const size_t start = at + mark.size();
+  return checkOutput.substr(start, checkOutput.find('\n', start) - start);
+}
+
+// What the dump's writer checks as it writes (the records' ids) is found as check finds it:
+// toxml names check's first fault, writes the dump and ends with check's status.
+TEST(DumpAndRestore, ADumpNamesTheFirstFaultCheckNames) {
+  const struct {
+    const char *name;
+    const char *table;
+    const char *column;
+    const char *sql;
+    const char *fault;  // a piece of the first fault check names
+  } kDamages[] = {
+      {"SplitWithoutId", "split", "id", "UPDATE {t} SET {c}=0 WHERE oid=5",
+       "table \"split\": 1 record has no id (NULL or 0; first: object 5)"},
+      {"AccountsWithoutId", "account", "id", "UPDATE {t} SET {c}=NULL WHERE oid IN (2, 3)",
+       "table \"account\": 2 records have no id (NULL or 0; first: object 2)"},
+      {"SplitIdTwice", "split", "id", "UPDATE {t} SET {c}=4 WHERE oid=5", "1 record id is held by more than one object"},
+  };
+  for (const auto &d : kDamages) {
+    SCOPED_TRACE(d.name);
+    CliHome home;
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
+    damageBook(home.file("book/strovia.db"), d.table, d.column, d.sql);
+    const RunResult checked = cli({"check", "-D", home.bookUrl("book")});
+    EXPECT_EQ(5, checked.status);
+    const std::string first = firstFaultOf(checked.out);
+    EXPECT_NE(std::string::npos, first.find(d.fault)) << checked.out;
+    runSteps(home, {{{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"},
+                     5,
+                     {"was written, but the book has faults", "The first: " + first + "\n"}}});
+    EXPECT_NE(std::string::npos, testsupport::readFile(home.file("dump.xml")).find("</brindor>"));
+  }
+}
+
 // A fault that only an index shows (its entries no longer those of its table's rows, every
 // record sound) is named by check and by toxml, which still writes the dump and ends with 5.
 TEST(DumpAndRestore, ADumpOfABookWithADamagedIndexSaysSo) {

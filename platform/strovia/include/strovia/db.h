@@ -57,6 +57,22 @@ int STV_DB_SetMaxSessions(STV_DB *db, uint32_t maxSessions);
 // text report to report; 0 when sound, negative when faults were found or it cannot be read.
 int STV_DB_Check(STV_DB *db, VELK_BUFFER *report);
 
+// The look of STV_DB_Check at each stored object (every field reads as its column's type, no
+// record id held twice), fed by a read that goes over the objects anyway (a dump's writer),
+// so that the check does not read them again: STV_DB_ObjectChecks_BeginTable (→ 0, or
+// VELK_ERROR_NOT_FOUND for a table the catalogue lacks) before the objects of a table,
+// STV_DB_ObjectChecks_Take for each of them as stored, STV_DB_ObjectChecks_EndTable after the
+// last one; a table whose read did not end is not taken. STV_DB_CheckAfterRead is STV_DB_Check
+// taking the findings of the tables read whole instead of reading them, in the same read
+// snapshot (STV_DB_BeginRead held around the read and the check).
+typedef struct STV_DB_OBJECT_CHECKS STV_DB_OBJECT_CHECKS;
+STV_DB_OBJECT_CHECKS *STV_DB_ObjectChecks_new(STV_DB *db);
+void STV_DB_ObjectChecks_free(STV_DB_OBJECT_CHECKS *checks);
+int STV_DB_ObjectChecks_BeginTable(STV_DB_OBJECT_CHECKS *checks, uint32_t tableId);
+void STV_DB_ObjectChecks_Take(STV_DB_OBJECT_CHECKS *checks, const STV_OBJECT *object);
+void STV_DB_ObjectChecks_EndTable(STV_DB_OBJECT_CHECKS *checks);
+int STV_DB_CheckAfterRead(STV_DB *db, const STV_DB_OBJECT_CHECKS *checks, VELK_BUFFER *report);
+
 // Tables. Names are compared ignoring case and kept as given.
 // Creates a table (inside or outside an edit); VELK_ERROR_FOUND when a table of that name exists.
 int STV_DB_CreateTable(STV_DB *db, const char *name, uint32_t flags, const STV_COLUMN_LIST *columns);

@@ -9,6 +9,7 @@ namespace stv {
 using ColumnPtr = velk::Owned<STV_COLUMN, STV_Column_free>;
 using ColumnListPtr = velk::Owned<STV_COLUMN_LIST, STV_Column_List_free>;
 using DbPtr = velk::Owned<STV_DB, STV_DB_free>;
+using ObjectChecksPtr = velk::Owned<STV_DB_OBJECT_CHECKS, STV_DB_ObjectChecks_free>;
 using GroupPtr = velk::Owned<STV_GROUP, STV_Group_free>;
 using GroupListPtr = velk::Owned<STV_GROUP_LIST, STV_Group_List_free>;
 using ObjectPtr = velk::Owned<STV_OBJECT, STV_Object_free>;

@@ -4,6 +4,8 @@
 // journal against the catalogue.
 #include "asciitext.h"
 #include "db/check_indexes.h"
+#include "db/check_objects.h"
+#include "db/object_checks.h"
 #include "db/db_internal.h"
 #include "logdomain.h"
 #include "timetext.h"
@@ -96,105 +98,8 @@ bool hasColumns(sqlite3 *conn, const std::string &table, const char *key, size_t
   return true;
 }
 
-// Whether a stored text of a date, time or value column reads back as its type.
-bool readsBack(int type, const char *text) {
-  switch (type) {
-  case STV_DataType_Date:
-    return velk::DatePtr(VELK_Date_fromString(text)) != nullptr;
-  case STV_DataType_Timestamp:
-    return velk::TimePtr(timeFromUtcText(text)) != nullptr;
-  case STV_DataType_Value:
-    return stv::ValuePtr(STV_Value_fromString(text)) != nullptr;
-  default:
-    return true;
-  }
-}
-
-const char *typeWord(int type) {
-  switch (type) {
-  case STV_DataType_Int: return "an integer";
-  case STV_DataType_String: return "a text";
-  case STV_DataType_Binary: return "a byte block";
-  case STV_DataType_Date: return "a date";
-  case STV_DataType_Timestamp: return "a time";
-  default: return "a value";
-  }
-}
-
-// Whether field index of object, stored in a column of type, can be written as its type's
-// text, as an XML export writes it: an integer column holding "abc" or 1.5, a date column
-// holding "soon" cannot.
-bool fieldReadsAsType(const STV_OBJECT *object, int index, int type, const char *stored, VELK_BUFFER *text) {
-  VELK_Buffer_Reset(text);
-  return STV_Object_GetFieldAsStringByType(object, index, type, nullptr, text) >= 0 && stored &&
-         readsBack(type, stored);
-}
-
-// "1 object", "2 objects": a count with its noun in the right number.
-std::string counted(int64_t n, const char *noun) {
-  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-// Objects with a field that does not read as its column's type: each such field is lost to
-// every reader, and an export of the database stops at it.
-bool checkStoredFields(sqlite3 *conn, Report &report, const TableDef &def, const std::string &label) {
-  if (def.columns.empty()) return true;
-  std::string columns;
-  for (size_t i = 0; i < def.columns.size(); ++i) columns += ", " + columnName(i);
-  Statement stmt = prepare(conn, "SELECT oid" + columns + " FROM " + dataTableName(def.id) + " ORDER BY oid");
-  if (!stmt) {
-    report.fault(label + ": stored objects cannot be read");
-    return false;
-  }
-  struct Bad {
-    int64_t count = 0, first = 0;
-  };
-  std::vector<Bad> bad(def.columns.size());
-  velk::BufferPtr text(VELK_Buffer_new(nullptr, 256, 0, 1));
-  int step;
-  while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    stv::ObjectPtr row(objectFromRow(stmt.get(), 1, def.id, def.columns.size(), 0));
-    for (size_t i = 0; i < def.columns.size(); ++i) {
-      const int col = static_cast<int>(i) + 1;
-      if (sqlite3_column_type(stmt.get(), col) == SQLITE_NULL) continue;
-      const char *stored = reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), col));
-      if (fieldReadsAsType(row.get(), static_cast<int>(i), def.columns[i].type, stored, text.get())) continue;
-      if (bad[i].count++ == 0) bad[i].first = sqlite3_column_int64(stmt.get(), 0);
-    }
-  }
-  bool sound = step == SQLITE_DONE;
-  if (!sound) report.fault(label + ": stored objects cannot be read");
-  for (size_t i = 0; i < def.columns.size(); ++i) {
-    if (bad[i].count == 0) continue;
-    report.fault(label + ": " + counted(bad[i].count, "object") + (bad[i].count == 1 ? " holds " : " hold ") +
-                 typeWord(def.columns[i].type) +
-                 " in column \"" + def.columns[i].name + "\" that cannot be read (first: object " +
-                 std::to_string(bad[i].first) + ")");
-    sound = false;
-  }
-  return sound;
-}
-
-// A record id ("id" column) held by two objects of a table makes either of them unreachable.
-bool checkRecordIds(sqlite3 *conn, Report &report, const TableDef &def, const std::string &label) {
-  for (size_t i = 0; i < def.columns.size(); ++i) {
-    if (def.columns[i].type != STV_DataType_Int || !equalsNoCase(def.columns[i].name, "id"))
-      continue;
-    const std::string c = columnName(i);
-    int64_t shared = queryInt(conn, "SELECT count(*) FROM (SELECT 1 FROM " + dataTableName(def.id) + " WHERE " + c +
-                                        " IS NOT NULL AND " + c + "<>0 GROUP BY " + c + " HAVING count(*)>1)",
-                              -1);
-    if (shared != 0) {
-      report.fault(label + ": " + (shared < 0 ? "record ids cannot be read"
-                                             : counted(shared, "record id") + (shared == 1 ? " is" : " are") +
-                                                   " held by more than one object"));
-      return false;
-    }
-  }
-  return true;
-}
-
-void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
+// The look at each object of the tables, from a read made before (a dump's writer) or made here.
+void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables, const STV_DB_OBJECT_CHECKS *taken) {
   if (listTables(conn, tables) < 0) {
     report.fault("catalogue of tables cannot be read");
     return;
@@ -219,12 +124,19 @@ void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
         sound = false;
       }
     }
-    if (sound) sound = checkRecordIds(conn, report, def, label) && checkStoredFields(conn, report, def, label);
-    if (sound) {
-      int64_t objects = queryInt(conn, "SELECT count(*) FROM " + dataTableName(def.id), -1);
-      report.line("  Table \"" + def.name + "\": " + counted(int64_t(def.columns.size()), "column") + ", " +
-                  counted(objects, "object") + ": ok");
+    if (!sound) continue;
+    ObjectFindings found;
+    const ObjectFindings *given = taken ? taken->find(def) : nullptr;
+    if (given) {
+      found = *given;
+    } else if (checkTableObjects(conn, def, found) < 0) {
+      report.fault(label + ": stored objects cannot be read");
+      continue;
     }
+    for (const std::string &fault : found.faults) report.fault(label + ": " + fault);
+    if (found.faults.empty())
+      report.line("  Table \"" + def.name + "\": " + counted(int64_t(def.columns.size()), "column") + ", " +
+                  counted(found.objects, "object") + ": ok");
   }
 }
 
@@ -240,14 +152,14 @@ void checkJournal(sqlite3 *conn, Report &report) {
                 " sessions: ok");
 }
 
-int checkConnection(sqlite3 *conn, Report &report) {
+int checkConnection(sqlite3 *conn, Report &report, const STV_DB_OBJECT_CHECKS *taken) {
   checkIntegrity(conn, report);
   if (queryInt(conn, "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
     report.fault("no catalogue of this library (format 1)");
     return report.faults();
   }
   std::vector<TableDef> tables;
-  checkTables(conn, report, tables);
+  checkTables(conn, report, tables, taken);
   checkJournal(conn, report);
   return report.faults();
 }
@@ -258,14 +170,16 @@ int checkConnection(sqlite3 *conn, Report &report) {
 
 using namespace stv;
 
-int STV_DB_Check(STV_DB *db, VELK_BUFFER *buf) {
+namespace {
+
+int checkDatabase(STV_DB *db, VELK_BUFFER *buf, const STV_DB_OBJECT_CHECKS *taken) {
   if (!db || !buf)
     return VELK_ERROR_INVALID;
   Report report(buf);
   report.line("Database \"" + db->path + "\"");
   int faults = 0;
   if (db->conn) {
-    faults = checkConnection(db->conn.get(), report);
+    faults = checkConnection(db->conn.get(), report, taken);
   } else {
     struct stat st {};
     if (::stat(db->path.c_str(), &st) != 0) {
@@ -278,8 +192,16 @@ int STV_DB_Check(STV_DB *db, VELK_BUFFER *buf) {
       report.fault("database cannot be opened");
       return rc;
     }
-    faults = checkConnection(conn.get(), report);
+    faults = checkConnection(conn.get(), report, taken);
   }
   report.line(faults ? "Result: " + std::to_string(faults) + " faults found" : "Result: ok");
   return faults ? VELK_ERROR_BAD_DATA : 0;
+}
+
+}  // namespace
+
+int STV_DB_Check(STV_DB *db, VELK_BUFFER *buf) { return checkDatabase(db, buf, nullptr); }
+
+int STV_DB_CheckAfterRead(STV_DB *db, const STV_DB_OBJECT_CHECKS *checks, VELK_BUFFER *report) {
+  return checkDatabase(db, report, checks);
 }

@@ -519,13 +519,16 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
 
 namespace {
 
-// The checks of the book's records after those of its integer ranges, in the report's order.
-int checkRecordsBeyondRanges(BE_BOOK *book, VELK_BUFFER *report) {
-  int faults = 0;
+// The checks of the book's records after those of its integer ranges, in the report's order;
+// the ids' part by checkIds.
+template <typename CheckIds>
+int checkRecordsBeyondRanges(BE_BOOK *book, VELK_BUFFER *report, CheckIds checkIds) {
+  int faults = checkIds(report);
+  if (faults < 0) return faults;
   // Balances and references share their read of the records and their walk over the splits.
   auto balancesAndReferences = [](BE_BOOK *b, VELK_BUFFER *r) { return checkBalancesAndReferences(b, r, true, true); };
   for (int (*check)(BE_BOOK *, VELK_BUFFER *) :
-       {BE_Book_CheckIds, +balancesAndReferences, BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
+       {+balancesAndReferences, BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
     const int found = check(book, report);
     if (found < 0) return found;
     faults += found;
@@ -538,8 +541,12 @@ int checkRecordsBeyondRanges(BE_BOOK *book, VELK_BUFFER *report) {
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
   const int ranges = BE_Book_CheckIntegerRanges(book, report);
   if (ranges < 0) return ranges;
-  const int others = checkRecordsBeyondRanges(book, report);
+  const int others =
+      checkRecordsBeyondRanges(book, report, [book](VELK_BUFFER *r) { return BE_Book_CheckIds(book, r); });
   return others < 0 ? others : ranges + others;
 }
 
-int BE_Book_CheckRecordsOfDump(BE_BOOK *book, VELK_BUFFER *report) { return checkRecordsBeyondRanges(book, report); }
+int BE_Book_CheckRecordsOfDump(BE_BOOK *book, BE_BOOK_ID_CHECKS *idsChecked, VELK_BUFFER *report) {
+  return checkRecordsBeyondRanges(book, report,
+                                  [idsChecked](VELK_BUFFER *r) { return BE_Book_IdChecks_Report(idsChecked, r); });
+}

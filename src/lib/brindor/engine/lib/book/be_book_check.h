@@ -3,6 +3,8 @@
 // each other.
 #include <cstdint>
 
+#include <velkano/holders.h>
+
 typedef struct BE_BOOK BE_BOOK;
 typedef struct VELK_BUFFER VELK_BUFFER;
 
@@ -32,6 +34,20 @@ int BE_Book_CheckIntegerRanges(BE_BOOK *book, VELK_BUFFER *report);
 // and a summary line → the number of faults, or a negative code when the book cannot be read.
 int BE_Book_CheckIds(BE_BOOK *book, VELK_BUFFER *report);
 
+// The check of BE_Book_CheckIds fed by a read that goes over every table's objects anyway (the
+// dump's writer), so that the ids are not read again: BE_Book_IdChecks_BeginTable before the
+// objects of each table of the book's table order (→ the index of its "id" column, negative when
+// it has none or is not open: its objects need not be handed over), BE_Book_IdChecks_Take for
+// each object, BE_Book_IdChecks_Report after the last → what BE_Book_CheckIds returns and
+// appends for the tables read.
+typedef struct BE_BOOK_ID_CHECKS BE_BOOK_ID_CHECKS;
+typedef struct STV_OBJECT STV_OBJECT;
+BE_BOOK_ID_CHECKS *BE_Book_IdChecks_new(BE_BOOK *book);
+void BE_Book_IdChecks_free(BE_BOOK_ID_CHECKS *checks);
+int BE_Book_IdChecks_BeginTable(BE_BOOK_ID_CHECKS *checks, int tableType);
+void BE_Book_IdChecks_Take(BE_BOOK_ID_CHECKS *checks, STV_OBJECT *object);
+int BE_Book_IdChecks_Report(BE_BOOK_ID_CHECKS *checks, VELK_BUFFER *report);
+
 // Finds what the records promise each other and do not hold, one line each naming table and
 // record id ("  ERROR: table \"split\", id 7: its transaction 12 does not exist"): splits
 // whose transaction, account or commodity is missing, balances of missing accounts, accounts
@@ -54,7 +70,12 @@ int BE_Book_CheckSmallestUnits(BE_BOOK *book, VELK_BUFFER *report);
 // own check.
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report);
 
-// As BE_Book_CheckRecords for a book whose dump BE_Book_WriteXml just wrote in the same read
-// (STV_DB_BeginRead held around both): the integer ranges, which the writer refuses as it
-// writes every field, are not read again → the same faults, or a negative code.
-int BE_Book_CheckRecordsOfDump(BE_BOOK *book, VELK_BUFFER *report);
+// As BE_Book_CheckRecords for a book whose dump BE_Book_WriteXmlChecking just wrote in the same
+// read (STV_DB_BeginRead held around both): the integer ranges, which the writer refuses as it
+// writes every field, and the ids, which idsChecked holds from the writer's read, are not read
+// again → the same faults, or a negative code.
+int BE_Book_CheckRecordsOfDump(BE_BOOK *book, BE_BOOK_ID_CHECKS *idsChecked, VELK_BUFFER *report);
+
+namespace be {
+using IdChecksPtr = velk::Owned<BE_BOOK_ID_CHECKS, BE_Book_IdChecks_free>;
+}  // namespace be

@@ -14,8 +14,18 @@
 #include <strovia/object.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 
 namespace {
+
+int idColumnIndex(STV_DB *db, uint32_t tableId) {
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
+  int index = 0;
+  for (const STV_COLUMN *c = columns ? STV_Column_List_First(columns.get()) : nullptr; c;
+       c = STV_Column_List_Next(c), index++)
+    if (STV_Column_GetName(c) && std::string(STV_Column_GetName(c)) == "id") return index;
+  return -1;
+}
 
 // The ids of one table's objects as read: (id, object id), and the objects without id.
 struct TableIds {
@@ -36,15 +46,6 @@ struct TableIds {
   }
 };
 
-int idColumnIndex(STV_DB *db, uint32_t tableId) {
-  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
-  int index = 0;
-  for (const STV_COLUMN *c = columns ? STV_Column_List_First(columns.get()) : nullptr; c;
-       c = STV_Column_List_Next(c), index++)
-    if (STV_Column_GetName(c) && std::string(STV_Column_GetName(c)) == "id") return index;
-  return -1;
-}
-
 // One line per id held by more than one object (the first few), → the number of such ids.
 int reportDuplicates(TableIds &t, const char *table, VELK_BUFFER *report) {
   std::sort(t.ids.begin(), t.ids.end());
@@ -63,29 +64,76 @@ int reportDuplicates(TableIds &t, const char *table, VELK_BUFFER *report) {
 
 }  // namespace
 
+// The ids of every table as a read hands over its objects: the faults of each table are written
+// into the report as its next table begins, or at the end.
+struct BE_BOOK_ID_CHECKS {
+  BE_BOOK *book = nullptr;
+  velk::BufferPtr report{VELK_Buffer_new(nullptr, 256, 0, 1)};
+  int faults = 0;
+  std::string table;  // the table being read, empty when it has no "id" column
+  TableIds ids;
+
+  // The faults of the table read last into the report.
+  void endTable() {
+    if (table.empty()) return;
+    if (!ids.withoutId.empty()) {
+      faults++;
+      VELK_Buffer_AppendArgs(report.get(), "  ERROR: table \"%s\": %u %s no id (NULL or 0; first: object %u)\n", table.c_str(),
+                             static_cast<unsigned>(ids.withoutId.size()),
+                             ids.withoutId.size() == 1 ? "record has" : "records have", ids.withoutId.front());
+    }
+    faults += reportDuplicates(ids, table.c_str(), report.get());
+    table.clear();
+    ids = TableIds();
+  }
+};
+
+BE_BOOK_ID_CHECKS *BE_Book_IdChecks_new(BE_BOOK *book) {
+  auto *checks = new BE_BOOK_ID_CHECKS;
+  checks->book = book;
+  return checks;
+}
+
+void BE_Book_IdChecks_free(BE_BOOK_ID_CHECKS *checks) { delete checks; }
+
+int BE_Book_IdChecks_BeginTable(BE_BOOK_ID_CHECKS *checks, int tableType) {
+  checks->endTable();
+  const uint32_t tableId = BE_Book_GetTableId(checks->book, tableType);
+  if (tableId == 0) return -1;
+  checks->ids.idIndex = idColumnIndex(BE_Book_GetDataBase(checks->book), tableId);
+  if (checks->ids.idIndex < 0) return -1;
+  checks->table = BE_Book_GetTableName(checks->book, tableType);
+  return checks->ids.idIndex;
+}
+
+void BE_Book_IdChecks_Take(BE_BOOK_ID_CHECKS *checks, STV_OBJECT *object) {
+  if (!checks->table.empty()) TableIds::take(object, &checks->ids);
+}
+
+int BE_Book_IdChecks_Report(BE_BOOK_ID_CHECKS *checks, VELK_BUFFER *report) {
+  checks->endTable();
+  VELK_Buffer_AppendString(report, VELK_Buffer_GetStart(checks->report.get()));
+  if (checks->faults) VELK_Buffer_AppendArgs(report, "Record ids: %d faults\n", checks->faults);
+  return checks->faults;
+}
+
 int BE_Book_CheckIds(BE_BOOK *book, VELK_BUFFER *report) {
   STV_DB *db = BE_Book_GetDataBase(book);
-  int faults = 0;
+  be::IdChecksPtr checks(BE_Book_IdChecks_new(book));
   for (const int *type = BE_Book_GetTableIdList(book); *type != BE_BOOK_TABLE_TYPE_END; type++) {
-    const uint32_t tableId = BE_Book_GetTableId(book, *type);
-    if (tableId == 0) continue;
-    TableIds t;
-    t.idIndex = idColumnIndex(db, tableId);
-    if (t.idIndex < 0) continue;
-    const char *table = BE_Book_GetTableName(book, *type);
-    const int rv = STV_DB_QueryReadFields(db, tableId, nullptr, &t.idIndex, 1, TableIds::take, &t);
+    int idIndex = BE_Book_IdChecks_BeginTable(checks.get(), *type);
+    if (idIndex < 0) continue;
+    const int rv = STV_DB_QueryReadFields(db, BE_Book_GetTableId(book, *type), nullptr, &idIndex, 1,
+                                          [](STV_OBJECT *object, void *user) {
+                                            BE_Book_IdChecks_Take(static_cast<BE_BOOK_ID_CHECKS *>(user), object);
+                                            return 0;
+                                          },
+                                          checks.get());
     if (rv < 0) {
-      VELK_Buffer_AppendArgs(report, "  ERROR: table \"%s\" cannot be read (%d)\n", table, rv);
+      VELK_Buffer_AppendArgs(report, "  ERROR: table \"%s\" cannot be read (%d)\n", BE_Book_GetTableName(book, *type),
+                             rv);
       return rv;
     }
-    if (!t.withoutId.empty()) {
-      faults++;
-      VELK_Buffer_AppendArgs(report, "  ERROR: table \"%s\": %u %s no id (NULL or 0; first: object %u)\n", table,
-                             static_cast<unsigned>(t.withoutId.size()),
-                             t.withoutId.size() == 1 ? "record has" : "records have", t.withoutId.front());
-    }
-    faults += reportDuplicates(t, table, report);
   }
-  if (faults) VELK_Buffer_AppendArgs(report, "Record ids: %d faults\n", faults);
-  return faults;
+  return BE_Book_IdChecks_Report(checks.get(), report);
 }

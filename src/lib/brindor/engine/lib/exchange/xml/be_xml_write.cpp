@@ -25,6 +25,7 @@
 #include <velkano/holders.h>
 
 #include "engine/lib/book/be_book.h"
+#include "engine/lib/book/be_book_check.h"
 #include "engine/lib/book/be_book_open.h"
 #include "engine/lib/book/be_book_tabletypes_p.h"
 #include "engine/lib/exchange/xml/be_xml.h"
@@ -71,6 +72,12 @@ private:
 
 struct TableWriter;
 
+// The checks fed with every object the dump writes; NULL for those not run.
+struct DumpChecks {
+  BE_BOOK_ID_CHECKS *ids = nullptr;
+  STV_DB_OBJECT_CHECKS *objects = nullptr;
+};
+
 // Each writer appends the value text of field index; an unset field appends nothing. A
 // field that is set but cannot be turned into text fails the dump: writing it empty would
 // lose the value unnoticed.
@@ -97,6 +104,8 @@ struct TableWriter {
   uint32_t progressId = 0;               // the GUI's progress display, 0 for none
   uint64_t tablesDone = 0;               // the steps it shows done
   uint64_t objects = 0;                  // objects written in this table
+  BE_BOOK_ID_CHECKS *ids = nullptr;      // the ids' check fed with every object, or NULL
+  STV_DB_OBJECT_CHECKS *objectChecks = nullptr;  // the database check's look at every object, or NULL
 };
 
 // Objects written between two calls that keep the progress display answering.
@@ -298,6 +307,8 @@ void *_writeObject(BE_BOOK *book, int tableType, STV_OBJECT *object, void *userD
   if (tw.result < 0)
     return &tw;  // ends the walk
   tw.file.write(tw.line);
+  if (tw.ids) BE_Book_IdChecks_Take(tw.ids, object);
+  if (tw.objectChecks) STV_DB_ObjectChecks_Take(tw.objectChecks, object);
   if (tw.progressId && ++tw.objects % kObjectsPerProgressTick == 0 &&
       VELK_Gui_ProgressAdvance(tw.progressId, tw.tablesDone) == VELK_ERROR_USER_ABORTED) {
     tw.result = VELK_ERROR_USER_ABORTED;
@@ -323,7 +334,7 @@ private:
 };
 
 int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VELK_BUFFER *scratch,
-                uint32_t progressId, uint64_t tablesDone) {
+                uint32_t progressId, uint64_t tablesDone, const DumpChecks &checks) {
   std::unique_ptr<OpenedTable> opened;
   if (openTables) {
     int rv = BE_Book_OpenTable(book, tableType, 0x20000);
@@ -354,7 +365,12 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VE
     return VELK_ERROR_INTERNAL;
   }
 
-  TableWriter tw{file, {}, tableName, scratch, std::string(), 0, nullptr, std::string(), progressId, tablesDone, 0};
+  TableWriter tw{file,   {}, tableName, scratch, std::string(), 0, nullptr, std::string(), progressId, tablesDone, 0,
+                 nullptr, nullptr};
+  if (checks.ids && BE_Book_IdChecks_BeginTable(checks.ids, tableType) >= 0) tw.ids = checks.ids;
+  if (checks.objects &&
+      STV_DB_ObjectChecks_BeginTable(checks.objects, BE_Book_GetTableId(book, tableType)) >= 0)
+    tw.objectChecks = checks.objects;
   int rv = columnWriters(tableType, columns.get(), scratch, tw.columns);
   if (rv < 0)
     return rv;
@@ -371,6 +387,7 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VE
     VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the objects of the table to the dump (%d)", rv);
     return rv;
   }
+  if (tw.objectChecks) STV_DB_ObjectChecks_EndTable(tw.objectChecks);
   file.write("</table>\n");
   return 0;
 }
@@ -379,7 +396,7 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VE
 
 namespace {
 
-int writeDump(BE_BOOK *book, const char *path, int openTables, uint32_t progressId) {
+int writeDump(BE_BOOK *book, const char *path, int openTables, uint32_t progressId, const DumpChecks &checks) {
   const int *tableTypes = BE_Book_GetTableIdList(book);
   VELK_ASSERT(tableTypes);
   DumpFile file;
@@ -391,7 +408,7 @@ int writeDump(BE_BOOK *book, const char *path, int openTables, uint32_t progress
   file.write("<brindor>\n");
   uint64_t tablesDone = 0;
   for (const int *type = tableTypes; *type != BE_BOOK_TABLE_TYPE_END; type++) {
-    rv = _writeTable(book, *type, file, openTables, scratch.get(), progressId, tablesDone);
+    rv = _writeTable(book, *type, file, openTables, scratch.get(), progressId, tablesDone, checks);
     if (rv < 0)
       return rv;
     if (progressId && VELK_Gui_ProgressAdvance(progressId, ++tablesDone) == VELK_ERROR_USER_ABORTED)
@@ -401,22 +418,31 @@ int writeDump(BE_BOOK *book, const char *path, int openTables, uint32_t progress
   return file.commit();
 }
 
-}  // namespace
-
-int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
-  return BE_Book_WriteXmlShowingProgress(book, path, openTables, 0);
-}
-
-int BE_Book_WriteXmlShowingProgress(BE_BOOK *book, const char *path, int openTables, uint32_t progressId) {
-  // One read snapshot for the whole dump: every table shows the same state of the book,
-  // also while another process edits it.
+// One read snapshot for the whole dump: every table shows the same state of the book, also
+// while another process edits it.
+int writeInOneRead(BE_BOOK *book, const char *path, int openTables, uint32_t progressId, const DumpChecks &checks) {
   STV_DB *db = BE_Book_GetDataBase(book);
   int rv = STV_DB_BeginRead(db);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to begin reading the database for the dump (%d)", rv);
     return rv;
   }
-  rv = writeDump(book, path, openTables, progressId);
+  rv = writeDump(book, path, openTables, progressId, checks);
   STV_DB_EndRead(db);
   return rv;
+}
+
+}  // namespace
+
+int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
+  return writeInOneRead(book, path, openTables, 0, DumpChecks{});
+}
+
+int BE_Book_WriteXmlShowingProgress(BE_BOOK *book, const char *path, int openTables, uint32_t progressId) {
+  return writeInOneRead(book, path, openTables, progressId, DumpChecks{});
+}
+
+int BE_Book_WriteXmlChecking(BE_BOOK *book, const char *path, int openTables, BE_BOOK_ID_CHECKS *ids,
+                             STV_DB_OBJECT_CHECKS *objects) {
+  return writeInOneRead(book, path, openTables, 0, DumpChecks{ids, objects});
 }
