@@ -21,14 +21,10 @@ namespace {
 // Whether a stored text of a date, time or value column reads back as its type.
 bool readsBack(int type, const char *text) {
   switch (type) {
-  case STV_DataType_Date:
-    return velk::DatePtr(VELK_Date_fromString(text)) != nullptr;
-  case STV_DataType_Timestamp:
-    return velk::TimePtr(timeFromUtcText(text)) != nullptr;
-  case STV_DataType_Value:
-    return stv::ValuePtr(STV_Value_fromString(text)) != nullptr;
-  default:
-    return true;
+  case STV_DataType_Date: return velk::DatePtr(VELK_Date_fromString(text)) != nullptr;
+  case STV_DataType_Timestamp: return velk::TimePtr(timeFromUtcText(text)) != nullptr;
+  case STV_DataType_Value: return stv::ValuePtr(STV_Value_fromString(text)) != nullptr;
+  default: return true;
   }
 }
 
@@ -57,9 +53,10 @@ bool fieldReadsAsType(const STV_OBJECT *object, int index, int type, VELK_BUFFER
          readsBack(type, storedText(object->fields[static_cast<size_t>(index)]).c_str());
 }
 
-// The number of values held more than once.
+// The number of values held more than once; sorts values in place (a table's ids can be
+// millions: no copy).
 template <typename T>
-int64_t sharedValues(std::vector<T> values) {
+int64_t sharedValues(std::vector<T> &values) {
   std::sort(values.begin(), values.end());
   int64_t shared = 0;
   for (size_t i = 1; i < values.size(); ++i)
@@ -69,9 +66,7 @@ int64_t sharedValues(std::vector<T> values) {
 
 }  // namespace
 
-std::string counted(int64_t n, const char *noun) {
-  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
+std::string counted(int64_t n, const char *noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
 
 TableObjectCheck::TableObjectCheck(const TableDef &def)
     : def_(def), bad_(def.columns.size()), text_(VELK_Buffer_new(nullptr, 64, 0, 1)) {
@@ -99,7 +94,7 @@ void TableObjectCheck::take(const STV_OBJECT *object) {
   }
 }
 
-ObjectFindings TableObjectCheck::finish() const {
+ObjectFindings TableObjectCheck::finish() {
   ObjectFindings found;
   found.objects = objects_;
   const int64_t shared = sharedValues(intIds_) + sharedValues(otherIds_);

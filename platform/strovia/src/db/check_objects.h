@@ -27,7 +27,8 @@ public:
   void take(const STV_OBJECT *object);
   // The findings once every object was taken; the ids' fault, when there is one, stands
   // alone: the fields of a table whose ids are shared are not judged.
-  ObjectFindings finish() const;
+  // Sorts the ids it gathered in place: called once, at the table's end.
+  ObjectFindings finish();
 
 private:
   struct BadColumn {

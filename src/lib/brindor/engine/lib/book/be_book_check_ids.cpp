@@ -4,6 +4,7 @@
 #include "engine/lib/book/be_book_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,38 +28,56 @@ int idColumnIndex(STV_DB *db, uint32_t tableId) {
   return -1;
 }
 
-// The ids of one table's objects as read: (id, object id), and the objects without id.
+// The ids of one table's objects as read, and the objects without id. A record id and its
+// object id are kept in one word (id in the high half), as a book's ids fit in 32 bits: a table
+// of millions of records costs 8 bytes a record; an id beyond that is kept apart.
 struct TableIds {
   int idIndex = -1;
-  std::vector<std::pair<int64_t, uint32_t>> ids;
+  std::vector<uint64_t> packed;
+  std::vector<std::pair<int64_t, uint32_t>> wide;
   std::vector<uint32_t> withoutId;
 
   static int take(STV_OBJECT *object, void *user) {
     auto *t = static_cast<TableIds *>(user);
     int64_t id = 0;
     // Ids start at 1: 0 is the id of a record not stored yet.
-    if (!STV_Object_IsFieldSet(object, t->idIndex) || STV_Object_GetFieldInt64(object, t->idIndex, &id) < 0 ||
-        id == 0)
+    if (!STV_Object_IsFieldSet(object, t->idIndex) || STV_Object_GetFieldInt64(object, t->idIndex, &id) < 0 || id == 0)
       t->withoutId.push_back(STV_Object_GetObjectId(object));
+    else if (id > 0 && id <= INT64_C(0xffffffff))
+      t->packed.push_back((static_cast<uint64_t>(id) << 32) | STV_Object_GetObjectId(object));
     else
-      t->ids.emplace_back(id, STV_Object_GetObjectId(object));
+      t->wide.emplace_back(id, STV_Object_GetObjectId(object));
     return 0;
   }
 };
 
-// One line per id held by more than one object (the first few), → the number of such ids.
-int reportDuplicates(TableIds &t, const char *table, VELK_BUFFER *report) {
-  std::sort(t.ids.begin(), t.ids.end());
-  int faults = 0;
-  for (size_t i = 0; i < t.ids.size();) {
+// One line per id held by more than one object (the first few, counted in faults), with the
+// ids sorted: idAt(i) and objectAt(i) read entry i.
+template <class IdAt, class ObjectAt>
+void reportSortedDuplicates(size_t count, IdAt idAt, ObjectAt objectAt, const char *table, VELK_BUFFER *report,
+                            int &faults) {
+  for (size_t i = 0; i < count;) {
     size_t end = i + 1;
-    while (end < t.ids.size() && t.ids[end].first == t.ids[i].first) end++;
+    while (end < count && idAt(end) == idAt(i)) end++;
     if (end - i > 1 && faults++ < 20)
       VELK_Buffer_AppendArgs(report, "  ERROR: table \"%s\", id %lld: held by %u records (objects %u and %u ...)\n",
-                             table, static_cast<long long>(t.ids[i].first), static_cast<unsigned>(end - i),
-                             t.ids[i].second, t.ids[i + 1].second);
+                             table, static_cast<long long>(idAt(i)), static_cast<unsigned>(end - i), objectAt(i),
+                             objectAt(i + 1));
     i = end;
   }
+}
+
+// One line per id held by more than one object (the first few), → the number of such ids.
+int reportDuplicates(TableIds &t, const char *table, VELK_BUFFER *report) {
+  int faults = 0;
+  std::sort(t.packed.begin(), t.packed.end());
+  reportSortedDuplicates(
+      t.packed.size(), [&](size_t i) { return static_cast<int64_t>(t.packed[i] >> 32); },
+      [&](size_t i) { return static_cast<uint32_t>(t.packed[i] & 0xffffffffu); }, table, report, faults);
+  std::sort(t.wide.begin(), t.wide.end());
+  reportSortedDuplicates(
+      t.wide.size(), [&](size_t i) { return t.wide[i].first; }, [&](size_t i) { return t.wide[i].second; }, table,
+      report, faults);
   return faults;
 }
 
@@ -78,8 +97,8 @@ struct BE_BOOK_ID_CHECKS {
     if (table.empty()) return;
     if (!ids.withoutId.empty()) {
       faults++;
-      VELK_Buffer_AppendArgs(report.get(), "  ERROR: table \"%s\": %u %s no id (NULL or 0; first: object %u)\n", table.c_str(),
-                             static_cast<unsigned>(ids.withoutId.size()),
+      VELK_Buffer_AppendArgs(report.get(), "  ERROR: table \"%s\": %u %s no id (NULL or 0; first: object %u)\n",
+                             table.c_str(), static_cast<unsigned>(ids.withoutId.size()),
                              ids.withoutId.size() == 1 ? "record has" : "records have", ids.withoutId.front());
     }
     faults += reportDuplicates(ids, table.c_str(), report.get());
@@ -123,12 +142,13 @@ int BE_Book_CheckIds(BE_BOOK *book, VELK_BUFFER *report) {
   for (const int *type = BE_Book_GetTableIdList(book); *type != BE_BOOK_TABLE_TYPE_END; type++) {
     int idIndex = BE_Book_IdChecks_BeginTable(checks.get(), *type);
     if (idIndex < 0) continue;
-    const int rv = STV_DB_QueryReadFields(db, BE_Book_GetTableId(book, *type), nullptr, &idIndex, 1,
-                                          [](STV_OBJECT *object, void *user) {
-                                            BE_Book_IdChecks_Take(static_cast<BE_BOOK_ID_CHECKS *>(user), object);
-                                            return 0;
-                                          },
-                                          checks.get());
+    const int rv = STV_DB_QueryReadFields(
+        db, BE_Book_GetTableId(book, *type), nullptr, &idIndex, 1,
+        [](STV_OBJECT *object, void *user) {
+          BE_Book_IdChecks_Take(static_cast<BE_BOOK_ID_CHECKS *>(user), object);
+          return 0;
+        },
+        checks.get());
     if (rv < 0) {
       VELK_Buffer_AppendArgs(report, "  ERROR: table \"%s\" cannot be read (%d)\n", BE_Book_GetTableName(book, *type),
                              rv);
