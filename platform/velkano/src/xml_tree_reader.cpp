@@ -11,9 +11,8 @@ struct VELK_XML_TREE_READER {
   VELK_XML_TREE_READER(uint32_t flags, VELK_XML_ELEMENT_END_FN onEnd, void *user)
       : container(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root")),
         builder(container.get(), flags,
-                onEnd ? velk_xml::TreeBuilder::EndHook([onEnd, user](VELK_XMLNODE *element, int depth) {
-                  return onEnd(element, depth, user);
-                })
+                onEnd ? velk_xml::TreeBuilder::EndHook(
+                            [onEnd, user](VELK_XMLNODE *element, int depth) { return onEnd(element, depth, user); })
                       : velk_xml::TreeBuilder::EndHook()),
         parser(builder, flags, false) {}
 

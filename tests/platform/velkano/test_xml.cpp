@@ -6,6 +6,7 @@
 #include <velkano/xml.h>
 #include <velkano/xml_tree_reader.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
