@@ -1,6 +1,5 @@
 #include <dialogs/business/ff_editjob.h>
 
-
 #include <iterator>
 
 #include <engine/lib/book/be_address.h>
