@@ -15,76 +15,13 @@
 
 #include <velkano/xmlwriter.h>
 
+#include "xml_tree_builder.h"
 #include "xmlnode_internal.h"
 
 namespace {
 
 using velk::XmlNodePtr;
-
-bool isBlankData(const VELK_XMLNODE *n) {
-  return n->type == VELK_XMLNodeTypeData && n->data.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-// Builds a tree below a container from parse events.
-class TreeBuilder : public velk_xml::XmlEvents {
-public:
-  TreeBuilder(VELK_XMLNODE *container, uint32_t flags) : current_(container), flags_(flags) {}
-
-  int startElement(const char *name,
-                   const std::vector<std::pair<std::string, std::string>> &attributes,
-                   bool) override {
-    VELK_XMLNODE *element = VELK_XMLNode_new(VELK_XMLNodeTypeTag, name);
-    element->properties = attributes;
-    VELK_XMLNode_AddChild(current_, element);
-    current_ = element;
-    return 0;
-  }
-
-  int endElement(const char *, bool) override {
-    // Blank text beside child elements is indentation, not content.
-    if (!(flags_ & VELK_XML_FLAGS_KEEP_BLANKS) && hasElementChild(current_)) {
-      for (VELK_XMLNODE *c = current_->firstChild; c;) {
-        VELK_XMLNODE *next = c->next;
-        if (isBlankData(c)) {
-          VELK_XMLNode_UnlinkChild(current_, c);
-          VELK_XMLNode_free(c);
-        }
-        c = next;
-      }
-    }
-    current_ = current_->parent;
-    return 0;
-  }
-
-  int text(const std::string &text) override {
-    VELK_XMLNode_AddChild(current_, VELK_XMLNode_new(VELK_XMLNodeTypeData, text.c_str()));
-    return 0;
-  }
-
-  int comment(const char *text) override {
-    VELK_XMLNode_AddChild(current_, VELK_XMLNode_new(VELK_XMLNodeTypeComment, text));
-    return 0;
-  }
-
-  int declaration(const char *version, const char *encoding, int standalone) override {
-    VELK_XMLNODE *header = VELK_XMLNode_new(VELK_XMLNodeTypeHeader, "xml");
-    if (version) VELK_XMLNode_SetProperty(header, "version", version);
-    if (encoding) VELK_XMLNode_SetProperty(header, "encoding", encoding);
-    if (standalone >= 0) VELK_XMLNode_SetProperty(header, "standalone", standalone ? "yes" : "no");
-    VELK_XMLNode_AddHeader(current_, header);
-    return 0;
-  }
-
-private:
-  static bool hasElementChild(const VELK_XMLNODE *n) {
-    for (const VELK_XMLNODE *c = n->firstChild; c; c = c->next)
-      if (c->type == VELK_XMLNodeTypeTag) return true;
-    return false;
-  }
-
-  VELK_XMLNODE *current_;
-  uint32_t flags_;
-};
+using velk_xml::TreeBuilder;
 
 void moveContent(VELK_XMLNODE *from, VELK_XMLNODE *to) {
   while (VELK_XMLNODE *h = from->firstHeader) {

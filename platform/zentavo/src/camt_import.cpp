@@ -1,6 +1,8 @@
 // The camt importer: every report (camt.052) or statement (camt.053) of the document is one
 // account; its balances and entries go into that account's info. Element names are
-// compared without namespace prefix, so that every version of the messages reads alike.
+// compared without namespace prefix, so that every version of the messages reads alike. The
+// document is read element by element: one entry (and the head of its report) is held at a
+// time, whatever the document's length.
 #include "camt_import.h"
 
 #include <velkano/logger.h>
@@ -11,6 +13,7 @@
 
 #include <velkano/holders.h>
 #include <velkano/xml.h>
+#include <velkano/xml_tree_reader.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,85 +28,34 @@ public:
                  StatementError *error)
       : profile_(profile), ctx_(ctx), parts_(parts), error_(error) {}
 
-  bool read(const VELK_XMLNODE *root) {
-    const VELK_XMLNODE *document = at(root, {"Document"});
-    std::vector<const VELK_XMLNODE *> reports;
-    if (document) {
-      reports = children(at(document, {"BkToCstmrAcctRpt"}), "Rpt");
-      std::vector<const VELK_XMLNODE *> statements = children(at(document, {"BkToCstmrStmt"}), "Stmt");
-      reports.insert(reports.end(), statements.begin(), statements.end());
-    }
-    if (document == nullptr || (at(document, {"BkToCstmrAcctRpt"}) == nullptr && at(document, {"BkToCstmrStmt"}) == nullptr))
-      return fault("not a camt.052 or camt.053 document");
-    for (const VELK_XMLNODE *report : reports)
-      if (!readReport(report))
-        return false;
-    return true;
-  }
-
   // Entries whose status the profile does not read (pending ones by default), and the
   // statements read.
   int entriesLeftOut() const { return leftOut_; }
   int statementsRead() const { return read_; }
 
-private:
-  bool fault(const std::string &what) {
-    error_->message = what;
-    return false;
-  }
-
-  // "YYYY-MM-DD" or a date-time beginning with it → date, NULL when malformed.
-  static velk::DatePtr isoDate(const std::string &text) {
-    if (text.size() < 10)
-      return nullptr;
-    velk::DatePtr d(VELK_Date_fromStringWithTemplate(text.substr(0, 10).c_str(), "YYYY-MM-DD"));
-    return d;
-  }
-
-  static velk::DatePtr dateOf(const VELK_XMLNODE *node) {
-    return isoDate(firstText(node, {{"Dt"}, {"DtTm"}}));
-  }
-
-  bool readReport(const VELK_XMLNODE *report) {
+  // The report's account and the balances it holds so far; its entries follow one at a time
+  // (readEntry), and balances written after them (readBalance).
+  bool beginReport(const VELK_XMLNODE *report) {
     const VELK_XMLNODE *acct = at(report, {"Acct"});
-    StatementAccount account;
-    account.iban = textAt(acct, {"Id", "IBAN"});
-    if (account.iban.empty())
-      account.accountNumber = textAt(acct, {"Id", "Othr", "Id"});
-    if (account.iban.empty() && account.accountNumber.empty())
+    account_ = StatementAccount();
+    account_.iban = textAt(acct, {"Id", "IBAN"});
+    if (account_.iban.empty())
+      account_.accountNumber = textAt(acct, {"Id", "Othr", "Id"});
+    if (account_.iban.empty() && account_.accountNumber.empty())
       return fault("report without account");
-    account.currency = textAt(acct, {"Ccy"});
-    account.bic = firstText(acct, {{"Svcr", "FinInstnId", "BICFI"}, {"Svcr", "FinInstnId", "BIC"}});
-    account.ownerName = textAt(acct, {"Ownr", "Nm"});
-    ZV_IMEXPORTER_ACCOUNTINFO *info = accountInfoFor(ctx_, account);
+    account_.currency = textAt(acct, {"Ccy"});
+    account_.bic = firstText(acct, {{"Svcr", "FinInstnId", "BICFI"}, {"Svcr", "FinInstnId", "BIC"}});
+    account_.ownerName = textAt(acct, {"Ownr", "Nm"});
+    info_ = accountInfoFor(ctx_, account_);
     for (const VELK_XMLNODE *bal : children(report, "Bal"))
-      if (!readBalance(bal, info))
+      if (!readBalance(bal))
         return false;
-    for (const VELK_XMLNODE *entry : children(report, "Ntry"))
-      if (!readEntry(entry, account))
-        return false;
-    return true;
-  }
-
-  // Amount element with its currency and the sign of the indicator beside it; a fault names
-  // what it belongs to (owner).
-  bool amountOf(const VELK_XMLNODE *amt, const VELK_XMLNODE *indicatorParent, const std::string &fallbackCurrency,
-                const std::string &owner, ValuePtr *out) {
-    if (amt == nullptr)
-      return fault(owner + " without amount");
-    std::string indicator = textAt(indicatorParent, {"CdtDbtInd"});
-    if (indicator != "CRDT" && indicator != "DBIT")
-      return fault(owner + ": invalid credit/debit indicator \"" + indicator.substr(0, 20) + "\"");
-    std::string currency = VELK_XMLNode_GetProperty(amt, "Ccy", "");
-    *out = amountValue(textOf(amt), currency.empty() ? fallbackCurrency : currency, indicator == "DBIT");
-    if (!*out)
-      return fault(owner + ": invalid amount \"" + textOf(amt).substr(0, 30) + "\"");
     return true;
   }
 
   // Booked balances (opening, closing, interim, previous closing) become booked balances of
   // their day; available amounts are not kept.
-  bool readBalance(const VELK_XMLNODE *bal, ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  bool readBalance(const VELK_XMLNODE *bal) {
     std::string type = firstText(bal, {{"Tp", "CdOrPrtry", "Cd"}, {"Tp", "CdOrPrtry", "Prtry"}});
     static const char *booked[] = {"OPBD", "CLBD", "ITBD", "PRCD"};
     if (std::none_of(std::begin(booked), std::end(booked), [&](const char *b) { return type == b; }))
@@ -116,11 +68,12 @@ private:
     velk::DatePtr date = dateOf(at(bal, {"Dt"}));
     if (!date)
       return fault(owner + " without valid date");
-    ZV_ImExporterAccountInfo_AddBalance(info, ZV_Balance_new(ZV_Balance_TypeBooked, date.get(), value.get()));
+    ZV_ImExporterAccountInfo_AddBalance(info_, ZV_Balance_new(ZV_Balance_TypeBooked, date.get(), value.get()));
     return true;
   }
 
-  bool readEntry(const VELK_XMLNODE *entry, const StatementAccount &account) {
+  bool readEntry(const VELK_XMLNODE *entry) {
+    const StatementAccount &account = account_;
     std::string status = firstText(entry, {{"Sts", "Cd"}, {"Sts"}});
     if (std::find(profile_.entryStatuses.begin(), profile_.entryStatuses.end(), status) ==
         profile_.entryStatuses.end()) {
@@ -180,6 +133,40 @@ private:
       if (!parts_.filed())
         return false;
     }
+    return true;
+  }
+
+private:
+  bool fault(const std::string &what) {
+    error_->message = what;
+    return false;
+  }
+
+  // "YYYY-MM-DD" or a date-time beginning with it → date, NULL when malformed.
+  static velk::DatePtr isoDate(const std::string &text) {
+    if (text.size() < 10)
+      return nullptr;
+    velk::DatePtr d(VELK_Date_fromStringWithTemplate(text.substr(0, 10).c_str(), "YYYY-MM-DD"));
+    return d;
+  }
+
+  static velk::DatePtr dateOf(const VELK_XMLNODE *node) {
+    return isoDate(firstText(node, {{"Dt"}, {"DtTm"}}));
+  }
+
+  // Amount element with its currency and the sign of the indicator beside it; a fault names
+  // what it belongs to (owner).
+  bool amountOf(const VELK_XMLNODE *amt, const VELK_XMLNODE *indicatorParent, const std::string &fallbackCurrency,
+                const std::string &owner, ValuePtr *out) {
+    if (amt == nullptr)
+      return fault(owner + " without amount");
+    std::string indicator = textAt(indicatorParent, {"CdtDbtInd"});
+    if (indicator != "CRDT" && indicator != "DBIT")
+      return fault(owner + ": invalid credit/debit indicator \"" + indicator.substr(0, 20) + "\"");
+    std::string currency = VELK_XMLNode_GetProperty(amt, "Ccy", "");
+    *out = amountValue(textOf(amt), currency.empty() ? fallbackCurrency : currency, indicator == "DBIT");
+    if (!*out)
+      return fault(owner + ": invalid amount \"" + textOf(amt).substr(0, 30) + "\"");
     return true;
   }
 
@@ -278,6 +265,8 @@ private:
   ZV_IMEXPORTER_CONTEXT *ctx_;
   BookingParts &parts_;
   StatementError *error_;
+  StatementAccount account_;
+  ZV_IMEXPORTER_ACCOUNTINFO *info_ = nullptr;
   int leftOut_ = 0;
   int read_ = 0;
 };
@@ -286,26 +275,154 @@ private:
 
 namespace {
 
-// The document's tree → NULL with the fault.
-velk::XmlNodePtr parseDocument(std::string_view document, StatementError *error) {
-  if (document.size() > VELK_XML_MAX_DOCUMENT_SIZE) {
-    error->message = "document too large";
-    return nullptr;
-  }
-  velk::XmlNodePtr root(VELK_XMLNode_fromString(document.data(), uint32_t(document.size()), 0));
-  if (!root)
-    error->message = "not well-formed XML";
-  return root;
-}
+// Reads a document element by element as the XML reader hands them over: a report (or
+// statement) is begun at its first entry, each entry is read and dropped as it ends, and the
+// report is dropped at its end, so that what is held does not grow with the document. A
+// fault stops the reading of bookings, but the document is read on to its end, so that a
+// malformed document is refused as such whatever stands before its fault.
+class DocumentStream {
+public:
+  explicit DocumentStream(DocumentReader &reader) : reader_(reader) {}
 
-bool readDocument(const StatementProfile &profile, const VELK_XMLNODE *root, ZV_IMEXPORTER_CONTEXT *ctx,
-                  StatementError *error, CamtOnlyLeftOut onlyLeftOut, const PartSink &handPart) {
-  if (root == nullptr)
+  static int onEnd(VELK_XMLNODE *element, int depth, void *user) {
+    return static_cast<DocumentStream *>(user)->ended(element, depth);
+  }
+
+  // Whether the bookings were read whole (no fault, no part refused).
+  bool readWhole() const { return !stopped_; }
+
+private:
+  static constexpr int kKeep = 0, kDrop = 1;
+
+  // Whether element (a child of a message, at depth 3) is a report the document is read
+  // for: a report of the first account report message, a statement of the first statement
+  // message, below the document element.
+  static bool isReport(const VELK_XMLNODE *element) {
+    const VELK_XMLNODE *message = VELK_XMLNode_GetParent(element);
+    const VELK_XMLNODE *document = VELK_XMLNode_GetParent(message);
+    if (!isElement(document, "Document"))
+      return false;
+    if (isElement(element, "Rpt") && isElement(message, "BkToCstmrAcctRpt"))
+      return at(document, {"BkToCstmrAcctRpt"}) == message;
+    if (isElement(element, "Stmt") && isElement(message, "BkToCstmrStmt"))
+      return at(document, {"BkToCstmrStmt"}) == message;
     return false;
+  }
+
+  int ended(VELK_XMLNODE *element, int depth) {
+    // The document element and its messages stay (what is read of them is dropped below),
+    // for the check that the document is one.
+    if (depth == 3)
+      return endReport(element);
+    if (depth != 4)
+      return kKeep;
+    const VELK_XMLNODE *parent = VELK_XMLNode_GetParent(element);
+    if (parent != report_) {
+      report_ = parent;
+      isReport_ = isReport(parent);
+    }
+    return isReport_ ? endInReport(element) : kDrop;
+  }
+
+  int endReport(VELK_XMLNODE *element) {
+    // A report whose account stands after its first entry (or that has none) is read at
+    // its end, whole.
+    if (!stopped_ && !begun_ && (element == report_ ? isReport_ : isReport(element)) &&
+        !(begin(element) && readEntries(element)))
+      stop();
+    report_ = nullptr;
+    begun_ = false;
+    faultReport_ = nullptr;
+    return kDrop;
+  }
+
+  int endInReport(VELK_XMLNODE *element) {
+    if (stopped_) {
+      // Balances come before entries: one written after the refused entry of its report is
+      // still read, and its fault said instead.
+      if (report_ == faultReport_ && isElement(element, "Bal") && !reader_.readBalance(element))
+        faultReport_ = nullptr;
+      return kDrop;
+    }
+    if (isElement(element, "Ntry")) {
+      if (!begun_ && at(report_, {"Acct"}) == nullptr)
+        return kKeep;
+      // Entries written before the account were kept until it came: they are read first.
+      if (!begun_ && !(begin(report_) && readEntries(report_, element)))
+        return stop();
+      if (!readEntry(element))
+        return stop();
+      return kDrop;
+    }
+    if (isElement(element, "Bal") && begun_)
+      return reader_.readBalance(element) ? kDrop : stop();
+    return kKeep;
+  }
+
+  bool begin(const VELK_XMLNODE *report) {
+    begun_ = true;
+    return reader_.beginReport(report);
+  }
+
+  // The entries the report holds (those before the one ending, when one is).
+  bool readEntries(const VELK_XMLNODE *report, const VELK_XMLNODE *ending = nullptr) {
+    for (const VELK_XMLNODE *entry : children(report, "Ntry"))
+      if (entry == ending || !readEntry(entry))
+        return entry == ending;
+    return true;
+  }
+
+  // A refused entry leaves its report open for the balances written after it.
+  bool readEntry(const VELK_XMLNODE *entry) {
+    if (reader_.readEntry(entry))
+      return true;
+    faultReport_ = report_;
+    return false;
+  }
+
+  int stop() {
+    stopped_ = true;
+    return kDrop;
+  }
+
+  DocumentReader &reader_;
+  const VELK_XMLNODE *report_ = nullptr;  // the parent of the elements ending at depth 4
+  bool isReport_ = false;                 // ... is a report the document is read for
+  bool begun_ = false;                    // its account and first balances are read
+  bool stopped_ = false;
+  const VELK_XMLNODE *faultReport_ = nullptr;  // the report whose entry was refused
+};
+
+bool readDocument(const StatementProfile &profile, TextSource &document, ZV_IMEXPORTER_CONTEXT *ctx,
+                  StatementError *error, CamtOnlyLeftOut onlyLeftOut, const PartSink &handPart) {
   BookingParts parts(ctx, handPart);
   DocumentReader reader(profile, ctx, parts, error);
-  if (!reader.read(root))
+  DocumentStream stream(reader);
+  velk::XmlTreeReaderPtr xml(VELK_XMLTreeReader_new(0, DocumentStream::onEnd, &stream));
+  std::string piece;
+  size_t length = 0;
+  int rv = 0;
+  for (bool more = true; more && rv >= 0;) {
+    piece.clear();
+    more = document.more(&piece);
+    length += piece.size();
+    if (length > VELK_XML_MAX_DOCUMENT_SIZE) {
+      error->message = "document too large";
+      return false;
+    }
+    rv = VELK_XMLTreeReader_Feed(xml.get(), piece.data(), piece.size(), !more);
+  }
+  if (rv < 0) {
+    error->message = "not well-formed XML";
     return false;
+  }
+  if (!stream.readWhole())
+    return false;
+  const VELK_XMLNODE *root = at(VELK_XMLTreeReader_GetRoot(xml.get()), {"Document"});
+  if (root == nullptr || (at(root, {"BkToCstmrAcctRpt"}) == nullptr && at(root, {"BkToCstmrStmt"}) == nullptr)) {
+    error->message = "not a camt.052 or camt.053 document";
+    return false;
+  }
   parts.finish();
   if (reader.entriesLeftOut() == 0)
     return true;
@@ -324,19 +441,13 @@ bool readDocument(const StatementProfile &profile, const VELK_XMLNODE *root, ZV_
 
 bool importCamt(const StatementProfile &profile, std::string_view document, ZV_IMEXPORTER_CONTEXT *ctx,
                 StatementError *error, CamtOnlyLeftOut onlyLeftOut) {
-  velk::XmlNodePtr root = parseDocument(document, error);
-  return readDocument(profile, root.get(), ctx, error, onlyLeftOut, nullptr);
+  WholeText text(document);
+  return readDocument(profile, text, ctx, error, onlyLeftOut, nullptr);
 }
 
 bool importCamt(const StatementProfile &profile, TextSource &document, ZV_IMEXPORTER_CONTEXT *ctx,
                 StatementError *error, const PartSink &handPart) {
-  // The document is parsed whole; its bookings are handed on in parts.
-  std::string text;
-  readWhole(document, &text);
-  velk::XmlNodePtr root = parseDocument(text, error);
-  // The tree holds what is read of the text from here on.
-  std::string().swap(text);
-  return readDocument(profile, root.get(), ctx, error, CamtOnlyLeftOut::Refuse, handPart);
+  return readDocument(profile, document, ctx, error, CamtOnlyLeftOut::Refuse, handPart);
 }
 
 }  // namespace zv

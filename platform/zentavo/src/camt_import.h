@@ -16,7 +16,7 @@ enum class CamtOnlyLeftOut { Refuse, Accept };
 // or false with the first fault.
 bool importCamt(const StatementProfile &profile, std::string_view document, ZV_IMEXPORTER_CONTEXT *ctx,
                 StatementError *error, CamtOnlyLeftOut onlyLeftOut = CamtOnlyLeftOut::Refuse);
-// The same for a document read from a source (parsed whole once read); with handPart, the
+// The same for a document read from a source, element by element; with handPart, the
 // bookings are handed on in parts (BookingParts), and ctx receives the rest with the balances; a
 // part refused by handPart ends the reading with false and the fault left empty.
 bool importCamt(const StatementProfile &profile, TextSource &document, ZV_IMEXPORTER_CONTEXT *ctx,

@@ -20,13 +20,17 @@ bool isTag(const VELK_XMLNODE *node) {
 
 }  // namespace
 
+bool isElement(const VELK_XMLNODE *node, const char *name) {
+  return node != nullptr && isTag(node) && std::strcmp(localName(node), name) == 0;
+}
+
 // Child elements of node called name.
 std::vector<const VELK_XMLNODE *> children(const VELK_XMLNODE *node, const char *name) {
   std::vector<const VELK_XMLNODE *> found;
   if (node == nullptr)
     return found;
   for (const VELK_XMLNODE *c = VELK_XMLNode_GetChild(node); c; c = VELK_XMLNode_Next(c))
-    if (isTag(c) && std::strcmp(localName(c), name) == 0)
+    if (isElement(c, name))
       found.push_back(c);
   return found;
 }

@@ -9,6 +9,8 @@
 
 namespace zv {
 
+// Whether node is an element called name.
+bool isElement(const VELK_XMLNODE *node, const char *name);
 // Child elements of node called name (none for a NULL node).
 std::vector<const VELK_XMLNODE *> children(const VELK_XMLNODE *node, const char *name);
 // The element at the path below node, or NULL.

@@ -4,7 +4,9 @@
 #include <velkano/error.h>
 #include <velkano/stringlist.h>
 #include <velkano/xml.h>
+#include <velkano/xml_tree_reader.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -378,3 +380,61 @@ TEST(VelkXml, StringList2ReadsBackFromItsXmlForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the caller saw: each ended element as "depth:name"; elements called drop are dropped.
+struct Seen {
+  std::vector<std::string> ended;
+  static int onEnd(VELK_XMLNODE *element, int depth, void *user) {
+    const std::string name = VELK_XMLNode_GetData(element);
+    static_cast<Seen *>(user)->ended.push_back(std::to_string(depth) + ":" + name);
+    if (name == "stop") return VELK_ERROR_USER_ABORTED;
+    return name == "drop" ? 1 : 0;
+  }
+};
+
+// The document read in pieces of pieceBytes → the reader's result, the tree in *tree.
+int readInPieces(const std::string &text, size_t pieceBytes, uint32_t flags, Seen *seen, std::string *tree) {
+  velk::XmlTreeReaderPtr reader(VELK_XMLTreeReader_new(flags, Seen::onEnd, seen));
+  int rv = 0;
+  for (size_t at = 0; rv == 0 && at < text.size(); at += pieceBytes)
+    rv = VELK_XMLTreeReader_Feed(reader.get(), text.data() + at, std::min(pieceBytes, text.size() - at), 0);
+  if (rv == 0) rv = VELK_XMLTreeReader_Feed(reader.get(), nullptr, 0, 1);
+  *tree = describe(VELK_XMLTreeReader_GetRoot(reader.get()));
+  return rv;
+}
+
+}  // namespace
+
+// The piecewise tree reader: the tree VELK_XMLNode_fromString builds, from pieces of any size.
+TEST(VelkXmlTreeReader, PiecesOfAnySizeBuildTheTreeOfTheWholeText) {
+  const std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<a:doc xmlns:a=\"u\">\n  <b x=\"1\">T&amp;&#x20AC;"
+                           "<![CDATA[<raw>]]></b>\n  <!-- note -->\n  <c>  </c><d/>\n</a:doc>\n";
+  for (uint32_t flags : {0u, uint32_t(VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_KEEP_BLANKS)}) {
+    velk::XmlNodePtr whole(VELK_XMLNode_fromString(text.data(), uint32_t(text.size()), flags));
+    ASSERT_TRUE(whole);
+    for (size_t piece : {1, 2, 5, 64}) {
+      SCOPED_TRACE(std::to_string(flags) + "/" + std::to_string(piece));
+      Seen seen;
+      std::string tree;
+      EXPECT_EQ(0, readInPieces(text, piece, flags, &seen, &tree));
+      EXPECT_EQ(describe(whole.get()), tree);
+      EXPECT_EQ((std::vector<std::string>{"2:b", "2:c", "2:d", "1:a:doc"}), seen.ended);
+    }
+  }
+}
+
+// Dropped elements leave no trace, not even the blanks between them; the element that held
+// them keeps the rest. A malformed document and a stop by the caller end the reading.
+TEST(VelkXmlTreeReader, DroppedElementsLeaveTheTreeAndFaultsEndTheReading) {
+  Seen seen;
+  std::string tree;
+  EXPECT_EQ(0, readInPieces("<r><h>x</h>\n <drop><i/></drop>\n <drop/>\n <t>y</t>\n</r>", 3, 0, &seen, &tree));
+  EXPECT_EQ("<r\n <h\n  =x\n <t\n  =y\n", tree);
+  EXPECT_EQ((std::vector<std::string>{"2:h", "3:i", "2:drop", "2:drop", "2:t", "1:r"}), seen.ended);
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, readInPieces("<r><drop/><h>x</r>", 4, 0, &seen, &tree));
+  seen.ended.clear();
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, readInPieces("<r><stop/><h/></r>", 4, 0, &seen, &tree));
+  EXPECT_EQ((std::vector<std::string>{"2:stop"}), seen.ended);
+}

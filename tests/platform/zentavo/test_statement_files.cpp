@@ -3,6 +3,8 @@
 // of broken files.
 #include "zvtest.h"
 
+#include "camt_import.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -291,6 +293,17 @@ INSTANTIATE_TEST_SUITE_P(
                    camtHead + "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts></Ntry>" +
                        camtTail,
                    "without booking or value date"},
+        // The document is read element by element, yet faults are told as when it was read whole:
+        // a malformed document as such, whatever entry before its fault is refused too ...
+        BrokenFile{"CamtRefusedEntryInMalformedDocument", "camt",
+                   camtHead + "<Ntry><Amt Ccy=\"EUR\">1,0.0</Amt><CdtDbtInd>CRDT</CdtDbtInd></Ntry></Stmt>",
+                   "not well-formed XML"},
+        // ... and a balance before the entries, even when it is written after them.
+        BrokenFile{"CamtBalanceAfterRefusedEntry", "camt",
+                   camtHead + "<Ntry><Amt Ccy=\"EUR\">1,0.0</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts></Ntry>"
+                              "<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">1.00</Amt>"
+                              "<Dt><Dt>2025-01-31</Dt></Dt></Bal>" + camtTail,
+                   "balance CLBD of 2025-01-31: invalid credit/debit indicator \"\""},
         BrokenFile{"CamtNoAccount", "camt", "<Document><BkToCstmrStmt><Stmt/></BkToCstmrStmt></Document>",
                    "report without account"},
         BrokenFile{"CamtOnlyPendingEntries", "camt",
@@ -465,4 +478,51 @@ TEST(StatementFiles, Mt940LinesEndingInBlanksAreRead) {
   ZV_BALANCE *booked = ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(info), 2);
   ASSERT_NE(booked, nullptr);
   EXPECT_EQ(text(ZV_Balance_GetValue(booked)), "41000.5");
+}
+
+namespace {
+
+// The bookings and booked balances of a camt document given in pieces of pieceBytes, one line
+// each, or its fault.
+std::vector<std::string> camtInPieces(const std::string &document, size_t pieceBytes) {
+  zv::WholeText source(document, pieceBytes);
+  zv::StatementProfile profile;
+  zv::StatementError error;
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  if (!zv::importCamt(profile, source, ctx.get(), &error, nullptr))
+    return {"fault: " + error.message};
+  std::vector<std::string> lines;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info : infosOf(ctx.get())) {
+    lines.push_back(text(ZV_ImExporterAccountInfo_GetIban(info)));
+    for (const std::string &s : statementsOf(info))
+      lines.push_back(s);
+    for (const std::string &b : bookedBalancesOf(info))
+      lines.push_back(b);
+  }
+  return lines;
+}
+
+}  // namespace
+
+// A document is read element by element: in pieces of any size it reads as whole, and a
+// statement whose account and balances stand after its entries reads as one that has them
+// first.
+TEST(CamtImport, ElementByElementInPiecesOfAnySize) {
+  const std::string document = testsupport::readFile(dataPath("zentavo/statement.camt053.xml"));
+  const std::vector<std::string> whole = camtInPieces(document, 65536);
+  ASSERT_EQ(1u + 4u + 3u, whole.size());
+  for (size_t piece : {1, 2, 3, 7}) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(whole, camtInPieces(document, piece));
+  }
+  const std::string account = "<Acct><Id><IBAN>DE02120300000000202051</IBAN></Id></Acct>";
+  const std::string balance = "<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">1.00</Amt>"
+                              "<CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2025-01-31</Dt></Dt></Bal>";
+  const std::string entry = "<Ntry><Amt Ccy=\"EUR\">2.50</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts>"
+                            "<BookgDt><Dt>2025-01-02</Dt></BookgDt></Ntry>";
+  const std::string head = "<Document><BkToCstmrStmt><Stmt>";
+  const std::vector<std::string> inOrder = camtInPieces(head + account + balance + entry + entry + camtTail, 5);
+  ASSERT_EQ(4u, inOrder.size());
+  EXPECT_EQ(inOrder, camtInPieces(head + entry + account + entry + balance + camtTail, 5));
+  EXPECT_EQ(inOrder, camtInPieces(head + account + entry + entry + balance + camtTail, 5));
 }
