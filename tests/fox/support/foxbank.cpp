@@ -146,6 +146,16 @@ uint32_t BankBookTest::addTransfer(uint32_t kind, const char *value, int status)
   return BE_Statement_GetId(transfer.get());
 }
 
+void BankBookTest::giveEuroItsSmallestUnit() {
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get()));
+  for (BE_COMMODITY *c = BE_Commodity_List_First(currencies.get()); c; c = BE_Commodity_List_Next(c)) {
+    if (std::string(BE_Commodity_GetCode(c) ? BE_Commodity_GetCode(c) : "") != "EUR") continue;
+    BE_Commodity_SetSmallestUnit(c, brindortest::value("0.01").get());
+    ASSERT_EQ(0, BE_Book_WriteCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 1));
+  }
+}
+
 int BankBookTest::transferStatus(uint32_t transferId) {
   BE_STATEMENT *read = nullptr;
   EXPECT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, transferId, &read));

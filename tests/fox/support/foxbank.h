@@ -33,6 +33,9 @@ protected:
   // and status → its id.
   uint32_t addTransfer(uint32_t kind, const char *value, int status);
   int transferStatus(uint32_t transferId);
+  // The book's EUR (setUpBank) gets the smallest unit 0.01, as a sound book holds it, for a
+  // test that ends with brindor-cli's check of the book.
+  void giveEuroItsSmallestUnit();
   // A request job for the bank account (not queued; the caller queues it).
   ZV_TRANSACTION *newRequest(int command);
   // A bank account of the book in EUR at the test bank, bound to the online account specId → its id.

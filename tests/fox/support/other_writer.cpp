@@ -1,11 +1,14 @@
 // Another program on a book, for the tests that need one beside the GUI. "change" changes
 // one transaction's date or memo through the engine, against the version it reads in the
-// same run, as a second brindor stores an edit. "hold" begins an edit (the book's write lock
-// is then this program's), creates FILE to say so and keeps the lock until FILE is removed
-// (two minutes at most), then ends the edit without a change. Each ends 0; a failure is named
-// on stderr and ends 1.
+// same run, as a second brindor stores an edit; "transfer" changes a bank transfer's status or
+// payee name and "partner" a partner's note the same way. "hold" begins an edit (the book's
+// write lock is then this program's), creates FILE to say so and keeps the lock until FILE is
+// removed (two minutes at most), then ends the edit without a change. Each ends 0; a failure
+// is named on stderr and ends 1.
 //
 //   fox_other_writer URL change TRANSACTION-ID (date YYYYMMDD | memo TEXT)
+//   fox_other_writer URL transfer TRANSFER-ID (status NUMBER | name TEXT)
+//   fox_other_writer URL partner PARTNER-ID note TEXT
 //   fox_other_writer URL hold FILE
 #include <unistd.h>
 
@@ -20,6 +23,9 @@
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_open.h>
+#include <engine/lib/book/be_book_replace.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/db.h>
 #include <strovia/init.h>
@@ -51,6 +57,40 @@ int change(BE_BOOK *book, uint32_t id, const char *field, const char *value) {
   return rv < 0 ? fail("store the change", rv) : 0;
 }
 
+int changeTransfer(BE_BOOK *book, uint32_t id, const char *field, const char *value) {
+  BE_STATEMENT *raw = nullptr;
+  int rv = BE_Book_ReadStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, id, &raw);
+  be::StatementPtr seen(raw);
+  if (rv < 0) return fail("read the transfer", rv);
+  be::StatementPtr changed(BE_Statement_dup(seen.get()));
+  if (strcmp(field, "status") == 0)
+    BE_Statement_SetStatus(changed.get(), atoi(value));
+  else
+    BE_Statement_SetRemoteName(changed.get(), value);
+  rv = BE_Book_ReplaceStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, changed.get(), seen.get(), 1);
+  return rv < 0 ? fail("store the change", rv) : 0;
+}
+
+int changePartner(BE_BOOK *book, uint32_t id, const char *value) {
+  BE_PARTNER *raw = nullptr;
+  int rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, id, &raw);
+  be::PartnerPtr seen(raw);
+  if (rv >= 0) rv = BE_Book_ReadPartnerSubObjects(book, seen.get());
+  if (rv < 0) return fail("read the partner", rv);
+  be::PartnerPtr changed(BE_Partner_dup(seen.get()));
+  BE_Partner_SetNote(changed.get(), value);
+  rv = BE_Book_ApplyPartner(book, changed.get(), seen.get(), 1);
+  return rv < 0 ? fail("store the change", rv) : 0;
+}
+
+// The change the arguments name (after URL and the word), on the open book.
+int changeNamed(BE_BOOK *book, char **argv) {
+  const uint32_t id = (uint32_t)strtoul(argv[3], nullptr, 10);
+  if (strcmp(argv[2], "transfer") == 0) return changeTransfer(book, id, argv[4], argv[5]);
+  if (strcmp(argv[2], "partner") == 0) return changePartner(book, id, argv[5]);
+  return change(book, id, argv[4], argv[5]);
+}
+
 int hold(BE_BOOK *book, const char *file) {
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
@@ -70,15 +110,18 @@ int run(int argc, char **argv) {
   rv = BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv >= 0) rv = BE_Book_OpenTables(book.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv < 0) return fail("open the book", rv);
-  const int done = argc == 4 ? hold(book.get(), argv[3])
-                             : change(book.get(), (uint32_t)strtoul(argv[3], nullptr, 10), argv[4], argv[5]);
+  const int done = argc == 4 ? hold(book.get(), argv[3]) : changeNamed(book.get(), argv);
   rv = BE_Book_Close(book.get(), 0);
   return done != 0 ? done : rv < 0 ? fail("close the book", rv) : 0;
 }
 
 bool usable(int argc, char **argv) {
   if (argc == 4) return strcmp(argv[2], "hold") == 0;
-  return argc == 6 && strcmp(argv[2], "change") == 0 && (strcmp(argv[4], "date") == 0 || strcmp(argv[4], "memo") == 0);
+  if (argc != 6) return false;
+  const auto is = [](const char *arg, const char *word) { return strcmp(arg, word) == 0; };
+  if (is(argv[2], "change")) return is(argv[4], "date") || is(argv[4], "memo");
+  if (is(argv[2], "transfer")) return is(argv[4], "status") || is(argv[4], "name");
+  return is(argv[2], "partner") && is(argv[4], "note");
 }
 
 }  // namespace
@@ -87,6 +130,8 @@ int main(int argc, char **argv) {
   if (!usable(argc, argv)) {
     fprintf(stderr,
             "usage: fox_other_writer URL change TRANSACTION-ID (date YYYYMMDD | memo TEXT)\n"
+            "       fox_other_writer URL transfer TRANSFER-ID (status NUMBER | name TEXT)\n"
+            "       fox_other_writer URL partner PARTNER-ID note TEXT\n"
             "       fox_other_writer URL hold FILE\n");
     return 2;
   }

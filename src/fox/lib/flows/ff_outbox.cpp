@@ -117,6 +117,18 @@ bool ffIsCancellableStatus(int status) {
   return status >= ZV_Transaction_StatusUnknown && status <= ZV_Transaction_StatusEnqueued;
 }
 
+bool ffAbortWaitingJobsOfTransfer(FF_App *app, uint32_t transferId) {
+  bool aborted = false;
+  for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job)) {
+    if (transferId == 0 || ZV_Transaction_GetIdForApplication(job) != transferId ||
+        !ffIsCancellableStatus(ZV_Transaction_GetStatus(job)))
+      continue;
+    ZV_Transaction_SetStatus(job, ZV_Transaction_StatusAborted);
+    aborted = true;
+  }
+  return aborted;
+}
+
 void ffEnqueueTransaction(FF_App *app, ZV_TRANSACTION *job) {
   if (ZV_Transaction_GetUniqueId(job) == 0) ZV_Transaction_SetUniqueId(job, ZV_Banking_ReserveJobId(app->getBanking()));
   ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);

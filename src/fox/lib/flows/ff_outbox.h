@@ -21,6 +21,10 @@ int ffEnqueueTransfer(FF_App *app, FXWindow *owner, const BE_STATEMENT *transfer
 int ffCancelJob(FF_App *app, ZV_TRANSACTION *job, bool lockBook);
 // Whether a job of this status has not reached the bank and can still be cancelled.
 bool ffIsCancellableStatus(int status);
+// Marks the jobs of the outbox that would send the book transfer transferId and have not
+// reached the bank aborted; the book is not touched → whether there was one (the caller then
+// signals the outbox change).
+bool ffAbortWaitingJobsOfTransfer(FF_App *app, uint32_t transferId);
 // One online session over jobs: the PIN cache is cleared before and after, the result
 // context is kept in the settings group "bankingctx" and imported → the import's result,
 // or VELK_ERROR_USER_ABORTED (what the bank did before the abort is still imported).

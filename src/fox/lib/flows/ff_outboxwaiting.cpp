@@ -3,6 +3,7 @@
 #include <set>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_statement.h>
 #include <strovia/value.h>
@@ -50,14 +51,21 @@ FXString transferLine(const BE_STATEMENT *st) {
                         amount.text(), currency ? currency : "");
 }
 
-// Marks every transfer of list aborted in one edit → 0 or the book's error (shown).
+// Marks every transfer of list (as read before the question) aborted in one edit, each only
+// while the book holds it as still queued: what another program did with one meanwhile (sent,
+// queued or aborted it, changed or deleted it) is kept, and only its status is written → the
+// number of transfers so left alone, or the book's error (shown; nothing is changed then).
 int markAborted(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *list) {
   BE_BOOK *book = app->getBook();
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
+  int leftAlone = 0;
   for (BE_STATEMENT *st = BE_Statement_List_First(list); rv >= 0 && st; st = BE_Statement_List_Next(st)) {
-    BE_Statement_SetStatus(st, BE_Statement_Status_Aborted);
-    rv = BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, st, 0);
+    rv = BE_Book_ApplyStatementStatus(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, st, BE_Statement_Status_Aborted, 0);
+    if (rv == STV_ERROR_CHANGED || rv == VELK_ERROR_NOT_FOUND) {
+      leftAlone++;
+      rv = 0;
+    }
   }
   if (rv >= 0) rv = edit.finish();
   if (rv < 0) {
@@ -66,7 +74,34 @@ int markAborted(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *list) {
     return rv;
   }
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
-  return 0;
+  return leftAlone;
+}
+
+// The transfer as the book holds it now, when it is still marked queued; NULL when another
+// program changed its status or deleted it since it was read (or it cannot be read: logged).
+be::StatementPtr stillQueued(BE_BOOK *book, uint32_t id) {
+  BE_STATEMENT *read = nullptr;
+  const int rv = BE_Book_ReadStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, id, &read);
+  be::StatementPtr transfer(read);
+  if (rv < 0 || !transfer) {
+    VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Transfer %u not read again (%d)", id, rv);
+    return nullptr;
+  }
+  if (BE_Statement_GetStatus(transfer.get()) != BE_Statement_Status_Enqueued) return nullptr;
+  return transfer;
+}
+
+// Tells the user that count transfers were left as another program stored them.
+void tellLeftAlone(FF_App *app, FXWindow *owner, int count) {
+  if (count <= 0) return;
+  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Transfers changed by another program meanwhile: %d", count);
+  const FXString text =
+      count == 1 ? FXString(FF_Tr("1 transfer was changed or deleted by another program while the question was "
+                                  "open.\nIt was left as that program stored it."))
+                 : FXStringFormat(FF_Tr("%d transfers were changed or deleted by another program while the question "
+                                        "was open.\nThey were left as that program stored them."),
+                                  count);
+  FF_ShowErrorBox(app, owner, "Changed in Another Program", text);
 }
 
 }  // namespace
@@ -155,21 +190,28 @@ int ffSettleOrphanedTransfers(FF_App *app, FXWindow *owner) {
   const FXuint answer = ffRunAndDelete(ffNewOrphanedTransfersQuestion(owner, count, names));
   if (answer != kQueueAgainButton) {
     rv = markAborted(app, owner, orphans.get());
-    return rv < 0 ? rv : count;
+    if (rv < 0) return rv;
+    tellLeftAlone(app, owner, rv);
+    return count;
   }
 
-  // Queued again: each gets a job; one that cannot be queued is marked aborted.
+  // Queued again: each gets a job, made from the transfer as the book holds it now; one that
+  // another program sent, aborted or deleted while the question was open gets none; one that
+  // cannot be queued is marked aborted.
+  int leftAlone = 0;
   be::StatementListPtr failed(BE_Statement_List_new());
-  while (BE_STATEMENT *st = BE_Statement_List_First(orphans.get())) {
-    BE_Statement_List_Del(st);
-    if (ffEnqueueTransfer(app, owner, st, BE_Statement_GetId(st)) == 0)
-      BE_Statement_free(st);
-    else
-      BE_Statement_List_Add(st, failed.get());
+  for (const BE_STATEMENT *st = BE_Statement_List_First(orphans.get()); st; st = BE_Statement_List_Next(st)) {
+    be::StatementPtr current = stillQueued(book, BE_Statement_GetId(st));
+    if (!current)
+      leftAlone++;
+    else if (ffEnqueueTransfer(app, owner, current.get(), BE_Statement_GetId(current.get())) != 0)
+      BE_Statement_List_Add(current.release(), failed.get());
   }
   if (BE_Statement_List_GetCount(failed.get()) > 0) {
     rv = markAborted(app, owner, failed.get());
     if (rv < 0) return rv;
+    leftAlone += rv;
   }
+  tellLeftAlone(app, owner, leftAlone);
   return count;
 }

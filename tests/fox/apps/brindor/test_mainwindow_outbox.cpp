@@ -26,6 +26,7 @@
 #include "foxbank.h"
 #include "mainwindow.h"
 #include "session_answers.h"
+#include "testsupport.h"
 #include "user_actions.h"
 #include "user_windows.h"
 
@@ -219,6 +220,69 @@ TEST_P(OrphanedTransfersTest, OpeningTheBookAsksWhatBecomesOfThem) {
 INSTANTIATE_TEST_SUITE_P(Answers, OrphanedTransfersTest,
                          ::testing::Values(OrphanCase{kQueueAgain, BE_Statement_Status_Enqueued, 1},
                                            OrphanCase{kMarkAborted, BE_Statement_Status_Aborted, 0}));
+
+// While the question is open another program changes the transfer: it sends it (the bank
+// accepted it) or renames its payee. The answer goes onto the transfer as the book holds it
+// then: one sent meanwhile is neither aborted nor queued again and a box says so in words; a
+// renamed one is aborted keeping the new payee, or queued as the book now holds it. The book
+// stays sound for `check`.
+struct ChangedMeanwhileCase {
+  const char *answer;
+  const char *field;  // what the other program changes: "status" or "name"
+  int status;         // of the transfer afterwards
+  size_t jobs;        // in the outbox afterwards
+  bool told;          // a box says that another program changed it
+};
+
+class OrphanChangedMeanwhileTest : public WaitingJobsTest,
+                                   public ::testing::WithParamInterface<ChangedMeanwhileCase> {};
+
+TEST_P(OrphanChangedMeanwhileTest, TheAnswerKeepsWhatAnotherProgramDidMeanwhile) {
+  const ChangedMeanwhileCase &c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(giveEuroItsSmallestUnit());
+  const bool sent = std::string(c.field) == "status";
+  const uint32_t orphan = addTransfer(BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "-120", BE_Statement_Status_Enqueued);
+  const std::string book = url("book");
+  const std::string value = sent ? std::to_string(BE_Statement_Status_Accepted) : "Renamed Elsewhere";
+  testsupport::RunResult other;
+  std::string title, told;
+  answerWith(c.answer, &title, [&] {
+    other = testsupport::run({FOXTEST_OTHER_WRITER, book, "transfer", std::to_string(orphan), c.field, value});
+    if (!c.told) return;
+    guitest::laterWithModal<FXMessageBox>([&told](FXMessageBox *box) {
+      told = box->getTitle().text();
+      if (auto *label = guitest::findChild<FXLabel>(box, [](FXLabel *l) { return l->getText().find("transfer") >= 0; }))
+        told += std::string(": ") + label->getText().text();
+      useractions::press(box, FXMessageBox::ID_CLICKED_OK);
+    });
+  });
+  openInWindow();
+  ASSERT_EQ(0, other.status) << other.err;
+  EXPECT_EQ("Queued Transfers Without a Job", title);
+  EXPECT_EQ(c.status, transferStatus(orphan));
+  ASSERT_EQ(c.jobs, ZV_Transaction_List_GetCount(foxtest::app()->getOutbox()));
+  // A job is made from the transfer as the book holds it, not as it was read before the question.
+  if (c.jobs > 0)
+    EXPECT_STREQ("Renamed Elsewhere",
+                 ZV_Transaction_GetRemoteName(ZV_Transaction_List_First(foxtest::app()->getOutbox())));
+  if (c.told) {
+    EXPECT_NE(std::string::npos, told.find("Changed in Another Program")) << told;
+    EXPECT_NE(std::string::npos, told.find("changed or deleted by another program")) << told;
+  }
+  BE_STATEMENT *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, orphan, &raw));
+  be::StatementPtr stored(raw);
+  if (!sent) EXPECT_STREQ("Renamed Elsewhere", BE_Statement_GetRemoteName(stored.get()));
+  const testsupport::RunResult check = testsupport::run({testsupport::binPath("brindor-cli"), "check", "-D", book});
+  EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OrphanChangedMeanwhileTest,
+    ::testing::Values(ChangedMeanwhileCase{kMarkAborted, "status", BE_Statement_Status_Accepted, 0, true},
+                      ChangedMeanwhileCase{kQueueAgain, "status", BE_Statement_Status_Accepted, 0, true},
+                      ChangedMeanwhileCase{kMarkAborted, "name", BE_Statement_Status_Aborted, 0, false},
+                      ChangedMeanwhileCase{kQueueAgain, "name", BE_Statement_Status_Enqueued, 1, false}));
 
 // Closing the question without an answer marks them aborted: none stays queued for nothing.
 TEST_F(WaitingJobsTest, OrphanQuestionClosedWithEscapeMarksThemAborted) {

@@ -276,3 +276,52 @@ TEST_F(TwoProgramsTest, AStoreOfAnyRecordTypeAgainstItsReadVersionSeesTheOtherPr
     }
   }
 }
+
+// A's status change of a transfer it read goes onto the transfer as the book holds it: B's
+// change of another field stays; one B changed the status of, or deleted, is left as B left it.
+TEST_F(TwoProgramsTest, AStatusChangeKeepsAnotherProgramsChangeOfTheTransfer) {
+  constexpr int table = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
+  enum Step { NOTHING, RENAME, SEND, DELETE };
+  struct Case {
+    const char *name;
+    Step byB;
+    int result;
+    int status;         // stored afterwards (-1: gone)
+    const char *payee;  // stored afterwards
+  } const cases[] = {
+      {"B did nothing", NOTHING, 0, BE_Statement_Status_Aborted, "Rentals"},
+      {"B renamed the payee", RENAME, 0, BE_Statement_Status_Aborted, "Renamed by B"},
+      {"B sent it", SEND, STV_ERROR_CHANGED, BE_Statement_Status_Sent, "Rentals"},
+      {"B deleted it", DELETE, VELK_ERROR_NOT_FOUND, -1, ""},
+  };
+  auto read = [](BE_BOOK *handle, uint32_t id) {
+    BE_STATEMENT *raw = nullptr;
+    return be::StatementPtr(BE_Book_ReadStatement(handle, table, id, &raw) == 0 ? raw : nullptr);
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    be::StatementPtr added(BE_Statement_new());
+    BE_Statement_SetRemoteName(added.get(), "Rentals");
+    BE_Statement_SetStatus(added.get(), BE_Statement_Status_Enqueued);
+    ASSERT_EQ(0, BE_Book_AddStatement(book(), table, added.get(), 1));
+    const uint32_t id = BE_Statement_GetId(added.get());
+    be::StatementPtr seenByA = read(book(), id);
+    be::StatementPtr seenByB = read(other_.get(), id);
+    ASSERT_TRUE(seenByA && seenByB);
+    be::StatementPtr changedByB(BE_Statement_dup(seenByB.get()));
+    if (c.byB == RENAME) BE_Statement_SetRemoteName(changedByB.get(), "Renamed by B");
+    if (c.byB == SEND) BE_Statement_SetStatus(changedByB.get(), BE_Statement_Status_Sent);
+    if (c.byB != NOTHING)
+      ASSERT_EQ(0, BE_Book_ReplaceStatement(other_.get(), table, c.byB == DELETE ? nullptr : changedByB.get(),
+                                            seenByB.get(), 1));
+
+    EXPECT_EQ(c.result, BE_Book_ApplyStatementStatus(book(), table, seenByA.get(), BE_Statement_Status_Aborted, 1));
+    be::StatementPtr stored = read(book(), id);
+    EXPECT_EQ(c.status, stored ? BE_Statement_GetStatus(stored.get()) : -1);
+    const char *payee = stored ? BE_Statement_GetRemoteName(stored.get()) : nullptr;
+    EXPECT_EQ(c.payee, std::string(payee ? payee : ""));
+  }
+  // A transfer never stored has no version to change.
+  be::StatementPtr unstored(BE_Statement_new());
+  EXPECT_EQ(VELK_ERROR_INVALID, BE_Book_ApplyStatementStatus(book(), table, unstored.get(), 0, 1));
+}

@@ -1,5 +1,7 @@
 // Partners of statements: search by bank data and name, new partners in the automatic
 // group, and the assignment over a list that skips statements without counterpart.
+#include <functional>
+
 #include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book_apply.h>
@@ -63,6 +65,33 @@ TEST_F(PartnerTest, AssignmentSkipsStatementsWithoutCounterpart) {
   // The partner id was written back to the book.
   auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
   EXPECT_EQ(BE_Statement_GetPartnerId(first), BE_Statement_GetPartnerId(stored[1].get()));
+}
+
+// The list is read before the assignment's edit: what another program stored in a statement
+// since stays, and one it gave a partner since keeps that partner.
+TEST_F(PartnerTest, AssignmentWritesOnlyThePartnerOntoTheStoredStatement) {
+  StatementList list(BE_Statement_List_new());
+  BE_STATEMENT *changed = addStatement(list.get(), "Plumber Ltd", "10010010", "0042");
+  BE_STATEMENT *taken = addStatement(list.get(), "Baker", "20020020", "0007");
+  auto storeMeanwhile = [&](const BE_STATEMENT *listed, const std::function<void(BE_STATEMENT *)> &change) {
+    BE_STATEMENT *raw = nullptr;
+    ASSERT_EQ(0,
+              BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, BE_Statement_GetId(listed), &raw));
+    Statement stored(raw);
+    change(stored.get());
+    ASSERT_EQ(0, BE_Book_WriteStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, stored.get(), 1));
+  };
+  storeMeanwhile(changed, [](BE_STATEMENT *st) { BE_Statement_SetPurpose(st, "Changed meanwhile"); });
+  storeMeanwhile(taken, [](BE_STATEMENT *st) { BE_Statement_SetPartnerId(st, 4711); });
+
+  ASSERT_EQ(0, BE_StatementImport_AssignPartnersToStatements(book_.get(), nullptr, BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
+                                                             list.get(), 1));
+  auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  ASSERT_EQ(2u, stored.size());
+  ASSERT_NE(0u, BE_Statement_GetPartnerId(changed));
+  EXPECT_EQ(BE_Statement_GetPartnerId(changed), BE_Statement_GetPartnerId(stored[0].get()));
+  EXPECT_STREQ("Changed meanwhile", BE_Statement_GetPurpose(stored[0].get()));
+  EXPECT_EQ(4711u, BE_Statement_GetPartnerId(stored[1].get()));
 }
 
 TEST_F(PartnerTest, SearchOrderIsBankDataThenIbanThenName) {

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_ownerreads.h>
 #include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_rule.h>
 #include <velkano/error.h>
@@ -46,6 +48,17 @@ int storeRule(BE_BOOK *book, BE_RULE *rule, AddedRecords &added) {
   return rv;
 }
 
+// Inside the caller's edit: the rules of the account's list against readRules, the account's
+// rules as the book held them before the dialog → 0 or the code (STV_ERROR_CHANGED for a rule
+// another program changed since). Copies are applied, without the rules marked deleted: what
+// readRules holds and the list lacks is deleted.
+int applyRules(BE_BOOK *book, uint32_t accountId, const BE_RULE_LIST *rules, const BE_RULE_LIST *readRules) {
+  be::RuleListPtr kept(BE_Rule_List_new());
+  for (const BE_RULE *r = BE_Rule_List_First(rules); r; r = BE_Rule_List_Next(r))
+    if (!(BE_Rule_GetRuntimeFlags(r) & BE_RULE_RTFLAGS_DELETED)) BE_Rule_List_Add(BE_Rule_dup(r), kept.get());
+  return BE_Book_ApplyAccountRules(book, accountId, kept.get(), const_cast<BE_RULE_LIST *>(readRules), 0);
+}
+
 }  // namespace
 
 int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, const BE_ACCOUNT *base) {
@@ -68,7 +81,12 @@ int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, c
     return fail(isNew ? FF_N_("Unable to add account (%d)") : FF_N_("Unable to write account (%d)"), edit.fail(rv));
   if (isNew) added.account = account;
   const uint32_t accountId = BE_Account_GetId(account);
-  if (BE_RULE_LIST *rules = BE_Account_GetRules(account)) {
+  BE_RULE_LIST *rules = BE_Account_GetRules(account);
+  const BE_RULE_LIST *readRules = base ? BE_Account_GetRules(base) : nullptr;
+  if (rules && readRules) {
+    rv = applyRules(book, accountId, rules, readRules);
+    if (rv < 0) return fail(FF_N_("Unable to store matching rule (%d)"), edit.fail(rv));
+  } else if (rules) {
     for (BE_RULE *r = BE_Rule_List_First(rules); r; r = BE_Rule_List_Next(r)) {
       BE_Rule_SetOwnerType(r, BE_BOOK_TABLE_TYPE_ACCOUNT);
       BE_Rule_SetOwnerId(r, accountId);
@@ -85,6 +103,15 @@ int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, c
 
 long ffEditStoredAccount(FF_App *app, FXWindow *owner, const FXString &title, const BE_ACCOUNT *shown) {
   be::AccountPtr base(BE_Account_dup(shown));
+  // The rules as the book holds them before the dialog: what the user changes is stored
+  // against them.
+  be::RuleListPtr readRules(BE_Rule_List_new());
+  int rv = app->getBook() ? BE_Book_ReadAccountRules(app->getBook(), BE_Account_GetId(shown), readRules.get())
+                          : VELK_ERROR_NOT_OPEN;
+  if (rv >= 0 || rv == VELK_ERROR_NOT_FOUND)
+    BE_Account_SetRules(base.get(), readRules.release());
+  else
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the stored rules of the account (%d)", rv);
   be::AccountPtr account(BE_Account_dup(shown));
   return ffEditAndStoreAccount(app, owner, title, account.get(), base.get());
 }

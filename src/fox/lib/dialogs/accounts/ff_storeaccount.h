@@ -7,8 +7,11 @@
 class FF_App;
 
 // Adds the account (base NULL) or writes it against base, the version read before the user's
-// change, then stores each rule of its rule list with owner type "account" and the account's
-// id: a rule marked deleted is deleted, a rule without id added, every other one written.
+// change, then stores the rules of its rule list with owner type "account" and the account's
+// id. When base holds a rule list (the account's rules as read before the dialog) they are
+// stored against it: only what the user changed is written, a rule another program changed
+// since refuses (STV_ERROR_CHANGED), one it added stays. Otherwise a rule marked deleted is
+// deleted, a rule without id added, every other one written.
 // Everything happens in one edit: on a failure nothing is kept, the user sees "Database
 // Error" with the failed step and its code (except STV_ERROR_CHANGED, an account another
 // program changed or deleted meanwhile, which the caller shows), and the account and the

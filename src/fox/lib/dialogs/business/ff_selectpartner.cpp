@@ -1,13 +1,12 @@
 #include <dialogs/business/ff_selectpartner.h>
 
-#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_partner_fns.h>
 #include <velkano/error.h>
 
 #include <app/ff_app.h>
+#include <views/ff_partnerstore.h>
 #include <views/ff_partnertree.h>
 #include <views/ff_partnerview.h>
 
@@ -93,58 +92,17 @@ void FF_SelectPartner::reloadList() {
 
 BE_PARTNER *FF_SelectPartner::getCurrentPartner() const { return partnerView->getPartnerTree()->getCurrentPartner(); }
 
-bool FF_SelectPartner::assignAccounts(BE_PARTNER *partner) {
-  const uint32_t flags = BE_Partner_GetFlags(partner);
-  const bool needsReceivable = (flags & BE_PARTNER_FLAGS_CUSTOMER) && BE_Partner_GetReceivableAccountId(partner) == 0;
-  const bool needsPayable = (flags & BE_PARTNER_FLAGS_VENDOR) && BE_Partner_GetPayableAccountId(partner) == 0;
-  if (!needsReceivable && !needsPayable) return false;
-  be::AccountTreePtr tree(BE_Account_Tree_new());
-  if (int rv = BE_Book_ReadAccountTree(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the account tree (%d)", rv);
-    return false;
-  }
-  bool set = false;
-  if (needsReceivable) {
-    if (const BE_ACCOUNT *a = app->getOrCreateReceivableAccount(this, tree.get(), partner, true)) {
-      BE_Partner_SetReceivableAccountId(partner, BE_Account_GetId(a));
-      set = true;
-    } else {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "No receivable account for the partner");
-    }
-  }
-  if (needsPayable) {
-    if (const BE_ACCOUNT *a = app->getOrCreatePayableAccount(this, tree.get(), partner, true)) {
-      BE_Partner_SetPayableAccountId(partner, BE_Account_GetId(a));
-      set = true;
-    } else {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "No payable account for the partner");
-    }
-  }
-  return set;
-}
-
 int FF_SelectPartner::storeInserted(void *record, const char **stepText) {
-  auto *partner = static_cast<BE_PARTNER *>(record);
-  BE_BOOK *book = app->getBook();
-  // Stored first, so that its accounts are made for its own id (accounts made for id 0
-  // would be found again for the next new partner).
-  *stepText = "Unable to add partner (%d)";
-  if (int rv = BE_Book_ApplyPartner(book, partner, nullptr, 1); rv < 0) return rv;
-  if (!assignAccounts(partner)) return 0;
-  *stepText = "Unable to write partner (%d)";
-  return BE_Book_WritePartner(book, BE_BOOK_TABLE_TYPE_PARTNER, partner, 1);
+  return ffStorePartnerWithAccounts(app, this, static_cast<BE_PARTNER *>(record), nullptr, stepText);
 }
 
 int FF_SelectPartner::storeReplaced(void *record, const char **stepText) {
-  auto *partner = static_cast<BE_PARTNER *>(record);
-  BE_BOOK *book = app->getBook();
-  assignAccounts(partner);
   // Against the version the editor started from, so that what the user removed is deleted
   // and what another program added since stays.
   auto *base = static_cast<const BE_PARTNER *>(getView()->getEditBase());
   *stepText = "Unable to write partner (%d)";
   if (base == nullptr) return VELK_ERROR_INVALID;
-  return BE_Book_ApplyPartner(book, partner, const_cast<BE_PARTNER *>(base), 1);
+  return ffStorePartnerWithAccounts(app, this, static_cast<BE_PARTNER *>(record), base, stepText);
 }
 
 void FF_SelectPartner::opened(void *record) {

@@ -1,7 +1,8 @@
 #pragma once
 // Lets the user pick one business partner of the open book from the partner view, the list
-// narrowed by a filter text. Partners added or edited in the view are stored at once; a
-// customer gets its receivable and a vendor its payable account, made when missing.
+// narrowed by a filter text. Partners added or edited in the view are stored at once, each in
+// one edit with the receivable account of a customer and the payable account of a vendor,
+// made when missing.
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialogwidgets.h>
@@ -36,10 +37,6 @@ public:
 private:
   FF_DIALOG_WIDGET(FXTextField, filterField, getFilterField);
   FF_DIALOG_WIDGET(FF_PartnerView, partnerView, getPartnerView);
-
-  // Gives a customer without receivable and a vendor without payable account one (found or
-  // made for the partner's id) → true when an account id was set.
-  bool assignAccounts(BE_PARTNER *partner);
 };
 
 // Keeps in list only the partners whose first name, last name, title or note holds text

@@ -54,11 +54,6 @@ public:
 
 private:
   FF_App *getFFApp() const;
-  // Stores the partner (new when base is NULL: added first, so that its accounts carry its
-  // id; else against base, the version its dialog started from) with the receivable and
-  // payable accounts it lacks, in one edit → 0 or the code, with the failed step in *step.
-  // A partner that could not be stored gets its ids back.
-  int storePartner(BE_PARTNER *partner, const BE_PARTNER *base, const char **step);
   // A partner the view added or edited (ptr), stored, then the partner table broadcast →
   // the view's store answer (a failure shown).
   long storeFromView(void *ptr, bool isNew);

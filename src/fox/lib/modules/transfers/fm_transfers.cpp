@@ -1,6 +1,7 @@
 #include <modules/transfers/fm_transfers.h>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_statement.h>
@@ -207,12 +208,20 @@ bool FM_Transfers::enqueueStoredTransfer(FXWindow *owner, BE_STATEMENT *transfer
   if (planned) app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
 
   const bool queued = ffEnqueueTransfer(app, owner, transfer, BE_Statement_GetId(transfer)) == 0;
-  BE_Statement_SetStatus(transfer, queued ? BE_Statement_Status_Enqueued : BE_Statement_Status_Aborted);
-  const int rv = BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer, 1);
+  // Only the status changes, against the transfer as it was added: what another program
+  // stored in it since stays, and one whose status it changed (or that it deleted) is left so.
+  const int status = queued ? BE_Statement_Status_Enqueued : BE_Statement_Status_Aborted;
+  const int rv = BE_Book_ApplyStatementStatus(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer, status, 1);
   if (rv < 0) {
-    FF_ShowDatabaseError(app, owner, "Error writing transfer (%d)", rv);
+    // The job must not send a transfer the book does not hold as queued.
+    if (queued && ffAbortWaitingJobsOfTransfer(app, BE_Statement_GetId(transfer))) app->signalOutboxChanged();
+    FF_ShowDatabaseError(
+        app, owner,
+        queued ? "The transfer was not queued: its status could not be stored (%d)" : "Error writing transfer (%d)",
+        rv);
     return false;
   }
+  BE_Statement_SetStatus(transfer, status);
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return queued;
 }

@@ -11,7 +11,6 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/popup.h>
-#include <zentavo/transaction.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -113,15 +112,7 @@ int FM_TransferStmPage::deleteSelectedTransfers() {
   // A job still waiting in the outbox must not send a transfer the user deleted.
   FF_App *app = getFFApp();
   bool aborted = false;
-  for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job)) {
-    const uint32_t transferId = ZV_Transaction_GetIdForApplication(job);
-    if (transferId == 0 || !ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
-    for (uint32_t id : deleted) {
-      if (id != transferId) continue;
-      ZV_Transaction_SetStatus(job, ZV_Transaction_StatusAborted);
-      aborted = true;
-    }
-  }
+  for (uint32_t id : deleted) aborted = ffAbortWaitingJobsOfTransfer(app, id) || aborted;
   if (aborted) app->signalOutboxChanged();
   return 0;
 }

@@ -21,7 +21,9 @@
 #include <views/ff_partnertree.h>
 #include <views/ff_partnerview.h>
 
+#include "first_announcement.h"
 #include "picker_fixture.h"
+#include "testsupport.h"
 #include "../user_steps.h"
 
 namespace {
@@ -188,6 +190,51 @@ TEST_F(SelectPartnerTest, NewCustomersAreStoredFirstAndGetAccountsOfTheirOwn) {
     EXPECT_EQ(0u, BE_Partner_GetPayableAccountId(p)) << name;
   }
   EXPECT_EQ(2u, receivables.size());  // one account each
+}
+
+// A new customer and the receivable account made for it are one change: another program
+// that writes the partner while its account is being made (when the account is announced)
+// cannot come between the two, so its change is never written over by a second store of the
+// partner, and the partner is stored with its account. `check` finds the book sound.
+TEST_F(SelectPartnerTest, ANewCustomerIsStoredWithItsAccountInOneChange) {
+  const uint32_t eur = eur_;
+  ffDialogs().editPartner = [eur](FF_App *, FXWindow *, const FXString &, BE_PARTNER *p) {
+    BE_Partner_SetLastName(p, "Anders");
+    BE_Partner_SetCommodityId(p, eur);
+    BE_Partner_SetFlags(p, BE_PARTNER_FLAGS_CUSTOMER);
+    return true;
+  };
+  const std::string book = url("book");
+  testsupport::RunResult other;
+  foxtest::OnFirstAnnouncement meanwhile(BE_BOOK_TABLE_TYPE_ACCOUNT, [&] {
+    be::PartnerListPtr partners(BE_Partner_List_new());
+    ASSERT_EQ(0, BE_Book_ReadPartnerList(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()));
+    ASSERT_EQ(1u, BE_Partner_List_GetCount(partners.get()));
+    const std::string id = std::to_string(BE_Partner_GetId(BE_Partner_List_First(partners.get())));
+    other = testsupport::run({FOXTEST_OTHER_WRITER, book, "partner", id, "note", "Noted elsewhere"});
+  });
+  guitest::later([] {
+    FF_SelectPartner *p = modal();
+    ASSERT_NE(nullptr, p);
+    usersteps::press(p->getPartnerView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
+    usersteps::ok(p);
+  });
+  be::PartnerPtr chosen(select());
+  ASSERT_NE(nullptr, chosen);
+
+  be::PartnerPtr stored = readPartner(BE_Partner_GetId(chosen.get()));
+  ASSERT_TRUE(stored);
+  const uint32_t receivable = BE_Partner_GetReceivableAccountId(stored.get());
+  ASSERT_NE(0u, receivable);
+  EXPECT_EQ(BE_Partner_GetId(stored.get()), BE_Account_GetPartnerId(readAccount(receivable).get()));
+  // The other program found no partner to change while the store was under way, or its
+  // change is kept.
+  if (other.status == 0)
+    EXPECT_STREQ("Noted elsewhere", BE_Partner_GetNote(stored.get()));
+  else
+    EXPECT_EQ(nullptr, BE_Partner_GetNote(stored.get())) << other.err;
+  const testsupport::RunResult check = testsupport::run({testsupport::binPath("brindor-cli"), "check", "-D", book});
+  EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 TEST_F(SelectPartnerTest, AnAddressRemovedInTheEditorIsDeletedFromTheBook) {

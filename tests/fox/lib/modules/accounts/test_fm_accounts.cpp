@@ -7,6 +7,7 @@
 #include <app/ff_dialogentries.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_conflictwidget.h>
+#include <engine/lib/book/be_book_replace.h>
 #include <engine/lib/book/be_rule.h>
 #include <strovia/db.h>
 #include <velkgui/fox16_html.h>
@@ -478,6 +479,69 @@ TEST_F(AccountsModuleTest, AddAndEditStoreTheAccountWithItsRules) {
   FF_AccountTreeItem *edited = tree()->findAccountItemById((int)travel);
   ASSERT_NE(nullptr, edited);
   EXPECT_STREQ("Journeys", BE_Account_GetName(edited->getAccount()));
+}
+
+// Two programs: while Edit Account is open (its rules read), another program changes one of
+// the account's rules. The user changes only the name: the other program's rule stays. The
+// user changes that rule too: the store is refused in words ("No" keeps the input, the dialog
+// is cancelled then) and the book keeps the other program's rule.
+TEST_F(AccountsModuleTest, ARuleAnotherProgramChangedWhileEditAccountWasOpenIsKept) {
+  struct Case {
+    const char *name;
+    bool userChangesTheRule;
+    const char *accountName;  // stored afterwards
+  } const cases[] = {
+      {"the user changes the same rule", true, "Food"},
+      {"the user renames the account", false, "Groceries"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t food = ids_["Food"];
+    be::RuleListPtr old(BE_Rule_List_new());
+    const std::string query = "($ownerType==3) && ($ownerId==" + std::to_string(food) + ")";
+    ASSERT_EQ(0, BE_Book_QueryRuleList(book_.get(), BE_BOOK_TABLE_TYPE_RULE, 0, query.c_str(), old.get()));
+    for (BE_RULE *r = BE_Rule_List_First(old.get()); r; r = BE_Rule_List_Next(r))
+      ASSERT_EQ(0, BE_Book_DeleteRule(book_.get(), BE_BOOK_TABLE_TYPE_RULE, r, 1));
+    for (const char *expression : {"purpose\t?contains\tbakery\n", "purpose\t?contains\tmarket\n"}) {
+      be::RulePtr rule(newRule(expression));
+      BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
+      BE_Rule_SetOwnerId(rule.get(), food);
+      ASSERT_EQ(0, BE_Book_AddRule(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1));
+    }
+    brindortest::Book other = openSecondHandle();
+    ASSERT_TRUE(other);
+    FF_DialogEntriesScope scope;
+    int opened = 0;
+    ffDialogs().editAccount = [&](FF_App *, FXWindow *, const FXString &, BE_ACCOUNT *a) {
+      if (++opened == 2) return false;
+      // The rules as the editor reads them when it opens.
+      BE_RULE_LIST *rules = BE_Rule_List_new();
+      BE_Account_SetRules(a, rules);
+      EXPECT_EQ(0, BE_Book_QueryRuleList(book_.get(), BE_BOOK_TABLE_TYPE_RULE, 0, query.c_str(), rules));
+      // Meanwhile the other program changes the first rule.
+      be::RuleListPtr seen(BE_Rule_List_new());
+      EXPECT_EQ(0, BE_Book_QueryRuleList(other.get(), BE_BOOK_TABLE_TYPE_RULE, 0, query.c_str(), seen.get()));
+      be::RulePtr changed(BE_Rule_dup(BE_Rule_List_First(seen.get())));
+      BE_Rule_SetExpression(changed.get(), "purpose\t?contains\tbaker\n");
+      EXPECT_EQ(0, BE_Book_ReplaceRule(other.get(), BE_BOOK_TABLE_TYPE_RULE, changed.get(),
+                                       BE_Rule_List_First(seen.get()), 1));
+      if (c.userChangesTheRule)
+        BE_Rule_SetExpression(BE_Rule_List_First(rules), "purpose\t?contains\tbread\n");
+      else
+        BE_Account_SetName(a, "Groceries");
+      return true;
+    };
+    makeCurrent("Food");
+    foxtest::MessageBoxes boxes;
+    boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+    choose("Edit Account");
+    EXPECT_EQ(c.userChangesTheRule ? 2 : 1, opened);
+    EXPECT_EQ(c.userChangesTheRule, boxes.any("Changed in Another Program")) << testing::PrintToString(boxes.shown());
+    EXPECT_EQ((std::vector<std::string>{"purpose\t?contains\tbaker\n", "purpose\t?contains\tmarket\n"}),
+              storedRules(book_.get(), food));
+    EXPECT_STREQ(c.accountName, BE_Account_GetName(storedAccount("Food").get()));
+    BE_Book_Close(other.get(), 0);
+  }
 }
 
 // Add Account and Edit Account pressed Ok while another program holds the book's write lock:

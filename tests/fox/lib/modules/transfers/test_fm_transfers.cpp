@@ -47,8 +47,10 @@
 #include "../../dialogs/user_steps.h"
 #include "../page_user_steps.h"
 #include "user_actions.h"
+#include "first_announcement.h"
 #include "foxbank.h"
 #include "session_answers.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -180,6 +182,15 @@ protected:
     ASSERT_TRUE(button->isEnabled());
     guitest::user::click(button);
   }
+  // The book's bank account bound to an online account the banking layer does not know: the
+  // outbox refuses its transfers.
+  void bindToUnknownOnlineAccount() {
+    BE_BANKACCOUNT *raw = nullptr;
+    ASSERT_EQ(0, BE_Book_ReadBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &raw));
+    be::BankAccountPtr ba(raw);
+    BE_BankAccount_SetBankingId(ba.get(), accountSpecId + 100);
+    ASSERT_EQ(0, BE_Book_WriteBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  }
   // The SEPA form takes the own account's BIC from the book's bank account.
   void giveOwnAccountBic() {
     BE_BANKACCOUNT *raw = nullptr;
@@ -298,11 +309,7 @@ TEST_F(TransfersTest, ACancelledDialogStoresAndQueuesNothing) {
 }
 
 TEST_F(TransfersTest, ATransferTheOutboxRefusesIsKeptAsAborted) {
-  BE_BANKACCOUNT *raw = nullptr;
-  ASSERT_EQ(0, BE_Book_ReadBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &raw));
-  be::BankAccountPtr ba(raw);
-  BE_BankAccount_SetBankingId(ba.get(), accountSpecId + 100);
-  ASSERT_EQ(0, BE_Book_WriteBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  ASSERT_NO_FATAL_FAILURE(bindToUnknownOnlineAccount());
   foxtest::MessageBoxes boxes;
   EXPECT_FALSE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
   EXPECT_TRUE(boxes.any("Banking Error"));
@@ -310,6 +317,68 @@ TEST_F(TransfersTest, ATransferTheOutboxRefusesIsKeptAsAborted) {
   std::vector<be::StatementPtr> transfers = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   ASSERT_EQ(1u, transfers.size());
   EXPECT_EQ(BE_Statement_Status_Aborted, BE_Statement_GetStatus(transfers[0].get()));
+}
+
+// Another program changes the new transfer after it was added and before its status is
+// stored, while it is queued (or while the box says the outbox refused it). The status goes
+// onto the transfer as the book then holds it: another payee stays; a status the other program
+// set stays, the job is dropped, and a box says why in words. The book stays sound for `check`.
+TEST_F(TransfersTest, TheNewTransfersStatusKeepsAnotherProgramsChange) {
+  ASSERT_NO_FATAL_FAILURE(giveEuroItsSmallestUnit());
+  const struct Case {
+    const char *name;
+    bool outboxRefuses;
+    const char *field;
+    bool created;
+    int status;  // stored afterwards
+    int job;     // status of the job afterwards, -100 without one
+    const char *box;
+  } cases[] = {
+      {"queued, payee renamed", false, "name", true, BE_Statement_Status_Enqueued, ZV_Transaction_StatusNone, nullptr},
+      {"queued, aborted elsewhere", false, "status", false, BE_Statement_Status_Aborted, ZV_Transaction_StatusAborted,
+       "Database Error"},
+      {"refused by the outbox, payee renamed", true, "name", false, BE_Statement_Status_Aborted, -100, "Banking Error"},
+  };
+  const std::string book = url("book");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
+    if (c.outboxRefuses) ASSERT_NO_FATAL_FAILURE(bindToUnknownOnlineAccount());
+    testsupport::RunResult other;
+    const std::string value =
+        std::string(c.field) == "name" ? "Renamed Elsewhere" : std::to_string(BE_Statement_Status_Aborted);
+    auto change = [&] {
+      const std::string id = std::to_string(BE_Statement_GetId(stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).back().get()));
+      other = testsupport::run({FOXTEST_OTHER_WRITER, book, "transfer", id, c.field, value});
+    };
+    foxtest::MessageBoxes boxes;
+    std::optional<foxtest::OnFirstAnnouncement> announced;
+    // Refused by the outbox, the other program writes while the user reads the box.
+    if (c.outboxRefuses)
+      boxes.answer("Banking Error", FXMessageBox::ID_CLICKED_OK, change);
+    else
+      announced.emplace(BE_BOOK_TABLE_TYPE_BANKTRANSFER, change);
+    EXPECT_EQ(c.created, module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+    announced.reset();
+    ASSERT_EQ(0, other.status) << other.err;
+
+    const std::vector<be::StatementPtr> transfers = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+    const BE_STATEMENT *made = transfers.back().get();
+    EXPECT_EQ(c.status, BE_Statement_GetStatus(made));
+    if (std::string(c.field) == "name") EXPECT_STREQ("Renamed Elsewhere", BE_Statement_GetRemoteName(made));
+    std::vector<ZV_TRANSACTION *> queued = jobs();
+    EXPECT_EQ(c.job, queued.empty() ? -100 : ZV_Transaction_GetStatus(queued[0]));
+    const std::string shown = testing::PrintToString(boxes.shown());
+    if (c.box) {
+      ASSERT_EQ(1u, boxes.boxes().size()) << shown;
+      EXPECT_EQ(c.box, boxes.boxes()[0].title);
+    } else {
+      EXPECT_TRUE(boxes.boxes().empty()) << shown;
+    }
+    if (std::string(c.field) == "status") EXPECT_NE(std::string::npos, shown.find("another program")) << shown;
+  }
+  const testsupport::RunResult check = testsupport::run({testsupport::binPath("brindor-cli"), "check", "-D", book});
+  EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 TEST_F(TransfersTest, WithoutBankingNothingIsAskedOrStored) {

@@ -18,6 +18,7 @@
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_transaction_fns.h>
 #include <strovia/db.h>
@@ -84,6 +85,19 @@ const SubObjectFamily<BE_RULE, BE_RULE_LIST> kPartnerRules = {
     ownedByPartner<BE_RULE, BE_Rule_SetOwnerType, BE_Rule_SetOwnerId>,
     BE_Book_AddRule, BE_Book_WriteRule, BE_Book_DeleteRule,
     RuleForms::unchanged, RuleForms::same};
+
+const SubObjectFamily<BE_RULE, BE_RULE_LIST> kAccountRules = {BE_Rule_List_First,
+                                                              BE_Rule_List_Next,
+                                                              BE_Rule_GetId,
+                                                              [](BE_RULE *r, uint32_t accountId) {
+                                                                BE_Rule_SetOwnerType(r, BE_BOOK_TABLE_TYPE_ACCOUNT);
+                                                                BE_Rule_SetOwnerId(r, accountId);
+                                                              },
+                                                              BE_Book_AddRule,
+                                                              BE_Book_WriteRule,
+                                                              BE_Book_DeleteRule,
+                                                              RuleForms::unchanged,
+                                                              RuleForms::same};
 
 const SubObjectFamily<BE_ITEM, BE_ITEM_LIST> kJobItems = {
     BE_Item_List_First, BE_Item_List_Next, BE_Item_GetId,
@@ -580,4 +594,38 @@ int BE_Book_ApplyTransactionToAccountTree(BE_BOOK *book, BE_TRANSACTION *newTran
   applyToOwnBalances(accountTree, oldTransaction, true);
   applyToOwnBalances(accountTree, newTransaction, false);
   return 0;
+}
+
+int BE_Book_ApplyAccountRules(BE_BOOK *book, uint32_t accountId, BE_RULE_LIST *newRules, BE_RULE_LIST *oldRules,
+                              int lock) {
+  BE_BOOK_ASSERT(book);
+  be::EditGuard edit(book, lock);
+  int rv = edit.begin();
+  if (rv < 0) return rv;
+  rv = storeSubObjects(book, BE_BOOK_TABLE_TYPE_RULE, kAccountRules, accountId, newRules, oldRules);
+  if (rv < 0) return edit.fail(rv);
+  return edit.finish();
+}
+
+int BE_Book_ApplyStatementStatus(BE_BOOK *book, int tableType, const BE_STATEMENT *base, int status, int lock) {
+  BE_BOOK_ASSERT(book);
+  VELK_ASSERT(base);
+  if (BE_Statement_GetId(base) == 0) return VELK_ERROR_INVALID;
+  be::EditGuard edit(book, lock);
+  int rv = edit.begin();
+  if (rv < 0) return rv;
+  BE_STATEMENT *read = nullptr;
+  rv = BE_Book_ReadStatement(book, tableType, BE_Statement_GetId(base), &read);
+  be::StatementPtr stored(read);
+  if (rv >= 0 && !stored) rv = VELK_ERROR_NOT_FOUND;
+  if (rv < 0) return edit.fail(rv);
+  if (BE_Statement_GetStatus(stored.get()) != BE_Statement_GetStatus(base)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Statement %u changed its status in the book since it was read",
+                   BE_Statement_GetId(base));
+    return edit.fail(STV_ERROR_CHANGED);
+  }
+  BE_Statement_SetStatus(stored.get(), status);
+  rv = BE_Book_WriteStatement(book, tableType, stored.get(), 0);
+  if (rv < 0) return edit.fail(rv);
+  return edit.finish();
 }

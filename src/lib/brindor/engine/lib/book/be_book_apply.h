@@ -14,6 +14,8 @@ typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
 typedef struct BE_JOB BE_JOB;
 typedef struct BE_PARTNER BE_PARTNER;
+typedef struct BE_RULE_LIST BE_RULE_LIST;
+typedef struct BE_STATEMENT BE_STATEMENT;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock);
@@ -39,3 +41,17 @@ int BE_Book_ApplyTransaction(BE_BOOK *book, BE_TRANSACTION *newTransaction,
 int BE_Book_ApplyTransactionToAccountTree(BE_BOOK *book, BE_TRANSACTION *newTransaction,
                                           BE_TRANSACTION *oldTransaction,
                                           BE_ACCOUNT_TREE *accountTree);
+// Stores the matching rules of the account accountId (owner type account) against oldRules,
+// the account's rules as its writer read them, by the sub-object rule of the partners: rules
+// without id added, those that differ from their read version written, those newRules lacks
+// deleted; one another program changed since refuses with STV_ERROR_CHANGED, one it added
+// stays. Either list may be NULL (no rules).
+int BE_Book_ApplyAccountRules(BE_BOOK *book, uint32_t accountId, BE_RULE_LIST *newRules, BE_RULE_LIST *oldRules,
+                              int lock);
+// Sets the status of a stored statement of tableType (a bank transfer, ...) that its writer read
+// as base: inside the edit the statement is read again and only its status is changed, so that
+// what another program stored in its other fields since stays. STV_ERROR_CHANGED when the book
+// holds it with another status than base (another program sent, queued or aborted it since),
+// VELK_ERROR_NOT_FOUND when it is gone, VELK_ERROR_INVALID for a base never stored; nothing is
+// written then.
+int BE_Book_ApplyStatementStatus(BE_BOOK *book, int tableType, const BE_STATEMENT *base, int status, int lock);

@@ -142,6 +142,21 @@ int storePartner(BE_BOOK *book, BE_PARTNER *partner) {
   return 0;
 }
 
+// Gives the stored statement its partner (the one st names), on the statement as the book
+// holds it inside the caller's edit: the caller's list may have been read before the edit,
+// and what another program stored in a statement since stays. One that has a partner by now
+// or is gone is left as it is.
+int storePartnerId(BE_BOOK *book, int tableType, const BE_STATEMENT *st) {
+  BE_STATEMENT *read = nullptr;
+  int rv = BE_Book_ReadStatement(book, tableType, BE_Statement_GetId(st), &read);
+  be::StatementPtr stored(read);
+  if (rv == VELK_ERROR_NOT_FOUND || (rv >= 0 && !stored)) return 0;
+  if (rv < 0) return rv;
+  if (BE_Statement_GetPartnerId(stored.get()) != 0) return 0;
+  BE_Statement_SetPartnerId(stored.get(), BE_Statement_GetPartnerId(st));
+  return BE_Book_WriteStatement(book, tableType, stored.get(), 0);
+}
+
 }  // namespace
 
 int BE_StatementImport_FindPartnerForStatement(const BE_STATEMENT *st, BE_PARTNER_LIST *partners,
@@ -263,7 +278,7 @@ int BE_StatementImport_AssignPartnersToStatements(BE_BOOK *book, ZV_BANKING *ban
     BE_Statement_SetPartnerId(st, BE_Partner_GetId(partner));
     BE_Statement_AddRuntimeFlags(st, BE_STATEMENT_RTFLAGS_MODIFIED);
     if (BE_Statement_GetId(st) != 0) {
-      rv = BE_Book_WriteStatement(book, tableType, st, 0);
+      rv = storePartnerId(book, tableType, st);
       if (rv < 0) return rv;
     }
   }

@@ -29,9 +29,11 @@ int BE_StatementImport_GetPartnerForStatementNoCreate(BE_BOOK *book, ZV_BANKING 
 int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking, BE_STATEMENT *statement,
                                               BE_COMMODITY_LIST *commodityList, BE_GROUP_TREE *groupTree,
                                               BE_PARTNER_LIST *partnerList, BE_PARTNER **partnerOut, int lock);
-// Gives every statement of the list without partner its partner and writes it back to
-// tableType when it has an id. A statement that yields no partner (no counterpart, such as
-// fees) is skipped. 0 or the first error.
+// Gives every statement of the list without partner its partner and, when it has an id, the
+// stored statement of tableType too: only its partner is written, on the statement as the
+// book holds it inside the edit, and only while it has none (what another program stored since
+// the list was read stays). A statement that yields no partner (no counterpart, such as fees)
+// is skipped. 0 or the first error.
 int BE_StatementImport_AssignPartnersToStatements(BE_BOOK *book, ZV_BANKING *banking, int tableType,
                                                   BE_STATEMENT_LIST *statementList, int lock);
 // A partner for one statement, not stored; the caller owns it. 0, VELK_ERROR_NO_DATA when none results,
