@@ -18,6 +18,12 @@ extern const uint8_t kByteClass[256];
 
 inline bool isSpaceByte(char c) { return kByteClass[static_cast<unsigned char>(c)] & kSpace; }
 
+// Whether cp is a character XML 1.0 allows in a document (a code point, not its bytes).
+inline bool isXmlChar(uint32_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+         (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
 // The character at p in UTF-8: → its length (1–4) with *cp set, 0 when the bytes form no
 // character XML allows (bad or overlong form, surrogate, FFFE/FFFF, a control other than
 // TAB LF CR), or -1 when the bytes end before the character does.

@@ -33,11 +33,6 @@ int match(const char *p, const char *end, std::string_view lit) {
   return n == lit.size() ? 1 : -1;
 }
 
-bool isXmlChar(uint32_t v) {
-  return v == 0x9 || v == 0xA || v == 0xD || (v >= 0x20 && v <= 0xD7FF) ||
-         (v >= 0xE000 && v <= 0xFFFD) || (v >= 0x10000 && v <= 0x10FFFF);
-}
-
 int digitValue(char c, bool hex) {
   if (c >= '0' && c <= '9') return c - '0';
   if (!hex) return -1;

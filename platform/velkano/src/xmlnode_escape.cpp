@@ -38,11 +38,6 @@ size_t decodeUtf8(std::string_view text, size_t pos, uint32_t &cp) {
   return len;
 }
 
-bool isXmlChar(uint32_t cp) {
-  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
-         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
 }  // namespace
 
 bool isValidText(std::string_view text) {

@@ -12,11 +12,11 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <velkano/holders.h>
 #include "banking_session.h"
 #include "book_open.h"
 #include "book_session.h"
 #include "commands.h"
-#include <velkano/holders.h>
 #include "options.h"
 
 using namespace brindorcli;
@@ -56,6 +56,7 @@ int bookHoldsRecords(BE_BOOK *book) {
 struct DumpChecks {
   be::IdChecksPtr ids;
   stv::ObjectChecksPtr objects;
+  be::RecordChecksPtr records;
 };
 
 // The database's own check, then what the book's records hold and promise each other:
@@ -74,8 +75,8 @@ int checkBook(BE_BOOK *book, VELK_BUFFER *report, const DumpChecks *ofDump = nul
     VELK_LOG_ERROR(kEngineLogDomain, "Error on database check (%d)", rv);
     return 4;
   }
-  const int differences =
-      ofDump ? BE_Book_CheckRecordsOfDump(book, ofDump->ids.get(), report) : BE_Book_CheckRecords(book, report);
+  const int differences = ofDump ? BE_Book_CheckRecordsOfDump(book, ofDump->ids.get(), ofDump->records.get(), report)
+                                 : BE_Book_CheckRecords(book, report);
   BE_Book_DescribeOlderLayout(book, report);
   if (!faultsFound && differences == 0) return 0;
   return faultsFound || differences > 0 ? kStatusCheckFailed : 4;
@@ -148,8 +149,10 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
     }
     const velk::Owned<STV_DB, STV_DB_EndRead> readHeld(db);
     const DumpChecks checks{be::IdChecksPtr(BE_Book_IdChecks_new(book)),
-                            stv::ObjectChecksPtr(STV_DB_ObjectChecks_new(db))};
-    int rv = checks.objects ? BE_Book_WriteXmlChecking(book, outFile, 0, checks.ids.get(), checks.objects.get())
+                            stv::ObjectChecksPtr(STV_DB_ObjectChecks_new(db)),
+                            be::RecordChecksPtr(BE_Book_RecordChecks_new(book))};
+    int rv = checks.objects ? BE_Book_WriteXmlChecking(book, outFile, 0, checks.ids.get(), checks.objects.get(),
+                                                       checks.records.get())
                             : VELK_ERROR_GENERIC;
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error exporting data to \"%s\" (%d)", outFile, rv);
@@ -191,8 +194,9 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
     rv = bookHoldsRecords(book);
     if (rv != 0) {
       if (rv > 0)
-        fprintf(stderr, "ERROR: The book already holds data; fromxml reads a dump only into a new, "
-                        "empty book (create one with dbinit).\n");
+        fprintf(stderr,
+                "ERROR: The book already holds data; fromxml reads a dump only into a new, "
+                "empty book (create one with dbinit).\n");
       else
         VELK_LOG_ERROR(nullptr, "Error reading book (%d)", rv);
       return 4;

@@ -32,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Urls, FactoryUrls,
                                          UrlCase{"file://relative.db", 0}, UrlCase{"file://", VELK_ERROR_INVALID},
                                          UrlCase{"dir://", VELK_ERROR_INVALID},
                                          UrlCase{"http://example.org/db", VELK_ERROR_NOT_SUPPORTED},
-                                         UrlCase{"/tmp/x.db", VELK_ERROR_INVALID},
-                                         UrlCase{"", VELK_ERROR_INVALID}));
+                                         UrlCase{"/tmp/x.db", VELK_ERROR_INVALID}, UrlCase{"", VELK_ERROR_INVALID}));
 
 TEST(Factory, NullArgumentsAreErrors) {
   STV_DB *db = nullptr;
@@ -113,8 +112,7 @@ TEST(Database, ReadOnlyHandleRefusesEveryWrite) {
 // A database on storage it cannot write (file and folder read-only) is read without the
 // side files of its journal; opening it for writing says that it is read-only.
 TEST(Database, ReadOnlyStorageIsReadAndNotWritten) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "the superuser writes read-only files";
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
   Book book;
   uint32_t oid = book.add(3, "kept");
   book.reopen(STV_DB_FLAG_READ);
@@ -209,6 +207,22 @@ TEST(Database, CheckFindsMissingFilesAndCatalogueFaults) {
   }
 }
 
+// Each record id held by more than one object counts once, however many hold it, wherever it
+// lies (ids far apart, below 0, beyond 32 bits); 0 is held by none.
+TEST(Database, CheckCountsTheRecordIdsHeldTwice) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (int64_t id :
+       std::initializer_list<int64_t>{1, 2, 2, 2, 70000, 3, 70000, -3, -3, INT64_C(1) << 40, INT64_C(1) << 40, 0, 0, 4})
+    book.addInEdit(id);
+  for (int64_t id = 100; id < 20000; ++id) book.addInEdit(id);
+  book.addInEdit(19999);
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  velk::BufferPtr report = MakeBuffer();
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_DB_Check(book.db(), report.get()));
+  EXPECT_NE(std::string::npos, Text(report).find("5 record ids are held by more than one object")) << Text(report);
+}
+
 // A field that an export could not write as its column's type is a fault: a text or a
 // fraction in an integer column, a text in a date column.
 TEST(Database, CheckFindsFieldsThatDoNotReadAsTheirType) {
@@ -266,14 +280,12 @@ TEST(Database, CheckFindsIndexesThatDifferFromTheirRows) {
 TEST(Database, CheckFindsDamagedPages) {
   Book book;
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
-  for (int i = 0; i < 3000; ++i)
-    book.addInEdit(i, "some text to fill a few pages of the file");
+  for (int i = 0; i < 3000; ++i) book.addInEdit(i, "some text to fill a few pages of the file");
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
   ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
   std::string file = testsupport::readFile(book.path());
   ASSERT_GT(file.size(), 40000u);
-  for (size_t i = 20000; i < 36000; ++i)
-    file[i] = static_cast<char>(i * 7);
+  for (size_t i = 20000; i < 36000; ++i) file[i] = static_cast<char>(i * 7);
   testsupport::writeFile(book.path(), file);
   DbPtr damaged = Factory(book.url());
   velk::BufferPtr report = MakeBuffer();

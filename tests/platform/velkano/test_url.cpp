@@ -8,7 +8,7 @@
 
 namespace {
 
-velk::UrlPtr parse(const char *text) { return velk::UrlPtr(VELK_Url_fromString(text)); }
+velk::UrlPtr parseUrl(const char *text) { return velk::UrlPtr(VELK_Url_fromString(text)); }
 std::string orNull(const char *text) { return text ? text : "(null)"; }
 
 }  // namespace
@@ -29,7 +29,7 @@ TEST(VelkUrl, ParsesProtocolServerAndPath) {
       {"books/main.db", "(null)", "", "books/main.db", "books/main.db"},
   };
   for (const auto &c : cases) {
-    auto url = parse(c.text);
+    auto url = parseUrl(c.text);
     ASSERT_TRUE(url) << c.text;
     EXPECT_EQ(c.protocol, orNull(VELK_Url_GetProtocol(url.get()))) << c.text;
     EXPECT_EQ(c.server, orNull(VELK_Url_GetServer(url.get()))) << c.text;
@@ -42,7 +42,7 @@ TEST(VelkUrl, ParsesProtocolServerAndPath) {
 
 TEST(VelkUrl, RefusesTextsThatAreNoUrl) {
   for (const char *bad : {"", "dir://", "file:", "dir:/home/x", "mailto:someone"})
-    EXPECT_FALSE(parse(bad)) << bad;
-  EXPECT_FALSE(parse(nullptr));
+    EXPECT_FALSE(parseUrl(bad)) << bad;
+  EXPECT_FALSE(parseUrl(nullptr));
   VELK_Url_free(nullptr);
 }

@@ -53,10 +53,8 @@ bool fieldReadsAsType(const STV_OBJECT *object, int index, int type, VELK_BUFFER
          readsBack(type, storedText(object->fields[static_cast<size_t>(index)]).c_str());
 }
 
-// The number of values held more than once; sorts values in place (a table's ids can be
-// millions: no copy).
-template <typename T>
-int64_t sharedValues(std::vector<T> &values) {
+// The number of values held more than once.
+int64_t sharedValues(std::vector<std::string> values) {
   std::sort(values.begin(), values.end());
   int64_t shared = 0;
   for (size_t i = 1; i < values.size(); ++i)
@@ -82,10 +80,11 @@ void TableObjectCheck::take(const STV_OBJECT *object) {
   if (idIndex_ >= 0 && static_cast<size_t>(idIndex_) < object->fields.size()) {
     // As the database compares them: no id (NULL) and 0 are held by none.
     const Field &id = object->fields[static_cast<size_t>(idIndex_)];
-    if (id.kind == Field::Int && id.i != 0)
-      intIds_.push_back(id.i);
-    else if (id.kind == Field::Text || id.kind == Field::Blob)
+    if (id.kind == Field::Int && id.i != 0) {
+      if (!intIds_.insert(id.i)) sharedIntIds_.insert(id.i);
+    } else if (id.kind == Field::Text || id.kind == Field::Blob) {
       otherIds_.push_back(id.bytes);
+    }
   }
   for (size_t i = 0; i < def_.columns.size() && i < object->fields.size(); ++i) {
     if (object->fields[i].kind == Field::Unset) continue;
@@ -94,10 +93,10 @@ void TableObjectCheck::take(const STV_OBJECT *object) {
   }
 }
 
-ObjectFindings TableObjectCheck::finish() {
+ObjectFindings TableObjectCheck::finish() const {
   ObjectFindings found;
   found.objects = objects_;
-  const int64_t shared = sharedValues(intIds_) + sharedValues(otherIds_);
+  const int64_t shared = static_cast<int64_t>(sharedIntIds_.size()) + sharedValues(otherIds_);
   if (shared > 0) {
     found.faults.push_back(counted(shared, "record id") + (shared == 1 ? " is" : " are") +
                            " held by more than one object");

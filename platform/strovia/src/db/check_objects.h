@@ -8,6 +8,7 @@
 #include "db/db_internal.h"
 
 #include <velkano/holders.h>
+#include <velkano/integer_set.h>
 
 #include <cstdint>
 #include <string>
@@ -27,8 +28,7 @@ public:
   void take(const STV_OBJECT *object);
   // The findings once every object was taken; the ids' fault, when there is one, stands
   // alone: the fields of a table whose ids are shared are not judged.
-  // Sorts the ids it gathered in place: called once, at the table's end.
-  ObjectFindings finish();
+  ObjectFindings finish() const;
 
 private:
   struct BadColumn {
@@ -36,7 +36,8 @@ private:
   };
   const TableDef &def_;
   int idIndex_ = -1;
-  std::vector<int64_t> intIds_;
+  // The integer ids seen, and those seen again: a few bytes for a table of millions.
+  velk::IntegerSet intIds_, sharedIntIds_;
   std::vector<std::string> otherIds_;  // ids stored as text or bytes, as the database compares them
   std::vector<BadColumn> bad_;
   int64_t objects_ = 0;

@@ -8,16 +8,16 @@
 #include "query/query_sql.h"
 
 #include <velkano/error.h>
+#include <velkano/integer_set.h>
 #include <velkano/logger.h>
 
 #include <algorithm>
 #include <atomic>
-#include <latch>
 #include <exception>
+#include <latch>
 #include <memory>
 #include <new>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 namespace stv {
@@ -124,34 +124,10 @@ int bindLinked(sqlite3_stmt *stmt, const LinkedRead &read, const IdRange *range)
   return bindParams(stmt, params);
 }
 
-// The parents given in a part, to give each once. They come in ascending id order but for a
-// few: those are kept in a vector and found by a binary search, the few others in a set.
-class GivenParents {
- public:
-  void clear() {
-    ascending_.clear();
-    others_.clear();
-  }
-  // Notes id → whether it was not noted before.
-  bool firstTime(uint32_t id) {
-    // Every id in others_ lies below the last of ascending_.
-    if (ascending_.empty() || id > ascending_.back()) {
-      ascending_.push_back(id);
-      return true;
-    }
-    if (std::binary_search(ascending_.begin(), ascending_.end(), id)) return false;
-    return others_.insert(id).second;
-  }
-
- private:
-  std::vector<uint32_t> ascending_;
-  std::unordered_set<uint32_t> others_;
-};
-
 // Steps the rows of a linked read into two reused objects, handing each parent (once) with
 // each of its children to the caller's function.
 class LinkedRows {
- public:
+public:
   explicit LinkedRows(const LinkedRead &read)
       : read_(read),
         parentObject_(STV_Object_new(read.parentDef.id, 0, static_cast<int>(read.parentDef.columns.size()))),
@@ -172,7 +148,7 @@ class LinkedRows {
       groupSid_ = sid;
       groupParent_ = parentId;
       // A parent named by several selected objects comes at the first of them only.
-      skipping_ = !delivered_.firstTime(parentId);
+      skipping_ = !delivered_.insert(parentId);
       if (!skipping_) {
         parentObject_->objectId = parentId;
         readSide(stmt, kParentFirst, read_.parent, parentObject_.get());
@@ -189,11 +165,11 @@ class LinkedRows {
     return fn(parentObject_.get(), childRow);
   }
 
- private:
+private:
   static constexpr int kParentFirst = 2;
   const LinkedRead &read_;
   ObjectPtr parentObject_, childObject_;
-  GivenParents delivered_;
+  velk::IntegerSet delivered_;  // the parents given in this part, to give each once
   int64_t groupSid_ = -1;
   uint32_t groupParent_ = 0;
   bool skipping_ = false;
@@ -239,7 +215,7 @@ std::vector<IdRange> partRanges(sqlite3 *conn, const TableDef &def, const std::s
 
 // The rows of one thread of a read in parts, handed on as objects.
 class PartRows {
- public:
+public:
   virtual ~PartRows() = default;
   // The next rows are of another part.
   virtual void beginPart() = 0;
@@ -250,7 +226,7 @@ class PartRows {
 // What a read in parts reads: the statement of a part, how its values are bound, and the rows
 // of each thread.
 class PartReading {
- public:
+public:
   virtual ~PartReading() = default;
   virtual std::string sql() const = 0;
   virtual int bind(sqlite3_stmt *stmt, const IdRange &range) const = 0;
@@ -364,7 +340,7 @@ bool readCutInParts(STV_DB *db, const TableDef &def, const std::string &where, c
 
 // A linked read's rows handed to the caller's function with their part.
 class LinkedPartRows : public PartRows {
- public:
+public:
   LinkedPartRows(const LinkedRead &read, STV_DB_LINKED_PART_FN fn, void *userData)
       : rows_(read), fn_(fn), userData_(userData) {}
   void beginPart() override { rows_.beginPart(); }
@@ -373,21 +349,21 @@ class LinkedPartRows : public PartRows {
     return rows_.deliver(stmt, deliver);
   }
 
- private:
+private:
   LinkedRows rows_;
   STV_DB_LINKED_PART_FN fn_;
   void *userData_;
 };
 
 class LinkedPartReading : public PartReading {
- public:
+public:
   LinkedPartReading(const LinkedRead &read, STV_DB_LINKED_PART_FN fn, void *userData)
       : read_(read), fn_(fn), userData_(userData) {}
   std::string sql() const override { return linkedSql(read_, true); }
   int bind(sqlite3_stmt *stmt, const IdRange &range) const override { return bindLinked(stmt, read_, &range); }
   std::unique_ptr<PartRows> rows() const override { return std::make_unique<LinkedPartRows>(read_, fn_, userData_); }
 
- private:
+private:
   const LinkedRead &read_;
   STV_DB_LINKED_PART_FN fn_;
   void *userData_;
@@ -395,7 +371,7 @@ class LinkedPartReading : public PartReading {
 
 // The fields of the objects a query selects, a part's in ascending id order.
 class FieldsPartReading : public PartReading {
- public:
+public:
   FieldsPartReading(const TableDef &def, const std::string &where, const std::vector<SqlParam> &params,
                     const int *fieldIndexes, uint32_t count, STV_DB_FIELDS_PART_FN fn, void *userData)
       : def_(def),
@@ -420,7 +396,7 @@ class FieldsPartReading : public PartReading {
   std::unique_ptr<PartRows> rows() const override { return std::make_unique<Rows>(*this); }
   bool passesOverTable() const override { return true; }
 
- private:
+private:
   class Rows : public PartRows {
   public:
     explicit Rows(const FieldsPartReading &reading)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
+#include <velkano/integer_set.h>
 
 #include "engine/lib/book/be_book_p.h"
 #include "engine/lib/book/be_book_split_facts_p.h"
@@ -52,8 +54,8 @@ void addTo(std::map<Key, stv::ValuePtr> &sums, const Key &key, const STV_VALUE *
 // A failed read of the records the checks compare, said in the report → rv.
 int readFailed(int rv, VELK_BUFFER *report) {
   if (rv < 0)
-    VELK_Buffer_AppendArgs(report, "  ERROR: the accounts, transactions, their balances or splits cannot be read (%d)\n",
-                           rv);
+    VELK_Buffer_AppendArgs(report,
+                           "  ERROR: the accounts, transactions, their balances or splits cannot be read (%d)\n", rv);
   return rv;
 }
 
@@ -97,35 +99,48 @@ int amountField(const STV_OBJECT *object, int index, STV_VALUE *value) {
   return STV_Value_SetFromString(value, text) < 0 ? VELK_ERROR_BAD_DATA : 1;
 }
 
+// The split a stored object holds into s, its amount read into amount → 0, or
+// VELK_ERROR_BAD_DATA for an amount that is no value.
+int checkedSplit(const STV_OBJECT *object, STV_VALUE *amount, CheckedSplit &s) {
+  const std::vector<int> &f = splitFields();
+  s = CheckedSplit{idField(object, f[kSplitId]), idField(object, f[kSplitTransaction]),
+                   idField(object, f[kSplitAccount]), idField(object, f[kSplitCommodity])};
+  const int has = amountField(object, f[kSplitAmount], amount);
+  if (has < 0) return has;
+  s.amount = has ? amount : nullptr;
+  return 0;
+}
+
 // Calls fn(facts) for every stored split in id order, until it returns non-zero → 0, that
 // value, or the read's code.
 template <typename Fn>
 int forEachSplit(BE_BOOK *book, Fn fn) {
   if (BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_SPLIT) == 0) return 0;
-  const std::vector<int> &f = splitFields();
   stv::ValuePtr amount(STV_Value_new());
-  return be_book_detail::forEachQueryFields(book, BE_BOOK_TABLE_TYPE_SPLIT, nullptr, f, [&](STV_OBJECT *object) -> int {
-    CheckedSplit s{idField(object, f[kSplitId]), idField(object, f[kSplitTransaction]),
-                   idField(object, f[kSplitAccount]), idField(object, f[kSplitCommodity])};
-    const int has = amountField(object, f[kSplitAmount], amount.get());
-    if (has < 0) return has;
-    s.amount = has ? amount.get() : nullptr;
-    return fn(s);
-  });
+  return be_book_detail::forEachQueryFields(book, BE_BOOK_TABLE_TYPE_SPLIT, nullptr, splitFields(),
+                                            [&](STV_OBJECT *object) -> int {
+                                              CheckedSplit s;
+                                              const int rv = checkedSplit(object, amount.get(), s);
+                                              return rv < 0 ? rv : fn(s);
+                                            });
 }
 
-// The ids of the stored transactions, sorted: 4 bytes a transaction, read from the id field
-// alone.
-int readTransactionIds(BE_BOOK *book, std::vector<uint32_t> &ids) {
-  if (BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_TRANSACTION) == 0) return 0;
+// The index of a stored transaction's id field.
+int transactionIdField() {
   static const int idIndex = columnIndexOf(BE_Transaction_CreateColumnList(), "id");
-  const int rv = be_book_detail::forEachQueryFields(book, BE_BOOK_TABLE_TYPE_TRANSACTION, nullptr, {idIndex},
-                                                    [&ids](STV_OBJECT *object) {
-                                                      ids.push_back(idField(object, idIndex));
-                                                      return 0;
-                                                    });
-  std::sort(ids.begin(), ids.end());
-  return rv;
+  return idIndex;
+}
+
+// The ids of the stored transactions, read from the id field alone: a bit or a few bytes a
+// transaction.
+int readTransactionIds(BE_BOOK *book, velk::IntegerSet &ids) {
+  if (BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_TRANSACTION) == 0) return 0;
+  const int idIndex = transactionIdField();
+  return be_book_detail::forEachQueryFields(book, BE_BOOK_TABLE_TYPE_TRANSACTION, nullptr, {idIndex},
+                                            [&ids, idIndex](STV_OBJECT *object) {
+                                              ids.insert(idField(object, idIndex));
+                                              return 0;
+                                            });
 }
 
 // The records the checks compare: the small tables read whole once, the transactions as their
@@ -134,13 +149,19 @@ struct BookRecords {
   be::AccountBalanceListPtr balances{BE_AccountBalance_List_new()};
   be::AccountListPtr accounts{BE_Account_List_new()};
   be::CommodityListPtr commodities{BE_Commodity_List_new()};
-  std::vector<uint32_t> transactionIds;
+  velk::IntegerSet transactionIds;
 };
 
-int readRecords(BE_BOOK *book, BookRecords &r, VELK_BUFFER *report) {
+// The balances, accounts and commodities → 0 or the read's code.
+int readSmallTables(BE_BOOK *book, BookRecords &r) {
   int rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_Book_ReadAccountBalanceList, r.balances);
   if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_ACCOUNT, BE_Book_ReadAccountList, r.accounts);
   if (rv >= 0) rv = readInto(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Book_ReadCommodityList, r.commodities);
+  return rv;
+}
+
+int readRecords(BE_BOOK *book, BookRecords &r, VELK_BUFFER *report) {
+  int rv = readSmallTables(book, r);
   if (rv >= 0) rv = readTransactionIds(book, r.transactionIds);
   return readFailed(rv, report);
 }
@@ -175,7 +196,7 @@ namespace {
 // The balances' side of the check: the splits summed per account and commodity as a walk over
 // them hands them on, then compared with the stored balances.
 class BalanceSums {
- public:
+public:
   explicit BalanceSums(const BookRecords &r) : r_(r), primary_(primaryCommodities(r)) {}
   void take(const CheckedSplit &s) {
     if (s.accountId != 0 && countsInBalance(primary_, s)) addTo(fromSplits_, {s.accountId, s.commodityId}, s.amount);
@@ -212,7 +233,7 @@ class BalanceSums {
     return differences;
   }
 
- private:
+private:
   const BookRecords &r_;
   const std::map<uint32_t, uint32_t> primary_;
   std::map<Key, stv::ValuePtr> fromSplits_;
@@ -311,8 +332,7 @@ class FaultLines {
 public:
   FaultLines(VELK_BUFFER *report, const char *kind) : report_(report), kind_(kind) {}
   ~FaultLines() {
-    if (count_ > kLinesPerKind)
-      VELK_Buffer_AppendArgs(report_, "  ... %d more %s\n", count_ - kLinesPerKind, kind_);
+    if (count_ > kLinesPerKind) VELK_Buffer_AppendArgs(report_, "  ... %d more %s\n", count_ - kLinesPerKind, kind_);
   }
   FaultLines(const FaultLines &) = delete;
   FaultLines &operator=(const FaultLines &) = delete;
@@ -340,11 +360,12 @@ std::vector<uint32_t> idsOf(const T *list, First first, Next next, GetId getId) 
 bool dangling(const std::vector<uint32_t> &ids, uint32_t id) {
   return id != 0 && !std::binary_search(ids.begin(), ids.end(), id);
 }
+bool dangling(const velk::IntegerSet &ids, uint32_t id) { return id != 0 && !ids.contains(id); }
 
 // The references' side of the check over the splits as a walk hands them on, and over the
 // balances and accounts read whole; each fault a line of lines.
 class SplitReferences {
- public:
+public:
   SplitReferences(const BookRecords &r, FaultLines &lines)
       : r_(r),
         lines_(lines),
@@ -370,13 +391,13 @@ class SplitReferences {
         lines_.add("account", BE_Account_GetId(a),
                    "its parent account " + std::to_string(BE_Account_GetParentId(a)) + " does not exist");
       if (dangling(commodities_, BE_Account_GetPrimaryCommodityId(a)))
-        lines_.add("account", BE_Account_GetId(a),
-                   "its currency (commodity " + std::to_string(BE_Account_GetPrimaryCommodityId(a)) +
-                       ") does not exist");
+        lines_.add(
+            "account", BE_Account_GetId(a),
+            "its currency (commodity " + std::to_string(BE_Account_GetPrimaryCommodityId(a)) + ") does not exist");
     }
   }
 
- private:
+private:
   const BookRecords &r_;
   FaultLines &lines_;
   const std::vector<uint32_t> accounts_, commodities_;
@@ -427,7 +448,7 @@ int checkTransactionSums(BE_BOOK *book, const BookRecords &r, VELK_BUFFER *repor
   const uint32_t splitTable = BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_SPLIT);
   if (transactionTable == 0 || splitTable == 0) return 0;
   const std::vector<int> &f = splitFields();
-  const int transactionId = columnIndexOf(BE_Transaction_CreateColumnList(), "id");
+  const int transactionId = transactionIdField();
   const std::vector<int> transactionFields{transactionId};
   const std::vector<int> splitFieldList{f[kSplitCommodity], f[kSplitAmount]};
   const STV_DB_LINKED_SIDE transactions{transactionTable, transactionId, transactionFields.data(), 1};
@@ -468,35 +489,91 @@ int checkIdCounters(BE_BOOK *book, VELK_BUFFER *report) {
 
 namespace {
 
-// The balances (withBalances) and the references and sums (withReferences) from one read of
-// the records and one walk over the splits; the report as each check alone writes it, the
-// balances' part first → the faults of both, or a negative code.
-int checkBalancesAndReferences(BE_BOOK *book, VELK_BUFFER *report, bool withBalances, bool withReferences) {
-  BE_BOOK_ASSERT(book);
-  BookRecords r;
-  if (int rv = readRecords(book, r, report); rv < 0) return rv;
-  BalanceSums balances(r);
-  velk::BufferPtr references(VELK_Buffer_new(nullptr, 256, 0, 1));
-  int faults = 0;
-  {
-    FaultLines lines(references.get(), "references to missing records");
-    SplitReferences splitReferences(r, lines);
-    const int rv = forEachSplit(book, [&](const CheckedSplit &s) {
-      if (withBalances) balances.take(s);
-      if (withReferences) splitReferences.take(s);
-      return 0;
-    });
-    if (rv < 0) return readFailed(rv, report);
-    splitReferences.finish();
-    faults = lines.count();
+// The sums of every transaction's splits per commodity as a walk over the splits meets them, in
+// any order: only the sums that are not 0 so far are kept, a few at a time for a book whose
+// transactions keep their splits together; what is left after the last split is not balanced.
+// A split of no transaction (id 0) or of a missing one belongs to none, as in the linked read.
+class OpenSums {
+public:
+  explicit OpenSums(const BookRecords &r) : r_(r) {}
+  void take(const CheckedSplit &s) {
+    if (!s.amount || !r_.transactionIds.contains(s.transactionId)) return;
+    const auto [at, added] = open_.try_emplace(Key{s.transactionId, s.commodityId});
+    if (added) at->second.reset(STV_Value_new());
+    STV_Value_AddValue(at->second.get(), s.amount);
+    if (STV_Value_IsZero(at->second.get())) open_.erase(at);
   }
-  const int differences = withBalances ? balances.report(report) : 0;
-  if (!withReferences) return differences;
-  if (VELK_Buffer_GetUsedBytes(references.get()) > 0)
-    VELK_Buffer_AppendString(report, VELK_Buffer_GetStart(references.get()));
-  const int sums = checkTransactionSums(book, r, report);
-  if (sums < 0) return sums;
-  faults += sums;
+  // One line per transaction and commodity whose splits do not sum to 0, the transactions in
+  // their stored order as checkTransactionSums names them → the count, or a negative code.
+  int report(BE_BOOK *book, VELK_BUFFER *report) {
+    FaultLines lines(report, "unbalanced transactions");
+    if (open_.empty()) return 0;
+    const int idIndex = transactionIdField();
+    const int rv = be_book_detail::forEachQueryFields(
+        book, BE_BOOK_TABLE_TYPE_TRANSACTION, nullptr, {idIndex}, [&](STV_OBJECT *object) {
+          const uint32_t id = idField(object, idIndex);
+          for (auto at = open_.lower_bound(Key{id, 0}); at != open_.end() && at->first.first == id;
+               at = open_.erase(at))
+            lines.add("transaction", id,
+                      "its splits in " + commodityText(r_, at->first.second) + " sum to " +
+                          valueText(at->second.get()) + ", not 0");
+          return open_.empty() ? 1 : 0;  // none left to name: the read ends
+        });
+    return rv < 0 ? readFailed(rv, report) : lines.count();
+  }
+
+private:
+  const BookRecords &r_;
+  std::map<Key, stv::ValuePtr> open_;  // transaction id, commodity id
+};
+
+// The checks a walk over the splits feeds: the balances (withBalances) and the references
+// (withReferences). The references' lines wait in a buffer of their own: the balances' part
+// of the report comes first.
+class SplitWalk {
+public:
+  SplitWalk(const BookRecords &r, bool withBalances, bool withReferences)
+      : withBalances_(withBalances),
+        withReferences_(withReferences),
+        balances_(r),
+        lines_(std::make_unique<FaultLines>(references_.get(), "references to missing records")),
+        splitReferences_(r, *lines_) {}
+  void take(const CheckedSplit &s) {
+    if (withBalances_) balances_.take(s);
+    if (withReferences_) splitReferences_.take(s);
+  }
+  // After the last split: the balances' part, then the references' lines into report → the
+  // balances' differences; the references' faults into references.
+  int report(VELK_BUFFER *report, int &references) {
+    splitReferences_.finish();
+    references = lines_->count();
+    lines_.reset();  // says how many lines it left out
+    const int differences = withBalances_ ? balances_.report(report) : 0;
+    if (withReferences_ && VELK_Buffer_GetUsedBytes(references_.get()) > 0)
+      VELK_Buffer_AppendString(report, VELK_Buffer_GetStart(references_.get()));
+    return differences;
+  }
+  bool withReferences() const { return withReferences_; }
+
+private:
+  const bool withBalances_, withReferences_;
+  BalanceSums balances_;
+  velk::BufferPtr references_{VELK_Buffer_new(nullptr, 256, 0, 1)};
+  std::unique_ptr<FaultLines> lines_;
+  SplitReferences splitReferences_;
+};
+
+// What a walk over the splits found, then the transactions' sums (sums(report) → their faults,
+// or a negative code) and the id counters, with the summary line; the report as each check
+// alone writes it, the balances' part first → the faults of all, or a negative code.
+template <typename Sums>
+int reportWalk(BE_BOOK *book, SplitWalk &walk, VELK_BUFFER *report, Sums sums) {
+  int faults = 0;
+  const int differences = walk.report(report, faults);
+  if (!walk.withReferences()) return differences;
+  const int unbalanced = sums(report);
+  if (unbalanced < 0) return unbalanced;
+  faults += unbalanced;
   const int counters = checkIdCounters(book, report);
   if (counters < 0) return counters;
   faults += counters;
@@ -505,6 +582,21 @@ int checkBalancesAndReferences(BE_BOOK *book, VELK_BUFFER *report, bool withBala
   else
     VELK_Buffer_AppendString(report, "References and sums: ok\n");
   return differences + faults;
+}
+
+// The balances (withBalances) and the references and sums (withReferences) from one read of
+// the records and one walk over the splits → the faults of both, or a negative code.
+int checkBalancesAndReferences(BE_BOOK *book, VELK_BUFFER *report, bool withBalances, bool withReferences) {
+  BE_BOOK_ASSERT(book);
+  BookRecords r;
+  if (int rv = readRecords(book, r, report); rv < 0) return rv;
+  SplitWalk walk(r, withBalances, withReferences);
+  const int rv = forEachSplit(book, [&walk](const CheckedSplit &s) {
+    walk.take(s);
+    return 0;
+  });
+  if (rv < 0) return readFailed(rv, report);
+  return reportWalk(book, walk, report, [&](VELK_BUFFER *out) { return checkTransactionSums(book, r, out); });
 }
 
 }  // namespace
@@ -517,18 +609,62 @@ int BE_Book_CheckReferences(BE_BOOK *book, VELK_BUFFER *report) {
   return checkBalancesAndReferences(book, report, false, true);
 }
 
+// The balances, references and sums fed by a read of the dump (be_book_check.h): the
+// transactions' ids gathered as they pass, the small tables read as the splits begin, and
+// every split walked as it passes.
+struct BE_BOOK_RECORD_CHECKS {
+  explicit BE_BOOK_RECORD_CHECKS(BE_BOOK *of) : book(of) {}
+  BE_BOOK *book;
+  int tableType = BE_BOOK_TABLE_TYPE_END;  // the table being read
+  bool transactionsTaken = false;
+  int failure = 0;  // the records or a split could not be read
+  BookRecords records;
+  std::unique_ptr<SplitWalk> walk;  // from the beginning of the splits
+  std::unique_ptr<OpenSums> sums;
+  stv::ValuePtr amount{STV_Value_new()};
+};
+
+BE_BOOK_RECORD_CHECKS *BE_Book_RecordChecks_new(BE_BOOK *book) { return new BE_BOOK_RECORD_CHECKS(book); }
+
+void BE_Book_RecordChecks_free(BE_BOOK_RECORD_CHECKS *checks) { delete checks; }
+
+void BE_Book_RecordChecks_BeginTable(BE_BOOK_RECORD_CHECKS *checks, int tableType) {
+  checks->tableType = tableType;
+  if (tableType == BE_BOOK_TABLE_TYPE_TRANSACTION) checks->transactionsTaken = true;
+  if (tableType != BE_BOOK_TABLE_TYPE_SPLIT || checks->failure < 0) return;
+  // The splits are walked as they pass only when every transaction passed before them.
+  if (!checks->transactionsTaken && BE_Book_GetTableId(checks->book, BE_BOOK_TABLE_TYPE_TRANSACTION) != 0) return;
+  checks->failure = readSmallTables(checks->book, checks->records);
+  if (checks->failure < 0) return;
+  checks->walk = std::make_unique<SplitWalk>(checks->records, true, true);
+  checks->sums = std::make_unique<OpenSums>(checks->records);
+}
+
+void BE_Book_RecordChecks_Take(BE_BOOK_RECORD_CHECKS *checks, const STV_OBJECT *object) {
+  if (checks->tableType == BE_BOOK_TABLE_TYPE_TRANSACTION) {
+    checks->records.transactionIds.insert(idField(object, transactionIdField()));
+    return;
+  }
+  if (checks->tableType != BE_BOOK_TABLE_TYPE_SPLIT || !checks->walk || checks->failure < 0) return;
+  CheckedSplit s;
+  checks->failure = checkedSplit(object, checks->amount.get(), s);
+  if (checks->failure < 0) return;
+  checks->walk->take(s);
+  checks->sums->take(s);
+}
+
 namespace {
 
 // The checks of the book's records after those of its integer ranges, in the report's order;
-// the ids' part by checkIds.
-template <typename CheckIds>
-int checkRecordsBeyondRanges(BE_BOOK *book, VELK_BUFFER *report, CheckIds checkIds) {
+// the ids' part by checkIds, the balances', references' and sums' by balancesAndReferences.
+template <typename CheckIds, typename CheckWalk>
+int checkRecordsBeyondRanges(BE_BOOK *book, VELK_BUFFER *report, CheckIds checkIds, CheckWalk balancesAndReferences) {
   int faults = checkIds(report);
   if (faults < 0) return faults;
-  // Balances and references share their read of the records and their walk over the splits.
-  auto balancesAndReferences = [](BE_BOOK *b, VELK_BUFFER *r) { return checkBalancesAndReferences(b, r, true, true); };
-  for (int (*check)(BE_BOOK *, VELK_BUFFER *) :
-       {+balancesAndReferences, BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
+  const int walked = balancesAndReferences(report);
+  if (walked < 0) return walked;
+  faults += walked;
+  for (int (*check)(BE_BOOK *, VELK_BUFFER *) : {BE_Book_CheckSmallestUnits, BE_Book_CheckStructure}) {
     const int found = check(book, report);
     if (found < 0) return found;
     faults += found;
@@ -541,12 +677,22 @@ int checkRecordsBeyondRanges(BE_BOOK *book, VELK_BUFFER *report, CheckIds checkI
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report) {
   const int ranges = BE_Book_CheckIntegerRanges(book, report);
   if (ranges < 0) return ranges;
-  const int others =
-      checkRecordsBeyondRanges(book, report, [book](VELK_BUFFER *r) { return BE_Book_CheckIds(book, r); });
+  const int others = checkRecordsBeyondRanges(
+      book, report, [book](VELK_BUFFER *r) { return BE_Book_CheckIds(book, r); },
+      [book](VELK_BUFFER *r) { return checkBalancesAndReferences(book, r, true, true); });
   return others < 0 ? others : ranges + others;
 }
 
-int BE_Book_CheckRecordsOfDump(BE_BOOK *book, BE_BOOK_ID_CHECKS *idsChecked, VELK_BUFFER *report) {
-  return checkRecordsBeyondRanges(book, report,
-                                  [idsChecked](VELK_BUFFER *r) { return BE_Book_IdChecks_Report(idsChecked, r); });
+int BE_Book_CheckRecordsOfDump(BE_BOOK *book, BE_BOOK_ID_CHECKS *idsChecked, BE_BOOK_RECORD_CHECKS *recordsChecked,
+                               VELK_BUFFER *report) {
+  auto balancesAndReferences = [book, recordsChecked](VELK_BUFFER *r) {
+    if (recordsChecked->failure < 0) return readFailed(recordsChecked->failure, r);
+    // A book whose splits the dump's read did not walk is read here.
+    if (!recordsChecked->walk) return checkBalancesAndReferences(book, r, true, true);
+    return reportWalk(book, *recordsChecked->walk, r,
+                      [&](VELK_BUFFER *out) { return recordsChecked->sums->report(book, out); });
+  };
+  return checkRecordsBeyondRanges(
+      book, report, [idsChecked](VELK_BUFFER *r) { return BE_Book_IdChecks_Report(idsChecked, r); },
+      balancesAndReferences);
 }

@@ -70,12 +70,28 @@ int BE_Book_CheckSmallestUnits(BE_BOOK *book, VELK_BUFFER *report);
 // own check.
 int BE_Book_CheckRecords(BE_BOOK *book, VELK_BUFFER *report);
 
+// The balances, references and transaction sums of BE_Book_CheckRecords fed by the same read
+// as BE_BOOK_ID_CHECKS: BE_Book_RecordChecks_BeginTable before the objects of each table of the
+// book's table order, BE_Book_RecordChecks_Take for each object. The transactions' ids are
+// gathered as they pass; as the splits begin, the balances, accounts and commodities are read
+// (small tables) and every split is then checked as it passes, so that the splits and the
+// transactions are not read again. A book whose splits pass before its transactions is read
+// by the check instead.
+typedef struct BE_BOOK_RECORD_CHECKS BE_BOOK_RECORD_CHECKS;
+BE_BOOK_RECORD_CHECKS *BE_Book_RecordChecks_new(BE_BOOK *book);
+void BE_Book_RecordChecks_free(BE_BOOK_RECORD_CHECKS *checks);
+void BE_Book_RecordChecks_BeginTable(BE_BOOK_RECORD_CHECKS *checks, int tableType);
+void BE_Book_RecordChecks_Take(BE_BOOK_RECORD_CHECKS *checks, const STV_OBJECT *object);
+
 // As BE_Book_CheckRecords for a book whose dump BE_Book_WriteXmlChecking just wrote in the same
 // read (STV_DB_BeginRead held around both): the integer ranges, which the writer refuses as it
-// writes every field, and the ids, which idsChecked holds from the writer's read, are not read
-// again → the same faults, or a negative code.
-int BE_Book_CheckRecordsOfDump(BE_BOOK *book, BE_BOOK_ID_CHECKS *idsChecked, VELK_BUFFER *report);
+// writes every field, the ids, which idsChecked holds from the writer's read, and the splits and
+// transactions, which recordsChecked walked as the writer read them, are not read again → the
+// same faults, or a negative code.
+int BE_Book_CheckRecordsOfDump(BE_BOOK *book, BE_BOOK_ID_CHECKS *idsChecked, BE_BOOK_RECORD_CHECKS *recordsChecked,
+                               VELK_BUFFER *report);
 
 namespace be {
 using IdChecksPtr = velk::Owned<BE_BOOK_ID_CHECKS, BE_Book_IdChecks_free>;
+using RecordChecksPtr = velk::Owned<BE_BOOK_RECORD_CHECKS, BE_Book_RecordChecks_free>;
 }  // namespace be

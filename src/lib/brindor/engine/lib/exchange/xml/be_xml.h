@@ -31,6 +31,7 @@
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_BOOK_ID_CHECKS BE_BOOK_ID_CHECKS;
+typedef struct BE_BOOK_RECORD_CHECKS BE_BOOK_RECORD_CHECKS;
 typedef struct STV_DB_OBJECT_CHECKS STV_DB_OBJECT_CHECKS;
 
 // Writes the dump of the open book to path (mode 0600). The dump is written to a new file
@@ -45,11 +46,12 @@ int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables);
 // (BE_Book_GetTableIdList), the display kept answering every few thousand objects. → as
 // BE_Book_WriteXml, or VELK_ERROR_USER_ABORTED when the user aborted there (no dump written).
 int BE_Book_WriteXmlShowingProgress(BE_BOOK *book, const char *path, int openTables, uint32_t progressId);
-// As BE_Book_WriteXml, handing every object it writes to ids (BE_Book_IdChecks_Take) and to
-// objects (STV_DB_ObjectChecks_Take), each table begun and ended there: the dump's check then
-// reads no object again for them (STV_DB_CheckAfterRead, BE_Book_CheckRecordsOfDump).
+// As BE_Book_WriteXml, handing every object it writes to ids (BE_Book_IdChecks_Take), to
+// objects (STV_DB_ObjectChecks_Take) and to records (BE_Book_RecordChecks_Take), each table begun
+// (and ended) there: the dump's check then reads no object again for them
+// (STV_DB_CheckAfterRead, BE_Book_CheckRecordsOfDump).
 int BE_Book_WriteXmlChecking(BE_BOOK *book, const char *path, int openTables, BE_BOOK_ID_CHECKS *ids,
-                             STV_DB_OBJECT_CHECKS *objects);
+                             STV_DB_OBJECT_CHECKS *objects, BE_BOOK_RECORD_CHECKS *records);
 
 // Adds the objects of the dump at path to the tables of the open book. The caller holds
 // the book's edit around the call and aborts it when the call fails. With

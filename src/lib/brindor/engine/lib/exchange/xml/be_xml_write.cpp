@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
@@ -21,8 +22,6 @@
 #include <velkano/text.h>
 #include <velkano/vtime.h>
 #include <velkano/xml.h>
-#include <strovia/holders.h>
-#include <velkano/holders.h>
 
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/book/be_book_check.h"
@@ -51,8 +50,7 @@ public:
   // Appends text; a failing write is remembered and reported by commit().
   void write(std::string_view text) {
     pending_.append(text);
-    if (pending_.size() >= kChunk)
-      flush();
+    if (pending_.size() >= kChunk) flush();
   }
   // Puts the complete dump in place → 0 or VELK_ERROR_IO.
   int commit() {
@@ -76,6 +74,26 @@ struct TableWriter;
 struct DumpChecks {
   BE_BOOK_ID_CHECKS *ids = nullptr;
   STV_DB_OBJECT_CHECKS *objects = nullptr;
+  BE_BOOK_RECORD_CHECKS *records = nullptr;
+
+  // Readies each check for the objects of the table → the checks that want them.
+  DumpChecks beginTable(BE_BOOK *book, int tableType) const {
+    DumpChecks wanting{nullptr, nullptr, records};
+    if (ids && BE_Book_IdChecks_BeginTable(ids, tableType) >= 0) wanting.ids = ids;
+    if (objects && STV_DB_ObjectChecks_BeginTable(objects, BE_Book_GetTableId(book, tableType)) >= 0)
+      wanting.objects = objects;
+    if (records) BE_Book_RecordChecks_BeginTable(records, tableType);
+    return wanting;
+  }
+  void take(STV_OBJECT *object) const {
+    if (ids) BE_Book_IdChecks_Take(ids, object);
+    if (objects) STV_DB_ObjectChecks_Take(objects, object);
+    if (records) BE_Book_RecordChecks_Take(records, object);
+  }
+  // After the table's last object.
+  void endTable() const {
+    if (objects) STV_DB_ObjectChecks_EndTable(objects);
+  }
 };
 
 // Each writer appends the value text of field index; an unset field appends nothing. A
@@ -97,15 +115,14 @@ struct TableWriter {
   std::vector<ColumnWriter> columns;
   const char *tableName;
   VELK_BUFFER *scratch;
-  std::string line;  // the object being written, reused
-  int result = 0;    // the first failure, which ends the walk
+  std::string line;                      // the object being written, reused
+  int result = 0;                        // the first failure, which ends the walk
   const ColumnWriter *column = nullptr;  // the column being written
   std::string refusal;                   // why a value that would not read back is refused
   uint32_t progressId = 0;               // the GUI's progress display, 0 for none
   uint64_t tablesDone = 0;               // the steps it shows done
   uint64_t objects = 0;                  // objects written in this table
-  BE_BOOK_ID_CHECKS *ids = nullptr;      // the ids' check fed with every object, or NULL
-  STV_DB_OBJECT_CHECKS *objectChecks = nullptr;  // the database check's look at every object, or NULL
+  DumpChecks checks;                     // the checks fed with every object of the table
 };
 
 // Objects written between two calls that keep the progress display answering.
@@ -122,19 +139,16 @@ template <typename Fill>
 int appendVia(TableWriter &tw, Fill fill) {
   VELK_Buffer_Reset(tw.scratch);
   int rv = fill(tw.scratch);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   tw.line += bufferView(tw.scratch);
   return 0;
 }
 
 int writeInt(const STV_OBJECT *object, int index, TableWriter &tw) {
-  if (!STV_Object_IsFieldSet(object, index))
-    return 0;
+  if (!STV_Object_IsFieldSet(object, index)) return 0;
   int64_t v = 0;
   int rv = STV_Object_GetFieldInt64(object, index, &v);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   // The reader refuses a number its record member cannot hold: such a dump would not read back.
   if (tw.column->intRange && !RecGen_IntColumnHolds(tw.column->intRange, v)) {
     tw.refusal = "holds " + std::to_string(v) + ", a number its 32-bit column cannot hold";
@@ -147,10 +161,8 @@ int writeInt(const STV_OBJECT *object, int index, TableWriter &tw) {
 int writeString(const STV_OBJECT *object, int index, TableWriter &tw) {
   const char *text = nullptr;
   int rv = STV_Object_GetFieldString(object, index, &text);
-  if (rv < 0 || text == nullptr)
-    return rv;
-  if (isXmlText(text))
-    return appendXmlText(tw.line, text, tw.scratch);
+  if (rv < 0 || text == nullptr) return rv;
+  if (isXmlText(text)) return appendXmlText(tw.line, text, tw.scratch);
   // A text XML cannot carry (not UTF-8, control characters) goes in hexadecimal, marked on
   // the element that the line ends with, so that the reader restores the same bytes.
   tw.line.insert(tw.line.size() - 1, " encoding=\"hex\"");
@@ -163,16 +175,14 @@ int writeBinary(const STV_OBJECT *object, int index, TableWriter &tw) {
   const void *bytes = nullptr;
   uint32_t len = 0;
   int rv = STV_Object_GetField(object, index, &bytes, &len);
-  if (rv < 0 || bytes == nullptr || len == 0)
-    return rv;
+  if (rv < 0 || bytes == nullptr || len == 0) return rv;
   return appendVia(tw, [&](VELK_BUFFER *buf) {
     return VELK_Text_ToHexBuffer(static_cast<const char *>(bytes), len, buf, 2, ' ', 0);
   });
 }
 
 int writeDate(const STV_OBJECT *object, int index, TableWriter &tw) {
-  if (!STV_Object_IsFieldSet(object, index))
-    return 0;
+  if (!STV_Object_IsFieldSet(object, index)) return 0;
   // A date is stored as the text it is written as: no need to parse and print it.
   const char *stored = nullptr;
   if (STV_Object_GetFieldString(object, index, &stored) == 0 && stored && isPlainDate(stored)) {
@@ -180,26 +190,19 @@ int writeDate(const STV_OBJECT *object, int index, TableWriter &tw) {
     return 0;
   }
   velk::DatePtr date(STV_Object_GetFieldDate(object, index));
-  if (!date)
-    return VELK_ERROR_BAD_DATA;
-  return appendVia(tw, [&](VELK_BUFFER *buf) {
-    return VELK_Date_toStringWithTemplate(date.get(), "YYYYMMDD", buf);
-  });
+  if (!date) return VELK_ERROR_BAD_DATA;
+  return appendVia(tw, [&](VELK_BUFFER *buf) { return VELK_Date_toStringWithTemplate(date.get(), "YYYYMMDD", buf); });
 }
 
 // Timestamps are written in UTC ("YYYYMMDD-hhmmss"): local time would not read back the
 // same in the hour that repeats when the clocks go back.
 int writeTimestamp(const STV_OBJECT *object, int index, TableWriter &tw) {
-  if (!STV_Object_IsFieldSet(object, index))
-    return 0;
+  if (!STV_Object_IsFieldSet(object, index)) return 0;
   VELK_Buffer_Reset(tw.scratch);
-  int rv = STV_Object_GetFieldAsStringByType(object, index, STV_DataType_Timestamp, nullptr,
-                                             tw.scratch);
-  if (rv < 0)
-    return rv;
+  int rv = STV_Object_GetFieldAsStringByType(object, index, STV_DataType_Timestamp, nullptr, tw.scratch);
+  if (rv < 0) return rv;
   std::string_view utc = bufferView(tw.scratch);
-  if (utc.size() != 14)
-    return VELK_ERROR_BAD_DATA;
+  if (utc.size() != 14) return VELK_ERROR_BAD_DATA;
   tw.line += utc.substr(0, 8);
   tw.line += '-';
   tw.line += utc.substr(8);
@@ -207,8 +210,7 @@ int writeTimestamp(const STV_OBJECT *object, int index, TableWriter &tw) {
 }
 
 int writeValue(const STV_OBJECT *object, int index, TableWriter &tw) {
-  if (!STV_Object_IsFieldSet(object, index))
-    return 0;
+  if (!STV_Object_IsFieldSet(object, index)) return 0;
   // A value stored in its exact text is written as it stands.
   const char *stored = nullptr;
   if (STV_Object_GetFieldString(object, index, &stored) == 0 && STV_Value_IsExactText(stored)) {
@@ -216,27 +218,25 @@ int writeValue(const STV_OBJECT *object, int index, TableWriter &tw) {
     return 0;
   }
   stv::ValuePtr value(STV_Object_GetFieldValue(object, index));
-  if (!value)
-    return VELK_ERROR_BAD_DATA;
+  if (!value) return VELK_ERROR_BAD_DATA;
   return appendVia(tw, [&](VELK_BUFFER *buf) { return STV_Value_toString(value.get(), buf); });
 }
 
 FieldWriterFn writerForType(int type) {
   switch (type) {
-    case STV_DataType_Int: return writeInt;
-    case STV_DataType_String: return writeString;
-    case STV_DataType_Binary: return writeBinary;
-    case STV_DataType_Date: return writeDate;
-    case STV_DataType_Timestamp: return writeTimestamp;
-    case STV_DataType_Value: return writeValue;
-    default: return nullptr;
+  case STV_DataType_Int: return writeInt;
+  case STV_DataType_String: return writeString;
+  case STV_DataType_Binary: return writeBinary;
+  case STV_DataType_Date: return writeDate;
+  case STV_DataType_Timestamp: return writeTimestamp;
+  case STV_DataType_Value: return writeValue;
+  default: return nullptr;
   }
 }
 
 // The writers of the table's columns, in column order → 0, or negative when a column has
 // no name or a type that cannot be written.
-int columnWriters(int tableType, const STV_COLUMN_LIST *columns, VELK_BUFFER *scratch,
-                  std::vector<ColumnWriter> &out) {
+int columnWriters(int tableType, const STV_COLUMN_LIST *columns, VELK_BUFFER *scratch, std::vector<ColumnWriter> &out) {
   int index = 0;
   for (const STV_COLUMN *column = STV_Column_List_First(columns); column;
        column = STV_Column_List_Next(column), index++) {
@@ -255,8 +255,7 @@ int columnWriters(int tableType, const STV_COLUMN_LIST *columns, VELK_BUFFER *sc
     }
     writer.head = "    <column name=\"";
     int rv = appendXmlText(writer.head, name, scratch);
-    if (rv < 0)
-      return rv;
+    if (rv < 0) return rv;
     writer.head += "\">";
     out.push_back(std::move(writer));
   }
@@ -277,8 +276,8 @@ int formatObject(const STV_OBJECT *object, TableWriter &tw) {
     int rv = column.write(object, index, tw);
     // The reader takes no text longer than the XML reader's limit.
     if (rv >= 0 && tw.line.size() - start > VELK_XML_MAX_TEXT_SIZE) {
-      tw.refusal = "holds a text of " + std::to_string(tw.line.size() - start) + " bytes, longer than a dump can read back (" +
-                   std::to_string(VELK_XML_MAX_TEXT_SIZE) + ")";
+      tw.refusal = "holds a text of " + std::to_string(tw.line.size() - start) +
+                   " bytes, longer than a dump can read back (" + std::to_string(VELK_XML_MAX_TEXT_SIZE) + ")";
       rv = VELK_ERROR_BAD_DATA;
     }
     if (rv < 0 && !tw.refusal.empty()) {
@@ -287,8 +286,8 @@ int formatObject(const STV_OBJECT *object, TableWriter &tw) {
       return rv;
     }
     if (rv < 0) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] of object %u in table [%s] cannot be written (%d)",
-                     column.name.c_str(), STV_Object_GetObjectId(object), tw.tableName, rv);
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] of object %u in table [%s] cannot be written (%d)", column.name.c_str(),
+                     STV_Object_GetObjectId(object), tw.tableName, rv);
       return rv;
     }
     tw.line += "</column>\n";
@@ -304,11 +303,9 @@ void *_writeObject(BE_BOOK *book, int tableType, STV_OBJECT *object, void *userD
   TableWriter &tw = *static_cast<TableWriter *>(userData);
   tw.line.clear();
   tw.result = formatObject(object, tw);
-  if (tw.result < 0)
-    return &tw;  // ends the walk
+  if (tw.result < 0) return &tw;  // ends the walk
   tw.file.write(tw.line);
-  if (tw.ids) BE_Book_IdChecks_Take(tw.ids, object);
-  if (tw.objectChecks) STV_DB_ObjectChecks_Take(tw.objectChecks, object);
+  tw.checks.take(object);
   if (tw.progressId && ++tw.objects % kObjectsPerProgressTick == 0 &&
       VELK_Gui_ProgressAdvance(tw.progressId, tw.tablesDone) == VELK_ERROR_USER_ABORTED) {
     tw.result = VELK_ERROR_USER_ABORTED;
@@ -322,8 +319,7 @@ class OpenedTable {
 public:
   OpenedTable(BE_BOOK *book, int tableType) : book_(book), tableType_(tableType) {}
   ~OpenedTable() {
-    if (book_)
-      BE_Book_CloseTable(book_, tableType_, 0);
+    if (book_) BE_Book_CloseTable(book_, tableType_, 0);
   }
   OpenedTable(const OpenedTable &) = delete;
   OpenedTable &operator=(const OpenedTable &) = delete;
@@ -333,8 +329,8 @@ private:
   int tableType_;
 };
 
-int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VELK_BUFFER *scratch,
-                uint32_t progressId, uint64_t tablesDone, const DumpChecks &checks) {
+int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VELK_BUFFER *scratch, uint32_t progressId,
+                uint64_t tablesDone, const DumpChecks &checks) {
   std::unique_ptr<OpenedTable> opened;
   if (openTables) {
     int rv = BE_Book_OpenTable(book, tableType, 0x20000);
@@ -353,41 +349,33 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VE
   if (BE_Book_GetTableId(book, tableType) == 0 && BE_Book_LacksTable(book, tableType)) {
     std::string empty = "<table name=\"";
     int rv = appendXmlText(empty, tableName, scratch);
-    if (rv < 0)
-      return rv;
+    if (rv < 0) return rv;
     file.write(empty + "\">\n</table>\n");
     return 0;
   }
-  stv::ColumnListPtr columns(
-      STV_DB_GetColumnList(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType)));
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType)));
   if (!columns) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list");
     return VELK_ERROR_INTERNAL;
   }
 
-  TableWriter tw{file,   {}, tableName, scratch, std::string(), 0, nullptr, std::string(), progressId, tablesDone, 0,
-                 nullptr, nullptr};
-  if (checks.ids && BE_Book_IdChecks_BeginTable(checks.ids, tableType) >= 0) tw.ids = checks.ids;
-  if (checks.objects &&
-      STV_DB_ObjectChecks_BeginTable(checks.objects, BE_Book_GetTableId(book, tableType)) >= 0)
-    tw.objectChecks = checks.objects;
+  TableWriter tw{file,          {},         tableName, scratch,
+                 std::string(), 0,          nullptr,   std::string(),
+                 progressId,    tablesDone, 0,         checks.beginTable(book, tableType)};
   int rv = columnWriters(tableType, columns.get(), scratch, tw.columns);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   tw.line = "<table name=\"";
   rv = appendXmlText(tw.line, tableName, scratch);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   tw.line += "\">\n";
   file.write(tw.line);
   rv = BE_Book_ForEveryQueryObject(book, tableType, 0, nullptr, _writeObject, &tw, nullptr);
-  if (tw.result < 0)
-    return tw.result;
+  if (tw.result < 0) return tw.result;
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "Unable to write the objects of the table to the dump (%d)", rv);
     return rv;
   }
-  if (tw.objectChecks) STV_DB_ObjectChecks_EndTable(tw.objectChecks);
+  tw.checks.endTable();
   file.write("</table>\n");
   return 0;
 }
@@ -401,16 +389,14 @@ int writeDump(BE_BOOK *book, const char *path, int openTables, uint32_t progress
   VELK_ASSERT(tableTypes);
   DumpFile file;
   int rv = file.open(path);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   velk::BufferPtr scratch = newBuffer(1024);
   file.write(kDeclaration);
   file.write("<brindor>\n");
   uint64_t tablesDone = 0;
   for (const int *type = tableTypes; *type != BE_BOOK_TABLE_TYPE_END; type++) {
     rv = _writeTable(book, *type, file, openTables, scratch.get(), progressId, tablesDone, checks);
-    if (rv < 0)
-      return rv;
+    if (rv < 0) return rv;
     if (progressId && VELK_Gui_ProgressAdvance(progressId, ++tablesDone) == VELK_ERROR_USER_ABORTED)
       return VELK_ERROR_USER_ABORTED;
   }
@@ -443,6 +429,6 @@ int BE_Book_WriteXmlShowingProgress(BE_BOOK *book, const char *path, int openTab
 }
 
 int BE_Book_WriteXmlChecking(BE_BOOK *book, const char *path, int openTables, BE_BOOK_ID_CHECKS *ids,
-                             STV_DB_OBJECT_CHECKS *objects) {
-  return writeInOneRead(book, path, openTables, 0, DumpChecks{ids, objects});
+                             STV_DB_OBJECT_CHECKS *objects, BE_BOOK_RECORD_CHECKS *records) {
+  return writeInOneRead(book, path, openTables, 0, DumpChecks{ids, objects, records});
 }
