@@ -39,48 +39,66 @@ int fail(const char *step, int rv) {
   return 1;
 }
 
-int change(BE_BOOK *book, uint32_t id, const char *field, const char *value) {
-  BE_TRANSACTION *raw = nullptr;
-  int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw);
-  be::TransactionPtr seen(raw);
-  if (rv >= 0) rv = BE_Book_ReadTransactionSubObjects(book, seen.get());
-  if (rv < 0) return fail("read the transaction", rv);
-  be::TransactionPtr changed(BE_Transaction_dup(seen.get()));
-  if (strcmp(field, "date") == 0) {
-    velk::DatePtr date(VELK_Date_fromString(value));
-    BE_Transaction_SetDate(changed.get(), date.get());
-  } else {
-    BE_Transaction_SetMemo(changed.get(), value);
-  }
-  BE_Transaction_AddRuntimeFlags(changed.get(), BE_TRANSACTION_RTFLAGS_MODIFIED);
-  rv = BE_Book_ApplyTransaction(book, changed.get(), seen.get(), 1);
+// Reads a record (read fills the holder's raw pointer), lets edit change a copy of it and
+// stores the copy against the version read (store(changed, seen)), as a second program stores
+// an edit.
+template <typename Ptr, typename Read, typename Dup, typename Edit, typename Store>
+int changeRecord(const char *readStep, Read read, Dup dup, Edit edit, Store store) {
+  typename Ptr::pointer raw = nullptr;
+  int rv = read(&raw);
+  Ptr seen(raw);
+  if (rv < 0) return fail(readStep, rv);
+  Ptr changed(dup(seen.get()));
+  edit(changed.get());
+  rv = store(changed.get(), seen.get());
   return rv < 0 ? fail("store the change", rv) : 0;
+}
+
+int change(BE_BOOK *book, uint32_t id, const char *field, const char *value) {
+  return changeRecord<be::TransactionPtr>(
+      "read the transaction",
+      [&](BE_TRANSACTION **raw) {
+        int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, raw);
+        return rv >= 0 ? BE_Book_ReadTransactionSubObjects(book, *raw) : rv;
+      },
+      BE_Transaction_dup,
+      [&](BE_TRANSACTION *t) {
+        if (strcmp(field, "date") == 0) {
+          velk::DatePtr date(VELK_Date_fromString(value));
+          BE_Transaction_SetDate(t, date.get());
+        } else {
+          BE_Transaction_SetMemo(t, value);
+        }
+        BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MODIFIED);
+      },
+      [&](BE_TRANSACTION *changed, BE_TRANSACTION *seen) { return BE_Book_ApplyTransaction(book, changed, seen, 1); });
 }
 
 int changeTransfer(BE_BOOK *book, uint32_t id, const char *field, const char *value) {
-  BE_STATEMENT *raw = nullptr;
-  int rv = BE_Book_ReadStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, id, &raw);
-  be::StatementPtr seen(raw);
-  if (rv < 0) return fail("read the transfer", rv);
-  be::StatementPtr changed(BE_Statement_dup(seen.get()));
-  if (strcmp(field, "status") == 0)
-    BE_Statement_SetStatus(changed.get(), atoi(value));
-  else
-    BE_Statement_SetRemoteName(changed.get(), value);
-  rv = BE_Book_ReplaceStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, changed.get(), seen.get(), 1);
-  return rv < 0 ? fail("store the change", rv) : 0;
+  return changeRecord<be::StatementPtr>(
+      "read the transfer",
+      [&](BE_STATEMENT **raw) { return BE_Book_ReadStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, id, raw); },
+      BE_Statement_dup,
+      [&](BE_STATEMENT *st) {
+        if (strcmp(field, "status") == 0)
+          BE_Statement_SetStatus(st, atoi(value));
+        else
+          BE_Statement_SetRemoteName(st, value);
+      },
+      [&](BE_STATEMENT *changed, BE_STATEMENT *seen) {
+        return BE_Book_ReplaceStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, changed, seen, 1);
+      });
 }
 
 int changePartner(BE_BOOK *book, uint32_t id, const char *value) {
-  BE_PARTNER *raw = nullptr;
-  int rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, id, &raw);
-  be::PartnerPtr seen(raw);
-  if (rv >= 0) rv = BE_Book_ReadPartnerSubObjects(book, seen.get());
-  if (rv < 0) return fail("read the partner", rv);
-  be::PartnerPtr changed(BE_Partner_dup(seen.get()));
-  BE_Partner_SetNote(changed.get(), value);
-  rv = BE_Book_ApplyPartner(book, changed.get(), seen.get(), 1);
-  return rv < 0 ? fail("store the change", rv) : 0;
+  return changeRecord<be::PartnerPtr>(
+      "read the partner",
+      [&](BE_PARTNER **raw) {
+        int rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, id, raw);
+        return rv >= 0 ? BE_Book_ReadPartnerSubObjects(book, *raw) : rv;
+      },
+      BE_Partner_dup, [&](BE_PARTNER *p) { BE_Partner_SetNote(p, value); },
+      [&](BE_PARTNER *changed, BE_PARTNER *seen) { return BE_Book_ApplyPartner(book, changed, seen, 1); });
 }
 
 // The change the arguments name (after URL and the word), on the open book.
