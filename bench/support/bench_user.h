@@ -9,6 +9,8 @@
 #include <fx.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -157,6 +159,11 @@ public:
       action_();
     } else if (++tries_ < 3000) {
       app_->addTimeout(this, 0, 10);
+    } else {
+      // The step's window never became ready: a modal loop waiting for the action would wait
+      // for ever, so the benchmark ends and says so.
+      fprintf(stderr, "bench: the window of a step was not ready within 30 s\n");
+      std::exit(1);
     }
     return 1;
   }
