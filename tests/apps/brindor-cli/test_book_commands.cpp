@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include <engine/lib/book/be_book_tabletypes.h>
 
@@ -19,6 +20,14 @@ constexpr int kBankAccounts = BE_BOOK_TABLE_TYPE_BANKACCOUNT;
 constexpr int kTransfers = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
 
 const std::string kTransferLine = "20240229 49.9 EUR 3 1 0 Power Supply Ltd";
+
+// The book "book" of home made from the report book's dump, then damaged behind the library's
+// back as damageBook says.
+void damageReportBook(const CliHome &home, const std::string &table, const std::string &column, std::string sql) {
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
+  damageBook(home.file("book/strovia.db"), table, column, std::move(sql));
+}
 
 TEST(DbInit, CreatesABookThatChecksSound) {
   CliHome home;
@@ -482,9 +491,7 @@ TEST(Check, BrokenReferencesSumsAndCountersAreFound) {
   for (const auto &d : kDamages) {
     SCOPED_TRACE(d.name);
     CliHome home;
-    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
-    damageBook(home.file("book/strovia.db"), d.table, d.column, d.sql);
+    damageReportBook(home, d.table, d.column, d.sql);
     std::vector<std::string> outHas = d.faults;
     outHas.push_back("ERROR: ");
     runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {}, {}, std::nullopt, outHas}});
@@ -496,11 +503,9 @@ TEST(Check, BrokenReferencesSumsAndCountersAreFound) {
 // book sound.
 TEST(Check, ABookWithoutATableOfALaterReleaseIsSound) {
   CliHome home;
-  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
-  damageBook(home.file("book/strovia.db"), "sharegroup", "id",
-             "DELETE FROM stv_columns WHERE 't'||tab='{t}'; DELETE FROM stv_tables WHERE 't'||id='{t}'; "
-             "DROP TABLE {t}; DROP TABLE {j}");
+  damageReportBook(home, "sharegroup", "id",
+                   "DELETE FROM stv_columns WHERE 't'||tab='{t}'; DELETE FROM stv_tables WHERE 't'||id='{t}'; "
+                   "DROP TABLE {t}; DROP TABLE {j}");
   runSteps(home, {{{"check", "-D", "dir://{home}/book"},
                    0,
                    {},
@@ -594,9 +599,7 @@ TEST(DumpAndRestore, ADumpOfADamagedBookIsWrittenAndSaysSo) {
   for (const auto &b : kBooks) {
     SCOPED_TRACE(b.name);
     CliHome home;
-    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
-    damageBook(home.file("book/strovia.db"), b.table, b.column, b.sql);
+    damageReportBook(home, b.table, b.column, b.sql);
     if (!b.fault) {
       runSteps(home, {{{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}},
                       {{"dbinit", "-D", "dir://{home}/again"}},
@@ -652,9 +655,7 @@ TEST(DumpAndRestore, ADumpNamesTheFirstFaultCheckNames) {
   for (const auto &d : kDamages) {
     SCOPED_TRACE(d.name);
     CliHome home;
-    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
-    damageBook(home.file("book/strovia.db"), d.table, d.column, d.sql);
+    damageReportBook(home, d.table, d.column, d.sql);
     const RunResult checked = cli({"check", "-D", home.bookUrl("book")});
     EXPECT_EQ(5, checked.status);
     const std::string first = firstFaultOf(checked.out);
@@ -670,11 +671,9 @@ TEST(DumpAndRestore, ADumpNamesTheFirstFaultCheckNames) {
 // record sound) is named by check and by toxml, which still writes the dump and ends with 5.
 TEST(DumpAndRestore, ADumpOfABookWithADamagedIndexSaysSo) {
   CliHome home;
-  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
-  damageBook(home.file("book/strovia.db"), "split", "accountId",
-             "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='CREATE INDEX {t}_{c} ON {t}(c0)' "
-             "WHERE name='{t}_{c}'");
+  damageReportBook(home, "split", "accountId",
+                   "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='CREATE INDEX {t}_{c} ON {t}(c0)' "
+                   "WHERE name='{t}_{c}'");
   const std::string fault = "entries that differ from the rows they index";
   runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {}, {}, std::nullopt, {"faults found", fault}},
                   {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"},
@@ -725,10 +724,8 @@ TEST(DamagedBooks, AreNotOpenedForWriting) {
   for (const auto &d : kDamages) {
     SCOPED_TRACE(d.name);
     CliHome home;
-    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"}}});
+    damageReportBook(home, "split", "id", d.sql);
     const std::string file = home.file("book/strovia.db");
-    damageBook(file, "split", "id", d.sql);
     runSteps(home, {{{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/report-book.xml"},
                      4,
                      {d.openRefusal, "Error opening book ("},
